@@ -1,0 +1,107 @@
+#include "engine/runtime/Loop.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/runtime/Log.h"
+
+namespace eng {
+
+namespace {
+Loop* g_current = nullptr;
+
+void guarded(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::error("{} threw: {}", what, e.what());
+    } catch (...) {
+        log::error("{} threw an unknown error", what);
+    }
+}
+}  // namespace
+
+Loop::Loop() {
+    assert(g_current == nullptr && "one Loop at a time");
+    g_current = this;
+}
+
+Loop::~Loop() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Loop& Loop::current() {
+    assert(g_current != nullptr);
+    return *g_current;
+}
+
+bool Loop::exists() { return g_current != nullptr; }
+
+void Loop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+void Loop::setPhaseHook(Phase phase, std::function<void()> hook) {
+    hooks_[static_cast<int>(phase)] = std::move(hook);
+}
+
+void Loop::addFrameHandler(const HandlerKey& key, std::function<void()> fn) {
+    for (auto& h : handlers_)
+        if (h.alive && h.key == key) return;
+    handlers_.push_back({key, std::move(fn), true});
+}
+
+void Loop::removeFrameHandler(const HandlerKey& key) {
+    for (auto& h : handlers_) {
+        if (h.alive && h.key == key) {
+            h.alive = false;
+            needsCompact_ = true;
+        }
+    }
+}
+
+bool Loop::hasFrameHandler(const HandlerKey& key) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const Handler& h) { return h.alive && h.key == key; });
+}
+
+void Loop::removeFrameHandlersOf(const void* owner) {
+    for (auto& h : handlers_) {
+        if (h.alive && h.key.owner == owner) {
+            h.alive = false;
+            needsCompact_ = true;
+        }
+    }
+}
+
+void Loop::step() {
+    ++frame_;
+
+    // 1. posted calls (service answers) and input
+    running_.swap(posted_);
+    for (auto& fn : running_) guarded("posted call", fn);
+    running_.clear();
+    if (hooks_[0]) guarded("input", hooks_[0]);
+    // 2. timers, 3. tweens and delayed calls
+    if (hooks_[1]) guarded("timers", hooks_[1]);
+    if (hooks_[2]) guarded("tweens", hooks_[2]);
+
+    // 4. frame handlers; ones added now first run next frame
+    dispatching_ = true;
+    const std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!handlers_[i].alive) continue;
+        auto fn = handlers_[i].fn;  // the handler may remove itself
+        guarded("frame handler", fn);
+    }
+    dispatching_ = false;
+    if (needsCompact_) {
+        std::erase_if(handlers_, [](const Handler& h) { return !h.alive; });
+        needsCompact_ = false;
+    }
+}
+
+void Loop::run(std::int64_t frames) {
+    for (std::int64_t i = 0; i < frames; ++i) step();
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#pragma once
+// The app loop: one fixed step of 1/30 s drives everything (frames, tweens, delayed calls,
+// timers and the device clock). Headless, each step() advances the clock by exactly one frame.
+//
+// Order within one frame (fixed):
+//   1. calls posted by services and input events
+//   2. runtime timers
+//   3. tweens and delayed calls (completions in creation order)
+//   4. frame handlers, in registration order
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace eng {
+
+inline constexpr int kFramesPerSecond = 30;
+inline constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+
+// Identifies a frame handler so that registering it twice leaves it once: the owning object
+// plus the member function (or any tag the caller picks).
+struct HandlerKey {
+    const void* owner = nullptr;
+    unsigned char tag[16] = {};
+
+    template <class T, class Fn>
+    static HandlerKey of(const T* obj, Fn T::*fn) {
+        static_assert(sizeof(fn) <= sizeof(tag));
+        HandlerKey k;
+        k.owner = obj;
+        std::memcpy(k.tag, &fn, sizeof(fn));
+        return k;
+    }
+    static HandlerKey of(const void* obj, std::uintptr_t id) {
+        HandlerKey k;
+        k.owner = obj;
+        std::memcpy(k.tag, &id, sizeof(id));
+        return k;
+    }
+    bool operator==(const HandlerKey& o) const {
+        return owner == o.owner && std::memcmp(tag, o.tag, sizeof(tag)) == 0;
+    }
+};
+
+enum class Phase { Input = 0, Timers = 1, Tweens = 2 };
+
+class Loop {
+public:
+    Loop();
+    ~Loop();
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // The loop of this process (one at a time; tests make a fresh one per case).
+    static Loop& current();
+    static bool exists();
+
+    // Frames stepped so far, and the same as seconds of game time.
+    std::int64_t frame() const { return frame_; }
+    double seconds() const { return static_cast<double>(frame_) * kFrameSeconds; }
+
+    // Runs fn at the start of the next step, after calls posted earlier. Services answer this way.
+    void post(std::function<void()> fn);
+
+    // Plugs a subsystem (input, timers, tweens) into its phase of the step. One hook per phase.
+    void setPhaseHook(Phase phase, std::function<void()> hook);
+
+    // Frame handlers run once per step, in registration order. Adding one that is already
+    // registered changes nothing; adding or removing during the dispatch is safe (added ones
+    // first run next frame, removed ones do not run again).
+    void addFrameHandler(const HandlerKey& key, std::function<void()> fn);
+    void removeFrameHandler(const HandlerKey& key);
+    bool hasFrameHandler(const HandlerKey& key) const;
+    void removeFrameHandlersOf(const void* owner);
+
+    template <class T>
+    void addFrameHandler(T* obj, void (T::*fn)()) {
+        addFrameHandler(HandlerKey::of(obj, fn), [obj, fn] { (obj->*fn)(); });
+    }
+    template <class T>
+    void removeFrameHandler(T* obj, void (T::*fn)()) {
+        removeFrameHandler(HandlerKey::of(obj, fn));
+    }
+    template <class T>
+    bool hasFrameHandler(T* obj, void (T::*fn)()) const {
+        return hasFrameHandler(HandlerKey::of(obj, fn));
+    }
+
+    // One fixed step: advances the clock by one frame and runs the phases in order.
+    void step();
+    // Steps n frames.
+    void run(std::int64_t frames);
+
+private:
+    struct Handler {
+        HandlerKey key;
+        std::function<void()> fn;
+        bool alive = true;
+    };
+    std::int64_t frame_ = 0;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
+    std::function<void()> hooks_[3];
+    std::vector<Handler> handlers_;
+    bool dispatching_ = false;
+    bool needsCompact_ = false;
+};
+
+}  // namespace eng
