@@ -4,12 +4,15 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Timer.h"
 
 namespace eng {
 
 namespace {
 Loop* g_current = nullptr;
+bool g_keepAwake = false;
 
 void guarded(const char* what, const std::function<void()>& fn) {
     try {
@@ -25,11 +28,30 @@ void guarded(const char* what, const std::function<void()>& fn) {
 Loop::Loop() {
     assert(g_current == nullptr && "one Loop at a time");
     g_current = this;
+    g_keepAwake = false;
 }
 
 Loop::~Loop() {
+    // Parts go first, newest first, while the loop is still current (a part may look up
+    // another one on its way out; the one being destroyed is no longer found).
+    while (!parts_.empty()) {
+        auto last = std::move(parts_.back());
+        parts_.pop_back();
+        last.second.reset();
+    }
     if (g_current == this) g_current = nullptr;
 }
+
+LoopPart* Loop::findPartByTag(const void* tag) const {
+    for (const auto& [t, p] : parts_)
+        if (t == tag) return p.get();
+    return nullptr;
+}
+
+void Loop::addPart(const void* tag, std::unique_ptr<LoopPart> p) { parts_.emplace_back(tag, std::move(p)); }
+
+bool keepAwake() { return g_keepAwake; }
+void setKeepAwake(bool on) { g_keepAwake = on; }
 
 Loop& Loop::current() {
     assert(g_current != nullptr);
@@ -76,28 +98,37 @@ void Loop::removeFrameHandlersOf(const void* owner) {
 void Loop::step() {
     ++frame_;
 
-    // 1. posted calls (service answers) and input
+    // 1. posted calls (service answers), then input events
+    stage_ = LoopStage::Input;
     running_.swap(posted_);
     for (auto& fn : running_) guarded("posted call", fn);
     running_.clear();
+    if (Input* in = findPart<Input>()) in->dispatch();
     if (hooks_[0]) guarded("input", hooks_[0]);
-    // 2. timers, 3. tweens and delayed calls
+    // 2. runtime timers
+    stage_ = LoopStage::Timers;
+    if (TimerSystem* timers = findPart<TimerSystem>()) timers->run();
     if (hooks_[1]) guarded("timers", hooks_[1]);
+    // 3. tweens and delayed calls
+    stage_ = LoopStage::Tweens;
     if (hooks_[2]) guarded("tweens", hooks_[2]);
 
     // 4. frame handlers; ones added now first run next frame
+    stage_ = LoopStage::FrameHandlers;
     dispatching_ = true;
     const std::size_t n = handlers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (!handlers_[i].alive) continue;
-        auto fn = handlers_[i].fn;  // the handler may remove itself
-        guarded("frame handler", fn);
+        // Runs in place: removal only marks it, and the deque keeps it where it is when
+        // handlers are added meanwhile.
+        guarded("frame handler", handlers_[i].fn);
     }
     dispatching_ = false;
     if (needsCompact_) {
         std::erase_if(handlers_, [](const Handler& h) { return !h.alive; });
         needsCompact_ = false;
     }
+    stage_ = LoopStage::Idle;
 }
 
 void Loop::run(std::int64_t frames) {

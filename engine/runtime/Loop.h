@@ -3,14 +3,21 @@
 // timers and the device clock). Headless, each step() advances the clock by exactly one frame.
 //
 // Order within one frame (fixed):
-//   1. calls posted by services and input events
-//   2. runtime timers
-//   3. tweens and delayed calls (completions in creation order)
+//   1. calls posted by services, then input events (keys, activate/deactivate, pointer),
+//      then the Input phase hook
+//   2. runtime timers (eng::Timer), then the Timers phase hook
+//   3. tweens and delayed calls (completions in creation order): the Tweens phase hook
 //   4. frame handlers, in registration order
+//
+// In a window the host calls step() as often as eng::FixedStepper says, so the clock follows
+// real time in whole steps; headless, every step() is one frame, as fast as the machine goes.
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -45,6 +52,17 @@ struct HandlerKey {
 
 enum class Phase { Input = 0, Timers = 1, Tweens = 2 };
 
+// Where the loop is within its step (Idle between steps). Named LoopStage: eng::Stage is the
+// display tree's root.
+enum class LoopStage : std::uint8_t { Idle, Input, Timers, Tweens, FrameHandlers };
+
+// A subsystem that lives as long as its loop (input queue, timers, tweens, device clock).
+// A fresh Loop starts with none, so nothing leaks from one loop (or test) to the next.
+class LoopPart {
+public:
+    virtual ~LoopPart() = default;
+};
+
 class Loop {
 public:
     Loop();
@@ -59,6 +77,7 @@ public:
     // Frames stepped so far, and the same as seconds of game time.
     std::int64_t frame() const { return frame_; }
     double seconds() const { return static_cast<double>(frame_) * kFrameSeconds; }
+    LoopStage stage() const { return stage_; }
 
     // Runs fn at the start of the next step, after calls posted earlier. Services answer this way.
     void post(std::function<void()> fn);
@@ -87,24 +106,54 @@ public:
         return hasFrameHandler(HandlerKey::of(obj, fn));
     }
 
+    // The loop's part of type T, made on first use (T is constructed from Loop&).
+    template <class T>
+    T& part() {
+        if (T* p = findPart<T>()) return *p;
+        auto made = std::make_unique<T>(*this);
+        T* raw = made.get();
+        addPart(partTag<T>(), std::move(made));
+        return *raw;
+    }
+    // The part of type T if it exists, else nullptr.
+    template <class T>
+    T* findPart() const {
+        return static_cast<T*>(findPartByTag(partTag<T>()));
+    }
+
     // One fixed step: advances the clock by one frame and runs the phases in order.
     void step();
     // Steps n frames.
     void run(std::int64_t frames);
 
 private:
+    template <class T>
+    static const void* partTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+    LoopPart* findPartByTag(const void* tag) const;
+    void addPart(const void* tag, std::unique_ptr<LoopPart> p);
+
     struct Handler {
         HandlerKey key;
         std::function<void()> fn;
         bool alive = true;
     };
     std::int64_t frame_ = 0;
+    LoopStage stage_ = LoopStage::Idle;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;
     std::function<void()> hooks_[3];
-    std::vector<Handler> handlers_;
+    std::deque<Handler> handlers_;  // stable references: a handler runs in place
     bool dispatching_ = false;
     bool needsCompact_ = false;
+    std::vector<std::pair<const void*, std::unique_ptr<LoopPart>>> parts_;
 };
+
+// Keep-awake (the device's screen neither dims nor locks): a flag the window host reads.
+// A new Loop starts with it off.
+bool keepAwake();
+void setKeepAwake(bool on);
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Loop.h"
 
 namespace {
@@ -51,6 +53,75 @@ TEST(Loop, PostedCallsRunNextFrameBeforeHandlers) {
     loop.step();
     EXPECT_EQ(log, (std::vector<std::string>{"posted", "frame"}));
     EXPECT_EQ(loop.frame(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Loop, HandlerThatAddsManyHandlersRunsSafelyInPlace) {
+    eng::Loop loop;
+    std::vector<int> owners(500);
+    int added = 0;
+    std::string tail;
+    loop.addFrameHandler(eng::HandlerKey::of(&loop, 1), [&, text = std::string(64, 'x')] {
+        for (int& o : owners) loop.addFrameHandler(eng::HandlerKey::of(&o, 1), [&added] { ++added; });
+        tail = text;  // the handler's own state is still there after the list grew
+    });
+    loop.step();
+    EXPECT_EQ(tail, std::string(64, 'x'));
+    EXPECT_EQ(added, 0);
+    loop.step();
+    EXPECT_EQ(added, 500);
+}
+
+TEST(Loop, ThrowingHandlerIsLoggedAndTheOthersRun) {
+    eng::Loop loop;
+    std::vector<std::string> log;
+    int owner = 0;
+    loop.addFrameHandler(eng::HandlerKey::of(&owner, 1), [] { throw std::runtime_error("bad frame"); });
+    loop.addFrameHandler(eng::HandlerKey::of(&owner, 2), [&] { log.push_back("second"); });
+    loop.post([] { throw 42; });
+    loop.step();
+    loop.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "second"}));
+    loop.removeFrameHandlersOf(&owner);
+    loop.step();
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_FALSE(loop.hasFrameHandler(eng::HandlerKey::of(&owner, 2)));
+}
+
+TEST(Loop, RemovedAndAddedAgainInOneDispatchRunsOnceNextFrame) {
+    eng::Loop loop;
+    std::vector<std::string> log;
+    Counter c{&log, "c"};
+    bool once = true;
+    loop.addFrameHandler(eng::HandlerKey::of(&loop, 1), [&] {
+        if (!once) return;
+        once = false;
+        loop.removeFrameHandler(&c, &Counter::tick);
+        loop.addFrameHandler(&c, &Counter::tick);
+        loop.addFrameHandler(&c, &Counter::tick);
+    });
+    loop.addFrameHandler(&c, &Counter::tick);
+    loop.step();
+    EXPECT_TRUE(log.empty()) << "removed before its turn";
+    loop.step();
+    EXPECT_EQ(log, std::vector<std::string>{"c"}) << "added once again, at the end";
+}
+
+TEST(Loop, NothingLeaksIntoTheNextLoop) {
+    std::vector<int> got;
+    {
+        eng::Loop first;
+        first.part<eng::Input>().pushKey(true, 37);  // never stepped
+    }
+    eng::Loop second;
+    second.part<eng::Input>().addKeyListener(eng::KEY_DOWN, eng::HandlerKey::of(&got, 1),
+                                             [&](const eng::KeyEvent& e) { got.push_back(e.keyCode); });
+    second.step();
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(second.frame(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include "engine/host/Host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/Stage.h"
+#include "engine/host/EventPump.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/runtime/FixedStepper.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Loop.h"
+#include "engine/sound/Audio.h"
+
+namespace eng {
+
+namespace {
+
+TouchPhase touchPhase(PointerPhase p) {
+    switch (p) {
+        case PointerPhase::Began: return TouchPhase::Began;
+        case PointerPhase::Moved: return TouchPhase::Moved;
+        case PointerPhase::Ended: return TouchPhase::Ended;
+        case PointerPhase::Hover: return TouchPhase::Hover;
+    }
+    return TouchPhase::Hover;
+}
+
+// The window's first size: as asked, made smaller (same shape) to fit the desktop.
+void fitToDesktop(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double k = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+}
+
+}  // namespace
+
+Host::Host(Loop& loop, Stage& stage) : loop_(loop), stage_(stage) {}
+
+Host::~Host() {
+    if (auto* input = loop_.findPart<Input>()) input->setPointerSink({});
+    if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
+}
+
+void Host::connectPointers() {
+    loop_.part<Input>().setPointerSink([this](const PointerEvent& e) {
+        stage_.handleWindowPointer(touchPhase(e.phase), e.windowX, e.windowY, winW_, winH_, e.id);
+    });
+}
+
+void Host::setWindowSize(int w, int h, const HostCallbacks& cb) {
+    winW_ = w;
+    winH_ = h;
+    if (cb.resized) cb.resized(w, h);
+}
+
+void Host::installAudio(bool openDevice) {
+    // Keep what the app (or a test) chose; the silent stand-in made on first use gives way to
+    // the device (sounds loaded into it load again on their next play).
+    if (Audio::installed() && !(openDevice && Audio::installedByDefault())) return;
+    ownAudio_ = openDevice ? Audio::openDevice() : Audio::makeSilent();
+    Audio::install(ownAudio_);
+}
+
+void Host::renderFrame(Renderer& r, Color clear) {
+    stage_.collect(list_);
+    r.beginFrame(clear);
+    r.draw(list_);
+    r.endFrame();
+    ++framesRendered_;
+}
+
+bool Host::takeScreenshot(const Screenshot& shot, Color clear) {
+    if (shot.path.empty() || shotTaken_ || loop_.seconds() + 1e-9 < shot.atSeconds) return false;
+    shotTaken_ = true;
+    stage_.collect(list_);
+    if (!writeScreenshot(list_, shot.path, clear)) shotFailed_ = true;
+    return true;
+}
+
+int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
+    stop_ = false;
+    shotTaken_ = shotFailed_ = false;
+    installAudio(false);
+    connectPointers();
+    setWindowSize(options.windowWidth, options.windowHeight, cb);
+    HeadlessRenderer headless({options.windowWidth, options.windowHeight});
+    renderer_ = &headless;
+    if (cb.started) cb.started();
+
+    // A screenshot at 0 s shows the first frame as built.
+    if (takeScreenshot(options.screenshot, options.clear) && options.stopAfterScreenshot && options.frames < 0)
+        stop_ = true;
+    for (std::int64_t f = 0; !stop_ && (options.frames < 0 || f < options.frames); ++f) {
+        loop_.step();
+        if (cb.afterStep) cb.afterStep();
+        if (cb.keepRunning && !cb.keepRunning()) stop_ = true;
+        if (options.render) renderFrame(headless, options.clear);
+        if (takeScreenshot(options.screenshot, options.clear) && options.stopAfterScreenshot &&
+            options.frames < 0)
+            stop_ = true;
+    }
+    if (cb.stopping) cb.stopping();
+    renderer_ = nullptr;
+    return shotFailed_ ? 1 : 0;
+}
+
+int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
+    stop_ = false;
+    shotTaken_ = shotFailed_ = false;
+    // One pointer per finger or mouse: no touches made up from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        log::error("the window system could not start: {}", SDL_GetError());
+        return 1;
+    }
+    if (options.openAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        log::warn("no sound system: {}", SDL_GetError());
+
+    int w = std::max(1, options.width), h = std::max(1, options.height);
+    fitToDesktop(w, h);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log::error("the window could not open: {}", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdl = nullptr;
+    if (!options.software)
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!sdl) {
+        if (!options.software) log::warn("no GPU renderer ({}); drawing in software", SDL_GetError());
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        log::error("no renderer: {}", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) log::info("renderer: {}", info.name);
+
+    {
+        SdlRenderer renderer(sdl, true);
+        renderer_ = &renderer;
+        installAudio(options.openAudio);
+        connectPointers();
+        EventPump pump(loop_.part<Input>());
+        SDL_GetWindowSize(window, &w, &h);
+        pump.setWindowSize(w, h);
+        pump.takeRedraw();
+        setWindowSize(w, h, cb);
+
+        bool awake = keepAwake();
+        if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+
+        if (cb.started) cb.started();
+
+        FixedStepper stepper;
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool redraw = true;
+        while (!stop_) {
+            pump.pumpAll();
+            if (pump.quitRequested()) break;
+            if (pump.windowWidth() != winW_ || pump.windowHeight() != winH_)
+                setWindowSize(pump.windowWidth(), pump.windowHeight(), cb);
+            if (pump.takeDeviceReset()) renderer.forgetTextures();
+            if (pump.takeRedraw()) redraw = true;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const int steps = stepper.advance(static_cast<double>(now - last) / freq);
+            last = now;
+            for (int i = 0; i < steps && !stop_; ++i) {
+                loop_.step();
+                if (cb.afterStep) cb.afterStep();
+                if (cb.keepRunning && !cb.keepRunning()) stop_ = true;
+                takeScreenshot(options.screenshot, options.clear);
+            }
+            if (keepAwake() != awake) {
+                awake = keepAwake();
+                if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+            }
+            if ((steps > 0 || redraw) && !pump.minimized()) {
+                renderFrame(renderer, options.clear);
+                redraw = false;
+            } else {
+                // Nothing new to show: sleep until the next step is due or an event comes.
+                const double wait = (1.0 - stepper.fraction()) * kFrameSeconds;
+                SDL_WaitEventTimeout(nullptr, std::clamp(static_cast<int>(wait * 1000.0), 1, 33));
+            }
+        }
+        if (cb.stopping) cb.stopping();
+        loop_.part<Input>().setPointerSink({});
+        if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
+        ownAudio_.reset();
+        renderer_ = nullptr;
+    }
+    SDL_DestroyWindow(window);
+    SDL_EnableScreenSaver();
+    SDL_Quit();
+    return shotFailed_ ? 1 : 0;
+}
+
+}  // namespace eng

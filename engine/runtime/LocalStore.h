@@ -1,0 +1,54 @@
+#pragma once
+// The local key-value store: named records, each holding at most one number under the key
+// `storedArray`, kept in one SQLite file in the data folder (WAL, synchronous FULL). Every write
+// is flushed to the disk before it returns, so a crash never loses or half-writes a record.
+//
+//   eng::LocalStore::setDirectory(dataDir);             // once, at start-up
+//   auto music = eng::LocalStore::open("togglemusic0000.1");
+//   if (auto v = music.value()) ...;                     // std::nullopt: no value stored
+//   music.write(1);                                      // stored and flushed
+//
+// A store file that cannot be read is logged and moved aside (never silently replaced); the
+// game then goes on with a fresh store. A failed write is logged and returns false; the value
+// stays readable in memory for the rest of the run.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class LocalRecord {
+public:
+    const std::string& name() const { return name_; }
+    // The number under `storedArray`, or nothing when the record holds no value.
+    std::optional<double> value() const;
+    bool hasValue() const { return value().has_value(); }
+    // Puts v under `storedArray` and flushes. false when the disk write failed (logged).
+    bool write(double v);
+    // Takes the value away (the record is empty again), flushed.
+    bool clear();
+
+private:
+    friend class LocalStore;
+    explicit LocalRecord(std::string name) : name_(std::move(name)) {}
+    std::string name_;
+};
+
+class LocalStore {
+public:
+    static constexpr const char* kFileName = "localstore.sqlite";
+
+    // The data folder (made when missing). Closes the store that was open. Until it is set the
+    // store lives in memory only (and says so in the log once).
+    static void setDirectory(const std::filesystem::path& dir);
+    static std::filesystem::path filePath();
+
+    // The record of this name (SharedObject-like: opening never writes anything).
+    static LocalRecord open(const std::string& name);
+
+    // Closes the file; the next use opens it again and reads what is on the disk.
+    static void close();
+};
+
+}  // namespace eng

@@ -1,0 +1,327 @@
+#include "game/Savegame.h"
+
+#include "engine/runtime/Log.h"
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+namespace orv {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using Property = Savegame::Property;
+using Type = Savegame::Type;
+
+// Largest whole number a double holds exactly, and so the largest count the record accepts.
+constexpr double kMaxWhole = 9007199254740991.0;
+
+// What a loaded value must be: whole, from min to max.
+struct Check {
+    double min = 0;
+    double max = kMaxWhole;
+    bool clampHigh = false;
+    double initial = 0;
+};
+
+constexpr Check whole() { return {}; }
+constexpr Check wholeInteger() { return {0, INT_MAX, false, 0}; }
+// Only ever lowered from 0: the diamonds spent are a negative sum.
+constexpr Check negativeSum() { return {-kMaxWhole, 0, false, 0}; }
+// A value from lo to hi; anything else is not trusted and starts again from `initial`.
+constexpr Check range(double lo, double hi, double initial = 0) { return {lo, hi, false, initial}; }
+// A counter or stage that stops at its cap: a stored value above the cap is the cap.
+constexpr Check upTo(double cap, double initial = 0) { return {0, cap, true, initial}; }
+constexpr Check flag() { return upTo(1); }
+
+int integerPart(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= INT_MAX) return INT_MAX;
+    if (v <= INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// A count as the labels show it: whole numbers in plain digits, never in exponent form.
+std::string decimalText(double v) {
+    if (v == 0) return "0";
+    if (v == std::floor(v) && std::fabs(v) < 1e21) return fmt::format("{:.0f}", v);
+    return fmt::format("{}", v);
+}
+
+Property number(std::string key, double (Savegame::*get)() const, void (Savegame::*set)(double),
+                Check c) {
+    return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
+            .clampHigh = c.clampHigh, .initial = c.initial,
+            .read = [get](const Savegame& s) { return json((s.*get)()); },
+            .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); }};
+}
+
+Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
+                  void (Savegame::*set)(int, double), Check c) {
+    return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
+            .clampHigh = c.clampHigh, .initial = c.initial,
+            .read = [get, n](const Savegame& s) { return json((s.*get)(n)); },
+            .write = [set, n](Savegame& s, const Savegame::Value& v) {
+                (s.*set)(n, std::get<double>(v));
+            }};
+}
+
+Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::*set)(int),
+                 Check c) {
+    return {.key = std::move(key), .type = Type::Integer, .min = c.min, .max = c.max,
+            .clampHigh = c.clampHigh, .initial = c.initial,
+            .read = [get](const Savegame& s) { return json((s.*get)()); },
+            .write = [set](Savegame& s, const Savegame::Value& v) {
+                (s.*set)(static_cast<int>(std::get<double>(v)));
+            }};
+}
+
+Property text(std::string key, const std::optional<std::string>& (Savegame::*get)() const,
+              void (Savegame::*set)(std::optional<std::string>)) {
+    return {.key = std::move(key), .type = Type::Text,
+            .read = [get](const Savegame& s) {
+                const auto& v = (s.*get)();
+                return v ? json(*v) : json(nullptr);
+            },
+            .write = [set](Savegame& s, const Savegame::Value& v) {
+                (s.*set)(std::get<std::optional<std::string>>(v));
+            }};
+}
+
+std::vector<Property> makeTable() {
+    using S = Savegame;
+    std::vector<Property> t;
+    t.reserve(200);
+    t.push_back(integer("thelevel", &S::thelevel, &S::set_thelevel, range(0, 61)));
+    t.push_back(integer("tutorialboostcheck", &S::tutorialboostcheck, &S::set_tutorialboostcheck,
+                        upTo(4)));
+    t.push_back(text("alias", &S::alias, &S::set_alias));
+    t.push_back(text("GameID", &S::GameID, &S::set_GameID));
+    t.push_back(integer("Deathblocktut", &S::Deathblocktut, &S::set_Deathblocktut, flag()));
+    t.push_back(integer("saveddatenummins", &S::saveddatenummins, &S::set_saveddatenummins,
+                        upTo(29)));
+    t.push_back(integer("Speciallockblocktut", &S::Speciallockblocktut,
+                        &S::set_Speciallockblocktut, flag()));
+    t.push_back(integer("tutorialboostcheck1", &S::tutorialboostcheck1,
+                        &S::set_tutorialboostcheck1, wholeInteger()));
+    t.push_back(integer("tutorialdone", &S::tutorialdone, &S::set_tutorialdone, upTo(3)));
+    t.push_back(number("lockppop", &S::lockppop, &S::set_lockppop, upTo(50)));
+    t.push_back(number("keyppop", &S::keyppop, &S::set_keyppop, upTo(101)));
+    t.push_back(number("diamondppop", &S::diamondppop, &S::set_diamondppop, upTo(101)));
+    t.push_back(number("ppop", &S::ppop, &S::set_ppop, upTo(1000)));
+    t.push_back(number("bouncetime", &S::bouncetime, &S::set_bouncetime, upTo(1000)));
+    // Levels 61 to 75 have no level to win them: their stars stay 0.
+    for (int n = 1; n <= 75; ++n)
+        t.push_back(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum,
+                             &S::set_levelstarsnum, range(0, n <= 60 ? 3 : 0)));
+    t.push_back(number("booster1activated", &S::booster1activated, &S::set_booster1activated,
+                       whole()));
+    t.push_back(number("booster2activated", &S::booster2activated, &S::set_booster2activated,
+                       whole()));
+    t.push_back(number("booster3activated", &S::booster3activated, &S::set_booster3activated,
+                       whole()));
+    t.push_back(number("boostertapped", &S::boostertapped, &S::set_boostertapped, range(0, 3)));
+    t.push_back(number("boosteron", &S::boosteron, &S::set_boosteron, range(0, 3)));
+    t.push_back(number("heartlives", &S::heartlives, &S::set_heartlives, upTo(5, 5)));
+    t.push_back(number("theworld", &S::theworld, &S::set_theworld, range(1, 4, 1)));
+    t.push_back(number("globalcurrency", &S::globalcurrency, &S::set_globalcurrency, whole()));
+    t.push_back(number("globalcurrencyback", &S::globalcurrencyback, &S::set_globalcurrencyback,
+                       whole()));
+    t.push_back(number("globalcurrencybought", &S::globalcurrencybought,
+                       &S::set_globalcurrencybought, whole()));
+    t.push_back(number("globalcurrencyspent", &S::globalcurrencyspent,
+                       &S::set_globalcurrencyspent, negativeSum()));
+    t.push_back(number("globalcurrencyearnt", &S::globalcurrencyearnt,
+                       &S::set_globalcurrencyearnt, whole()));
+    t.push_back(number("stargate1", &S::stargate1, &S::set_stargate1, flag()));
+    t.push_back(number("stargate2", &S::stargate2, &S::set_stargate2, flag()));
+    t.push_back(number("stargate3", &S::stargate3, &S::set_stargate3, flag()));
+    t.push_back(number("Rainbow", &S::Rainbow, &S::set_Rainbow, flag()));
+    t.push_back(number("Pop", &S::Pop, &S::set_Pop, flag()));
+    t.push_back(number("Diamonds", &S::Diamonds, &S::set_Diamonds, flag()));
+    t.push_back(number("KeySuccess", &S::KeySuccess, &S::set_KeySuccess, flag()));
+    t.push_back(number("threeX3", &S::threeX3, &S::set_threeX3, flag()));
+    t.push_back(number("AccessGranted1", &S::AccessGranted1, &S::set_AccessGranted1, flag()));
+    t.push_back(number("Gravity", &S::Gravity, &S::set_Gravity, flag()));
+    t.push_back(number("Marksman1", &S::Marksman1, &S::set_Marksman1, flag()));
+    t.push_back(number("Marksman2", &S::Marksman2, &S::set_Marksman2, flag()));
+    t.push_back(number("Marksman3", &S::Marksman3, &S::set_Marksman3, flag()));
+    t.push_back(number("Marksman4", &S::Marksman4, &S::set_Marksman4, flag()));
+    t.push_back(number("Marksman1ball", &S::Marksman1ball, &S::set_Marksman1ball, flag()));
+    t.push_back(number("Marksman2ball", &S::Marksman2ball, &S::set_Marksman2ball, flag()));
+    t.push_back(number("Marksman3ball", &S::Marksman3ball, &S::set_Marksman3ball, flag()));
+    t.push_back(number("Marksman4ball", &S::Marksman4ball, &S::set_Marksman4ball, flag()));
+    t.push_back(number("Kaboom", &S::Kaboom, &S::set_Kaboom, flag()));
+    t.push_back(number("Kaboomball", &S::Kaboomball, &S::set_Kaboomball, flag()));
+    for (int n = 1; n <= 4; ++n)
+        t.push_back(numberAt(fmt::format("world{}complete", n), n, &S::worldcomplete,
+                             &S::set_worldcomplete, flag()));
+    for (int n = 1; n <= 60; ++n)
+        t.push_back(numberAt(fmt::format("level{}score", n), n, &S::levelscore, &S::set_levelscore,
+                             whole()));
+    // World 5 has no levels that add to it: its score stays 0.
+    for (int n = 1; n <= 15; ++n)
+        t.push_back(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore,
+                             &S::set_WWorldscore, n == 5 ? range(0, 0) : whole()));
+    return t;
+}
+
+std::string shortened(std::string s) {
+    constexpr std::size_t kMax = 40;
+    if (s.size() > kMax) s = s.substr(0, kMax) + "...";
+    return s;
+}
+
+// How a rejected value reads in the log. Texts are described by their type only: `GameID` is
+// the login key and never goes to the log.
+template <class J>
+std::string describe(const J& v, Type type) {
+    if (type == Type::Text) return std::string("a value of type ") + v.type_name();
+    if (v.is_number_float()) return fmt::format("{}", v.template get<double>());
+    if (v.is_string()) return "text \"" + shortened(v.template get<std::string>()) + "\"";
+    return shortened(v.dump());
+}
+
+std::string listed(const std::vector<std::string>& keys) {
+    std::string out;
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < keys.size() && i < kShown; ++i)
+        out += (i ? ", " : "") + shortened(keys[i]);
+    if (keys.size() > kShown) out += fmt::format(" and {} more", keys.size() - kShown);
+    return out;
+}
+
+// The value to store for `v`, and whether `v` itself was acceptable.
+template <class J>
+std::pair<Savegame::Value, bool> checked(const Property& p, const J& v) {
+    if (p.type == Type::Text) {
+        if (v.is_string()) return {std::optional<std::string>(v.template get<std::string>()), true};
+        return {std::optional<std::string>(), v.is_null()};
+    }
+    if (!v.is_number()) return {p.initial, false};
+    const double d = v.template get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) return {p.initial, false};
+    if (d > p.max) return {p.clampHigh ? p.max : p.initial, false};
+    if (d < p.min) return {p.initial, false};
+    return {d, true};
+}
+
+json valueJson(const Property& p, const Savegame::Value& v) {
+    if (p.type == Type::Text) {
+        const auto& s = std::get<std::optional<std::string>>(v);
+        return s ? json(*s) : json(nullptr);
+    }
+    const double d = std::get<double>(v);
+    return p.type == Type::Integer ? json(static_cast<int>(d)) : json(d);
+}
+
+template <class J>
+Savegame::LoadReport load(Savegame& record, const J& in) {
+    Savegame::LoadReport report;
+    if (!in.is_object()) {
+        eng::log::error("save record: stored record is {}, not an object; nothing loaded",
+                        in.type_name());
+        report.ok = false;
+        return report;
+    }
+    const auto& table = Savegame::properties();
+    for (const Property& p : table) {
+        auto it = in.find(p.key);
+        if (it == in.end()) {
+            report.missingKeys.push_back(p.key);
+            continue;
+        }
+        auto [value, good] = checked(p, *it);
+        if (!good) {
+            Savegame::LoadReport::Repair r{p.key, describe(*it, p.type), valueJson(p, value)};
+            eng::log::warn("save record: stored {} was {}, set to {}", r.key, r.was, r.now.dump());
+            report.repaired.push_back(std::move(r));
+        }
+        p.write(record, value);
+    }
+    static const std::unordered_set<std::string_view> known = [&] {
+        std::unordered_set<std::string_view> keys;
+        for (const Property& p : table) keys.insert(p.key);
+        return keys;
+    }();
+    for (auto it = in.begin(); it != in.end(); ++it)
+        if (!known.contains(it.key())) report.unknownKeys.push_back(it.key());
+    if (!report.unknownKeys.empty())
+        eng::log::warn("save record: ignored {} unknown keys: {}", report.unknownKeys.size(),
+                       listed(report.unknownKeys));
+    if (!report.missingKeys.empty())
+        eng::log::info("save record: {} keys not stored, left as they were: {}",
+                       report.missingKeys.size(), listed(report.missingKeys));
+    return report;
+}
+
+}  // namespace
+
+const std::vector<Property>& Savegame::properties() {
+    static const std::vector<Property> table = makeTable();
+    return table;
+}
+
+nlohmann::ordered_json Savegame::toJson() const {
+    json out = json::object();
+    for (const Property& p : properties()) out[p.key] = p.read(*this);
+    return out;
+}
+
+Savegame::LoadReport Savegame::fromJson(const nlohmann::json& record) { return load(*this, record); }
+
+Savegame::LoadReport Savegame::fromJson(const nlohmann::ordered_json& record) {
+    return load(*this, record);
+}
+
+int Savegame::thelevel() const { return integerPart(mainMenu::state._thelevel); }
+
+void Savegame::set_thelevel(int v) {
+    mainMenu::state._thelevel = v;
+    eng::log::debug("thelevel {}", v);
+}
+
+void Savegame::set_tutorialboostcheck(int v) {
+    mainMenu::state._tutorialboostcheck = v;
+    eng::log::debug("tutorialboostcheck {}", v);
+}
+
+int Savegame::Deathblocktut() const { return integerPart(mainMenu::state._Deathblocktut); }
+int Savegame::Speciallockblocktut() const { return integerPart(mainMenu::state._Speciallockblocktut); }
+int Savegame::tutorialdone() const { return integerPart(mainMenu::state._tutorialdone); }
+
+void Savegame::set_globalcurrency(double v) {
+    currencyscreens::state._globalcurrency = v;
+    if (currencyscreens::state.setCurrencyText)
+        currencyscreens::state.setCurrencyText(decimalText(globalcurrency()));
+}
+
+namespace {
+void showBoosterCount(int booster, double count) {
+    auto& s = ingamemenuscreens::state;
+    const std::string label = decimalText(count);
+    if (s.setActivateboosterquantityText[booster - 1]) s.setActivateboosterquantityText[booster - 1](label);
+    if (s.setBoosterquantityText[booster - 1]) s.setBoosterquantityText[booster - 1](label);
+}
+}  // namespace
+
+void Savegame::set_booster1activated(double v) {
+    ingamemenuscreens::state._booster1activated = v;
+    showBoosterCount(1, v);
+}
+
+void Savegame::set_booster2activated(double v) {
+    ingamemenuscreens::state._booster2activated = v;
+    showBoosterCount(2, v);
+}
+
+void Savegame::set_booster3activated(double v) {
+    ingamemenuscreens::state._booster3activated = v;
+    showBoosterCount(3, v);
+}
+
+}  // namespace orv

@@ -1,0 +1,65 @@
+#include "services/CallLog.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/runtime/Log.h"
+
+namespace svc {
+
+void CallLog::addSecret(const std::string& secret) {
+    // Very short texts would mask ordinary words; the settings' secrets are long.
+    if (secret.size() < 4) return;
+    if (std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end()) secrets_.push_back(secret);
+}
+
+std::string CallLog::mask(std::string text) const {
+    // A secret counts where it stands as a whole word: "00000" is masked, "100000" is a number.
+    auto inWord = [&](std::size_t i) {
+        return i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]));
+    };
+    for (const auto& s : secrets_) {
+        for (auto pos = text.find(s); pos != std::string::npos;) {
+            if ((pos > 0 && inWord(pos - 1)) || inWord(pos + s.size())) {
+                pos = text.find(s, pos + 1);
+                continue;
+            }
+            text.replace(pos, s.size(), "***");
+            pos = text.find(s, pos + 3);
+        }
+    }
+    return text;
+}
+
+void CallLog::record(const std::string& service, const std::string& op, std::vector<std::string> args) {
+    std::string line;
+    for (auto& a : args) {
+        a = mask(std::move(a));
+        if (!line.empty()) line += ", ";
+        line += a;
+    }
+    eng::log::info("[{}] {}({})", service, op, line);
+    calls_.push_back({service, op, std::move(args)});
+}
+
+std::vector<Call> CallLog::calls(const std::string& service) const {
+    std::vector<Call> out;
+    for (const auto& c : calls_)
+        if (c.service == service) out.push_back(c);
+    return out;
+}
+
+std::vector<Call> CallLog::calls(const std::string& service, const std::string& op) const {
+    std::vector<Call> out;
+    for (const auto& c : calls_)
+        if (c.service == service && c.op == op) out.push_back(c);
+    return out;
+}
+
+std::size_t CallLog::count(const std::string& service, const std::string& op) const {
+    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.service == service && c.op == op;
+    }));
+}
+
+}  // namespace svc

@@ -1,0 +1,40 @@
+#pragma once
+// Every call the game makes on a local service is recorded here (service, operation, arguments)
+// and written to the debug log. Secrets registered with addSecret() are masked in both.
+
+#include <string>
+#include <vector>
+
+namespace svc {
+
+struct Call {
+    std::string service;
+    std::string op;
+    std::vector<std::string> args;
+};
+
+class CallLog {
+public:
+    // Records one call and writes it to the debug log.
+    void record(const std::string& service, const std::string& op, std::vector<std::string> args = {});
+    // Texts that must never be seen: any occurrence in an argument is replaced by "***".
+    void addSecret(const std::string& secret);
+
+    const std::vector<Call>& calls() const { return calls_; }
+    std::vector<Call> calls(const std::string& service) const;
+    // Calls of one service and operation.
+    std::vector<Call> calls(const std::string& service, const std::string& op) const;
+    std::size_t count(const std::string& service, const std::string& op) const;
+    void clear() { calls_.clear(); }
+
+    std::string mask(std::string text) const;
+
+private:
+    std::vector<Call> calls_;
+    std::vector<std::string> secrets_;
+};
+
+// The mark that stands in a call's arguments for a value that is not written down.
+inline constexpr const char* kWithheld = "<withheld>";
+
+}  // namespace svc

@@ -1,0 +1,96 @@
+#pragma once
+// The hosted game backend: save records by class and id, one player per login key.
+// Every answer comes as a later callback on the game loop, never inside the call.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace svc {
+
+using Json = nlohmann::json;
+
+// A backend player: its id and the extra text fields of its player class (`alias`, `GameID`).
+class BackendPlayer {
+public:
+    BackendPlayer(std::string id, std::string playerClass, bool guest);
+
+    const std::string& id() const { return id_; }
+    const std::string& playerClass() const { return class_; }
+    bool isGuest() const { return guest_; }
+
+    // A field's text, or none while it has not been set.
+    std::optional<std::string> field(const std::string& name) const;
+    void setField(const std::string& name, std::string value);
+    const std::map<std::string, std::string>& fields() const { return fields_; }
+
+    std::optional<std::string> alias() const { return field("alias"); }
+    void setAlias(std::string v) { setField("alias", std::move(v)); }
+    std::optional<std::string> gameId() const { return field("GameID"); }
+    void setGameId(std::string v) { setField("GameID", std::move(v)); }
+
+    // The backend client keeps a player's fields with it; it listens here.
+    std::function<void(const BackendPlayer&)> onChanged;
+
+private:
+    friend class LocalGameBackend;
+    std::string id_;
+    std::string class_;
+    bool guest_;
+    std::map<std::string, std::string> fields_;
+};
+
+struct LoginAnswer {
+    bool ok = false;
+    std::string error;                      // empty on success
+    std::shared_ptr<BackendPlayer> player;  // the now current player on success
+};
+
+struct LoadAnswer {
+    std::optional<Json> record;  // the stored record, when found
+    std::string error;           // empty when found
+    int httpStatus = 0;          // 404: the backend holds no such record; 0: no answer from it
+    std::optional<Json> cached;  // the client's cached copy on an error, where it holds one
+    bool found() const { return record.has_value(); }
+};
+
+class GameBackend {
+public:
+    virtual ~GameBackend() = default;
+
+    virtual void setup(const std::string& gameId, const std::string& gameKey, const std::string& version) = 0;
+    // The class of the players it hands out, with its extra text fields.
+    virtual void setPlayerClass(const std::string& className, const std::vector<std::string>& extraFields) = 0;
+
+    // Never null: the client's own guest player until a login succeeds.
+    virtual std::shared_ptr<BackendPlayer> currentPlayer() = 0;
+    std::string currentPlayerId() { return currentPlayer()->id(); }
+
+    // The same key gives the same backend player every time.
+    virtual void login(const std::string& key, std::function<void(const LoginAnswer&)> done) = 0;
+    virtual void load(const std::string& entityClass, const std::string& id,
+                      std::function<void(const LoadAnswer&)> done) = 0;
+    // Keeps a local copy at once and sends it when it can. The record is a JSON object.
+    virtual void queueUpload(const std::string& entityClass, const std::string& id, const Json& record) = 0;
+};
+
+// The states of the local backend that the game must handle.
+enum class BackendMode {
+    Reachable,       // answers like a healthy server
+    NoRecord,        // every load: not found (404), with the cached copy where there is one
+    OfflineCached,   // unreachable; loads answer with the cached copy where there is one
+    OfflineNoCache,  // unreachable; loads answer with no cached copy
+    Slow,            // reachable, every answer many frames later
+    LoginFailing,    // reachable, but every login fails
+};
+
+// "reachable", "no-record", "offline-cached", "offline", "slow", "login-failing".
+std::optional<BackendMode> parseBackendMode(std::string_view text);
+const char* toString(BackendMode mode);
+
+}  // namespace svc

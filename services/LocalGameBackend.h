@@ -1,0 +1,88 @@
+#pragma once
+// The local game backend: the "server" is backend-server.sqlite, the client's cache and upload
+// queue are backend-client.sqlite, both in the data folder. Every write is a transaction, so a
+// kill at any moment leaves both files readable and the last queued copy in one of them.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "services/CallLog.h"
+#include "services/GameBackend.h"
+#include "services/Later.h"
+#include "services/Sqlite.h"
+
+namespace svc {
+
+class LocalGameBackend : public GameBackend {
+public:
+    LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log);
+    ~LocalGameBackend() override;
+
+    void setup(const std::string& gameId, const std::string& gameKey, const std::string& version) override;
+    void setPlayerClass(const std::string& className, const std::vector<std::string>& extraFields) override;
+    std::shared_ptr<BackendPlayer> currentPlayer() override { return current_; }
+    void login(const std::string& key, std::function<void(const LoginAnswer&)> done) override;
+    void load(const std::string& entityClass, const std::string& id,
+              std::function<void(const LoadAnswer&)> done) override;
+    void queueUpload(const std::string& entityClass, const std::string& id, const Json& record) override;
+
+    // --- for tests and people ---
+    void setMode(BackendMode mode);
+    BackendMode mode() const { return mode_; }
+    // Frames an answer takes in the slow mode (default 90: three seconds).
+    void setSlowFrames(int frames) { slowFrames_ = frames < 1 ? 1 : frames; }
+    bool reachable() const { return mode_ != BackendMode::OfflineCached && mode_ != BackendMode::OfflineNoCache; }
+
+    std::optional<Json> serverRecord(const std::string& entityClass, const std::string& id);
+    std::optional<Json> cachedRecord(const std::string& entityClass, const std::string& id);
+    // Writes a record straight into the server file (as another device would).
+    void putServerRecord(const std::string& entityClass, const std::string& id, const Json& record);
+    int queuedUploads();
+    // Uploads refused because the server holds a record this client never saw: kept aside.
+    int refusedUploads();
+    // Records moved aside because they could not be read.
+    int recordsKeptAside();
+    std::int64_t uploadsLanded() const { return landed_; }
+    // Sends every queued upload now, where the server is reachable.
+    void sendQueued();
+
+    const std::string& serverPath() const { return server_.path(); }
+    const std::string& clientPath() const { return client_.path(); }
+
+private:
+    enum class Sent { Landed, Refused, Failed };
+    int answerFrames() const;
+    void schedulePump(int frames = 0);  // 0: the mode's usual delay
+    Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
+                 bool createOnly);
+    LoadAnswer answerLoad(const std::string& cls, const std::string& id);
+    std::optional<Json> readCache(const std::string& cls, const std::string& id);
+    void markSeen(const std::string& cls, const std::string& id);
+    std::shared_ptr<BackendPlayer> restorePlayer(const std::string& id, bool guest);
+    void savePlayer(const BackendPlayer& p);
+    std::string meta(const std::string& key);
+    void setMeta(const std::string& key, const std::string& value);
+    std::string randomHex(int digits);
+
+    std::string dataDir_;
+    BackendMode mode_;
+    CallLog& log_;
+    Later later_;
+    Sqlite server_;
+    Sqlite client_;
+    std::string gameKey_;
+    std::string playerClass_ = "Player";
+    std::vector<std::string> extraFields_;
+    std::shared_ptr<BackendPlayer> guest_;
+    std::shared_ptr<BackendPlayer> current_;
+    std::vector<std::weak_ptr<BackendPlayer>> handedOut_;
+    std::string clientId_;
+    int slowFrames_ = 90;
+    bool pumpScheduled_ = false;
+    std::int64_t landed_ = 0;
+    std::mt19937_64 rng_;
+};
+
+}  // namespace svc

@@ -1,0 +1,101 @@
+#pragma once
+// The local game services: one local player (its id made once and kept in the data folder),
+// achievements and best scores kept in services-local.sqlite, and the views shown as an overlay
+// list. Both families share the store; which one is "supported" is chosen at start-up.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/CallLog.h"
+#include "services/GameServices.h"
+#include "services/Later.h"
+#include "services/Overlay.h"
+#include "services/Sqlite.h"
+
+namespace svc {
+
+// What both local clients hold: the player and the achievements and scores.
+class LocalGameServiceStore {
+public:
+    LocalGameServiceStore(const std::string& dataDir, CallLog& log);
+    const std::string& playerId() const { return playerId_; }
+    const std::string& playerName() const { return playerName_; }
+    // Returns false when it was held already.
+    bool unlock(const std::string& family, const std::string& id);
+    // Keeps the best score per board; returns false when the store could not write.
+    bool submit(const std::string& family, const std::string& board, std::int64_t score);
+    std::vector<std::string> achievements(const std::string& family);
+    std::vector<std::pair<std::string, std::int64_t>> scores(const std::string& family);
+    std::int64_t bestScore(const std::string& family, const std::string& board);
+
+private:
+    Sqlite db_;
+    std::string playerId_;
+    std::string playerName_ = "Local Player";
+};
+
+struct GameServiceScript {
+    bool signInSucceeds = true;   // sign-in / authentication answer
+    bool enabled = true;          // Game Center enabled on the device
+    bool reportsSucceed = true;   // score and achievement reports
+};
+
+class LocalPlayGames : public PlayGames {
+public:
+    LocalPlayGames(bool supported, std::shared_ptr<LocalGameServiceStore> store, OverlayBoard& overlay, CallLog& log);
+    bool isSupported() const override { return supported_; }
+    void signIn() override;
+    bool isSignedIn() const override { return signedIn_; }
+    std::string currentPlayerId() const override;
+    std::string currentPlayerName() const override;
+    void unlockAchievement(const std::string& achievementId) override;
+    void submitScore(const std::string& leaderboardId, std::int64_t score) override;
+    void showLeaderboards() override;
+    void showAchievements() override;
+
+    GameServiceScript script;
+    // As if the player signed out in the service's own screens.
+    void signOut();
+    LocalGameServiceStore& store() { return *store_; }
+
+private:
+    bool supported_;
+    bool signedIn_ = false;
+    std::shared_ptr<LocalGameServiceStore> store_;
+    OverlayBoard& overlay_;
+    CallLog& log_;
+    Later later_;
+};
+
+class LocalGameCenter : public GameCenter {
+public:
+    LocalGameCenter(bool supported, std::shared_ptr<LocalGameServiceStore> store, OverlayBoard& overlay, CallLog& log);
+    bool isSupported() const override { return supported_; }
+    bool isAvailable() const override { return supported_ && script.enabled; }
+    void authenticate() override;
+    bool isAuthenticated() const override { return authenticated_; }
+    std::string localPlayerId() const override;
+    std::string localPlayerAlias() const override;
+    bool areBannersAvailable() const override { return supported_; }
+    void showBanners(bool on) override;
+    bool bannersOn() const { return banners_; }
+    void reportAchievement(const std::string& achievementId, double percent) override;
+    void reportScore(const std::string& leaderboardId, std::int64_t score) override;
+    void showLeaderboard(const std::string& leaderboardId) override;
+    void showAchievements() override;
+
+    GameServiceScript script;
+    LocalGameServiceStore& store() { return *store_; }
+
+private:
+    bool supported_;
+    bool authenticated_ = false;
+    bool banners_ = false;
+    std::shared_ptr<LocalGameServiceStore> store_;
+    OverlayBoard& overlay_;
+    CallLog& log_;
+    Later later_;
+};
+
+}  // namespace svc
