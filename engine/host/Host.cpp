@@ -1,5 +1,7 @@
 #include "engine/host/Host.h"
 
+#include "engine/runtime/DeviceClock.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -111,6 +113,8 @@ int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
 
 int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
     stop_ = false;
+    // A window runs on real time: the time the app spent stalled or sent away counts too.
+    DeviceClock::current().followRealTime();
     shotTaken_ = shotFailed_ = false;
     // One pointer per finger or mouse: no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
