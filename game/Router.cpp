@@ -16,6 +16,17 @@ bool Router::hasMethod(const std::string& screen, const std::string& method) con
     return methods_.count(key(screen, method)) != 0;
 }
 
+bool Router::call(const std::string& screen, const std::string& method) {
+    auto it = methods_.find(key(screen, method));
+    if (it == methods_.end()) {
+        eng::log::debug("{}.{} does not exist yet, skipped", screen, method);
+        return false;
+    }
+    Method fn = it->second;
+    fn();
+    return true;
+}
+
 int Router::run(const std::vector<Call>& calls, const std::string& id) {
     int ran = 0;
     // Copy: a called method may register or replace routes and methods.

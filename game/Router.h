@@ -28,6 +28,9 @@ public:
     // Registers (or replaces) a method that routes may call.
     void registerMethod(const std::string& screen, const std::string& method, Method fn);
     bool hasMethod(const std::string& screen, const std::string& method) const;
+    // Runs one registered method directly (for the cases whose calls depend on a condition);
+    // false, and a log line, when it is not registered.
+    bool call(const std::string& screen, const std::string& method);
 
     // The second switch starts listening.
     void listenSecond() { secondListening_ = true; }

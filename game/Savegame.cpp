@@ -278,6 +278,14 @@ Savegame::LoadReport Savegame::fromJson(const nlohmann::ordered_json& record) {
     return load(*this, record);
 }
 
+void Savegame::saveQueued() {
+    if (queueHandler) {
+        queueHandler(*this);
+        return;
+    }
+    eng::log::warn("save record: upload asked for before the loader exists; not queued");
+}
+
 int Savegame::thelevel() const { return integerPart(mainMenu::state._thelevel); }
 
 void Savegame::set_thelevel(int v) {

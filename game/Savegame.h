@@ -66,6 +66,12 @@ public:
     const std::optional<std::string>& id() const { return id_; }
     void set_id(std::optional<std::string> v) { id_ = std::move(v); }
 
+    // Queues the record for upload (the backend keeps a local copy at once). The loader,
+    // SavedGame, does the work through `queueHandler` while it exists; before that the call only
+    // writes a log line.
+    void saveQueued();
+    static inline std::function<void(Savegame&)> queueHandler;
+
     // mainMenu
     int thelevel() const;
     void set_thelevel(int v);

@@ -246,7 +246,7 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
         const double x = penX + (opts.kerning && prev >= 0 ? kerning(prev, g->id) : 0.0);
         auto& line = lines.back();
         if (!isSpace(cp) && x + g->xOffset + g->width > boxW) {
-            if (line.empty()) {  // not even one character fits across the box
+            if (line.empty() || !opts.wordWrap) {  // not even one character fits across the box
                 complete = false;
                 break;
             }

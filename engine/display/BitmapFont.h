@@ -46,6 +46,7 @@ struct TextFormatOptions {
     VAlign vAlign = VAlign::Center;
     bool autoScale = false;  // shrink the size until the text fits the box
     bool kerning = true;
+    bool wordWrap = true;    // false: one line per line of the text; a longer one does not fit
 };
 
 class BitmapFont {

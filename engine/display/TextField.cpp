@@ -49,6 +49,10 @@ void TextField::setVAlign(VAlign a) {
 void TextField::setAutoScale(bool on) {
     if (on != opts_.autoScale) opts_.autoScale = on, dirty_ = true;
 }
+
+void TextField::setWordWrap(bool on) {
+    if (on != opts_.wordWrap) opts_.wordWrap = on, dirty_ = true;
+}
 void TextField::setKerning(bool on) {
     if (on != opts_.kerning) opts_.kerning = on, dirty_ = true;
 }

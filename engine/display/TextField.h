@@ -36,6 +36,10 @@ public:
     void setAutoScale(bool on);
     bool kerning() const { return opts_.kerning; }
     void setKerning(bool on);
+    // Off: the text is never broken into more lines than it has; with autoScale it shrinks
+    // until each line fits across the box.
+    bool wordWrap() const { return opts_.wordWrap; }
+    void setWordWrap(bool on);
     void setColor(std::uint32_t rgb) override;
 
     double boxWidth() const { return boxW_; }

@@ -195,6 +195,13 @@ void TweenManager::killAllCalls() {
     }
 }
 
+void TweenManager::killAllPaused() {
+    for (std::uint32_t idx : order_) {
+        Rec& r = slots_[idx];
+        if (r.state == State::Live && r.allPaused) killRec(r);
+    }
+}
+
 void TweenManager::killCallsOf(const void* owner) {
     if (!owner) {
         log::warn("killDelayedCallsOf(nullptr) ignored: use killAllDelayedCalls() to drop them all");
@@ -498,6 +505,9 @@ void resumeAll() {
 }
 void killAllDelayedCalls() {
     if (TweenManager* m = TweenManager::existing()) m->killAllCalls();
+}
+void killAllPaused() {
+    if (TweenManager* m = TweenManager::existing()) m->killAllPaused();
 }
 void killDelayedCallsOf(const void* owner) {
     if (TweenManager* m = TweenManager::existing()) m->killCallsOf(owner);

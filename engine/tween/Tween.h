@@ -94,6 +94,8 @@ void pauseAll();
 void resumeAll();
 // Drops every delayed call that has not run yet, paused ones included. Tweens go on.
 void killAllDelayedCalls();
+// Drops every tween and delayed call that a pauseAll() paused and no resumeAll() resumed yet.
+void killAllPaused();
 // Drops the pending delayed calls made with this owner.
 void killDelayedCallsOf(const void* owner);
 // Ends every tween of this object (or field) without completions.

@@ -30,6 +30,7 @@ public:
     void pauseAll();
     void resumeAll();
     void killAllCalls();
+    void killAllPaused();
     void killCallsOf(const void* owner);
     void killTweensOf(const void* target);
     bool isTweening(const void* target) const;

@@ -1,12 +1,81 @@
 #pragma once
+// The play field: borders, HUD, the per-frame loop, steering by keys, completion, the score
+// tally, the respawn after a lost ball, the sound effects and the block pool.
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Image.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Texture.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Timer.h"
+#include "engine/sound/Audio.h"
+#include "engine/tween/Tween.h"
+#include "game/objectpool/SpritePool.h"
+#include "game/objects/block.h"
+#include "services/AdNetwork.h"
 
 namespace orv {
 
-class InGame {
+// BallColour: the ball's colour as `colour` and `bcolour` hold it.
+namespace BallColour {
+inline constexpr double Booster = 0;  // a Steel Ball or Fire Ball look is shown
+inline constexpr double Blue = 1;
+inline constexpr double Green = 2;
+inline constexpr double Yellow = 3;
+inline constexpr double Purple = 4;
+inline constexpr double Red = 5;
+inline constexpr double Diamond = 7;
+inline constexpr double None = 100;  // after quit, restart or next level until Play
+}  // namespace BallColour
+
+// BallFrame: the frame of the ball clip and the HUD life balls.
+namespace BallFrame {
+inline constexpr int Blue = 0;
+inline constexpr int Green = 1;
+inline constexpr int Purple = 2;
+inline constexpr int Red = 3;
+inline constexpr int Silver = 4;
+inline constexpr int Yellow = 5;
+inline constexpr int Fire = 6;
+inline constexpr int Diamond = 7;
+}  // namespace BallFrame
+
+// The time-bonus bar: its x is the star clock.
+namespace TimeBar {
+inline constexpr double kStartX = 337.35;
+inline constexpr double kEndX = 213.7;
+inline constexpr double kSeconds = 360;
+inline constexpr double kThreeStars = 275.38;  // x at or above: three stars
+inline constexpr double kTwoStars = 245.44;    // x at or above: two stars
+inline constexpr double kWidth = 122.8;
+// Stars earned with the bar at x.
+inline int starsAt(double x) { return x >= kThreeStars ? 3 : (x >= kTwoStars ? 2 : 1); }
+// The length of the bar that shows through its window with its left edge at x.
+inline double visibleLength(double x) {
+    double v = x + kWidth - kStartX;
+    return v < 0 ? 0 : (v > kWidth ? kWidth : v);
+}
+}  // namespace TimeBar
+
+// The time bonus at completion: frames left over 10, nothing when none are left.
+inline int timeBonusOf(int framesLeft) { return framesLeft < 1 ? 0 : framesLeft / 10; }
+
+// The world (1-4) of level number n (1-60); 0 for level 61.
+inline int worldOfLevel(int n) { return (n >= 1 && n <= 60) ? (n - 1) / 15 + 1 : 0; }
+
+class InGame : public eng::Sprite {
 public:
     struct Fields {
+        // Achievement flags behind the save record.
         double _stargate1 = 0;
         double _stargate2 = 0;
         double _stargate3 = 0;
@@ -28,9 +97,342 @@ public:
         double _Kaboom = 0;
         double _Kaboomball = 0;
         std::array<double, 4> _worldcomplete{};  // world N at N - 1
+
+        // Level and block counters.
+        double Level = 0;
+        double colourblocknumber = std::numeric_limits<double>::quiet_NaN();
+        double diamondblocknumber = 1;
+        double slockblocknumber = 0;
+        double keynumber = 0;  // key blocks left (only level 9 counts them)
+        // Key and control switch.
+        double key = 0;
+        double switchnum = 0;
+        // Time bonus and scores.
+        int timebonusnumber = 0;
+        double scorecount = 0;
+        double incscore = 0;
+        int levelscorecountinc = 0;
+        int levelscorecount = 0;
+        double timebonusnumberinc = 0;
+        double totalscorenumcount = std::numeric_limits<double>::quiet_NaN();
+        double totalscorenumcountinc = 0;
+        double thislevel = 0;
+        // Balls, colour and the run.
+        double livesball = 0;
+        double colour = 1;
+        double bcolour = 1;
+        double death = 0;
+        double mainSpeed = 4;
+        double anotherchance = 0;
+        double lastchance = 0;
+        double gamerunning = 0;
+        double gamerunningboost = 1;
+        double plusnum = 0;
+        double nxtlvl = 0;
+        // Skull balls.
+        double deathball1num = 0;
+        double deathball2num = 0;
+        double deathball3num = 0;
+        double deathball1done = 0;
+        double deathball2done = 0;
+        double deathball3done = 0;
+        double dxDirection = 1;
+        double dyDirection = 2;
+        double dxDirection1 = 1;
+        double dyDirection1 = 2;
+        double dxDirection2 = 1;
+        double dyDirection2 = 2;
+        // Boosters.
+        double silverballon = 0;
+        double fireballon = 0;
+        double silverballact = 0;
+        double multiballact = 0;
+        double fireballact = 0;
+        double endsilverballact = 0;
+        double endmultiballact = 0;
+        double endfireballact = 0;
+        std::unique_ptr<eng::Timer> timer = std::make_unique<eng::Timer>(1000.0);
+        std::unique_ptr<eng::Timer> timer1 = std::make_unique<eng::Timer>(1000.0);
+        // Blocks.
+        std::vector<std::shared_ptr<eng::Texture>> bsTextures;
+        std::unique_ptr<SpritePool> pool;
+        std::vector<block*> blocks;
+        block* bs = nullptr;
+
+        // HUD and field objects (built by drawGame / drawGame2; null before).
+        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
+        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
+        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
+        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
+        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
+        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
+        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
+        std::unique_ptr<eng::ParticleSystem> topparticle;
+        std::unique_ptr<eng::Image> timebonustimer;
+        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
+        std::unique_ptr<eng::MovieClip> life1, life2, life3;
+        std::unique_ptr<eng::Image> square;
+        std::unique_ptr<eng::TextField> levelnum;
+        std::unique_ptr<eng::TextField> scorenumber;
     };
     static Fields state;
+
+    // The looks of the field: each has four border bars, a trail and a ball frame.
+    enum class Look { Blue, Purple, Red, Yellow, Green, Silver, Diamond };
+    static constexpr int kLooks = 7;
+    struct Borders {
+        eng::Image* left;
+        eng::Image* bottom;
+        eng::Image* right;
+        eng::Image* top;
+    };
+    static Borders bordersOf(Look look);
+
+    InGame();
+    ~InGame() override;
+
+    // Working fields of the screen object.
+    double yDirection = 3;
+    int count = 0;
+    int boosterseconds = 0;
+    double blueballnum = 0, greenballnum = 0, yellowballnum = 0, purpleballnum = 0;
+    double bluexDirection = 4, blueyDirection = 4;
+    double greenxDirection = 3, greenyDirection = 3;
+    double yellowxDirection = 3, yellowyDirection = 4;
+    double purplexDirection = 4, purpleyDirection = 3;
+    int hitnumber = 0;
+    double greyhitz = std::numeric_limits<double>::quiet_NaN();
+    double bluecolorswitch = 0, greencolorswitch = 0, yellowcolorswitch = 0, purplecolorswitch = 0,
+           redcolorswitch = 0, totalcolorswitch = 0;
+    double totallevelstarsnum = 0, world1starsnum = 0, world2starsnum = 0, world3starsnum = 0,
+           world4starsnum = 0;
+    double incscores = 0;
+    bool leftKeyDown = false, rightKeyDown = false;
+    eng::SoundChannel myChannel;
+    struct SoundTransform {
+        float volume = 0.1f;
+        float pan = 0.0f;  // centred
+    } myTransform;
+    double newScaleX = 0.9384146341463415, newScaleY = 0.9476470588235294;
+    // The star count judged at the last win (the awards use it).
+    int wonStars = 0;
+    // 1 from a win until the next launch: the loop stays off and Resume does not restart it.
+    bool levelWon = false;
+
+    // Building: the borders when the screen is first added to the stage, the HUD at the next
+    // loading step.
+    void drawGame2();
+    void onDidRate();
+
+    // Level start and launch.
+    void initialize();
+    void levelobjective();
+    void myFunction();
+    void balltrailvisible();
+    void Booster1an();
+    void Booster2an();
+    void Booster3an();
+    void ABooster1an();
+    void ABooster2an();
+    void ABooster3an();
+    void levelcreator();
+
+    // The per-frame loop.
+    void game();
+    void removetings();
+    void addtings();
+
+    // Completion and the tally.
+    void completeLevel();
+    void incrementlevelcountScore();
+    void scoretweenlevelcount();
+    void nextl();
+    void nextlevelbutton();
+    void startnextlevelbtnanimation();
+
+    // Close-button placement and shake reset.
+    void heartcloseposition();
+    void purchaseclosebtnposition();
+    void purchaseclosebtnposition1();
+    void endShake();
+
+    // Steering by keys.
+    void checkKeysDown(const eng::KeyEvent& e);
+    void checkKeysUp(const eng::KeyEvent& e);
+    void moveChar();
+    void addcontrolls();
+    // Key steering off (moveChar and key-down; key-up stays) and the key flags cleared.
+    void removeKeySteering(bool alsoKeyUp = false);
+
+    // Loss of a ball, respawn and clearing the field.
+    void hitdeath();
+    void deathzero();
+    void animateboosters();
+    void returnSprite();
+    void returnSpritefinish();
+    void blockout();
+    void blocktopleft();
+    void ballsmall();
+    void ballnormal();
+    // True while a clearing of the field has blocks still shrinking.
+    bool clearing() const { return clearingBlocks_ > 0; }
+    // Ends a clearing still running at once: every block it shrinks goes back to the pool.
+    // The pool runs it before it hands out a block, so a new level never meets the old one.
+    void finishClearing();
+    // How often the tally asked for the next-level button.
+    int nextButtonCalls() const { return nextButtonCalls_; }
+
+    // Block dimming: by BlockKind code.
+    void dimKind(int code, bool out);
+
+    // The colour look, applied at once (trail and bars; frames when asked) or faded.
+    void applyLook(Look look, bool faded, bool frames);
+    // The bars of one look fade in and the other 24 out (0.3 s).
+    void applyLookBars(Look look);
+    static Look lookOfColour(double colour);
+
+    // Sound effects.
+    void playEffect(const std::string& sound);
+    void hitsound();
+    void destroysound();
+    void colourswitchsound();
+    void lockhitsound();
+    void deathhitsound();
+    void keysound();
+    void star01();
+    void menuin();
+    void menuout();
+    void menubutton();
+    void boostbought();
+    void boostactivate();
+    void heartgained();
+    void failsound();
+    void currencybutton();
+    void plusbutton();
+    void closebutton();
+
+    // Boosters, their timers, panels, leaving the level and the star awards (second half).
+    void clock();
+    void clock1();
+    void silverball();
+    void endsilverball();
+    void fireball();
+    void endfireball();
+    void multiball();
+    void endmultiball();
+    void completelyendmultiball();
+    void colourballnumzero();
+    void startleftstar();
+    void startmiddlestar();
+    void startrightstar();
+    // Star awards (InGameStars.cpp)
+    // The four world star totals from the save record, then each world's all-stars achievement,
+    // once: the flag is set with the report.
+    void checkworldcomplete();
+    // End of star awards block
+    void disposet();
+    void disposeTemporaril();
+    // Hides the play field (the root's "..home", and once when it is created).
+    void disposeTemporarily() { setVisible(false); }
+    void onRewardedVideoStatus(svc::VideoStatus status);
+    // The ad network's video reports reach onRewardedVideoStatus (once, when the HUD is built).
+    void listenRewardedVideo();
+    void animationin1();
+    void animationin2();
+    void animationout();
+    void animationout01();
+    void animationpurchase();
+    void closeout();
+    void requestvideo();
+    void showvideo();
+    void gamepausedd();
+    void oness();
+
+    // The boosters' ending: the 2 s with the blinking in-play button.
+    void endingsilverball();
+    void endingmultiball();
+    void endingfireball();
+    // The ten blink steps of each in-play button.
+    void s1() { blinkStep(1, 1); }
+    void s2() { blinkStep(1, 2); }
+    void s3() { blinkStep(1, 3); }
+    void s4() { blinkStep(1, 4); }
+    void s5() { blinkStep(1, 5); }
+    void s6() { blinkStep(1, 6); }
+    void s7() { blinkStep(1, 7); }
+    void s8() { blinkStep(1, 8); }
+    void s9() { blinkStep(1, 9); }
+    void s10() { blinkStep(1, 10); }
+    void m1() { blinkStep(2, 1); }
+    void m2() { blinkStep(2, 2); }
+    void m3() { blinkStep(2, 3); }
+    void m4() { blinkStep(2, 4); }
+    void m5() { blinkStep(2, 5); }
+    void m6() { blinkStep(2, 6); }
+    void m7() { blinkStep(2, 7); }
+    void m8() { blinkStep(2, 8); }
+    void m9() { blinkStep(2, 9); }
+    void m10() { blinkStep(2, 10); }
+    void f1() { blinkStep(3, 1); }
+    void f2() { blinkStep(3, 2); }
+    void f3() { blinkStep(3, 3); }
+    void f4() { blinkStep(3, 4); }
+    void f5() { blinkStep(3, 5); }
+    void f6() { blinkStep(3, 6); }
+    void f7() { blinkStep(3, 7); }
+    void f8() { blinkStep(3, 8); }
+    void f9() { blinkStep(3, 9); }
+    void f10() { blinkStep(3, 10); }
+    // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
+    void blinkStep(int booster, int n);
+    // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
+    void restoreLook();
+    // Owner tag of the boosters' own delayed calls: a booster end cancels only these.
+    static const void* boosterCalls();
+    // 1 while a rewarded video of the current offer is showing.
+    bool videoShowing() const { return videoOffer_ == VideoOffer::Showing; }
+    // True while the app went away during a launch or respawn and play is to pause on start.
+    bool pauseOnPlay() const { return pauseOnPlay_; }
+
+    // Collision step (InGameCollision.cpp)
+    void collision();
+    // The score count-up that `incscore` selects, its ticks and the score text's colour reset.
+    void scoretween();
+    void incrementScore();
+    void decrementScore();
+    void defaultFont();
+    // Locks and special locks opened and still shrinking: each opens once.
+    std::vector<const eng::DisplayObject*> openingLocks;
+    // End of collision step block
+
+    // Sends a navigation id from the play field.
+    void send(const std::string& id);
+
+private:
+    // One offer of the rewarded video: asked for, then one video shown.
+    enum class VideoOffer { None, Requested, Showing };
+    VideoOffer videoOffer_ = VideoOffer::None;
+    bool pauseOnPlay_ = false;
+    bool videoListened_ = false;
+    void watchForPlay();
+    void drawGame();
+    void registerRoutes();
+    void parkSkullBall(int n);
+    void updateTimeClip();
+    int clearingBlocks_ = 0;
+    std::set<block*> clearSet_;
+    int nextButtonCalls_ = 0;
+    eng::Tween nextButtonTween_;
+    bool drawn_ = false;
+    bool hudBuilt_ = false;
+    std::unique_ptr<eng::Image> gamemenu_, timebonus_, timebonusstroke_;
+    std::unique_ptr<eng::TextField> level_, score_, lives_, timebonustext_;
+    std::unique_ptr<eng::Sprite> timeclip_;
+    std::unique_ptr<eng::Quad> timemask_;
 };
+
+// The font size of a booster counter for the number owned (current: the size it has now).
+int boosterCounterFontSize(double owned, int current);
 
 inline InGame::Fields InGame::state;
 

@@ -1,12 +1,42 @@
 #pragma once
+// The screen of the game's economy: the HUD diamond and heart counters, the heart screen and the
+// heart clock with its catch-up after the app was away, the diamond shop with the store packs and
+// the offer wall, rewards and costs with the counting animation, the two dialog boxes (continue
+// offers, video and purchase results, rewards, the end of the levels), the loading ring, the big
+// stars of the level-complete panel, and the end of the loading screen.
+//
+// The balance is changed at once, in full, by every reward, cost, purchase and offer-wall credit;
+// the counting animation only counts the number shown on the HUD counter towards it.
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "engine/display/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/runtime/Timer.h"
+
+namespace svc {
+struct CurrencyReply;
+struct PurchaseRecord;
+}  // namespace svc
+
+namespace eng {
+class Event;
+}
 
 namespace orv {
 
-class currencyscreens {
+class currencyscreens : public eng::Sprite {
 public:
+    currencyscreens();
+    ~currencyscreens() override;
+
     struct Fields {
         double _heartlives = 5;
         int _saveddatenummins = 0;
@@ -16,10 +46,234 @@ public:
         double _globalcurrencyspent = 0;
         double _globalcurrencyearnt = 0;
 
-        // Sets the text of the HUD diamond counter `currencytext`.
+        // Sets the text of the HUD diamond counter `currencytext` (the save record's balance
+        // setter and the loader call it). While a count runs the count owns the number shown.
         std::function<void(const std::string&)> setCurrencyText;
+        double awardnum = 0;
+        // In-memory copies of the heart clock's date records, and the hour counter.
+        int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0, saveddatevaryear = 0, saveddatenumhour = 0;
+        double gemsnum = 0;     // diamond count running: the amounts being spent
+        double gemsnuminc = 0;  // diamond count running: the reward being counted
+        std::unique_ptr<eng::Image> blackstars;
+        std::unique_ptr<eng::Image> leftstar;
+        std::unique_ptr<eng::Image> middlestar;
+        std::unique_ptr<eng::Image> rightstar;
+
+        // Heart countdown seconds (59 to 0), not stored.
+        int saveddatenumsecs = 0;
+        // The device clock as the catch-up read it, and the differences it found.
+        int newDeviceDatemins = 0, newDeviceDatemonth = 0, newDeviceDateyear = 0, newDeviceDateday = 0,
+            newDeviceDatehour = 0;
+        int differencemins = 0, differencehour = 0;
+        // The game-over offer on show: 1 in the field of "FAIL", "Another Chance!", "Last Chance!".
+        double gameovernum = 0, purchaselifenum = 0, watchvidnum = 0;
+        // Diamonds of the pack just bought ("Purchase Successful!").
+        double purchasenum = 0;
+        // The number the HUD diamond counter shows while a count runs.
+        double shownbalance = 0;
+        // Store transactions already credited in this run (a pack is credited once per id).
+        std::set<std::string> creditedTransactions;
+        // The rating reward was paid in this run.
+        bool ratingrewarded = false;
+        // The HUD diamond number, made with the screen's class (before the screen is built).
+        std::unique_ptr<eng::TextField> currencytext;
+        // The bursts of the three big stars.
+        std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
+        // The heart screen's panel and rays.
+        std::unique_ptr<eng::Image> heartmenu, heartshine, heartshine1;
     };
     static Fields state;
+
+    // Local records of the heart clock (one number each under `storedArray`).
+    static constexpr const char* kRecMins = "dateminstest0.91";
+    static constexpr const char* kRecHour = "datehourtest0.91";
+    static constexpr const char* kRecDay = "datedaytest0.91";
+    static constexpr const char* kRecMonth = "datemonthtest0.91";
+    static constexpr const char* kRecYear = "dateyeartest0.91";
+    static constexpr const char* kRecHourCounter = "savedhourtest0.91";
+    static constexpr const char* kRecMinCounter = "savedmintest0.91";
+    // Holds 1 once the rating reward has been paid on this device.
+    static constexpr const char* kRecRatingReward = "ratingrewardtest0.91";
+
+    // The five packs.
+    struct Pack {
+        const char* androidId;
+        int diamonds;
+        double priceAndroid;
+        double priceIos;
+        const char* itemName;
+    };
+    static constexpr Pack kPacks[5] = {{"diamond1", 50, 0.99, 0.79, "50 diamonds"},
+                                       {"diamond2", 230, 4.99, 4.99, "230 diamonds"},
+                                       {"diamond3", 470, 7.99, 7.99, "470 diamonds"},
+                                       {"diamond4", 1010, 15.99, 15.99, "1010 diamonds"},
+                                       {"diamond5", 2050, 29.99, 29.99, "2050 diamonds"}};
+    // The App Store product of pack k (1-5).
+    static std::string iosProductId(int pack);
+    // "29:59", "05:07".
+    static std::string countdownText(int minutes, int seconds);
+
+    void initialize();
+    void disposeTemporarily();
+    void onAddedToStage() override;
+    void buttons(eng::Event& e);
+
+    // HUD counters and slides.
+    void animationin();
+    void animationout();
+    void animationoutvidversion();
+    void animationout1();
+    void animationouterrorsuccess();
+    void animationoutfree();
+    void currencyplusvisoff();
+    void plusbuttontouchableoff();
+
+    // Dialog box 1.
+    void gameover();
+    void Purchaselife();
+    void videoavailable();
+    void lifebought();
+    void videowatched();
+    void videoerror();
+    void videoaborted();
+    void gamecomplete();
+    void errorscreenout();
+    void errorvisible();
+    // Dialog box 2.
+    void purchasesuccess();
+    void purchaseerror();
+    void Awarduserdiamonds();
+    void Thanksforrating();
+    void errorscreenout1();
+    void errorvisible1();
+
+    // Video and retry.
+    void loadingvideo();
+    void loadingdone();
+    void requestvideo();
+    void activatelevel();
+
+    // Rewards, costs and the count.
+    void plus1();
+    void pplus1();
+    void plus3();
+    void minus10();
+    void minus50();
+    void minus100();
+    void minus250();
+    void gemss();
+    void Gems();
+    void incrementgems();
+
+    // Shop and offer wall.
+    void purchasescreen();
+    void onOfferWallStatus(const std::string& status);
+    void onCurrencyServerReply(const svc::CurrencyReply& reply);
+    void purchasevisible();
+    void diamondAni();
+    void diamondAnimation();
+
+    // Store purchases.
+    void buyPack(int pack);
+    void loadingpurchase();
+    void loadingpurchasedone();
+    void loadinventory();
+    void onPurchaseSuccess(const std::string& productId, const std::vector<svc::PurchaseRecord>& purchases);
+    void onPurchaseFailed(const std::string& productId, const std::string& error);
+    void onPurchaseSuccessios(const svc::PurchaseRecord& purchase);
+    void onPurchaseCancelios(const std::string& productId);
+    void onPurchaseFailedios(const std::string& productId, const std::string& error);
+
+    // Hearts.
+    void Heartusedanimation();
+    void Heartminus();
+    void clock();
+    void addheart();
+    void heartscreen();
+    void heartvisible();
+    void checkdateandheart();
+
+    // End of loading.
+    void StartGame();
+    void loaded();
+
+    // The screen's own state (read by tests).
+    double videonum = 0;    // code of the dialog on show; 100 none waiting
+    double laternum = 0;    // where "Miss out!" leads: 1 from "Another Chance!", 2 from "Last Chance!"
+    double ErrorCheck = 0;  // 1 while a dialog box is open
+    double loadingnum = 0;  // 1 once a video or purchase request has ended, 0 while one is pending
+    double heartvisnum = 0; // 1 while the heart screen is open
+    eng::Timer timer{1000.0};
+
+    // Display objects (null before the set-up).
+    std::unique_ptr<eng::Image> errorscreen, threeballs, oneball, errorscreen1;
+    std::unique_ptr<eng::TextField> errortitle, plus1or3text, errormessage, errortitle1, errormessage1;
+    std::unique_ptr<eng::Button> watchvideoBtn, continueBtn, laterBtn, continueBtn1;
+    std::unique_ptr<eng::Image> videoplay, cdiamond0;
+    std::unique_ptr<eng::Button> heart1, buyheartBtn;
+    std::unique_ptr<eng::TextField> hearttext1, maxlivestext, heartlivesnumber;
+    std::unique_ptr<eng::Image> buyheartdiamond;
+    std::unique_ptr<eng::Button> purchasescreens;
+    std::vector<std::unique_ptr<eng::TextField>> packtexts;
+    std::unique_ptr<eng::Button> currency, currencyplus, heartback, heartplus, heart;
+    std::unique_ptr<eng::TextField> hearttext, hearttime;
+    std::unique_ptr<eng::Button> buyBtn[6];
+    std::unique_ptr<eng::Image> buyBtnDiamond[6];
+    std::unique_ptr<eng::Image> diamondgem[4];
+    std::unique_ptr<eng::Image> diamond[4];
+    std::unique_ptr<eng::ParticleSystem> particle, particle1;
+    std::unique_ptr<eng::Image> Loading;
+
+private:
+    void drawScreen();
+    void send(const std::string& id);
+    void event(const std::string& category, const std::string& action, const std::string& label);
+    void registerMethods();
+    void readDateRecords();
+    // Pushes of the heart screen and of the shop above the stage.
+    void heartpush();
+    void shoppush();
+    void shopslidein();
+    void hudheartout();
+    // Dialog boxes.
+    struct Box1 {
+        int code;
+        const char* title;
+        std::string message;
+        int balls;        // 0, 1 or 3
+        bool blackstars;
+        const char* main; // label of the main button, null: hidden
+        bool later;
+        bool watch;
+        bool mainDiamond;
+    };
+    void openBox1(const Box1& b);
+    void openBox2(int code, const std::string& title, const std::string& message, double messageSize,
+                  double delay, double messageX);
+    void parkBox1();
+    void box1Answer();
+    void box1Later();
+    void box2Continue();
+    void retry();
+    void watch();
+    void closeButtonToShop();
+    void hudPlusSteps();
+    // Rewards and costs.
+    void flyIcon(eng::Image* icon, double x, double y, double d);
+    void reward(double amount);
+    void spend(double amount);
+    void showCurrency(double value);
+    // Hearts.
+    void heartplusTap();
+    void buyheart();
+    void showHearts();
+    void fullHearts();
+    // Purchases.
+    void creditPack(int pack, const std::string& transactionId, bool android);
+    int packOf(const std::string& productId, bool android) const;
+
+    bool built_ = false;
+    bool bobbing_ = false;
 };
 
 inline currencyscreens::Fields currencyscreens::state;

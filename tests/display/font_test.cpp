@@ -148,6 +148,23 @@ TEST(FontLayout, TextThatDoesNotFitTheBoxHeightIsCutOrShrunk) {
     EXPECT_EQ(l.glyphs.size(), 4u);
 }
 
+TEST(FontLayout, WithoutWordWrapALongLineShrinksInsteadOfBreaking) {
+    auto font = tinyFont();
+    TextFormatOptions oneLine = topLeft();
+    oneLine.wordWrap = false;
+    // The box is tall enough for two lines, but the text keeps to one.
+    TextLayout l = font->layout("AB AB", 40, 100, 10, oneLine);
+    EXPECT_FALSE(l.complete);
+    oneLine.autoScale = true;
+    l = font->layout("AB AB", 40, 100, 10, oneLine);
+    EXPECT_TRUE(l.complete);
+    EXPECT_EQ(l.numLines, 1);
+    EXPECT_EQ(l.fontSize, 9);  // as in a box one line high
+    EXPECT_EQ(l.glyphs.size(), 4u);
+    // Lines of its own still break at a newline.
+    EXPECT_EQ(font->layout("A\nB", 100, 100, 10, oneLine).numLines, 2);
+}
+
 TEST(FontLayout, MissingCharactersAreSkippedAndLoggedOnce) {
     disptest::LogCatcher log;
     auto font = tinyFont();

@@ -165,33 +165,34 @@ void worldCard(Canvas& c, int world) {
     c.fill(roundRect(2, 5, w - 4, h - 7, 18), hex(0x000000, 0.45f), b, 2.5f);
     c.fill(roundRect(2, 2, w - 4, h - 7, 18), t.dark, b);
     c.fill(roundRect(4.5f, 4.5f, w - 9, h - 12, 15.5f), vgrad(0, h, t.light, t.base), b);
-    // Window onto the world's sky with its planet.
-    Sdf win = roundRect(12, 40, w - 24, 120, 12);
+    // Window onto the world's sky with its planet; it ends above the "Score" caption (y 150.8).
+    Sdf win = roundRect(12, 38, w - 24, 108, 12);
     c.fill(grow(win, 1.5f), t.dark, b);
-    c.fill(win, vgrad(40, 160, darken(t.dark, 0.55f), darken(t.base, 0.2f)), b);
+    c.fill(win, vgrad(38, 146, darken(t.dark, 0.55f), darken(t.base, 0.2f)), b);
     Rng rng(static_cast<uint32_t>(world * 31));
     for (int i = 0; i < 26; ++i) {
-        float x = rng.range(14, w - 14), y = rng.range(42, 158), r = rng.range(0.4f, 1.1f);
+        float x = rng.range(14, w - 14), y = rng.range(40, 144), r = rng.range(0.4f, 1.1f);
         c.fill(intersect(win, circle(x, y, r)), hex(0xFFFFFF, rng.range(0.4f, 0.9f)), b);
     }
-    Canvas planet(w - 24, 120, c.scale());
-    drawPlanet(planet, (w - 24) / 2, 62, 38, {lighten(t.light, 0.2f), t.base, darken(t.dark, 0.2f)}, world, world % 2 == 0);
+    Canvas planet(w - 24, 108, c.scale());
+    drawPlanet(planet, (w - 24) / 2, 56, 36, {lighten(t.light, 0.2f), t.base, darken(t.dark, 0.2f)}, world, world % 2 == 0);
     // Paste the planet into the window.
     const auto& src = planet.pixels();
-    int ox = static_cast<int>(12 * c.scale()), oy = static_cast<int>(40 * c.scale());
+    int ox = static_cast<int>(12 * c.scale()), oy = static_cast<int>(38 * c.scale());
     for (int y = 0; y < planet.pixelHeight(); ++y)
         for (int x = 0; x < planet.pixelWidth(); ++x) {
             Rgba p = src[static_cast<size_t>(y) * planet.pixelWidth() + x];
             float cov = win((ox + x + 0.5f) / c.scale(), (oy + y + 0.5f) / c.scale()) < 0 ? 1.f : 0.f;
             if (p.a > 0 && cov > 0) c.blendPixel(ox + x, oy + y, p);
         }
-    // Plates for the score, the progress and the stars.
-    for (float y : {172.f, 214.f}) {
-        c.fill(roundRect(14, y, w - 28, 34, 9), hex(0x000000, 0.3f), b);
-        c.fill(outlineOf(roundRect(14.5f, y + 0.5f, w - 29, 33, 8.5f), 0.5f), hex(0xFFFFFF, 0.3f), b);
+    // Plates under the score and the progress numbers and the stars, where the menu writes them
+    // (rows 168.8, 209.4 and 249.4 of the card, each caption on the row above its plate).
+    for (float y : {168.f, 209.f}) {
+        c.fill(roundRect(14, y, w - 28, 20, 7), hex(0x000000, 0.3f), b);
+        c.fill(outlineOf(roundRect(14.5f, y + 0.5f, w - 29, 19, 6.5f), 0.5f), hex(0xFFFFFF, 0.3f), b);
     }
-    c.fill(roundRect(14, 254, w - 28, 24, 9), hex(0x000000, 0.3f), b);
-    drawStarShape(c, 30, 266, 8.5f, {hex(0xFFF6A8), hex(0xFFC414), hex(0xA86A00)}, 1.f);
+    c.fill(roundRect(14, 250, w - 28, 24, 9), hex(0x000000, 0.3f), b);
+    drawStarShape(c, 30, 262, 8.5f, {hex(0xFFF6A8), hex(0xFFC414), hex(0xA86A00)}, 1.f);
     // A badge for the world number in the top-left corner.
     c.fill(circle(26, 24, 15), t.dark, b);
     c.fill(circle(26, 24, 13), vgrad(10, 38, lighten(t.light, 0.3f), t.base), b);

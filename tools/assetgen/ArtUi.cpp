@@ -156,22 +156,6 @@ void loadingRing(Canvas& c) {
     }
 }
 
-void titleText(Canvas& c, const char* line1, const char* line2, Tone t) {
-    float w = c.widthPt(), h = c.heightPt();
-    TextStyle st;
-    st.face = Face::SansBold;
-    st.outline = t.dark;
-    st.outlinePt = 3.f;
-    st.shadow = hex(0x000000, 0.45f);
-    st.shadowDy = 2.5f;
-    st.sizePt = h * 0.34f;
-    st.fill = vgrad(h * 0.1f, h * 0.45f, t.light, t.base);
-    drawText(c, line1, w / 2, h * 0.27f, st);
-    st.sizePt = h * 0.36f;
-    st.fill = vgrad(h * 0.55f, h * 0.92f, t.light, t.base);
-    drawText(c, line2, w / 2, h * 0.72f, st);
-}
-
 void loadingBar(Canvas& c) {
     float w = c.widthPt(), h = c.heightPt();
     Box b = whole(c);
@@ -333,7 +317,19 @@ void addUiArt(std::vector<ArtItem>& out) {
     out.push_back({"black-stars", 188, 100, blackStars});
     out.push_back({"sunray", 243, 233, sunray});
     out.push_back({"ring", 69, 69, loadingRing});
-    out.push_back({"levelcompletetext", 246, 96, [](Canvas& c) { titleText(c, "LEVEL", "COMPLETE!", {hex(0xFFF6A0), hex(0xFFC21A), hex(0x7A3A00)}); }});
+    // One line across the middle: the result panel's big stars stand over the picture's top.
+    out.push_back({"levelcompletetext", 246, 96, [](Canvas& c) {
+        const float w = c.widthPt(), h = c.heightPt();
+        TextStyle st;
+        st.face = Face::SansBold;
+        st.outline = hex(0x7A3A00);
+        st.outlinePt = 2.5f;
+        st.shadow = hex(0x000000, 0.45f);
+        st.shadowDy = 2.f;
+        st.sizePt = h * 0.23f;
+        st.fill = vgrad(h * 0.38f, h * 0.62f, hex(0xFFF6A0), hex(0xFFC21A));
+        drawText(c, "LEVEL COMPLETE!", w / 2, h * 0.5f, st);
+    }});
     out.push_back({"loading-1", 250, 22.5f, loadingBar});
     out.push_back({"loading", 250, 11.5f, loadingShine});
 }

@@ -94,7 +94,9 @@ void addBackdrops(std::vector<ArtItem>& out) {
                        drawPlanet(c, 720, 100, 40, tone(Look::Orange), 52, true);
                        drawPlanet(c, 90, 130, 24, tone(Look::Silver), 53, false);
                    }});
-    out.push_back({"box", 16, 16, [](Canvas& c) { c.fill(roundRect(-1, -1, 18, 18, 0), hex(0xFFFFFF)); }});
+    // White and half see-through: shown at full alpha it veils the field behind a panel without
+    // hiding it; a tint (red for a lost ball, the menu's night blue) colours the veil.
+    out.push_back({"box", 16, 16, [](Canvas& c) { c.fill(roundRect(-1, -1, 18, 18, 0), hex(0xFFFFFF, 0.55f)); }});
     (void)kPi;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The game's pictures, sounds, texture atlas and bitmap font, by name, from the asset folder
+// (pictures/, atlas/, font/, sounds/). Class-level only: never instantiated.
+//
+// A name the game does not know is logged and gives the placeholder picture (or a silent sound),
+// and nothing is cached for it.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/display/BitmapFont.h"
+#include "engine/display/Texture.h"
+#include "engine/display/TextureAtlas.h"
+#include "engine/sound/Audio.h"
+
+namespace orv {
+
+class Assets {
+public:
+    Assets() = delete;
+
+    // The face name of the game's one font.
+    static constexpr const char* kFontName = "Orvellion";
+    // Pixels per point of every picture.
+    static constexpr double kScale = 2.0;
+
+    // The asset folder (the build's by default). Changing it empties the caches.
+    static void setRoot(const std::string& dir);
+    static const std::string& root();
+
+    // The picture of that name as a texture, the same object on every call.
+    static std::shared_ptr<eng::Texture> getTexture(const std::string& name);
+    // The sound of that name, the same object on every call; callers start it themselves.
+    static eng::Sound getSound(const std::string& name);
+    // The one texture atlas (its sheet is the picture "mySpritesheet").
+    static std::shared_ptr<eng::TextureAtlas> getAtlas();
+    // An atlas texture by name; a name the atlas lacks gives the placeholder (logged).
+    static std::shared_ptr<eng::Texture> atlasTexture(const std::string& name);
+    // The game's bitmap font, built and registered with the text fields under its face name on
+    // every call (not cached).
+    static std::shared_ptr<eng::BitmapFont> getFont();
+
+    // Whether the registry knows the name (pictures and sounds).
+    static bool knowsTexture(const std::string& name);
+    static bool knowsSound(const std::string& name);
+    // Entries in the caches (for tests).
+    static std::size_t cachedTextures();
+    static std::size_t cachedSounds();
+    // Empties the caches.
+    static void clear();
+};
+
+}  // namespace orv

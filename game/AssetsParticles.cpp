@@ -1,0 +1,90 @@
+#include "game/AssetsParticles.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/runtime/Log.h"
+#include "game/Assets.h"
+#include "tools/assetgen/AssetNames.h"
+
+namespace orv {
+
+namespace {
+
+const AssetsParticles::Pair* find(const std::string& configName) {
+    for (const auto& p : AssetsParticles::pairs())
+        if (configName == p.config) return &p;
+    return nullptr;
+}
+
+std::string particlePath(const std::string& file) { return Assets::root() + "/particles/" + file; }
+
+}  // namespace
+
+const std::vector<AssetsParticles::Pair>& AssetsParticles::pairs() {
+    // The one list of configurations and their pictures, shared with the asset generator.
+    static const std::vector<Pair> table = [] {
+        std::vector<Pair> t;
+        for (const auto& p : assetgen::names::kParticleConfigs) t.push_back({p.config.data(), p.texture.data()});
+        return t;
+    }();
+    return table;
+}
+
+std::string AssetsParticles::xml(const std::string& configName) {
+    if (!find(configName)) {
+        eng::log::error("AssetsParticles: no configuration named \"{}\"", configName);
+        return {};
+    }
+    std::ifstream in(particlePath(configName + ".pex"), std::ios::binary);
+    if (!in) {
+        eng::log::error("AssetsParticles: cannot read {}", particlePath(configName + ".pex"));
+        return {};
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+eng::ParticleConfig AssetsParticles::config(const std::string& configName) {
+    static std::map<std::string, eng::ParticleConfig> parsed;
+    static std::string parsedRoot;
+    if (parsedRoot != Assets::root()) parsed.clear(), parsedRoot = Assets::root();
+    if (auto it = parsed.find(configName); it != parsed.end()) return it->second;
+    const std::string text = xml(configName);
+    eng::ParticleConfig cfg;
+    if (!text.empty()) cfg = eng::ParticleConfig::parse(text, configName + ".pex");
+    cfg.sourceName = configName + ".pex";
+    if (find(configName)) parsed[configName] = cfg;
+    return cfg;
+}
+
+std::shared_ptr<eng::Texture> AssetsParticles::texture(const std::string& textureName) {
+    static std::map<std::string, std::shared_ptr<eng::Texture>> textures;
+    static std::string texRoot;
+    if (texRoot != Assets::root()) textures.clear(), texRoot = Assets::root();
+    if (auto it = textures.find(textureName); it != textures.end()) return it->second;
+    bool known = false;
+    for (const auto& p : pairs()) known = known || textureName == p.texture;
+    if (!known) {
+        eng::log::error("AssetsParticles: no particle picture named \"{}\"; drawing the placeholder", textureName);
+        return eng::Texture::placeholder();
+    }
+    auto tex = eng::Texture::fromFile(particlePath(textureName + ".png"), Assets::kScale);
+    textures[textureName] = tex;
+    return tex;
+}
+
+std::string AssetsParticles::textureOf(const std::string& configName) {
+    const Pair* p = find(configName);
+    return p ? p->texture : "";
+}
+
+std::unique_ptr<eng::ParticleSystem> AssetsParticles::makeSystem(const std::string& configName) {
+    const std::string tex = textureOf(configName);
+    return std::make_unique<eng::ParticleSystem>(config(configName),
+                                                 tex.empty() ? eng::Texture::placeholder() : texture(tex));
+}
+
+}  // namespace orv

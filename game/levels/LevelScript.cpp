@@ -1,0 +1,228 @@
+#include "game/levels/LevelScript.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/events/NavigationEvent.h"
+#include "game/levels/Level.h"
+#include "game/objects/block.h"
+#include "game/screens/InGame.h"
+#include "game/screens/SavedGame.h"
+#include "game/screens/ingamemenuscreens.h"
+
+#ifndef ORV_DEFAULT_LEVEL_DIR
+#define ORV_DEFAULT_LEVEL_DIR "data/levels"
+#endif
+
+namespace orv {
+
+namespace {
+
+using eng::Prop;
+
+std::filesystem::path& folder() {
+    static std::filesystem::path dir = ORV_DEFAULT_LEVEL_DIR;
+    return dir;
+}
+
+std::optional<LevelSet>& loaded() {
+    static std::optional<LevelSet> set;
+    return set;
+}
+
+// The finish timer of the run in progress: a new start of any level replaces it, so one run
+// sends "finish" once.
+eng::Tween& finishTimer() {
+    static eng::Tween t;
+    return t;
+}
+
+// Where the leveltext waits when the level-start panel slides it in.
+constexpr double kTitleWaitX = 321.2;
+constexpr double kTitleWaitY = -387.6;
+
+void setSize(block* b, double w, double h) {
+    b->setWidth(w);
+    b->setHeight(h);
+}
+
+}  // namespace
+
+void setLevelFolder(const std::filesystem::path& dir) {
+    folder() = dir;
+    loaded().reset();
+}
+
+const std::filesystem::path& levelFolder() { return folder(); }
+
+const LevelSet& levels() {
+    auto& set = loaded();
+    if (!set) {
+        set = loadLevelFolder(folder());
+        eng::log::info("levels: {} of {} loaded from {}", set->levels.size(), kLevelCount, folder().string());
+    }
+    return *set;
+}
+
+void setLevels(LevelSet set) { loaded() = std::move(set); }
+
+EntranceState entranceStart(const LevelDefinition& def, const BlockEntry& e) {
+    EntranceState s;
+    if (e.hidden || def.entrance == EntranceStyle::GrowIn) {
+        s.centred = true;
+        if (!e.hidden && e.start) {
+            s.x = e.start->x + kBlockHalfWidth;
+            s.y = e.start->y + kBlockHalfHeight;
+        } else {
+            s.x = e.centreX();
+            s.y = e.centreY();
+        }
+        return s;  // size 0
+    }
+    s.x = kEntranceStart.x;
+    s.y = kEntranceStart.y;
+    const int scale = def.startScaleOf(e);
+    s.width = kBlockWidth * scale;
+    s.height = kBlockHeight * scale;
+    return s;
+}
+
+EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e) {
+    EntranceState s;
+    s.width = kBlockWidth;
+    s.height = kBlockHeight;
+    if (e.hidden || def.entrance == EntranceStyle::GrowIn) {
+        s.centred = true;
+        s.x = e.centreX();
+        s.y = e.centreY();
+    } else {
+        s.x = e.x;
+        s.y = e.y;
+    }
+    return s;
+}
+
+int returnFieldBlocks() {
+    auto& s = InGame::state;
+    int n = 0;
+    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
+        block* b = s.blocks[static_cast<std::size_t>(i)];
+        if (!b) continue;
+        eng::killTweensOf(b);
+        setSize(b, 0, 0);
+        if (s.pool && s.pool->returnSprite(b)) ++n;
+    }
+    s.blocks.clear();
+    return n;
+}
+
+LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
+    auto& f = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    const int N = def.levelnumber;
+
+    // The field must be empty: whatever is still on it goes back first.
+    if (!f.blocks.empty()) {
+        const int back = returnFieldBlocks();
+        eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);
+    }
+    if (!f.pool) {
+        eng::log::error("level {} refused: the play field has no block pool", N);
+        return LoadResult::Refused;
+    }
+    const int needed = static_cast<int>(def.entries.size());
+    if (needed > f.pool->counter()) {
+        eng::log::error("level {} refused: it has {} blocks and the pool only {} free", N, needed,
+                        f.pool->counter());
+        return LoadResult::Refused;
+    }
+    finishTimer().kill();
+
+    // 1-2. Progress and world.
+    Savegame& so = SavedGame::so();
+    const int reached = so.thelevel();
+    if (N == 2) {
+        if (reached < 2) so.set_thelevel(2);
+    } else if (N >= 3 && reached == N - 1) {
+        so.set_thelevel(N);
+    }
+    if (def.worldraise > 0 && so.theworld() < def.worldraise) {
+        so.set_theworld(def.worldraise);
+        so.saveQueued();
+    }
+
+    // 3. Texts.
+    if (f.levelnum) f.levelnum->setText(std::to_string(N));
+    if (m.leveltext) m.leveltext->setText("Level " + std::to_string(N));
+
+    // 4. Play-field values.
+    f.key = 0;
+    f.switchnum = 0;
+    f.levelscorecount = 0;
+    f.levelscorecountinc = 0;
+    f.incscore = 0;
+    f.colourblocknumber = def.colourblocks;
+    f.diamondblocknumber = def.diamondblocks;
+    f.slockblocknumber = def.slockblocks;
+    if (def.keynumber) f.keynumber = *def.keynumber;
+    f.Level = N - 1;
+    f.timebonusnumber = kTimeBonusFrames;
+
+    // 5. The movement tutorial comes first on a first play of level 1.
+    if (def.tutorialgate && m.tutorialcheck <= 3 && so.thelevel() <= 1) {
+        f.colourblocknumber = 1;
+        navigate(&parent, "tutAni");
+        return LoadResult::Tutorial;
+    }
+
+    // 6. The finish timer.
+    auto onFinish = [ref = parent.weakRef()] {
+        if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
+    };
+    if (m.leveltext) {
+        finishTimer() = eng::tweenTo(m.leveltext.get(), 0, {{Prop::X, kTitleWaitX}, {Prop::Y, kTitleWaitY}},
+                                     {.delay = def.finishdelay, .onComplete = onFinish});
+    } else {
+        finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
+    }
+
+    // 7. The blocks.
+    const eng::Ease ease = def.entrance == EntranceStyle::SlideIn  ? eng::ease::quadOut
+                           : def.entrance == EntranceStyle::GrowIn ? eng::ease::backInOut
+                                                                   : eng::ease::backOut;
+    for (const BlockEntry& e : def.entries) {
+        block* b = f.pool->getSpriteAs<block>();
+        if (!b) {
+            eng::log::error("level {}: the pool gave no block ({})", N, f.pool->lastError());
+            break;
+        }
+        f.bs = b;
+        parent.addChild(b);
+        const EntranceState from = entranceStart(def, e);
+        const EntranceState to = entranceEnd(def, e);
+        eng::killTweensOf(b);  // nothing of its last level (a dim, a lock's fade) goes on
+        b->setAlpha(1);
+        if (from.centred) b->setPivot(block::kArea / 2, block::kArea / 2);
+        else b->setPivot(0, 0);
+        b->setPosition(from.x, from.y);
+        setSize(b, from.width, from.height);
+        b->changeTexture(kindCode(e.kind));
+        if (e.hidden) {
+            eng::tweenTo(b, kEntranceSeconds, {{Prop::Width, to.width}, {Prop::Height, to.height}},
+                         {.delay = e.delay, .ease = eng::ease::backInOut});
+        } else if (def.entrance == EntranceStyle::SlideIn) {
+            eng::tweenTo(b, kEntranceSeconds, {{Prop::X, to.x}, {Prop::Y, to.y}}, {.delay = e.delay, .ease = ease});
+        } else {
+            eng::tweenTo(b, kEntranceSeconds,
+                         {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Width, to.width}, {Prop::Height, to.height}},
+                         {.delay = e.delay, .ease = ease});
+        }
+        f.blocks.push_back(b);
+    }
+    return LoadResult::Placed;
+}
+
+}  // namespace orv

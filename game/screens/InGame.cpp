@@ -1,0 +1,564 @@
+#include "game/screens/InGame.h"
+
+#include <algorithm>
+
+#include "engine/display/Event.h"
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/GameContext.h"
+#include "game/Router.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+#include "services/Analytics.h"
+#include "services/Services.h"
+#include "services/Social.h"
+
+namespace orv {
+
+using eng::Prop;
+
+namespace {
+
+constexpr const char* kLookWord[InGame::kLooks] = {"blue", "purple", "red", "yellow", "green", "silver", "baby"};
+
+std::unique_ptr<eng::Image> picture(const std::string& name, double fallbackW, double fallbackH) {
+    auto tex = ingame::texture(name);
+    auto img = std::make_unique<eng::Image>(tex);
+    if (!tex) img->setQuadSize(fallbackW, fallbackH);
+    img->setTouchable(false);
+    return img;
+}
+
+std::unique_ptr<eng::TextField> hudText(double w, double h, const std::string& text) {
+    auto t = std::make_unique<eng::TextField>(w, h, text, ingame::fontName(), 15, 0xFFFFFF);
+    t->setTouchable(false);
+    return t;
+}
+
+}  // namespace
+
+InGame::Borders InGame::bordersOf(Look look) {
+    auto& s = state;
+    switch (look) {
+        case Look::Blue: return {s.borderleftblue.get(), s.borderbottomblue.get(), s.borderrightblue.get(), s.bordertopblue.get()};
+        case Look::Purple: return {s.borderleftpurple.get(), s.borderbottompurple.get(), s.borderrightpurple.get(), s.bordertoppurple.get()};
+        case Look::Red: return {s.borderleftred.get(), s.borderbottomred.get(), s.borderrightred.get(), s.bordertopred.get()};
+        case Look::Yellow: return {s.borderleftyellow.get(), s.borderbottomyellow.get(), s.borderrightyellow.get(), s.bordertopyellow.get()};
+        case Look::Green: return {s.borderleftgreen.get(), s.borderbottomgreen.get(), s.borderrightgreen.get(), s.bordertopgreen.get()};
+        case Look::Silver: return {s.borderleftsilver.get(), s.borderbottomsilver.get(), s.borderrightsilver.get(), s.bordertopsilver.get()};
+        case Look::Diamond: return {s.borderleftdiamond.get(), s.borderbottomdiamond.get(), s.borderrightdiamond.get(), s.bordertopdiamond.get()};
+    }
+    return {nullptr, nullptr, nullptr, nullptr};
+}
+
+InGame::InGame() {
+    addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
+        if (drawn_) return;
+        drawn_ = true;
+        drawGame();
+    });
+    state.bsTextures = ingame::textureFamily("block-");
+    block::redEyeTexture = ingame::texture("red-eye");
+    state.pool = std::make_unique<SpritePool>([] { return std::make_unique<block>(); }, 144);
+    state.blocks.clear();
+    state.bs = nullptr;
+    // the two HUD texts exist from the start: level scripts write into them
+    if (!state.levelnum) state.levelnum = hudText(38, 22.3, "0");
+    if (!state.scorenumber) state.scorenumber = hudText(115.74, 52.8, "0");
+    registerRoutes();
+}
+
+InGame::~InGame() {
+    if (eng::Loop::exists()) {
+        eng::Loop::current().removeFrameHandlersOf(this);
+        if (auto* in = eng::Loop::current().findPart<eng::Input>()) in->removeListenersOf(this);
+    }
+    if (state.timer) state.timer->setOnTick(nullptr);
+    if (state.timer1) state.timer1->setOnTick(nullptr);
+}
+
+void InGame::drawGame() {
+    auto& s = state;
+    for (int l = 0; l < kLooks; ++l) {
+        const std::string word = kLookWord[l];
+        const Look look = static_cast<Look>(l);
+        auto left = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
+        auto bottom = picture("top-bar-" + word, ingame::kTopBarW, ingame::kTopBarH);
+        auto right = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
+        auto top = picture("top-bar-" + word, ingame::kTopBarW, ingame::kTopBarH);
+        left->setPosition(0, 490);
+        bottom->setHeight(bottom->height() + 20);
+        bottom->setPosition(815, 474.05);
+        right->setScaleX(-1);
+        right->setPosition(794, -430);
+        top->setHeight(top->height() + 20);
+        top->setHeight(top->height() + 3);
+        top->setPosition(-804, 70);
+        if (look == Look::Green) {
+            addChild(left.get()), addChild(right.get()), addChild(bottom.get()), addChild(top.get());
+        } else {
+            addChild(left.get()), addChild(bottom.get()), addChild(right.get()), addChild(top.get());
+        }
+        std::unique_ptr<eng::Image>* slots[4] = {};
+        switch (look) {
+            case Look::Blue: slots[0] = &s.borderleftblue, slots[1] = &s.borderbottomblue, slots[2] = &s.borderrightblue, slots[3] = &s.bordertopblue; break;
+            case Look::Purple: slots[0] = &s.borderleftpurple, slots[1] = &s.borderbottompurple, slots[2] = &s.borderrightpurple, slots[3] = &s.bordertoppurple; break;
+            case Look::Red: slots[0] = &s.borderleftred, slots[1] = &s.borderbottomred, slots[2] = &s.borderrightred, slots[3] = &s.bordertopred; break;
+            case Look::Yellow: slots[0] = &s.borderleftyellow, slots[1] = &s.borderbottomyellow, slots[2] = &s.borderrightyellow, slots[3] = &s.bordertopyellow; break;
+            case Look::Green: slots[0] = &s.borderleftgreen, slots[1] = &s.borderbottomgreen, slots[2] = &s.borderrightgreen, slots[3] = &s.bordertopgreen; break;
+            case Look::Silver: slots[0] = &s.borderleftsilver, slots[1] = &s.borderbottomsilver, slots[2] = &s.borderrightsilver, slots[3] = &s.bordertopsilver; break;
+            case Look::Diamond: slots[0] = &s.borderleftdiamond, slots[1] = &s.borderbottomdiamond, slots[2] = &s.borderrightdiamond, slots[3] = &s.bordertopdiamond; break;
+        }
+        *slots[0] = std::move(left);
+        *slots[1] = std::move(bottom);
+        *slots[2] = std::move(right);
+        *slots[3] = std::move(top);
+    }
+}
+
+void InGame::drawGame2() {
+    if (hudBuilt_) return;
+    hudBuilt_ = true;
+    auto& s = state;
+    // 1. top panel and the top emitter
+    gamemenu_ = picture("top-menu", 837, 119.7);
+    gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
+    gamemenu_->setPosition(-13, -130);
+    addChild(gamemenu_.get());
+    s.topparticle = ingame::particles("bottomparticleXML", "ParticleTexture2");
+    if (s.topparticle) {
+        s.topparticle->setTouchable(false);
+        s.topparticle->setPosition(400, 93.3);
+        addChild(s.topparticle.get());
+    }
+    // 2. texts, bar, stars, lives, dim layer
+    if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
+    s.levelnum->setPosition(105, -83.2);
+    addChild(s.levelnum.get());
+    level_ = hudText(38, 22.3, "Level");
+    level_->setPosition(105, -107);
+    addChild(level_.get());
+    score_ = hudText(40.8, 22.3, "Score");
+    score_->setPosition(180, -107);
+    addChild(score_.get());
+    lives_ = hudText(35.2, 22.3, "Lives");
+    lives_->setPosition(260, -107);
+    addChild(lives_.get());
+    timebonustext_ = hudText(76.9, 22.3, "Time Bonus");
+    timebonustext_->setPosition(360.6, -107);
+    addChild(timebonustext_.get());
+    if (!s.scorenumber) s.scorenumber = hudText(115.74, 52.8, "0");
+    s.scorenumber->setPosition(142, -40);
+    addChild(s.scorenumber.get());
+    for (auto* t : {s.levelnum.get(), level_.get(), score_.get(), lives_.get(), timebonustext_.get(), s.scorenumber.get()})
+        t->setFormat(ingame::fontName(), 15, 0xFFFFFF);
+
+    timebonus_ = picture("time-bonus", 124.85, 14.15);
+    timebonus_->setWidth(124.85), timebonus_->setHeight(14.15);
+    timebonus_->setPosition(329.6, -94.85);
+    addChild(timebonus_.get());
+    // the bar is clipped to its window: a container at the stage origin whose clip follows
+    // the window rectangle
+    timeclip_ = std::make_unique<eng::Sprite>();
+    timeclip_->setTouchable(false);
+    addChild(timeclip_.get());
+    s.timebonustimer = picture("time-bonus-1", TimeBar::kWidth, 10.9);
+    s.timebonustimer->setWidth(TimeBar::kWidth), s.timebonustimer->setHeight(10.9);
+    s.timebonustimer->setPosition(TimeBar::kEndX, -94.85);
+    timeclip_->addChild(s.timebonustimer.get());
+    timemask_ = std::make_unique<eng::Quad>(132.8, 30.15);
+    timemask_->setAlpha(0);
+    timemask_->setTouchable(false);
+    timemask_->setPosition(337.35, -94.9);
+    addChild(timemask_.get());
+    updateTimeClip();
+    timebonusstroke_ = picture("timestroke", TimeBar::kWidth, 15.35);
+    timebonusstroke_->setWidth(TimeBar::kWidth), timebonusstroke_->setHeight(15.35);
+    timebonusstroke_->setPosition(335.45, -93.8);
+    addChild(timebonusstroke_.get());
+    s.firststar = picture("star1", 22, 22.2);
+    s.secondstar = picture("star1", 22, 22.2);
+    s.thirdstar = picture("star1", 22, 22.2);
+    s.firststar->setPosition(418.35, -89);
+    s.secondstar->setPosition(371.1, -89);
+    s.thirdstar->setPosition(340.475, -89);
+    for (auto* st : {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()}) {
+        st->setWidth(22), st->setHeight(22.2);
+        addChild(st);
+    }
+    const double lifeX[3] = {256.25, 272.15, 287.55};
+    std::unique_ptr<eng::MovieClip>* lifes[3] = {&s.life1, &s.life2, &s.life3};
+    for (int i = 0; i < 3; ++i) {
+        auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
+        clip->setQuadSize(13.7, 13.7);
+        clip->setCurrentFrame(0);
+        clip->setTouchable(false);
+        clip->setPosition(lifeX[i], -78.15);
+        addChild(clip.get());
+        *lifes[i] = std::move(clip);
+    }
+    s.square = picture("box", 823, 490);
+    s.square->setWidth(823), s.square->setHeight(490);
+    s.square->setPosition(-14, -9);
+    s.square->setAlpha(0);
+    s.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
+    addChild(s.square.get());
+
+    // 3. the rating prompt
+    if (hasServices()) {
+        auto& sv = services();
+        if (sv.ratingPrompt && sv.ratingPrompt->isSupported()) {
+            sv.ratingPrompt->create("Orvellion", "Please rate or review Orvellion to give us your valuable feedback!",
+                                    "REVIEW :)", "LATER :|", "NEVER :(", {0, 7, 0, 1});
+            sv.ratingPrompt->events.didRate = [ref = weakRef()] {
+                if (auto* self = dynamic_cast<InGame*>(ref.get())) self->onDidRate();
+            };
+        }
+    }
+    // 4. the bars to their places, hidden
+    for (int l = 0; l < kLooks; ++l) {
+        Borders b = bordersOf(static_cast<Look>(l));
+        if (!b.left) continue;
+        b.left->setPosition(0, 63);
+        b.right->setPosition(801, 63);
+        b.top->setPosition(0, 43.3);
+        b.bottom->setPosition(0, 474.05);
+        for (auto* bar : {b.left, b.right, b.top, b.bottom}) bar->setAlpha(0);
+    }
+    // 6. the booster timers (the rewarded video is heard by the second half)
+    s.timer->setOnTick(this, &InGame::clock);
+    s.timer1->setOnTick(this, &InGame::clock1);
+    listenRewardedVideo();
+}
+
+void InGame::updateTimeClip() {
+    if (!timeclip_ || !timemask_) return;
+    timeclip_->setClipRect(eng::Rect{timemask_->x(), timemask_->y(), 132.8, 30.15});
+}
+
+void InGame::onDidRate() { send("Thanksforrating"); }
+
+void InGame::send(const std::string& id) { orv::navigate(this, id); }
+
+InGame::Look InGame::lookOfColour(double colour) {
+    if (colour == BallColour::Green) return Look::Green;
+    if (colour == BallColour::Yellow) return Look::Yellow;
+    if (colour == BallColour::Purple) return Look::Purple;
+    if (colour == BallColour::Red) return Look::Red;
+    if (colour == BallColour::Diamond) return Look::Diamond;
+    return Look::Blue;
+}
+
+void InGame::applyLook(Look look, bool faded, bool frames) {
+    for (int l = 0; l < kLooks; ++l) {
+        Borders b = bordersOf(static_cast<Look>(l));
+        const double a = static_cast<Look>(l) == look ? 1 : 0;
+        for (auto* bar : {b.left, b.bottom, b.right, b.top}) {
+            if (!bar) continue;
+            if (faded) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
+            else {
+                eng::killTweensOf(bar);
+                bar->setAlpha(a);
+            }
+        }
+    }
+    auto& m = ingamemenuscreens::state;
+    eng::ParticleSystem* trail = nullptr;
+    int frame = BallFrame::Blue;
+    double colour = BallColour::Blue;
+    switch (look) {
+        case Look::Blue: trail = m.Bluetrail.get(), frame = BallFrame::Blue, colour = BallColour::Blue; break;
+        case Look::Green: trail = m.Greentrail.get(), frame = BallFrame::Green, colour = BallColour::Green; break;
+        case Look::Yellow: trail = m.Yellowtrail.get(), frame = BallFrame::Yellow, colour = BallColour::Yellow; break;
+        case Look::Purple: trail = m.Purpletrail.get(), frame = BallFrame::Purple, colour = BallColour::Purple; break;
+        case Look::Red: trail = m.Redtrail.get(), frame = BallFrame::Red, colour = BallColour::Red; break;
+        case Look::Diamond: trail = m.Diamondtrail.get(), frame = BallFrame::Diamond, colour = BallColour::Diamond; break;
+        case Look::Silver: trail = m.Silvertrail.get(), frame = BallFrame::Silver, colour = BallColour::Booster; break;
+    }
+    for (auto* t : ingame::mainTrails()) {
+        if (!t) continue;
+        if (t == trail) {
+            t->start();
+            t->setAlpha(1);
+        } else {
+            t->stop();
+            t->setAlpha(0);
+        }
+    }
+    if (frames) {
+        ingame::setBallFrame(frame);
+        state.colour = colour;
+        if (look != Look::Silver) state.bcolour = colour;
+    }
+}
+
+void InGame::registerRoutes() {
+    Router& r = router();
+    auto reg = [&](const std::string& name, void (InGame::*fn)()) {
+        r.registerMethod("InGame", name, [ref = weakRef(), fn] {
+            if (auto* self = dynamic_cast<InGame*>(ref.get())) (self->*fn)();
+        });
+    };
+    reg("initialize", &InGame::initialize);
+    reg("drawGame2", &InGame::drawGame2);
+    reg("levelobjective", &InGame::levelobjective);
+    reg("myFunction", &InGame::myFunction);
+    reg("balltrailvisible", &InGame::balltrailvisible);
+    reg("Booster1an", &InGame::Booster1an);
+    reg("Booster2an", &InGame::Booster2an);
+    reg("Booster3an", &InGame::Booster3an);
+    reg("levelcreator", &InGame::levelcreator);
+    reg("removetings", &InGame::removetings);
+    reg("addtings", &InGame::addtings);
+    reg("addcontrolls", &InGame::addcontrolls);
+    reg("heartcloseposition", &InGame::heartcloseposition);
+    reg("purchaseclosebtnposition", &InGame::purchaseclosebtnposition);
+    reg("purchaseclosebtnposition1", &InGame::purchaseclosebtnposition1);
+    reg("endShake", &InGame::endShake);
+    reg("returnSpritefinish", &InGame::returnSpritefinish);
+    reg("blockout", &InGame::blockout);
+    reg("blocktopleft", &InGame::blocktopleft);
+    reg("keysound", &InGame::keysound);
+    reg("menuin", &InGame::menuin);
+    reg("menuout", &InGame::menuout);
+    reg("menubutton", &InGame::menubutton);
+    reg("boostbought", &InGame::boostbought);
+    reg("boostactivate", &InGame::boostactivate);
+    reg("heartgained", &InGame::heartgained);
+    reg("failsound", &InGame::failsound);
+    reg("currencybutton", &InGame::currencybutton);
+    reg("plusbutton", &InGame::plusbutton);
+    reg("closebutton", &InGame::closebutton);
+    reg("silverball", &InGame::silverball);
+    reg("endsilverball", &InGame::endsilverball);
+    reg("multiball", &InGame::multiball);
+    reg("endmultiball", &InGame::endmultiball);
+    reg("completelyendmultiball", &InGame::completelyendmultiball);
+    reg("fireball", &InGame::fireball);
+    reg("endfireball", &InGame::endfireball);
+    reg("disposet", &InGame::disposet);
+    reg("disposeTemporaril", &InGame::disposeTemporaril);
+    reg("disposeTemporarily", &InGame::disposeTemporarily);
+    reg("animationin1", &InGame::animationin1);
+    reg("animationin2", &InGame::animationin2);
+    reg("animationout", &InGame::animationout);
+    reg("animationout01", &InGame::animationout01);
+    reg("animationpurchase", &InGame::animationpurchase);
+    reg("closeout", &InGame::closeout);
+    reg("requestvideo", &InGame::requestvideo);
+    reg("showvideo", &InGame::showvideo);
+    reg("gamepausedd", &InGame::gamepausedd);
+    for (int code = 0; code < kBlockKindCount; ++code) {
+        const std::string name = ingame::kindName(code);
+        r.registerMethod("InGame", "start" + name + "blockdim", [ref = weakRef(), code] {
+            if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, true);
+        });
+        r.registerMethod("InGame", "stop" + name + "blockdim", [ref = weakRef(), code] {
+            if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, false);
+        });
+    }
+}
+
+// ---- level start and launch ----
+
+int boosterCounterFontSize(double owned, int current) {
+    if (owned < 100) return 15;
+    if (owned < 1000) return 11;
+    if (owned < 10000) return 9;
+    return current;
+}
+
+void InGame::initialize() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    currencyscreens::state.awardnum = 1;
+    // booster counters sized by the number owned
+    {
+        Savegame& so = ingame::so();
+        const double owned[3] = {so.booster1activated(), so.booster2activated(), so.booster3activated()};
+        eng::TextField* panel[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
+        eng::TextField* inplay[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
+                                     m.activatebooster3quantity.get()};
+        for (int i = 0; i < 3; ++i) {
+            if (owned[i] >= 10000) continue;
+            for (auto* t : {panel[i], inplay[i]}) {
+                if (!t) continue;
+                t->setFontSize(boosterCounterFontSize(owned[i], static_cast<int>(t->fontSize())));
+                t->setX(38.45);
+            }
+        }
+    }
+    if (hasServices() && services().analytics) services().analytics->screenView("In Game");
+    m.levelstartnumber = 0;
+    setVisible(true);
+    send("closebtnini");
+    send("ingamemenuadd");
+    if (m.ball_mc) {
+        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setAlpha(0);
+    }
+    // the HUD slides in
+    auto slide = [](eng::DisplayObject* o, double x, double y) {
+        if (o) eng::tweenTo(o, 0.3, {{Prop::X, x}, {Prop::Y, y}});
+    };
+    slide(gamemenu_.get(), -13, -9);
+    slide(s.levelnum.get(), 105, 36.85);
+    slide(level_.get(), 105, 13.5);
+    slide(score_.get(), 180, 13.15);
+    slide(lives_.get(), 260, 13.15);
+    slide(timebonustext_.get(), 360.6, 13.15);
+    slide(s.scorenumber.get(), 142, 22.5);
+    slide(timebonus_.get(), 336.5, 49.55);
+    slide(s.timebonustimer.get(), TimeBar::kStartX, 50.85);
+    if (timemask_) {
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, 337.35}, {Prop::Y, 50.85}},
+                     {.onUpdate = [this] { updateTimeClip(); }});
+    }
+    slide(timebonusstroke_.get(), 337.35, 48);
+    const double starX[3] = {418.35, 371.1, 340.75};
+    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (stars[i])
+            eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    }
+    slide(m.pauseBtn.get(), 492, 3.95);
+    // the blue bars fade in one after another
+    Borders blue = bordersOf(Look::Blue);
+    double delay = 0;
+    for (auto* bar : {blue.left, blue.top, blue.right, blue.bottom}) {
+        if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 1}}, {.delay = delay});
+        delay += 0.3;
+    }
+    // life balls by the balls left
+    eng::MovieClip* lifes[3] = {s.life1.get(), s.life2.get(), s.life3.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, 41.9}});
+    }
+    ingame::setBallFrame(BallFrame::Blue);
+    if (m.keyimage) m.keyimage->setY(-91.65);
+    s.colour = s.bcolour = BallColour::Blue;
+    s.incscore = 0;
+    s.levelscorecount = s.levelscorecountinc = 0;
+    s.timebonusnumber = 0;
+    s.totalscorenumcount = 0;
+    s.scorecount = 0;
+    if (s.scorenumber) s.scorenumber->setText("0");
+    mainMenu::state.levelinitialize = 1;
+    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(), m.pauseBtn.get()})
+        if (b) b->setTouchable(false);
+    eng::Button* act[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+    for (auto* b : act) {
+        if (!b) continue;
+        b->setPosition(680, -76);
+        b->setAlpha(0.5);
+    }
+    const int on = static_cast<int>(m._boosteron);
+    if (on >= 1 && on <= 3) {
+        for (int i = 0; i < 3; ++i)
+            if (act[i]) act[i]->setVisible(i == on - 1);
+        if (act[on - 1]) eng::tweenTo(act[on - 1], 0.3, {{Prop::X, 670}, {Prop::Y, 1}, {Prop::Alpha, 0.5}});
+    }
+}
+
+void InGame::levelobjective() { send("levelobjective1"); }
+
+void InGame::myFunction() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    levelWon = false;
+    // 1. skull-ball steps
+    s.dxDirection = s.deathball1num == 1 ? 2 : 0;
+    s.dyDirection = s.deathball1num == 1 ? 3 : 0;
+    s.dxDirection1 = s.deathball2num == 1 ? 2 : 0;
+    s.dyDirection1 = s.deathball2num == 1 ? 3 : 0;
+    s.dxDirection2 = s.deathball3num == 1 ? 2 : 0;
+    s.dyDirection2 = s.deathball3num == 1 ? 3 : 0;
+    s.gamerunning = 1;
+    eng::resumeAll();
+    eng::delayedCall(0.1, [ref = weakRef()] {
+        if (auto* self = dynamic_cast<InGame*>(ref.get())) self->balltrailvisible();
+    }, this);
+    // 5. booster tutorials at their unlock levels
+    Savegame& so = ingame::so();
+    const int level = static_cast<int>(s.Level);
+    auto fireTutorial = [&](const char* id, const char* gcId, eng::ParticleSystem* trail) {
+        send(id);
+        so.set_tutorialdone(so.tutorialdone() + 1);
+        so.set_tutorialboostcheck1(so.tutorialboostcheck1() + 1);
+        ingame::reportAchievement(gcId);
+        if (trail && m.ball_mc) {
+            trail->setWidth(m.ball_mc->width());
+            trail->setHeight(m.ball_mc->height());
+            trail->setEmitterX(m.ball_mc->x() + 572);
+            trail->setEmitterY(m.ball_mc->y() - 230);
+        }
+    };
+    if (so.thelevel() == 6 && level == 5 && so.booster3activated() > 0 && so.tutorialdone() == 2) {
+        fireTutorial("fireball", "fireball", m.Fireball.get());
+    } else if (so.thelevel() == 4 && level == 3 && so.booster2activated() > 0 && so.tutorialdone() == 1) {
+        fireTutorial("multiball", "multiball", nullptr);
+    } else if (so.thelevel() == 2 && level == 1 && so.booster1activated() > 0 && so.tutorialdone() == 0) {
+        fireTutorial("silverball", "steelball", m.Silvertrail.get());
+    }
+    if (m.pauseBtn) m.pauseBtn->setTouchable(true);
+    eng::Loop::current().addFrameHandler(this, &InGame::game);
+    if (s.gamerunningboost == 1) {
+        for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
+            if (b) b->setTouchable(true);
+    }
+    // 9. the look at once: bars and trail
+    if (s.colour != BallColour::None) {
+        const int frame = m.ball_mc ? m.ball_mc->currentFrame() : -1;
+        if (frame == BallFrame::Silver) {
+            applyLook(Look::Silver, false, false);
+            s.colour = BallColour::Booster;
+        } else if (!(frame == BallFrame::Fire && s.colour == BallColour::Booster)) {
+            if (s.colour != BallColour::Booster) applyLook(lookOfColour(s.colour), false, false);
+        }
+    }
+    // the keys come back with every launch, a relaunch after a lost ball too
+    addcontrolls();
+    send("addispressed");
+}
+
+void InGame::balltrailvisible() {
+    auto& m = ingamemenuscreens::state;
+    for (auto* t : {m.Diamondtrail.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
+                    m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+        if (t) t->setVisible(true);
+}
+
+namespace {
+void pulse(eng::DisplayObject* b, double sx, double sy) {
+    if (!b) return;
+    eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
+    eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
+}
+}  // namespace
+
+void InGame::Booster1an() { pulse(ingamemenuscreens::state.booster1Btn.get(), newScaleX, newScaleY); }
+void InGame::Booster2an() { pulse(ingamemenuscreens::state.booster2Btn.get(), newScaleX, newScaleY); }
+void InGame::Booster3an() { pulse(ingamemenuscreens::state.booster3Btn.get(), newScaleX, newScaleY); }
+
+void InGame::ABooster1an() {
+    auto& m = ingamemenuscreens::state;
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
+        pulse(b, newScaleX, newScaleY);
+}
+void InGame::ABooster2an() { ABooster1an(); }
+void InGame::ABooster3an() { ABooster1an(); }
+
+void InGame::levelcreator() {}
+
+// ---- close-button placement and shake reset ----
+
+void InGame::heartcloseposition() { ingame::moveCloseButton(493.2, 88.75); }
+void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(593.45, 86.3); }
+void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(593.45, 86.3); }
+
+void InGame::endShake() { eng::tweenTo(this, 0, {{Prop::X, 0}, {Prop::Y, 0}}); }
+
+}  // namespace orv

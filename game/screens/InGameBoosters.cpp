@@ -1,0 +1,348 @@
+// The three boosters: Steel Ball, Multi Ball and Fire Ball, their shared seconds counter, the
+// two one-second timers, the blinking ending and the looks they put on and take off.
+
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+
+namespace orv {
+
+using eng::Prop;
+
+namespace {
+
+constexpr int kSteelSeconds = 8;
+constexpr int kMultiSeconds = 30;
+constexpr int kFireSeconds = 8;
+constexpr int kUnlockSeconds = 14;  // on a booster's unlock level while it is the highest reached
+constexpr int kEndingSeconds = 2;
+constexpr double kBlinkStep = 0.2;
+
+// Main period of a booster unlocked on level `unlockLevel`.
+int mainSeconds(int normal, int unlockLevel) {
+    const bool onUnlock = ingame::so().thelevel() == unlockLevel && InGame::state.Level == unlockLevel - 1;
+    return onUnlock ? kUnlockSeconds : normal;
+}
+
+eng::Button* inplayButton(int booster) {
+    auto& m = ingamemenuscreens::state;
+    switch (booster) {
+        case 1: return m.activatebooster1Btn.get();
+        case 2: return m.activatebooster2Btn.get();
+        case 3: return m.activatebooster3Btn.get();
+        default: return nullptr;
+    }
+}
+
+template <class F>
+std::function<void()> guarded(InGame* self, F fn) {
+    return [ref = self->weakRef(), fn] {
+        if (auto* s = dynamic_cast<InGame*>(ref.get())) fn(s);
+    };
+}
+
+// Takes one booster from the stock; false (and nothing taken) when none is left.
+bool takeFromStock(int booster) {
+    Savegame& so = ingame::so();
+    const double owned = booster == 1 ? so.booster1activated()
+                                      : (booster == 2 ? so.booster2activated() : so.booster3activated());
+    if (owned < 1) {
+        eng::log::warn("booster {} started with none in stock: not started", booster);
+        return false;
+    }
+    if (booster == 1) so.set_booster1activated(owned - 1);
+    else if (booster == 2) so.set_booster2activated(owned - 1);
+    else so.set_booster3activated(owned - 1);
+    return true;
+}
+
+double stockOf(int booster) {
+    Savegame& so = ingame::so();
+    return booster == 1 ? so.booster1activated() : (booster == 2 ? so.booster2activated() : so.booster3activated());
+}
+
+// The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
+// while the level still has diamond blocks and balls.
+void giveButtonBack(InGame& g, int booster) {
+    auto& s = InGame::state;
+    if (s.diamondblocknumber > 0 && s.livesball > 0) {
+        if (auto* b = inplayButton(booster)) {
+            b->setAlpha(1);
+            b->setTouchable(true);
+        }
+        g.ABooster1an();
+    }
+}
+
+void startBorderEmitters(bool on) {
+    auto& m = ingamemenuscreens::state;
+    for (auto* p : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) {
+        if (!p) continue;
+        if (on) p->start();
+        else p->stop(true);
+    }
+}
+
+// The one main trail `on` emits at alpha 1; the others go to alpha 0 and, except `keep`, stop.
+void showTrail(eng::ParticleSystem* on, eng::ParticleSystem* keep) {
+    auto& m = ingamemenuscreens::state;
+    for (auto* t : ingame::mainTrails()) {
+        if (!t) continue;
+        if (t == on) {
+            t->start();
+            t->setAlpha(1);
+            continue;
+        }
+        if (t != keep) t->stop(t == m.Diamondtrail.get());
+        t->setAlpha(0);
+    }
+}
+
+}  // namespace
+
+const void* InGame::boosterCalls() {
+    static const char tag = 0;
+    return &tag;
+}
+
+// ---- the timers ----
+
+void InGame::clock() {
+    auto& s = state;
+    boosterseconds -= 1;
+    if (boosterseconds < 1) {
+        boosterseconds = 0;
+        s.timer->stop();
+    }
+    if (boosterseconds != 0) return;
+    if (s.silverballact == 1) endingsilverball();
+    if (s.multiballact == 1) endingmultiball();
+    if (s.fireballact == 1) endingfireball();
+}
+
+void InGame::clock1() {
+    auto& s = state;
+    boosterseconds -= 1;
+    if (boosterseconds < 1) {
+        boosterseconds = 0;
+        s.timer1->stop();
+    }
+    if (boosterseconds != 0) return;
+    if (s.endsilverballact == 1) endsilverball();
+    if (s.endmultiballact == 1) endmultiball();
+    if (s.endmultiballact == 2) completelyendmultiball();
+    if (s.endfireballact == 1) endfireball();
+}
+
+void InGame::endingsilverball() {
+    state.silverballact = 0;
+    state.endsilverballact = 1;
+    boosterseconds = kEndingSeconds;
+    state.timer1->start();
+    blinkStep(1, 0);
+}
+
+void InGame::endingmultiball() {
+    state.multiballact = 0;
+    state.endmultiballact = 1;
+    boosterseconds = kEndingSeconds;
+    state.timer1->start();
+    blinkStep(2, 0);
+}
+
+void InGame::endingfireball() {
+    state.fireballact = 0;
+    state.endfireballact = 1;
+    boosterseconds = kEndingSeconds;
+    state.timer1->start();
+    blinkStep(3, 0);
+}
+
+void InGame::blinkStep(int booster, int n) {
+    // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
+    static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
+    eng::Button* b = inplayButton(booster);
+    if (!b || n < 0 || n > 10) return;
+    if (ingamemenuscreens::state.Gamestopped == 1) {
+        eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, 0.5}});
+        return;
+    }
+    eng::TweenVars vars;
+    if (n < 10) vars.onComplete = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
+    eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, kAlpha[n]}}, std::move(vars));
+}
+
+// ---- Steel Ball and Fire Ball ----
+
+void InGame::silverball() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    if (stockOf(1) < 1) {
+        takeFromStock(1);  // logs the refusal
+        return;
+    }
+    s.timer->start();
+    s.silverballon = 1;
+    applyLookBars(Look::Silver);
+    if (auto* b = m.activatebooster1Btn.get()) {
+        eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    }
+    takeFromStock(1);
+    if (auto* b = m.activatebooster1Btn.get()) {
+        b->setAlpha(0.5);
+        b->setTouchable(false);
+    }
+    ingame::setBallFrame(BallFrame::Silver);
+    showTrail(m.Silvertrail.get(), m.Fireball.get());
+    s.colour = BallColour::Booster;
+    s.silverballact = 1;
+    s.endsilverballact = 0;
+    boosterseconds = mainSeconds(kSteelSeconds, 2);
+}
+
+void InGame::fireball() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    if (stockOf(3) < 1) {
+        takeFromStock(3);
+        return;
+    }
+    s.fireballon = 1;
+    s.timer->start();
+    s.mainSpeed = 6;
+    takeFromStock(3);
+    if (auto* b = m.activatebooster3Btn.get()) {
+        b->setAlpha(0.5);
+        b->setTouchable(false);
+    }
+    s.death = 1;
+    startBorderEmitters(true);
+    ingame::setBallFrame(BallFrame::Fire);
+    showTrail(m.Fireball.get(), nullptr);
+    s.colour = BallColour::Booster;
+    // the yellow set in, the others out; the silver one stays as it is
+    for (int l = 0; l < kLooks; ++l) {
+        const Look look = static_cast<Look>(l);
+        if (look == Look::Silver) continue;
+        Borders b = bordersOf(look);
+        for (auto* bar : {b.left, b.bottom, b.right, b.top})
+            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, look == Look::Yellow ? 1.0 : 0.0}});
+    }
+    s.fireballact = 1;
+    s.endfireballact = 0;
+    boosterseconds = mainSeconds(kFireSeconds, 6);
+}
+
+void InGame::endsilverball() {
+    auto& s = state;
+    s.silverballon = s.silverballact = s.endsilverballact = 0;
+    giveButtonBack(*this, 1);
+    eng::killDelayedCallsOf(boosterCalls());
+    restoreLook();
+}
+
+void InGame::endfireball() {
+    auto& s = state;
+    s.fireballon = s.fireballact = s.endfireballact = 0;
+    s.mainSpeed = 4;
+    giveButtonBack(*this, 3);
+    s.death = 0;
+    eng::killDelayedCallsOf(boosterCalls());
+    startBorderEmitters(false);
+    restoreLook();
+}
+
+void InGame::restoreLook() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    const double c = s.bcolour;
+    const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
+    if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
+        applyLook(Look::Diamond, true, false);
+        ingame::setBallFrame(BallFrame::Diamond);
+        s.colour = BallColour::Diamond;
+    } else if (colourful) {
+        applyLook(lookOfColour(c), false, true);
+        if (auto* d = m.Diamondtrail.get()) d->stop(true);
+        s.colour = c;
+    }
+}
+
+// ---- Multi Ball ----
+
+void InGame::multiball() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    if (stockOf(2) < 1) {
+        takeFromStock(2);
+        return;
+    }
+    if (auto* ball = m.ball_mc.get()) {
+        eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
+        eng::tweenTo(ball, 0.1, {{Prop::Width, 18.7}, {Prop::Height, 18.7}}, {.delay = 0.1});
+    }
+    s.timer->start();
+    takeFromStock(2);
+    if (auto* b = m.activatebooster2Btn.get()) {
+        b->setAlpha(0.5);
+        b->setTouchable(false);
+    }
+    blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
+    const double x = m.ball_mc ? m.ball_mc->x() : 0;
+    const double y = m.ball_mc ? m.ball_mc->y() : 0;
+    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+        if (!ball) continue;
+        eng::killTweensOf(ball);  // a fade of the last Multi Ball must not hide the new balls
+        ball->setAlpha(1);
+        ball->setVisible(true);
+        ball->setPosition(x, y);
+    }
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()}) {
+        if (!t) continue;
+        t->setAlpha(1);
+        t->start();
+    }
+    s.multiballact = 1;
+    s.endmultiballact = 0;
+    if (auto* b = m.activatebooster2Btn.get()) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    boosterseconds = mainSeconds(kMultiSeconds, 4);
+}
+
+void InGame::endmultiball() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    giveButtonBack(*this, 2);
+    eng::killDelayedCallsOf(boosterCalls());
+    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()})
+        if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
+    s.multiballact = 0;
+    s.endmultiballact = 2;
+    eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
+}
+
+void InGame::completelyendmultiball() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    s.multiballact = s.endmultiballact = 0;
+    eng::ParticleSystem* trails[4] = {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(),
+                                      m.littlePurpletrail.get()};
+    for (auto* t : trails)
+        if (t) t->stop();
+    blueballnum = greenballnum = yellowballnum = purpleballnum = 0;
+    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+        if (!ball) continue;
+        eng::killTweensOf(ball);  // cleared balls stay at alpha 0, whatever fade was running
+        ball->setAlpha(0);
+        ball->setPosition(-600, -600);
+    }
+    for (auto* t : trails)
+        if (t) t->setAlpha(0);
+}
+
+void InGame::colourballnumzero() {
+    if (blueballnum == 0 && greenballnum == 0 && yellowballnum == 0 && purpleballnum == 0) endmultiball();
+}
+
+}  // namespace orv

@@ -1,0 +1,639 @@
+// The play field's per-frame loop, completion, score tally, key steering, the respawn, the
+// clearing of the field, block dims and sound effects.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+#include "game/GameContext.h"
+#include "services/Services.h"
+#include "services/Social.h"
+
+namespace orv {
+
+using eng::Prop;
+
+namespace {
+
+// A one-shot timer as a tween with no properties on `owner`.
+eng::Tween after(InGame* owner, double seconds, std::function<void()> fn, double delay = 0) {
+    return eng::tweenTo(owner, seconds, {}, {.delay = delay, .onComplete = std::move(fn)});
+}
+
+template <class F>
+std::function<void()> guarded(InGame* self, F fn) {
+    return [ref = self->weakRef(), fn] {
+        if (auto* s = dynamic_cast<InGame*>(ref.get())) fn(s);
+    };
+}
+
+}  // namespace
+
+// ---- the per-frame loop ----
+
+void InGame::parkSkullBall(int n) {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    eng::Image* ball = n == 1 ? m.deathball.get() : (n == 2 ? m.deathball1.get() : m.deathball2.get());
+    eng::ParticleSystem* trail = n == 1 ? m.Deathtrail.get() : (n == 2 ? m.Deathtrail1.get() : m.Deathtrail2.get());
+    double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
+    double& dy = n == 1 ? s.dyDirection : (n == 2 ? s.dyDirection1 : s.dyDirection2);
+    if (trail) {
+        trail->setVisible(false);
+        trail->stop();
+    }
+    dx = dy = 0;
+    if (ball) {
+        ball->setVisible(false);
+        ball->setPosition(800, -800);
+        ball->setWidth(0);
+        ball->setHeight(0);
+    }
+}
+
+void InGame::game() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    eng::MovieClip* ball = m.ball_mc.get();
+    // 1. the trails follow the balls
+    if (ball) {
+        for (auto* t : ingame::mainTrails()) {
+            if (!t) continue;
+            t->setWidth(ball->width());
+            t->setHeight(ball->height());
+            t->setEmitterX(ball->x() + 572);
+            t->setEmitterY(ball->y() - 230);
+        }
+    }
+    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::ParticleSystem* skullTrails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (!skulls[i] || !skullTrails[i]) continue;
+        skullTrails[i]->setWidth(skulls[i]->width());
+        skullTrails[i]->setHeight(skulls[i]->height());
+        skullTrails[i]->setEmitterX(skulls[i]->x() + 572);
+        skullTrails[i]->setEmitterY(skulls[i]->y() - 230);
+    }
+    // 2. time bonus
+    s.timebonusnumber -= 1;
+    // 3. main ball
+    if (ball) ball->setY(ball->y() + yDirection);
+    // 4. skull balls
+    const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
+    double* dxs[3] = {&s.dxDirection, &s.dxDirection1, &s.dxDirection2};
+    double* dys[3] = {&s.dyDirection, &s.dyDirection1, &s.dyDirection2};
+    for (int i = 0; i < 3; ++i) {
+        if (flags[i] == 1) {
+            if (skullTrails[i]) {
+                skullTrails[i]->setVisible(true);
+                if (!skullTrails[i]->running()) skullTrails[i]->start();
+            }
+            if (skulls[i]) {
+                skulls[i]->setVisible(true);
+                skulls[i]->setY(skulls[i]->y() + *dys[i]);
+                skulls[i]->setX(skulls[i]->x() - *dxs[i]);
+            }
+        } else if (flags[i] == 0) {
+            parkSkullBall(i + 1);
+        }
+    }
+    // 5. tutorial cards that depend on the field
+    Savegame& so = ingame::so();
+    if (s.colourblocknumber < 1 && s.slockblocknumber > 0 && so.Speciallockblocktut() == 0) {
+        send("Speciallockblocktut");
+        send("removetings");
+        return;  // the card halts play: no collision, no lost ball under it this frame
+    }
+    if (s.Level == 30 && so.Deathblocktut() == 0) {
+        send("Deathblocktut");
+        send("removetings");
+        return;  // as above
+    }
+    // 6. collision
+    collision();
+    // 7. the multi balls
+    struct Multi {
+        double flag;
+        eng::Image* ball;
+        eng::ParticleSystem* trail;
+        double xs, ys;
+    };
+    const Multi multis[4] = {
+        {blueballnum, m.blueball.get(), m.littleBluetrail.get(), bluexDirection, blueyDirection},
+        {greenballnum, m.greenball.get(), m.littleGreentrail.get(), greenxDirection, greenyDirection},
+        {yellowballnum, m.yellowball.get(), m.littleYellowtrail.get(), yellowxDirection, yellowyDirection},
+        {purpleballnum, m.purpleball.get(), m.littlePurpletrail.get(), purplexDirection, purpleyDirection},
+    };
+    for (const auto& mb : multis) {
+        if (mb.flag != 1 || !mb.ball) continue;
+        mb.ball->setY(mb.ball->y() + mb.ys);
+        mb.ball->setX(mb.ball->x() - mb.xs);
+        if (mb.trail) {
+            mb.trail->setEmitterX(mb.ball->x() + 571);
+            mb.trail->setEmitterY(mb.ball->y() - 233);
+        }
+    }
+    // 8. the diamond phase
+    if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
+        s.silverballon == 0) {
+        applyLookBars(Look::Diamond);
+        if (s.colour == BallColour::Booster) {
+            s.bcolour = BallColour::Diamond;
+        } else {
+            s.colour = s.bcolour = BallColour::Diamond;
+            ingame::setBallFrame(BallFrame::Diamond);
+            if (m.Diamondtrail) {
+                m.Diamondtrail->start();
+                m.Diamondtrail->setAlpha(1);
+            }
+            for (auto* t : {m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(), m.Purpletrail.get(), m.Redtrail.get()})
+                if (t) t->stop(true);
+            for (auto* t : {m.Fireball.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
+                            m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+                if (t) t->setAlpha(0);
+        }
+    }
+    // 9. the HUD stars
+    if (s.timebonustimer) {
+        const double x = s.timebonustimer->x();
+        auto star = [](eng::Image* st, bool keep) {
+            if (!st) return;
+            if (keep) {
+                eng::killTweensOf(st);
+                st->setWidth(22), st->setHeight(22.2), st->setAlpha(1);
+            } else {
+                eng::tweenTo(st, 0.5, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, {.ease = eng::ease::elasticOut});
+            }
+        };
+        star(s.firststar.get(), x >= TimeBar::kThreeStars);
+        star(s.secondstar.get(), x >= TimeBar::kTwoStars);
+    }
+    // 10. the level-1 tutorial
+    if (so.thelevel() < 1) {
+        if (m.tutorialcheck < 5 && ball) {
+            if (ball->x() < 259.3 && m.leftside < 1) {
+                send("removeleftsidetut");
+                m.leftside = 1;
+            } else if (ball->x() > 522 && m.rightside < 1) {
+                send("removerightsidetut");
+                m.rightside = 1;
+            }
+        }
+        if (m.tutorialcheck == 5 && ball && ball->x() < 475.2) send("deathblocktut");
+        if (m.tutorialcheck == 6 && s.colourblocknumber < 1) send("diamondblocktut");
+    }
+    // 11. completion
+    if (s.diamondblocknumber < 1 && !levelWon) completeLevel();
+    // 12.
+    count += 1;
+}
+
+void InGame::applyLookBars(Look look) {
+    for (int l = 0; l < kLooks; ++l) {
+        Borders b = bordersOf(static_cast<Look>(l));
+        const double a = static_cast<Look>(l) == look ? 1 : 0;
+        for (auto* bar : {b.left, b.bottom, b.right, b.top})
+            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
+    }
+}
+
+void InGame::removetings() {
+    state.gamerunning = 0;
+    removeKeySteering();
+    eng::Loop::current().removeFrameHandler(this, &InGame::game);
+}
+
+void InGame::addtings() {
+    // a won level stays won: nothing turns its loop or its keys back on before the next start
+    if (levelWon) return;
+    addcontrolls();
+    eng::Loop::current().addFrameHandler(this, &InGame::game);
+}
+
+// ---- completion ----
+
+void InGame::completeLevel() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    auto& c = currencyscreens::state;
+    Savegame& so = ingame::so();
+    levelWon = true;
+    const int levelIndex = static_cast<int>(s.Level);
+    const int levelNumber = levelIndex + 1;
+    // 1.
+    s.thislevel = levelNumber;
+    if (hasServices() && services().ratingPrompt && services().ratingPrompt->isSupported())
+        services().ratingPrompt->logEvent();
+    // 2. skull balls 1 and 2 parked
+    parkSkullBall(1);
+    parkSkullBall(2);
+    // 3.
+    incscores = 1;
+    m.Gamestopped = 1;
+    // 4. trails off
+    for (auto* t : ingame::mainTrails()) {
+        if (!t) continue;
+        t->stop(true);
+        t->setAlpha(0);
+        if (t != m.Fireball.get()) t->setVisible(false);
+    }
+    s.gamerunning = 0;
+    // 5. the field clears
+    returnSpritefinish();
+    // 6.
+    s.plusnum = 0;
+    s.nxtlvl = 1;
+    send("anstart");
+    s.death = 3;
+    // 7.
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    for (auto* t : {s.topparticle.get(), m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+        if (t) t->stop(true);
+    // 8. the boosters end
+    endsilverball();
+    completelyendmultiball();
+    endfireball();
+    // 9. the dimmer
+    if (m.square) {
+        m.square->setPosition(-14, -9);
+        m.square->setColor(0xFFFFFF);
+        m.square->setAlpha(1);
+    }
+    // 10. buttons out of reach; the pause button too until the next start
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+        if (!b) continue;
+        b->setTouchable(false);
+        b->setAlpha(0.5);
+        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
+    }
+    if (m.nextlevelBtn) m.nextlevelBtn->setTouchable(false);
+    if (m.pauseBtn) m.pauseBtn->setTouchable(false);
+    // 11. share button
+    const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
+    if (m.shareBtn) {
+        m.shareBtn->setTouchable(twitter);
+        m.shareBtn->setVisible(twitter);
+    }
+    // 12. the result panel comes in
+    struct Place {
+        eng::DisplayObject* obj;
+        double x, y;
+    };
+    const Place places[] = {
+        {m.levelcompletescreen.get(), 208.5, 95},       {m.levelcompletescreentext.get(), 262, 120},
+        {m.levelscore.get(), 270, 200},                 {m.bonusscore.get(), 270, 240},
+        {m.totalscore.get(), 270, 280},                 {m.levelscorenum.get(), 430, 200},
+        {m.bonusscorenum.get(), 430, 240},              {m.totalscorenum.get(), 430, 280},
+        {m.shareBtn.get(), 420, 330},                   {c.blackstars.get(), 280, 60},
+    };
+    if (c.blackstars) c.blackstars->setVisible(true);
+    for (const auto& p : places)
+        if (p.obj) eng::tweenTo(p.obj, 0.5, {{Prop::X, p.x}, {Prop::Y, p.y}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+    // 13. the ball parked
+    if (m.ball_mc) {
+        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
+        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setAlpha(0);
+    }
+    // 14.
+    if (s.timebonusnumber < 1) s.timebonusnumber = 0;
+    // 15. stars from the bar on this frame
+    const double barX = s.timebonustimer ? s.timebonustimer->x() : TimeBar::kStartX;
+    wonStars = TimeBar::starsAt(barX);
+    ingame::analyticsEvent("levelComplete", "StarsGained", std::to_string(wonStars));
+    struct StarPlace {
+        double x, y, w, h;
+    };
+    const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
+    eng::TextField* pops[3] = {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()};
+    eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
+    void (InGame::*awards[3])() = {&InGame::startleftstar, &InGame::startmiddlestar, &InGame::startrightstar};
+    for (int k = 1; k <= wonStars; ++k) {
+        const auto& sp = starPlace[k - 1];
+        auto award = guarded(this, [fn = awards[k - 1]](InGame* self) { (self->*fn)(); });
+        if (pops[k - 1])
+            eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}}, {.delay = 0.5 * k, .onComplete = award});
+        else
+            after(this, 0.01, award, 0.5 * k);
+        if (auto* big = bigStars[k - 1]) {
+            big->setVisible(true);
+            eng::tweenTo(big, 0.5, {{Prop::Alpha, 1}, {Prop::X, sp.x}, {Prop::Y, sp.y}, {Prop::Width, sp.w}, {Prop::Height, sp.h}},
+                         {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
+        }
+    }
+    // 16. star sums, with the stars this result stores
+    const int stored = levelNumber <= 60 ? static_cast<int>(so.levelstarsnum(levelNumber)) : 0;
+    const int kept = std::max(stored, levelNumber <= 60 ? wonStars : 0);
+    totallevelstarsnum = 0;
+    double worlds[4] = {0, 0, 0, 0};
+    for (int n = 1; n <= 60; ++n) {
+        const double v = n == levelNumber ? kept : so.levelstarsnum(n);
+        totallevelstarsnum += v;
+        worlds[(n - 1) / 15] += v;
+    }
+    world1starsnum = worlds[0], world2starsnum = worlds[1], world3starsnum = worlds[2], world4starsnum = worlds[3];
+    // 17. progress achievements
+    for (int w = 1; w <= 4; ++w) {
+        if (worlds[w - 1] == 45 && s._worldcomplete[static_cast<std::size_t>(w - 1)] == 0) {
+            if (ingame::reportAchievement("allstar" + std::to_string(w)))
+                s._worldcomplete[static_cast<std::size_t>(w - 1)] = 1;
+        }
+    }
+    if (totallevelstarsnum > 10 && s._stargate1 == 0 && ingame::reportAchievement("stargate")) s._stargate1 = 1;
+    if (totallevelstarsnum > 49 && s._stargate2 == 0 && ingame::reportAchievement("stargateii")) s._stargate2 = 1;
+    if (totallevelstarsnum > 149 && s._stargate3 == 0 && ingame::reportAchievement("stargateiii")) s._stargate3 = 1;
+    // 18. bonus and total
+    s.timebonusnumber = timeBonusOf(s.timebonusnumber);
+    s.totalscorenumcount = s.levelscorecountinc + s.timebonusnumber;
+    // 19. the tally
+    after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }), 0.5);
+    // 20.
+    if (levelNumber == 7) ingame::reportAchievement("initiationcomplete");
+    // 21. best score and world score
+    if (levelNumber >= 1 && levelNumber <= 60 && so.levelscore(levelNumber) < s.totalscorenumcount) {
+        so.set_levelscore(levelNumber, s.totalscorenumcount);
+        const int w = worldOfLevel(levelNumber);
+        so.set_WWorldscore(w, so.WWorldscore(w) + s.totalscorenumcount);
+        ingame::submitWorldScore(w, so.WWorldscore(w));
+    }
+    // 22.
+    send("addispressed");
+    // 23. loop and keys off
+    eng::Loop::current().removeFrameHandler(this, &InGame::game);
+    removeKeySteering();
+}
+
+// ---- the score tally ----
+
+void InGame::scoretweenlevelcount() {
+    auto& s = state;
+    if (incscores != 1) return;  // the tally is over
+    if (s.totalscorenumcountinc >= s.totalscorenumcount) {
+        nextlevelbutton();
+        if (auto* b = ingamemenuscreens::state.nextlevelBtn.get()) b->setVisible(true);
+        eng::delayedCall(0.01, guarded(this, [](InGame* self) { self->nextl(); }), this);
+    } else {
+        after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }));
+    }
+}
+
+void InGame::incrementlevelcountScore() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    scoretweenlevelcount();
+    if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
+    if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
+        scoretweenlevelcount();
+        const double step = s.timebonusnumber - s.timebonusnumberinc < 21 ? 1 : 10;
+        s.timebonusnumberinc = std::min(s.timebonusnumberinc + step, static_cast<double>(s.timebonusnumber));
+    }
+    if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc >= s.timebonusnumber &&
+        s.totalscorenumcountinc < s.totalscorenumcount) {
+        const double step = s.totalscorenumcount - s.totalscorenumcountinc < 21 ? 1 : 10;
+        s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
+    }
+    auto show = [](eng::TextField* t, double v) {
+        if (t) t->setText(std::to_string(static_cast<long long>(v)));
+    };
+    show(m.levelscorenum.get(), s.levelscorecount);
+    show(m.bonusscorenum.get(), s.timebonusnumberinc);
+    show(m.totalscorenum.get(), s.totalscorenumcountinc);
+}
+
+void InGame::nextl() {
+    // the tally is over: nothing still pending finds the total shown again
+    if (incscores == 1) state.totalscorenumcountinc += 1;
+    incscores = 0;
+}
+
+void InGame::nextlevelbutton() {
+    ++nextButtonCalls_;
+    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
+    if (!b) return;
+    b->setTouchable(true);
+    nextButtonTween_.kill();
+    nextButtonTween_ = eng::tweenTo(b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
+                                    {.delay = 0.5, .ease = eng::ease::backInOut,
+                                     .onComplete = guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); })});
+}
+
+void InGame::startnextlevelbtnanimation() {
+    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
+    if (!b) return;
+    eng::tweenTo(b, 0.3, {{Prop::Width, 90}, {Prop::Height, 90}}, {.repeat = -1, .yoyo = true});
+}
+
+// ---- key steering ----
+
+void InGame::checkKeysDown(const eng::KeyEvent& e) {
+    if (e.keyCode == eng::key::Left || e.keyCode == eng::key::LeftSecondary) leftKeyDown = true;
+    else if (e.keyCode == eng::key::Right || e.keyCode == eng::key::RightSecondary) rightKeyDown = true;
+}
+
+void InGame::checkKeysUp(const eng::KeyEvent& e) {
+    if (e.keyCode == eng::key::Left || e.keyCode == eng::key::LeftSecondary) leftKeyDown = false;
+    else if (e.keyCode == eng::key::Right || e.keyCode == eng::key::RightSecondary) rightKeyDown = false;
+}
+
+void InGame::moveChar() {
+    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    if (!ball) return;
+    const double step = state.mainSpeed;
+    double dx = 0;
+    if (leftKeyDown) dx -= step;
+    if (rightKeyDown) dx += step;
+    if (state.switchnum != 0) dx = -dx;
+    if (dx == 0) return;
+    ball->setX(ball->x() + dx);
+    ingame::clampToField(ball);
+}
+
+void InGame::addcontrolls() {
+    auto& in = eng::Input::current();
+    leftKeyDown = rightKeyDown = false;
+    in.addKeyListener(eng::KEY_DOWN, this, &InGame::checkKeysDown);
+    in.addKeyListener(eng::KEY_UP, this, &InGame::checkKeysUp);
+    eng::Loop::current().addFrameHandler(this, &InGame::moveChar);
+}
+
+void InGame::removeKeySteering(bool alsoKeyUp) {
+    auto& in = eng::Input::current();
+    leftKeyDown = rightKeyDown = false;
+    eng::Loop::current().removeFrameHandler(this, &InGame::moveChar);
+    in.removeKeyListener(eng::KEY_DOWN, this, &InGame::checkKeysDown);
+    if (alsoKeyUp) in.removeKeyListener(eng::KEY_UP, this, &InGame::checkKeysUp);
+    else in.addKeyListener(eng::KEY_UP, this, &InGame::checkKeysUp);
+}
+
+// ---- loss of a ball and respawn ----
+
+void InGame::hitdeath() {
+    auto& m = ingamemenuscreens::state;
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
+        if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
+    if (m.ball_mc) {
+        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
+        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setAlpha(0);
+    }
+    send("levelposdeathhit");
+    auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
+    auto back = guarded(this, [](InGame* self) { self->animateboosters(); });
+    if (auto* t = m.getreadytext.get()) {
+        eng::tweenTo(t, 0.2, {{Prop::Alpha, 1}}, {.onComplete = zero});
+        eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9, .onComplete = back});
+    } else {
+        after(this, 0.2, zero);
+        after(this, 0.1, back, 0.9);
+    }
+}
+
+void InGame::deathzero() {
+    state.death = 0;
+    if (ingame::so().boosteron() == 1) endsilverball();
+}
+
+void InGame::animateboosters() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    ABooster1an();
+    Savegame& so = ingame::so();
+    const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
+    eng::Button* btns[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+    for (int k = 1; k <= 3; ++k) {
+        if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
+            if (btns[k - 1]) btns[k - 1]->setTouchable(true);
+            if (k == 3) ABooster3an();
+            eng::log::debug("booster {} button back", k);
+        }
+    }
+}
+
+void InGame::returnSprite() {
+    auto& s = state;
+    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
+        block* b = s.blocks[static_cast<std::size_t>(i)];
+        s.bs = b;
+        if (b && b->width() == 0) {
+            s.blocks.erase(s.blocks.begin() + i);
+            if (clearSet_.erase(b) > 0) --clearingBlocks_;
+            if (s.pool) {
+                s.pool->returnSprite(b);
+                eng::log::debug("block back to the pool, {} free", s.pool->counter());
+            }
+        }
+    }
+}
+
+void InGame::returnSpritefinish() {
+    auto& s = state;
+    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
+        block* b = s.blocks[static_cast<std::size_t>(i)];
+        s.bs = b;
+        if (!b) continue;
+        if (b->pivotX() == 0 && b->pivotY() == 0) {
+            b->setPosition(b->x() + block::kArea / 2 * b->scaleX(), b->y() + block::kArea / 2 * b->scaleY());
+            b->setPivot(block::kArea / 2, block::kArea / 2);
+        }
+        if (clearSet_.insert(b).second) ++clearingBlocks_;
+        eng::tweenTo(b, 0.3, {{Prop::Width, 0}, {Prop::Height, 0}},
+                     {.onComplete = guarded(this, [](InGame* self) { self->returnSprite(); })});
+    }
+    if (s.pool) {
+        s.pool->setBeforeTake([ref = weakRef()] {
+            if (auto* self = dynamic_cast<InGame*>(ref.get())) self->finishClearing();
+        });
+    }
+}
+
+void InGame::finishClearing() {
+    if (clearSet_.empty()) return;
+    eng::log::info("a level is placed while the field still clears: the clearing ends first");
+    for (block* b : clearSet_) {
+        eng::killTweensOf(b);
+        b->setWidth(0);
+        b->setHeight(0);
+    }
+    returnSprite();
+    clearSet_.clear();
+    clearingBlocks_ = 0;
+}
+
+void InGame::blockout() {
+    // tweens and calls left paused by the level being left do not come back in the next one
+    eng::killAllPaused();
+    returnSpritefinish();
+}
+
+void InGame::blocktopleft() {
+    auto& s = state;
+    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
+        block* b = s.blocks[static_cast<std::size_t>(i)];
+        s.bs = b;
+        if (!b || (b->pivotX() == 0 && b->pivotY() == 0)) continue;
+        b->setPosition(b->x() - b->pivotX() * b->scaleX(), b->y() - b->pivotY() * b->scaleY());
+        b->setPivot(0, 0);
+    }
+}
+
+void InGame::ballsmall() {
+    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    if (!ball) return;
+    eng::tweenTo(ball, 0.04, {{Prop::Width, 16.7}, {Prop::Height, 16.7}},
+                 {.onComplete = guarded(this, [](InGame* self) { self->ballnormal(); })});
+}
+
+void InGame::ballnormal() {
+    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    if (!ball) return;
+    eng::tweenTo(ball, 0.02, {{Prop::Width, 18.7}, {Prop::Height, 18.7}});
+}
+
+// ---- block dims ----
+
+void InGame::dimKind(int code, bool out) {
+    auto& s = state;
+    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
+        block* b = s.blocks[static_cast<std::size_t>(i)];
+        s.bs = b;
+        if (!b || b->currentFrame != code) continue;
+        if (out) b->dimon();
+        else b->dimoff();
+    }
+}
+
+// ---- sound effects ----
+
+void InGame::playEffect(const std::string& sound) {
+    if (mainMenu::state.togglesfx != 0) return;
+    ingame::playSound(sound, myTransform.volume, myTransform.pan);
+}
+
+void InGame::hitsound() {
+    if (greyhitz == 0) playEffect("hits");
+}
+void InGame::destroysound() { playEffect("destroys"); }
+void InGame::colourswitchsound() { playEffect("colourswitchs"); }
+void InGame::lockhitsound() { playEffect("lockblocks"); }
+void InGame::deathhitsound() { playEffect("deathhits"); }
+void InGame::keysound() { playEffect("keysounds"); }
+void InGame::star01() { playEffect("star1s"); }
+void InGame::menuin() { playEffect("menuins"); }
+void InGame::menuout() { playEffect("menuouts"); }
+void InGame::menubutton() { playEffect("menubuttons"); }
+void InGame::boostbought() { playEffect("boostboughts"); }
+void InGame::boostactivate() { playEffect("boostactivates"); }
+void InGame::heartgained() { playEffect("heartgaineds"); }
+void InGame::failsound() { playEffect("failsounds"); }
+void InGame::currencybutton() { playEffect("currencybuttons"); }
+void InGame::plusbutton() { playEffect("plusbuttons"); }
+void InGame::closebutton() { playEffect("closebuttons"); }
+
+}  // namespace orv

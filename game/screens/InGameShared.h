@@ -1,0 +1,54 @@
+#pragma once
+// Small helpers of the play field: asset look-ups, the save record, the outside services, the
+// objects of the in-level menus that several steps touch together.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/Texture.h"
+#include "game/Savegame.h"
+
+namespace orv::ingame {
+
+// Sizes of the border pictures when the art is not there (side bar, top bar).
+inline constexpr double kSideBarW = 6;
+inline constexpr double kSideBarH = 420;
+inline constexpr double kTopBarW = 800;
+inline constexpr double kTopBarH = 29;
+// The inner edges of the side walls: the ball is kept between them.
+inline constexpr double kInnerLeft = 6;
+inline constexpr double kInnerRight = 795;
+
+// Asset look-ups; null (or empty) while the registry is not there or has no such name.
+std::shared_ptr<eng::Texture> texture(const std::string& name);
+std::vector<std::shared_ptr<eng::Texture>> textureFamily(const std::string& prefix);
+std::unique_ptr<eng::ParticleSystem> particles(const std::string& config, const std::string& picture);
+std::string fontName();
+// Plays an effect by its sound name (volume, pan).
+void playSound(const std::string& name, float volume, float pan);
+
+// The live save record.
+Savegame& so();
+
+// Achievements: Google Play Games where supported, else Game Center at 100. True when reported.
+bool reportAchievement(const std::string& gameCenterId);
+// A world's score to its leaderboard (the same choice of service).
+void submitWorldScore(int world, double score);
+void analyticsEvent(const std::string& category, const std::string& action, const std::string& label);
+
+// The eight main-ball trails of the in-level menus, in the look order.
+std::array<eng::ParticleSystem*, 8> mainTrails();
+// The ball and the three HUD life balls show this frame.
+void setBallFrame(int frame);
+// Keeps a ball between the inner edges of the side walls.
+void clampToField(eng::DisplayObject* ball);
+// The shared close button tweens to (x, y) at alpha 1.
+void moveCloseButton(double x, double y);
+// The code name of a block kind ("blueswitch" … "slock"), as the dim ids carry it.
+std::string kindName(int code);
+
+}  // namespace orv::ingame

@@ -1,0 +1,487 @@
+#include "game/screens/SavedGame.h"
+
+#include <bit>
+
+#include <fmt/format.h>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Loop.h"
+#include "game/GameContext.h"
+#include "game/Router.h"
+#include "game/screens/InGame.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+#include "services/Services.h"
+
+namespace orv {
+
+SavedGame* SavedGame::current_ = nullptr;
+
+namespace {
+
+constexpr const char* kGuestId = "Guest ID";
+constexpr const char* kGuestName = "Guest Player";
+// The pending diamonds are cleared 0.1 s after they were added.
+constexpr int kClearPendingFrames = 3;
+// A diamond count whose balance has not moved for this long is taken as stopped.
+constexpr int kCountStillFrames = 15;
+
+std::string balanceText(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v))) return fmt::format("{:.0f}", v);
+    return fmt::format("{}", v);
+}
+
+// What a service wrote back, with the login key taken out should it be in there.
+std::string withoutKey(std::string text, const std::optional<std::string>& key) {
+    if (!key || key->empty()) return text;
+    for (auto at = text.find(*key); at != std::string::npos; at = text.find(*key, at))
+        text.replace(at, key->size(), "***");
+    return text;
+}
+
+// The progress that a save must not wait for, as bits (so that a NaN compares equal to itself).
+std::vector<std::uint64_t> progressValues() {
+    std::vector<std::uint64_t> v;
+    v.reserve(200);
+    auto add = [&v](double d) { v.push_back(std::bit_cast<std::uint64_t>(d)); };
+    const auto& m = mainMenu::state;
+    add(m._thelevel);
+    add(m._theworld);
+    for (double d : m._levelstarsnum) add(d);
+    for (double d : m._levelscore) add(d);
+    for (double d : m._WWorldscore) add(d);
+    add(m._tutorialboostcheck);
+    add(m._tutorialboostcheck1);
+    add(m._tutorialdone);
+    add(m._Deathblocktut);
+    add(m._Speciallockblocktut);
+    const auto& c = currencyscreens::state;
+    add(c._globalcurrency);
+    add(c._globalcurrencyback);
+    add(c._globalcurrencybought);
+    add(c._globalcurrencyspent);
+    add(c._globalcurrencyearnt);
+    add(c._heartlives);
+    const auto& b = ingamemenuscreens::state;
+    add(b._booster1activated);
+    add(b._booster2activated);
+    add(b._booster3activated);
+    const auto& g = InGame::state;
+    for (double d : {g._stargate1, g._stargate2, g._stargate3, g._Rainbow, g._Pop, g._Diamonds,
+                     g._KeySuccess, g._threeX3, g._AccessGranted1, g._Gravity, g._Marksman1,
+                     g._Marksman2, g._Marksman3, g._Marksman4, g._Marksman1ball, g._Marksman2ball,
+                     g._Marksman3ball, g._Marksman4ball, g._Kaboom, g._Kaboomball})
+        add(d);
+    for (double d : g._worldcomplete) add(d);
+    return v;
+}
+
+bool diamondCountRunning() {
+    const auto& c = currencyscreens::state;
+    return c.gemsnuminc != 0 || c.gemsnum != 0;
+}
+
+std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
+
+}  // namespace
+
+SavedGame::SavedGame() {
+    setName("SavedGame");
+    current_ = this;
+    auto& s = services();
+    if (s.mobileCore && s.mobileCore->isSupported()) {
+        reachabilityKnown_ = true;
+        reachableAtStart_ = s.mobileCore->isReachable();
+    }
+    if (s.backend) player = CustomPlayer(s.backend->currentPlayer());
+
+    Savegame::queueHandler = [this](Savegame& record) { queueRecord(record); };
+    std::weak_ptr<int> alive = alive_;
+    router().registerMethod("SavedGame", "loadgame", [this, alive] {
+        if (alive.expired()) {
+            eng::log::warn("SavedGame: \"loadgame\" after the loader was gone; ignored");
+            return;
+        }
+        loadgame();
+    });
+    if (eng::Loop::exists())
+        eng::Loop::current().addFrameHandler(this, &SavedGame::onFrame);
+    else
+        eng::log::error("SavedGame: no game loop; saves are queued only at the save points");
+}
+
+SavedGame::~SavedGame() {
+    if (eng::Loop::exists()) eng::Loop::current().removeFrameHandler(this, &SavedGame::onFrame);
+    if (current_ == this) {
+        current_ = nullptr;
+        Savegame::queueHandler = nullptr;
+    }
+    alive_.reset();
+}
+
+void SavedGame::onAddedToStage() { eng::log::debug("SavedGame: added to the stage"); }
+
+Savegame& SavedGame::so() {
+    if (state.so) return *state.so;
+    // Before a record is in hand: a record without an id over the same fields.
+    static Savegame standIn;
+    standIn.set_id(std::nullopt);
+    return standIn;
+}
+
+void SavedGame::onDeactivateSave() {
+    if (!current_) {
+        eng::log::warn("SavedGame: deactivated before the loader exists; nothing saved");
+        return;
+    }
+    if (!state.so) {
+        eng::log::info("SavedGame: deactivated before a save record is in hand; nothing saved");
+        return;
+    }
+    eng::log::debug("SavedGame: deactivated; saving");
+    current_->queueRecord(*state.so);
+}
+
+// ---------------------------------------------------------------- sign-in
+
+void SavedGame::drawScreen() {
+    auto& s = services();
+    if (reachabilityKnown_)
+        eng::log::debug("SavedGame: the network was {} at start", reachableAtStart_ ? "reachable" : "not reachable");
+    else
+        eng::log::debug("SavedGame: whether the network is reachable is not known here");
+
+    svc::PlayGames* pg = s.playGames.get();
+    svc::GameCenter* gc = s.gameCenter.get();
+    const bool pgSupported = pg && pg->isSupported();
+    const bool gcSupported = gc && gc->isSupported();
+
+    if (signin == 1) {
+        if (pgSupported) {
+            pg->signIn();
+            signin = 2;
+        }
+        if (gcSupported) {
+            gc->authenticate();
+            signin = 2;
+        }
+    }
+
+    std::weak_ptr<int> alive = alive_;
+    auto guard = [alive](auto fn) {
+        return [alive, fn](auto&&... args) {
+            if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
+        };
+    };
+    if (pgSupported) {
+        auto& e = pg->events;
+        e.signedIn = guard([this] { onSignedIn(); });
+        e.signInFailed = guard([this](const std::string& err) { onSignInFailed(err); });
+        e.signedOut = guard([this] { onSignedOut(); });
+        e.achievementsViewDismissed = guard([this] { onViewClosed(); });
+        e.leaderboardViewDismissed = guard([this] { onViewClosed(); });
+        e.scoreSubmitted = guard([this](std::int64_t score, const std::string& board) { onSubmitted(score, board); });
+    }
+
+    if (!pgSupported && !(gc && gc->isAvailable())) {
+        eng::log::debug("SavedGame: no game service to sign in to; playing as a guest");
+        guestStart();
+    }
+
+    if (gcSupported) {
+        if (!gc->isAvailable()) {
+            eng::log::debug("SavedGame: Game Center is switched off on this device");
+            return;
+        }
+        eng::log::debug("SavedGame: Game Center is available; listening for its events");
+        auto& e = gc->events;
+        e.authSucceeded = guard([this] { onAuthSucceeded(); });
+        e.authFailed = guard([this](const std::string& err) { onAuthFailed(err); });
+        e.leaderboardViewOpened = guard([this] { onViewOpenedios(); });
+        e.leaderboardViewClosed = guard([this] { onViewClosedios(); });
+        e.scoreReported = guard([this](const std::string& board, std::int64_t score) { onScoreReported(board, score); });
+        e.scoreFailed = guard([this](const std::string& board, const std::string& err) { onScoreFailedios(board, err); });
+        e.achievementReported = guard([this](const std::string& id) { onAchievementReported(id); });
+        e.achievementFailed = guard([this](const std::string& id, const std::string& err) { onAchievementFailed(id, err); });
+        if (gc->areBannersAvailable()) gc->showBanners(true);
+    }
+}
+
+// The load starts first; its answer always comes later, so a record it creates gets the name.
+void SavedGame::guestStart() {
+    loadgame();
+    if (player) player.set_GameID(kGuestId);
+    backendPlayerName = kGuestName;
+}
+
+void SavedGame::onSignedIn() {
+    eng::log::debug("SavedGame: signed in to Google Play Games services");
+    backendLogin();
+}
+
+void SavedGame::onSignInFailed(const std::string& error) {
+    eng::log::debug("SavedGame: Google Play Games sign-in failed ({}); playing as a guest", error);
+    guestStart();
+}
+
+void SavedGame::onSignedOut() { eng::log::debug("SavedGame: signed out of Google Play Games services"); }
+
+void SavedGame::onViewClosed() { eng::log::debug("SavedGame: Google Play Games view closed"); }
+
+void SavedGame::onSubmitted(std::int64_t score, const std::string& leaderboardId) {
+    eng::log::debug("SavedGame: score {} submitted to leaderboard {}", score, leaderboardId);
+}
+
+void SavedGame::onAuthSucceeded() {
+    eng::log::debug("SavedGame: Game Center player authenticated");
+    backendLogin();
+}
+
+void SavedGame::onAuthFailed(const std::string& error) {
+    eng::log::debug("SavedGame: Game Center authentication failed ({}); playing as a guest", error);
+    guestStart();
+}
+
+void SavedGame::onViewOpenedios() {}
+
+void SavedGame::onViewClosedios() {}
+
+void SavedGame::onScoreReported(const std::string& leaderboardId, std::int64_t score) {
+    eng::log::debug("SavedGame: score {} reported to Game Center leaderboard {}", score, leaderboardId);
+}
+
+void SavedGame::onScoreFailedios(const std::string& leaderboardId, const std::string& error) {
+    eng::log::debug("SavedGame: score report to Game Center leaderboard {} failed: {}", leaderboardId, error);
+}
+
+void SavedGame::onAchievementReported(const std::string& achievementId) {
+    eng::log::debug("SavedGame: achievement {} reported to Game Center", achievementId);
+}
+
+void SavedGame::onAchievementFailed(const std::string& achievementId, const std::string& error) {
+    eng::log::debug("SavedGame: achievement {} report to Game Center failed: {}", achievementId, error);
+}
+
+// ---------------------------------------------------------------- backend login
+
+void SavedGame::backendLogin() {
+    auto& s = services();
+    std::string key, name;
+    if (s.gameCenter && s.gameCenter->isSupported()) {
+        key = s.gameCenter->localPlayerId();
+        name = s.gameCenter->localPlayerAlias();
+    }
+    if (s.playGames && s.playGames->isSupported()) {
+        key = s.playGames->currentPlayerId();
+        name = s.playGames->currentPlayerName();
+    }
+    backendPlayerKey = key;
+    backendPlayerName = name;
+    // The key itself is the player's login: it never goes to the log.
+    eng::log::debug("SavedGame: backend login with the game-service player id (not logged)");
+
+    if (player && player.GameID() == key) {
+        loadgame();
+        eng::log::debug("SavedGame: the backend player is current already; no login needed");
+        return;
+    }
+    if (!s.backend) {
+        eng::log::error("SavedGame: no backend client; cannot log in or load");
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    s.backend->login(key, [this, alive, key](const svc::LoginAnswer& a) {
+        if (alive.expired()) return;
+        if (a.ok && a.player) {
+            CustomPlayer(a.player).set_GameID(key);
+            eng::log::debug("SavedGame: backend login succeeded");
+            eng::log::debug("SavedGame: backend player {}", a.player->id());
+        } else {
+            eng::log::debug("SavedGame: backend login failed ({}); loading with the current backend player",
+                            withoutKey(a.error, backendPlayerKey));
+        }
+        loadgame();
+    });
+}
+
+// ---------------------------------------------------------------- load
+
+void SavedGame::loadgame() { startLoad(false); }
+
+void SavedGame::startLoad(bool retry) {
+    auto& s = services();
+    if (!s.backend) {
+        eng::log::error("SavedGame: no backend client; the save record cannot be loaded");
+        return;
+    }
+    const std::string recordId = s.backend->currentPlayerId();
+    eng::log::debug("SavedGame: loading the save record{}", retry ? " again (the one in hand was made out of reach)" : "");
+    const int seq = ++loadSeq_;
+    lastLoadFrame_ = frameNow();
+    std::weak_ptr<int> alive = alive_;
+    s.backend->load(kRecordClass, recordId, [this, alive, seq, recordId, retry](const svc::LoadAnswer& a) {
+        if (alive.expired()) return;
+        onLoadAnswer(seq, recordId, retry, a);
+    });
+}
+
+namespace {
+// Writes a stored record into the game; false when nothing could be taken from it.
+bool readInto(Savegame& record, const svc::Json& stored, const char* what) {
+    const Savegame::LoadReport report = record.fromJson(stored);
+    if (!report.ok) {
+        eng::log::error("SavedGame: the {} is not a record; not used", what);
+        return false;
+    }
+    if (!report.repaired.empty() || !report.unknownKeys.empty() || !report.missingKeys.empty())
+        eng::log::warn("SavedGame: {} read with {} values repaired, {} keys missing, {} unknown keys ignored", what,
+                       report.repaired.size(), report.missingKeys.size(), report.unknownKeys.size());
+    return true;
+}
+}  // namespace
+
+void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a) {
+    if (seq != loadSeq_) {
+        eng::log::info("SavedGame: answer to a load that a newer load replaced; ignored");
+        return;
+    }
+    answeredLoad_ = seq;
+
+    if (a.found()) {
+        auto record = std::make_shared<Savegame>();
+        if (readInto(*record, *a.record, "stored record")) {
+            record->set_id(recordId);
+            adopt(record, false);
+            queueRecord(*record);
+            state.gload = 1;
+            eng::log::debug("SavedGame: record loaded, thelevel {}", record->thelevel());
+            pendingDiamonds();
+            eng::log::debug("SavedGame: loaded");
+            return;
+        }
+    } else if (a.cached) {
+        auto record = std::make_shared<Savegame>();
+        if (readInto(*record, *a.cached, "cached copy")) {
+            record->set_id(recordId);
+            adopt(record, false);
+            state.gload = 1;
+            eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy",
+                            a.error, a.httpStatus);
+            pendingDiamonds();
+            return;
+        }
+    } else if (a.httpStatus == 404) {
+        // No record for this player: a new one, with the progress as it stands, named first.
+        auto record = newRecord(recordId);
+        adopt(record, false);
+        queueRecord(*record);
+        state.gload = 1;
+        eng::log::debug("SavedGame: no stored record; a new one was made");
+        return;
+    }
+
+    // Out of reach or failing, nothing to go on: a record that stays on this device.
+    if (retry && state.so && state.soMadeOffline) {
+        eng::log::debug("SavedGame: backend still answers \"{}\" (status {}); the record stays on this device",
+                        a.error, a.httpStatus);
+        return;
+    }
+    eng::log::debug("SavedGame: backend answered \"{}\" (status {}) with no copy; a new record stays on this device "
+                    "until a load succeeds",
+                    a.error, a.httpStatus);
+    adopt(newRecord(recordId), true);
+    state.gload = 1;
+}
+
+std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
+    auto record = std::make_shared<Savegame>();
+    record->set_id(recordId);
+    record->set_GameID(backendPlayerKey);
+    record->set_alias(backendPlayerName);
+    return record;
+}
+
+void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
+    state.so = std::move(record);
+    state.soMadeOffline = madeOffline;
+    takeSnapshot();
+}
+
+// ---------------------------------------------------------------- pending diamonds
+
+void SavedGame::pendingDiamonds() {
+    Savegame& record = so();
+    if (diamondCountRunning()) {
+        eng::log::debug("SavedGame: a diamond count is running; pending diamonds left as they are");
+        return;
+    }
+    if (!(record.globalcurrencyback() > 0)) return;
+    record.set_globalcurrency(record.globalcurrency() + record.globalcurrencyback());
+    auto& text = currencyscreens::state.setCurrencyText;
+    if (text) text(balanceText(record.globalcurrency()));
+    queueRecord(record);
+    clearPendingAt_ = frameNow() + kClearPendingFrames;
+}
+
+void SavedGame::globalcurrencyback0() {
+    Savegame& record = so();
+    record.set_globalcurrencyback(0);
+    queueRecord(record);
+}
+
+// ---------------------------------------------------------------- saves
+
+void SavedGame::queueRecord(Savegame& record) {
+    if (!state.so || &record != state.so.get()) {
+        eng::log::info("SavedGame: save asked for before a save record is in hand; not queued");
+        return;
+    }
+    takeSnapshot();
+    if (state.soMadeOffline) {
+        eng::log::debug("SavedGame: the record made out of reach is not uploaded; trying to load again");
+        retryLoad();
+        return;
+    }
+    if (!record.id()) {
+        eng::log::error("SavedGame: the live record has no id; not queued");
+        return;
+    }
+    auto& s = services();
+    if (!s.backend) {
+        eng::log::error("SavedGame: no backend client; save not queued");
+        return;
+    }
+    s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()));
+}
+
+void SavedGame::retryLoad() {
+    if (loadInFlight()) return;
+    if (loadSeq_ > 0 && frameNow() - lastLoadFrame_ < kRetryFrames) return;
+    startLoad(true);
+}
+
+void SavedGame::takeSnapshot() { snapshot_ = progressValues(); }
+
+void SavedGame::onFrame() {
+    if (clearPendingAt_ && frameNow() >= *clearPendingAt_) {
+        clearPendingAt_.reset();
+        globalcurrencyback0();
+    }
+    if (!state.so) return;
+    if (state.soMadeOffline) retryLoad();
+    const std::int64_t frame = frameNow();
+    auto now = progressValues();
+    if (now != lastSeen_) {
+        lastSeen_ = now;
+        lastChangeFrame_ = frame;
+    }
+    if (now == snapshot_) return;
+    // A count changes the balance step by step: its end is saved, not its middle. A count that
+    // has stopped moving (a booster's end cuts its delayed calls) no longer holds the save.
+    if (diamondCountRunning() && frame - lastChangeFrame_ < kCountStillFrames) return;
+    eng::log::debug("SavedGame: progress changed; saving");
+    queueRecord(*state.so);
+}
+
+}  // namespace orv

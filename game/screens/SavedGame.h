@@ -1,0 +1,146 @@
+#pragma once
+// SavedGame: gets the player's save record into the game and keeps it there for the run. It
+// signs in to the game service, logs in to the backend with the game-service player id, loads
+// the record (found, cached copy, not found: a new record, out of reach: a new record kept on
+// this device) and queues it for upload. A display object that draws nothing; Game creates it
+// once, adds it to its tree and calls drawScreen.
+//
+// The live record: SavedGame::so(). It never fails: before the first load has answered it is a
+// stand-in record without an id that shows the same progress fields (reads and writes work, a
+// saveQueued on it only logs). SavedGame::hasRecord() tells whether a record is in hand.
+//
+// Saves. Besides the explicit save points (a loaded record, a new record when the backend has
+// none, the pending diamonds and their clearing, every deactivation through onDeactivateSave(),
+// and whoever calls so().saveQueued()), SavedGame queues one save at the end of any frame in
+// which progress the player would mind losing has changed: the highest level and world, stars,
+// best and world scores, the diamond balance and its totals, booster stock, hearts, tutorial
+// and achievement flags. The screens need to do nothing for it. While a diamond count runs the
+// save waits for the count's end, so a record does not hold a half-counted balance (unless the
+// count stops moving for half a second: then it is saved as it stands).
+//
+// A record made because the backend was out of reach (no cached copy) is never uploaded: it
+// could replace progress that the backend holds but did not deliver. Its save points load
+// again instead (at most one load at a time, a few seconds apart); the first load that
+// answers with a record, a cached copy or "not found" puts an uploadable record in its place.
+// An answer to a load that a newer load has replaced is ignored.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/Sprite.h"
+#include "game/CustomPlayer.h"
+#include "game/Savegame.h"
+
+namespace svc {
+struct LoadAnswer;
+}
+
+namespace orv {
+
+class SavedGame : public eng::Sprite {
+public:
+    struct Fields {
+        // The live record; null until the first load has answered. Reach it through so().
+        std::shared_ptr<Savegame> so;
+        // 0 no record yet, 1 a record is in hand (every load's answer), 2 once the currency
+        // screens begin the end of the loading screen.
+        double gload = 0;
+        // 1 once the loading screen has ended (set by the currency screens).
+        double gameloaded = 0;
+        // 1 once the currency screens have built their screen.
+        double currencyison = 0;
+        // The live record was made because the backend was out of reach: never uploaded.
+        bool soMadeOffline = false;
+    };
+    static Fields state;
+
+    // The record class on the backend.
+    static constexpr const char* kRecordClass = "Savegame";
+    // Frames between the loads that a record made out of reach asks for.
+    static constexpr int kRetryFrames = 150;
+
+    SavedGame();
+    ~SavedGame() override;
+    SavedGame(const SavedGame&) = delete;
+    SavedGame& operator=(const SavedGame&) = delete;
+
+    // The live record, or the stand-in before one is in hand (see above). Never null.
+    static Savegame& so();
+    static bool hasRecord() { return state.so != nullptr; }
+    // Queues the live record now.
+    static void saveQueued() { so().saveQueued(); }
+    // The save of every deactivation: Game's deactivation handler calls it on every
+    // deactivation, last, after the heart clock's date and hour counter are stored.
+    static void onDeactivateSave();
+
+    // Starts the sign-in; once, at start-up.
+    void drawScreen();
+    // Logs in to the backend with the signed-in player's id, then loads.
+    void backendLogin();
+    // Loads the current backend player's record (routed id "loadgame").
+    void loadgame();
+    // Clears the pending diamonds once they were added, and saves.
+    void globalcurrencyback0();
+
+    // Game-service events.
+    void onSignedIn();
+    void onSignInFailed(const std::string& error);
+    void onSignedOut();
+    void onViewClosed();
+    void onSubmitted(std::int64_t score, const std::string& leaderboardId);
+    void onAuthSucceeded();
+    void onAuthFailed(const std::string& error);
+    void onViewOpenedios();
+    void onViewClosedios();
+    void onScoreReported(const std::string& leaderboardId, std::int64_t score);
+    void onScoreFailedios(const std::string& leaderboardId, const std::string& error);
+    void onAchievementReported(const std::string& achievementId);
+    void onAchievementFailed(const std::string& achievementId, const std::string& error);
+
+    // The game-service player id (the login key and the GameID of a record the load creates).
+    // Set only by backendLogin.
+    std::optional<std::string> backendPlayerKey;
+    // The game-service player's name, or "Guest Player": the alias of a record the load creates.
+    std::optional<std::string> backendPlayerName;
+    // 1 until sign-in has been requested, then 2.
+    double signin = 1;
+    // The backend client's current player when SavedGame was created.
+    CustomPlayer player;
+
+    // Whether the newest load has not answered yet.
+    bool loadInFlight() const { return answeredLoad_ < loadSeq_; }
+
+protected:
+    void onAddedToStage() override;
+
+private:
+    void guestStart();
+    void startLoad(bool retry);
+    void onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a);
+    void adopt(std::shared_ptr<Savegame> record, bool madeOffline);
+    std::shared_ptr<Savegame> newRecord(const std::string& recordId);
+    void pendingDiamonds();
+    void queueRecord(Savegame& record);
+    void retryLoad();
+    void takeSnapshot();
+    void onFrame();
+
+    static SavedGame* current_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    bool reachableAtStart_ = false;
+    bool reachabilityKnown_ = false;
+    int loadSeq_ = 0;
+    int answeredLoad_ = 0;
+    std::int64_t lastLoadFrame_ = 0;
+    std::optional<std::int64_t> clearPendingAt_;
+    std::vector<std::uint64_t> snapshot_;
+    std::vector<std::uint64_t> lastSeen_;
+    std::int64_t lastChangeFrame_ = 0;
+};
+
+inline SavedGame::Fields SavedGame::state;
+
+}  // namespace orv

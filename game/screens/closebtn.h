@@ -1,0 +1,49 @@
+#pragma once
+// The shared close button of every panel and dialog. Game creates it at the loading stage
+// "addothers7", over everything else. What a tap does depends on the close-button code
+// `ingamemenuscreens.levelstartnumber`, which the panels set when they open.
+
+#include <memory>
+
+#include "engine/display/Button.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+
+namespace orv {
+
+class closebtn : public eng::Sprite {
+public:
+    closebtn();
+    ~closebtn() override;
+
+    // Makes the close button visible, parked above the stage ("closebtnini").
+    void initialize();
+    void onAddedToStage() override;
+
+    // The tap on the close button.
+    void buttons();
+    // Run 0.1 s after the taps that schedule them.
+    void zero();
+    void one();
+    void eight();
+
+    static constexpr double kParkX = 493.2, kParkY = -405.85;
+
+    struct Fields {
+        std::unique_ptr<eng::Button> closeBtn;  // the one close button; panels move and enable it
+    };
+    static Fields state;
+
+private:
+    void send(const std::string& id);
+    void worldMusic();
+    // A one-shot timer made as a tween of a hidden text, so a pause of all tweens holds it.
+    void after(double seconds, void (closebtn::*fn)());
+
+    bool built_ = false;
+    std::unique_ptr<eng::TextField> timerText_;
+};
+
+inline closebtn::Fields closebtn::state;
+
+}  // namespace orv

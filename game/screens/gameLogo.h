@@ -1,0 +1,78 @@
+#pragma once
+// The loading screen: the product logo and the loading bar. The bar grows in one-second steps;
+// on every frame until loading ends the screen sends each stage id whose threshold the bar's
+// width is above, lowest first, and Game builds the screens stage by stage as they arrive.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+
+namespace orv {
+
+class gameLogo : public eng::Sprite {
+public:
+    struct Fields {
+        // The bar; its width (0 to 250) is the measure of loading. Made with the screen.
+        std::unique_ptr<eng::Image> loadingbar;
+    };
+    static Fields state;
+
+    struct Stage {
+        const char* id;
+        double threshold;
+    };
+    // The stage ids and the widths the bar must be above for each, in sending order.
+    static constexpr std::array<Stage, 7> kStages = {{{"addothers1", 10},
+                                                      {"addothers3", 40},
+                                                      {"addothersg", 80},
+                                                      {"addothers4", 110},
+                                                      {"addothers5", 170},
+                                                      {"addothers6", 220},
+                                                      {"addothers7", 240}}};
+    // The widths at the ends of the bar's steps; the last step waits 1 s first.
+    static constexpr std::array<double, 7> kSteps = {11, 41, 81, 111, 171, 221, 250};
+    static constexpr double kFadeIn = 2.0;
+    static constexpr double kWaitBeforeBar = 0.5;
+    static constexpr double kStepSeconds = 1.0;
+    static constexpr double kLastPause = 1.0;
+    static constexpr double kEmptyAfter = 7.0;
+
+    gameLogo();
+    ~gameLogo() override;
+
+    void onAddedToStage() override;
+    // Starts the loading screen (on the first "MainMenu").
+    void initialize();
+    // Ends it (on "loaded").
+    void loaded();
+    void disposeTemporarily();
+
+    // The per-frame handler while loading.
+    void loading();
+
+    double loadingperc = 0;
+
+    const eng::Image* gamelogo() const { return gamelogo_.get(); }
+    const eng::TextField* loadedpercentage() const { return loadedpercentage_.get(); }
+    const eng::TextField* loadingtext() const { return loadingtext_.get(); }
+    bool isLoading() const;
+
+private:
+    void drawScreen();
+    void growBar(std::size_t step);
+    void emptied();
+
+    std::unique_ptr<eng::Image> gamelogo_;
+    std::unique_ptr<eng::Image> loadingbarback_;
+    std::unique_ptr<eng::Image> loadingbarshine_;
+    std::unique_ptr<eng::TextField> loadingtext_;
+    std::unique_ptr<eng::TextField> loadedpercentage_;
+};
+
+inline gameLogo::Fields gameLogo::state;
+
+}  // namespace orv

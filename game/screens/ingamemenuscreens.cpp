@@ -1,0 +1,689 @@
+#include "game/screens/ingamemenuscreens.h"
+
+#include <cmath>
+
+#include "engine/runtime/LocalStore.h"
+#include "engine/runtime/Log.h"
+#include "game/Assets.h"
+#include "game/AssetsParticles.h"
+#include "game/GameContext.h"
+#include "game/Router.h"
+#include "game/events/NavigationEvent.h"
+#include "game/levels/LevelLoader.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/ingamemenuscreensParts.h"
+
+#ifndef ORV_DEFAULT_LEVEL_DIR
+#define ORV_DEFAULT_LEVEL_DIR "data/levels"
+#endif
+
+namespace orv {
+
+using eng::Prop;
+
+// ---------------------------------------------------------------- the ball-start table
+
+namespace {
+
+struct BallStartStore {
+    std::filesystem::path file = std::filesystem::path(ORV_DEFAULT_LEVEL_DIR) / "ballstart.json";
+    bool loaded = false;
+    std::map<int, BallStartPlace> rows;  // by level index
+};
+
+BallStartStore& ballStarts() {
+    static BallStartStore store;
+    return store;
+}
+
+void loadBallStartsOnce() {
+    auto& st = ballStarts();
+    if (st.loaded) return;
+    st.loaded = true;
+    BallStartTable t = loadBallStarts(st.file);
+    for (const auto& err : t.errors) eng::log::error("ball starts: {}", err.text());
+    for (const auto& [number, row] : t.rows) st.rows[number - 1] = BallStartPlace{row.ball, row.skullballs};
+    if (st.rows.empty()) eng::log::error("ball starts: no row read from {}; every level starts at (745.95, 275)", st.file.string());
+}
+
+}  // namespace
+
+void ingamemenuscreens::setBallStartFile(const std::filesystem::path& file) {
+    auto& st = ballStarts();
+    st.file = file;
+    st.loaded = false;
+    st.rows.clear();
+}
+
+const std::filesystem::path& ingamemenuscreens::ballStartFile() { return ballStarts().file; }
+
+const BallStartPlace& ingamemenuscreens::ballStartOf(int levelIndex) {
+    loadBallStartsOnce();
+    static const BallStartPlace fallback{};
+    const auto& rows = ballStarts().rows;
+    auto it = rows.find(levelIndex);
+    if (it == rows.end()) {
+        eng::log::warn("ball starts: no row for level index {}; the ball starts at (745.95, 275)", levelIndex);
+        return fallback;
+    }
+    return it->second;
+}
+
+int ingamemenuscreens::ballStartRows() {
+    loadBallStartsOnce();
+    return static_cast<int>(ballStarts().rows.size());
+}
+
+// ---------------------------------------------------------------- small pure rules
+
+int ingamemenuscreens::tutorialCounterOf(std::optional<double> stored) {
+    if (!stored) return 0;
+    const double v = *stored;
+    if (!std::isfinite(v) || v != std::floor(v) || v < 0 || v > 7) return 0;
+    return static_cast<int>(v);
+}
+
+std::string ingamemenuscreens::shareText(double total, double levelNumber) {
+    auto whole = [](double v) {
+        if (!std::isfinite(v)) return std::string("0");
+        return std::to_string(static_cast<long long>(std::trunc(v)));
+    };
+    return "Hey bet you can't beat my score: " + whole(total) + " on level: " + whole(levelNumber) + " #Orvellion";
+}
+
+// ---------------------------------------------------------------- creation
+
+ingamemenuscreens::ingamemenuscreens() {
+    setName("ingamemenuscreens");
+    ensureCountLabels();
+    registerRoutes();
+}
+
+ingamemenuscreens::~ingamemenuscreens() {
+    if (eng::Loop::exists()) {
+        eng::killDelayedCallsOf(this);
+        eng::killTweensOf(&stepClock_);
+    }
+    pendingFreeze_.kill();
+}
+
+void ingamemenuscreens::ensureCountLabels() {
+    auto& m = state;
+    const double counts[3] = {m._booster1activated, m._booster2activated, m._booster3activated};
+    std::unique_ptr<eng::TextField>* panel[3] = {&m.booster1quantity, &m.booster2quantity, &m.booster3quantity};
+    std::unique_ptr<eng::TextField>* inplay[3] = {&m.activatebooster1quantity, &m.activatebooster2quantity,
+                                                   &m.activatebooster3quantity};
+    for (int i = 0; i < 3; ++i) {
+        for (auto* slot : {panel[i], inplay[i]}) {
+            if (!*slot) {
+                *slot = std::make_unique<eng::TextField>(45.4, 43.55, igm::countText(counts[i]), Assets::kFontName, 15,
+                                                         0xFFFFFF);
+                (*slot)->setPosition(41.45, -8);
+                (*slot)->setTouchable(false);
+            }
+        }
+        eng::TextField* p = panel[i]->get();
+        eng::TextField* a = inplay[i]->get();
+        m.setBoosterquantityText[i] = [p](const std::string& t) { p->setText(t); };
+        m.setActivateboosterquantityText[i] = [a](const std::string& t) { a->setText(t); };
+    }
+}
+
+void ingamemenuscreens::registerRoutes() {
+    Router& r = router();
+    auto reg = [&](const char* name, void (ingamemenuscreens::*fn)()) {
+        r.registerMethod("ingamemenuscreens", name, [ref = weakRef(), fn] {
+            if (auto* o = dynamic_cast<ingamemenuscreens*>(ref.get())) (o->*fn)();
+        });
+    };
+    reg("initialize", &ingamemenuscreens::initialize);
+    reg("disposeTemporarily", &ingamemenuscreens::disposeTemporarily);
+    reg("levelobjective1", &ingamemenuscreens::levelobjective1);
+    reg("levelposdeathhit", &ingamemenuscreens::levelposdeathhit);
+    reg("levelpos", &ingamemenuscreens::levelpos);
+    reg("animationin3", &ingamemenuscreens::animationin3);
+    reg("animationout1", &ingamemenuscreens::animationout1);
+    reg("levelstartandboostfalse", &ingamemenuscreens::levelstartandboostfalse);
+    reg("levelstartandboosttrue", &ingamemenuscreens::levelstartandboosttrue);
+    reg("gamepaused", &ingamemenuscreens::gamepaused);
+    reg("Resume", &ingamemenuscreens::Resume);
+    reg("pauseall", &ingamemenuscreens::pauseall);
+    reg("pauseallfromseven", &ingamemenuscreens::pauseallfromseven);
+    reg("timebonusTweenplay", &ingamemenuscreens::timebonusTweenplay);
+    reg("timebonusTweenpause", &ingamemenuscreens::timebonusTweenpause);
+    reg("activatelevel", &ingamemenuscreens::activatelevel);
+    reg("Rewardedone", &ingamemenuscreens::Rewardedone);
+    reg("Rewardedthree", &ingamemenuscreens::Rewardedthree);
+    reg("buyandactivetrue", &ingamemenuscreens::buyandactivetrue);
+    reg("buyboostalphaandwidth0", &ingamemenuscreens::buyboostalphaandwidth0);
+    reg("buyboostwidth0", &ingamemenuscreens::buyboostwidth0);
+    reg("buyboostxy", &ingamemenuscreens::buyboostxy);
+    reg("tutAni", &ingamemenuscreens::tutAni);
+    reg("removeleftsidetut", &ingamemenuscreens::removeleftsidetut);
+    reg("removerightsidetut", &ingamemenuscreens::removerightsidetut);
+    reg("deathblocktut", &ingamemenuscreens::deathblocktut);
+    reg("diamondblocktut", &ingamemenuscreens::diamondblocktut);
+    reg("speciallockblocktut", &ingamemenuscreens::speciallockblocktut);
+    reg("deathballtut", &ingamemenuscreens::deathballtut);
+}
+
+void ingamemenuscreens::send(const std::string& id) {
+    sent_.push_back(id);
+    navigate(this, id);
+}
+
+void ingamemenuscreens::onAddedToStage() { drawScreen(); }
+
+void ingamemenuscreens::drawScreen() {
+    if (drawn_) return;
+    drawn_ = true;
+    drawObjects();
+    setFormats();
+    readTutorialCounter();
+    addEventListener(eng::EventType::Triggered, this, &ingamemenuscreens::buttons);
+}
+
+void ingamemenuscreens::readTutorialCounter() {
+    const auto rec = eng::LocalStore::open("savedtutorialtest0.1");
+    const auto v = rec.value();
+    const int c = tutorialCounterOf(v);
+    if (v && static_cast<double>(c) != *v)
+        eng::log::warn("tutorial counter: stored value {} is not a step 0-7; read as 0", *v);
+    state.tutorialcheck = c;
+}
+
+void ingamemenuscreens::initialize() { setVisible(true); }
+
+void ingamemenuscreens::disposeTemporarily() {
+    // leaving the level ends every flow of it: no freeze of it may fire in the menus
+    cancelPendingFreeze();
+    cardStep_.kill();
+    setVisible(false);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void ingamemenuscreens::drawObjects() {
+    using namespace igm;
+    auto& m = state;
+    auto& g = InGame::state;
+
+    // 1. border emitters, placed from the blue border bars
+    const double topX = g.bordertopblue ? g.bordertopblue->x() : 0;
+    const double bottomY = g.borderbottomblue ? g.borderbottomblue->y() : 474.05;
+    const double leftX = g.borderleftblue ? g.borderleftblue->x() : 0;
+    const double leftY = g.borderleftblue ? g.borderleftblue->y() : 63;
+    const double rightX = g.borderrightblue ? g.borderrightblue->x() : 801;
+    m.bottomparticle = emitter("bottomparticleXML", topX + 400, bottomY + 10);
+    m.leftparticle = emitter("sideparticleXML", leftX - 1, leftY + 350);
+    m.rightparticle = emitter("sideparticleXML", rightX - 5, leftY + 350);
+    for (auto* e : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) addChild(e);
+
+    // 2. pause button
+    m.pauseBtn = button("pausebtn", 65, 70.15, 492, -104.2);
+    addChild(m.pauseBtn.get());
+
+    // 3. trails
+    m.Bluetrail = emitter("bluetrailXML");
+    m.Greentrail = emitter("greentrailXML");
+    m.Yellowtrail = emitter("yellowtrailXML");
+    m.Purpletrail = emitter("purpletrailXML");
+    m.Redtrail = emitter("redtrailXML");
+    m.Diamondtrail = emitter("diamondtrailXML");
+    m.Silvertrail = emitter("silvertrailXML");
+    m.Fireball = emitter("fireballXML");
+    m.littleBluetrail = emitter("smallbluetrailXML");
+    m.littleGreentrail = emitter("smallgreentrailXML");
+    m.littleYellowtrail = emitter("smallyellowtrailXML");
+    m.littlePurpletrail = emitter("smallpurpletrailXML");
+    m.Deathtrail = emitter("deathtrailXML");
+    m.Deathtrail1 = emitter("deathtrailXML");
+    m.Deathtrail2 = emitter("deathtrailXML");
+    m.greyhit = emitter("GreyHitXML");
+    for (auto* e : {m.Bluetrail.get(), m.Yellowtrail.get(), m.Greentrail.get(), m.Purpletrail.get(),
+                    m.Diamondtrail.get(), m.littleBluetrail.get(), m.littleYellowtrail.get(),
+                    m.littleGreentrail.get(), m.littlePurpletrail.get(), m.Redtrail.get(), m.Silvertrail.get(),
+                    m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get(), m.greyhit.get(), m.Fireball.get()})
+        addChild(e);
+
+    // 4. bursts
+    m.blueexplosion = emitter("BlueExplosionXML");
+    m.blueexplosion1 = emitter("BlueExplosionXML");
+    m.blueexplosion2 = emitter("BlueExplosionXML");
+    m.greenexplosion = emitter("GreenExplosionXML");
+    m.greenexplosion1 = emitter("GreenExplosionXML");
+    m.greenexplosion2 = emitter("GreenExplosionXML");
+    m.yellowexplosion = emitter("YellowExplosionXML");
+    m.yellowexplosion1 = emitter("YellowExplosionXML");
+    m.yellowexplosion2 = emitter("YellowExplosionXML");
+    m.purpleexplosion = emitter("PurpleExplosionXML");
+    m.purpleexplosion1 = emitter("PurpleExplosionXML");
+    m.purpleexplosion2 = emitter("PurpleExplosionXML");
+    m.diamondexplosion = emitter("DiamondExplosionXML");
+    m.diamondexplosion1 = emitter("DiamondExplosionXML");
+    m.diamondexplosion2 = emitter("DiamondExplosionXML");
+    m.blackexplosion = emitter("BlackExplosionXML");
+    m.blackexplosion1 = emitter("BlackExplosionXML");
+    m.blackexplosion2 = emitter("BlackExplosionXML");
+    m.redexplosion = emitter("RedExplosionXML");
+    m.multiballexplosion = emitter("multiballExplosionXML");
+    m.blueballexplosion = emitter("blueballexplosionXML");
+    m.greenballexplosion = emitter("greenballexplosionXML");
+    m.yellowballexplosion = emitter("yellowballexplosionXML");
+    m.purpleballexplosion = emitter("purpleballexplosionXML");
+    m.redballexplosion = emitter("redballexplosionXML");
+    for (auto* e : {m.blueexplosion.get(), m.blueexplosion1.get(), m.blueexplosion2.get(), m.greenexplosion.get(),
+                    m.multiballexplosion.get(), m.greenexplosion1.get(), m.greenexplosion2.get(),
+                    m.redexplosion.get(), m.yellowexplosion.get(), m.yellowexplosion1.get(),
+                    m.yellowexplosion2.get(), m.purpleexplosion.get(), m.purpleexplosion1.get(),
+                    m.purpleexplosion2.get(), m.diamondexplosion.get(), m.diamondexplosion1.get(),
+                    m.diamondexplosion2.get(), m.blackexplosion.get(), m.blackexplosion1.get(),
+                    m.blackexplosion2.get(), m.blueballexplosion.get(), m.greenballexplosion.get(),
+                    m.yellowballexplosion.get(), m.purpleballexplosion.get(), m.redballexplosion.get()})
+        addChild(e);
+
+    // 5. score pops
+    m.greenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
+    m.onegreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
+    m.twogreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
+    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()}) addChild(t);
+
+    // 6. balls
+    m.ball_mc = std::make_unique<eng::MovieClip>(atlasFamily("ball-"));
+    m.ball_mc->setWidth(13.7);
+    m.ball_mc->setHeight(13.7);
+    m.ball_mc->setPosition(745.95, 275);
+    m.ball_mc->setAlpha(0);
+    m.ball_mc->setCurrentFrame(0);
+    m.ball_mc->setTouchable(false);
+    addChild(m.ball_mc.get());
+    m.blueball = image("ball-blue", 15.7, 15.7, -600, -600, 1);
+    m.greenball = image("ball-green", 15.7, 15.7, -600, -600, 1);
+    m.yellowball = image("ball-yellow", 15.7, 15.7, -600, -600, 1);
+    m.purpleball = image("ball-purple", 15.7, 15.7, -600, -600, 1);
+    m.deathball = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
+    m.deathball1 = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
+    m.deathball2 = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
+    for (auto* b : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get(), m.deathball.get(),
+                    m.deathball1.get(), m.deathball2.get()})
+        addChild(b);
+
+    // 7. movement-tutorial graphics
+    const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
+    for (int i = 0; i < 9; ++i) {
+        lines_[i] = image("split", 10, 32, 400, lineY[i], 0);
+        lines_[i]->alignPivot();
+        lines_[i]->setWidth(0);
+        lines_[i]->setHeight(0);
+        lines_[i]->setVisible(false);
+        addChild(lines_[i].get());
+    }
+    leftcircle_ = image("hold", 1, 1, -149.2, 242.3, 0);
+    rightcircle_ = image("hold", 1, 1, -149.2, 242.3, 0);
+    for (auto* c : {leftcircle_.get(), rightcircle_.get()}) {
+        c->alignPivot();
+        addChild(c);
+    }
+    fingerleft_ = image("touch", 80, 107, -217.05, 231, 0);
+    fingerleft_->setVisible(false);
+    addChild(fingerleft_.get());
+    fingerright_ = image("touch", 80.2, 107, 993.1, 231, 0);
+    fingerright_->setScaleX(-std::fabs(fingerright_->scaleX()));
+    fingerright_->setVisible(false);
+    addChild(fingerright_.get());
+
+    // 8. signs
+    m.switchimage = image("arrows2", 26.05, 30.8, 609.1, 44, 1);
+    m.switchimage->setVisible(false);
+    m.keyimage = image("red-key", 40, 17, 593.5, -91.65, 1);
+    m.keyimage->setVisible(false);
+    addChild(m.switchimage.get());
+    addChild(m.keyimage.get());
+
+    // 9. dimmer under the panels
+    m.square = dimmer();
+    addChild(m.square.get());
+
+    drawPanels();
+}
+
+void ingamemenuscreens::drawPanels() {
+    using namespace igm;
+    auto& m = state;
+
+    // 10. level-start panel
+    m.levelstartscreen = image("boostmenu", 346.5, 386.85, 217.7, -395.85, 0);
+    m.levelstartscreendent = image("dent2", 211.95, 111.85, 283.2, -311.45, 0);
+    addChild(m.levelstartscreen.get());
+    addChild(m.levelstartscreendent.get());
+    levelstartBtn_ = button("greenbtn", 166.1, 58, 0, 0);
+    centre(levelstartBtn_.get(), kPlayParked.x, kPlayParked.y);
+    levelstartBtn_->setAlpha(0);
+    m.playbtntext = text(130.2, 100.05, "Play!", 35, 0xFFFFFF, 50, 0, 1);
+    heart_ = image("heart", 43.9, 38.95, 10, 8, 1);
+    playhearttext_ = text(45.2, 32.3, "1", 20, 0xFFFFFF, 10, 13, 1);
+    levelstartBtn_->overlay().addChild(m.playbtntext.get());
+    levelstartBtn_->overlay().addChild(heart_.get());
+    levelstartBtn_->overlay().addChild(playhearttext_.get());
+    addChild(levelstartBtn_.get());
+    m.leveltext = text(160.9, 60.9, "Level 1", 45, 0xFFFFFF, 313.2, -387.6, 0);
+    m.currentlevelscore = text(132.9, 58.9, "0", 25, 0xFFFFFF, 321.2, -387.6, 0);
+    m.currentlevelscoretext = text(132.9, 58.9, "Level Score:", 25, 0xFFFFFF, 321.2, -387.6, 0);
+    addChild(m.leveltext.get());
+    addChild(m.currentlevelscore.get());
+    addChild(m.currentlevelscoretext.get());
+
+    // 11. second dimmer
+    m.square1 = dimmer();
+    addChild(m.square1.get());
+
+    // 12. tutorial texts and Continue
+    m.tutorialtext1 = text(256.1, 28.4, "Tap and hold to move Ball left", 20, 0xFFFFFF, 75.45, 144.2, 0);
+    m.tutorialtext2 = text(256.1, 28.49, "Tap and hold to move Ball right", 20, 0xFFFFFF, 470, 144.2, 0);
+    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()}) {
+        t->setWidth(0);
+        t->setHeight(0);
+        addChild(t);
+    }
+    m.continueBtn = button("greenbtn", 128.2, 44.7, 0, 0, "Continue", 34);
+    centre(m.continueBtn.get(), 723.5, 445.05);
+    m.continueBtn->setAlpha(0);
+    m.continueBtn->setTouchable(false);
+    addChild(m.continueBtn.get());
+
+    // 13. pause menu and confirmations
+    m.pauseMenu = image("orange-big-box", 479.25, 366.95, -593, 200, 1);
+    m.pauseMenudent = image("dent2", 395.8, 279.05, -593, 200, 1);
+    m.pausetext = text(134, 52, "Paused", 40, 0xFFFFFF, -314, 192.85, 1);
+    for (auto* o : std::initializer_list<eng::DisplayObject*>{m.pauseMenu.get(), m.pauseMenudent.get(), m.pausetext.get()}) {
+        o->setVisible(false);
+        addChild(o);
+    }
+    m.resumeBtn = button("resumebtn", 92.7, 97.6, -93, -104.2);
+    m.homeBtn = button("homebtn", 92.7, 97.6, -93, -104.2);
+    m.restartBtn1 = button("redbtn", 147.6, 51.2, 325.8, -106.75, "Restart", 55);
+    m.homeBtn1 = button("redbtn", 142, 49.6, 325.8, -106.75, "End Game", 30);
+    m.playonBtn = button("greenbtn", 147.6, 51.2, 325.8, -106.75, "Play on", 35);
+    m.restartBtn = button("restartbtn", 92.7, 97.6, -93, -104.2);
+    resumetext_ = text(104, 22.3, "Resume", 15, 0xFFFFFF, -3, 100.9, 1);
+    hometext_ = text(104, 22.3, "Home", 15, 0xFFFFFF, -3, 100.9, 1);
+    restarttext_ = text(104, 22.3, "Restart", 15, 0xFFFFFF, -3, 100.9, 1);
+    m.resumeBtn->overlay().addChild(resumetext_.get());
+    m.homeBtn->overlay().addChild(hometext_.get());
+    m.restartBtn->overlay().addChild(restarttext_.get());
+    for (auto* b : {m.resumeBtn.get(), m.homeBtn.get(), m.restartBtn1.get(), m.homeBtn1.get(), m.playonBtn.get(),
+                    m.restartBtn.get()}) {
+        b->setVisible(false);
+        addChild(b);
+    }
+
+    // 14. level-complete box and title, Activate, confirmation texts
+    m.levelcompletescreen = image("orange-big-box", 479.25, 366.95, 151.15, -371, 0);
+    m.levelcompletescreentext = image("levelcompletetext", 246.45, 96.2, 216.75, -340, 0);
+    addChild(m.levelcompletescreen.get());
+    addChild(m.levelcompletescreentext.get());
+    m.activateBtn = button("sharbtn", 0, 41.2, kActivateRest.x, kActivateRest.y, "Activate", 45);
+    m.activateBtn->setWidth(0);
+    addChild(m.activateBtn.get());
+    m.quit = text(205.45, 58.9, "Quit Level?", 45, 0xFFFFFF, 142, -500, 1);
+    m.quitinfo = text(361.4, 58.9, "You will lose a life", 45, 0xFFFFFF, 142, -500, 1);
+    m.restart = text(253.95, 58.9, "Restart Level?", 45, 0xFFFFFF, 142, -500, 1);
+    for (auto* t : {m.quit.get(), m.quitinfo.get(), m.restart.get()}) addChild(t);
+
+    // 15. booster pictures
+    m.silverballimg = image("steelballimg", 130, 131, 0, 0, 0);
+    m.multiballimg = image("multiballimg", 130, 113.45, 0, 0, 0);
+    m.fireballimg = image("fireballimg", 130, 126.1, 0, 0, 0);
+    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()}) {
+        p->alignPivot();
+        p->setPosition(388.95, 279.15);
+        p->setWidth(0);
+        addChild(p);
+    }
+
+    // 16. in-play booster buttons
+    m.activatebooster1Btn = button("steelballbtn", 76.95, 80.55, 680, -76);
+    m.activatebooster2Btn = button("multiballbtn", 76.95, 80.55, 680, -76);
+    m.activatebooster3Btn = button("fireballbtn", 76.95, 80.55, 680, -76);
+    eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
+                                       m.activatebooster3quantity.get()};
+    int i = 0;
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+        b->overlay().addChild(inplayCounts[i++]);
+        b->setVisible(false);
+        b->setTouchable(false);
+        addChild(b);
+    }
+
+    // 17. booster name and "+3"
+    m.plus3text = text(31.8, 34.45, "+3", 25, 0xFFFFFF, 343, -197.05, 0);
+    m.boosttext = text(184.45, 58.9, "Steel Ball", 45, 0xFFFFFF, 343, -197.05, 0);
+    addChild(m.plus3text.get());
+    addChild(m.boosttext.get());
+
+    // 18. level-complete texts and buttons, "Get Ready!"
+    m.shareBtn = button("sharbtn", 147.6, 51.2, 325.8, -56.75, "Share", 35);
+    m.shareBtn->setAlpha(0);
+    m.shareBtn->setVisible(false);
+    m.shareBtn->setTouchable(false);
+    addChild(m.shareBtn.get());
+    m.levelscore = text(170.05, 46.7, "Level Score", 35, 0xFFFFFF, 174.95, -207.2, 0);
+    m.bonusscore = text(185.5, 46.7, "Bonus Score", 35, 0xFFFFFF, 174.95, -160.5, 0);
+    m.totalscore = text(170.05, 46.7, "Total Score", 35, 0xFFFFFF, 174.95, -113.8, 0);
+    for (auto* t : {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get()}) addChild(t);
+    m.getreadytext = text(293.7, 52.8, "Get Ready!", 40, 0xFFFFFF, 260, 161.85, 0);
+    addChild(m.getreadytext.get());
+    m.levelscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -207.2, 0);
+    m.bonusscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -160.5, 0);
+    m.totalscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -113.8, 0);
+    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) addChild(t);
+    m.nextlevelBtn = button("next-level", 80, 80, 0, 0);
+    centre(m.nextlevelBtn.get(), 552.6, -203.55);
+    m.nextlevelBtn->setAlpha(0);
+    m.nextlevelBtn->setTouchable(false);
+    addChild(m.nextlevelBtn.get());
+
+    // 19. panel booster buttons and locks
+    m.booster1Btn = button("steelballbtn", 76.95, 80.55, 0, 0);
+    m.booster2Btn = button("multiballbtn", 76.95, 80.55, 0, 0);
+    m.booster3Btn = button("fireballbtn", 76.95, 80.55, 0, 0);
+    eng::TextField* panelCounts[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
+    eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+    for (int k = 0; k < 3; ++k) {
+        slots[k]->overlay().addChild(panelCounts[k]);
+        centre(slots[k], kBoosterX[k], kBoosterParkedY);
+        slots[k]->setAlpha(0);
+        slots[k]->setTouchable(false);
+        addChild(slots[k]);
+    }
+    m.boosterlock1 = image("lockboost", 76.95, 80.55, kLockX[0], kLockParkedY, 0);
+    m.boosterlock2 = image("lockboost", 76.95, 80.55, kLockX[1], kLockParkedY, 0);
+    m.boosterlock3 = image("lockboost", 76.95, 80.55, kLockX[2], kLockParkedY, 0);
+    for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
+
+    // 20. buy button with its diamond
+    buyboostBtn_ = button("greenbtn", 118.7, 41.2, 0, 0, "15", 50);
+    centre(buyboostBtn_.get(), 316.8, 409.35);
+    buyboostBtn_->setWidth(0);
+    buydiamond1_ = image("diamond", 40.8, 33.8, 70.5, 3, 1);
+    buydiamond1_->setVisible(false);
+    buyboostBtn_->overlay().addChild(buydiamond1_.get());
+    addChild(buyboostBtn_.get());
+}
+
+void ingamemenuscreens::setFormats() {
+    Assets::getFont();
+    // The formats were given with each text field; only the font name is set again here, once
+    // the font is registered, so that every field draws with it.
+    auto& m = state;
+    for (eng::TextField* t :
+         {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get(), m.getreadytext.get(), m.playbtntext.get(),
+          playhearttext_.get(), m.leveltext.get(), m.currentlevelscore.get(), m.currentlevelscoretext.get(),
+          m.tutorialtext1.get(), m.tutorialtext2.get(), m.pausetext.get(), m.quit.get(), m.quitinfo.get(),
+          m.restart.get(), m.plus3text.get(), m.boosttext.get(), m.levelscore.get(), m.bonusscore.get(),
+          m.totalscore.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get(),
+          m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get(),
+          m.activatebooster1quantity.get(), m.activatebooster2quantity.get(), m.activatebooster3quantity.get(),
+          resumetext_.get(), hometext_.get(), restarttext_.get()})
+        if (t) t->setFontName(Assets::kFontName);
+}
+
+// ---------------------------------------------------------------- taps
+
+void ingamemenuscreens::buttons(eng::Event& e) {
+    auto* target = dynamic_cast<eng::DisplayObject*>(e.target());
+    if (target) tap(target);
+}
+
+void ingamemenuscreens::tap(eng::DisplayObject* b) {
+    auto& m = state;
+    if (!b) return;
+    if (b == m.pauseBtn.get()) {
+        gamepaused();
+        send("menubutton");
+    } else if (b == m.resumeBtn.get()) {
+        Resume();
+    } else if (b == m.homeBtn.get()) {
+        homeTapped();
+    } else if (b == m.playonBtn.get()) {
+        playonTapped();
+    } else if (b == m.homeBtn1.get()) {
+        endGameTapped();
+    } else if (b == m.restartBtn.get()) {
+        restartTapped();
+    } else if (b == m.restartBtn1.get()) {
+        restartConfirmed();
+    } else if (b == m.nextlevelBtn.get()) {
+        nextlevelTapped();
+    } else if (b == m.shareBtn.get()) {
+        shareTapped();
+    } else if (b == levelstartBtn_.get()) {
+        playTapped();
+    } else if (b == m.activatebooster1Btn.get() || b == m.activatebooster2Btn.get() ||
+               b == m.activatebooster3Btn.get()) {
+        activateboosterTapped(b == m.activatebooster1Btn.get() ? 1 : (b == m.activatebooster2Btn.get() ? 2 : 3));
+    } else if (b == m.booster1Btn.get() || b == m.booster2Btn.get() || b == m.booster3Btn.get()) {
+        boosterSlotTapped(b == m.booster1Btn.get() ? 1 : (b == m.booster2Btn.get() ? 2 : 3));
+    } else if (b == buyboostBtn_.get()) {
+        buyTapped();
+    } else if (b == m.activateBtn.get()) {
+        activateTapped();
+    } else if (b == m.continueBtn.get()) {
+        continueTapped();
+    } else {
+        eng::log::debug("overlay: tap on {} has no flow", b->name());
+    }
+}
+
+// ---------------------------------------------------------------- ball start
+
+void ingamemenuscreens::startBar(double seconds, double delay, bool fromStart) {
+    auto* bar = InGame::state.timebonustimer.get();
+    if (!bar) return;
+    if (fromStart) {
+        barRun_.kill();
+        bar->setX(TimeBar::kStartX);
+        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
+    } else {
+        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, 50.85}}, {.delay = delay});
+    }
+}
+
+void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
+    auto* ball = state.ball_mc.get();
+    if (!ball) return;
+    ball->setPosition(b.placex, b.placey);
+    eng::tweenTo(ball, 0.15,
+                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, b.x}, {Prop::Y, b.y}},
+                 {.delay = delay, .onComplete = igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); })});
+}
+
+void ingamemenuscreens::placeSkullBall(const SkullBallStart& sb) {
+    eng::Image* ball = sb.slot == 1 ? state.deathball.get() : state.deathball1.get();
+    if (!ball) return;
+    ball->setPosition(sb.x, sb.y);
+    eng::tweenTo(ball, 0.15,
+                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, sb.glidex}, {Prop::Y, sb.glidey}},
+                 {.delay = 1});
+}
+
+void ingamemenuscreens::levelpos() {
+    auto& g = InGame::state;
+    const int lv = static_cast<int>(g.Level);
+    // a start of play ends any freeze a left flow still had pending
+    cancelPendingFreeze();
+    if (lv > 14 && lv < 30 && rewarded == 0) send("blocktopleft");
+
+    if (igm::so().thelevel() < 1 && state.tutorialcheck < 3) {
+        // movement tutorial: the ball shows at once, the bar stands full
+        barRun_.kill();
+        if (auto* bar = g.timebonustimer.get()) bar->setX(TimeBar::kStartX);
+        launchBall(BallStart{390.5, 97, 390.5, 97}, 0);
+        return;
+    }
+    // every other start, level 1 included whatever thelevel and tutorialcheck hold
+    const BallStartPlace& row = ballStartOf(lv);
+    startBar(TimeBar::kSeconds, 0, true);
+    launchBall(row.ball, 1);
+    for (const SkullBallStart& sb : row.skullballs) {
+        const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
+        if (sb.usedestroyed && done == 1) continue;
+        placeSkullBall(sb);
+        (sb.slot == 1 ? g.deathball1num : g.deathball2num) = 1;
+    }
+}
+
+void ingamemenuscreens::tutlevelpos() {
+    if (igm::so().thelevel() > 1 || state.tutorialcheck > 3) {
+        cancelPendingFreeze();
+        startBar(850, 1, false);
+        myFunction();
+    }
+}
+
+void ingamemenuscreens::levelposdeathhit() {
+    auto& g = InGame::state;
+    cancelPendingFreeze();
+    const BallStartPlace& row = ballStartOf(static_cast<int>(g.Level));
+    launchBall(row.ball, 1);
+    for (const SkullBallStart& sb : row.skullballs) {
+        const double num = sb.slot == 1 ? g.deathball1num : g.deathball2num;
+        if (num == 1) placeSkullBall(sb);
+    }
+}
+
+void ingamemenuscreens::myFunction() {
+    // key steering comes back with every start of play (a lost ball took it away)
+    send("addcontrolls");
+    send("myfunction");
+}
+
+void ingamemenuscreens::addcontroll() { send("addcontrolls"); }
+
+void ingamemenuscreens::pausevis() {
+    if (auto* p = state.pauseBtn.get()) p->setTouchable(true);
+}
+
+// ---------------------------------------------------------------- deferred freeze
+
+void ingamemenuscreens::schedulePauseall(double seconds) {
+    pendingFreeze_.kill();
+    pendingFreeze_ = eng::delayedCall(seconds, igm::safe(this, [](ingamemenuscreens* o) { o->pauseall(); }), this);
+}
+
+void ingamemenuscreens::cancelPendingFreeze() { pendingFreeze_.kill(); }
+
+void ingamemenuscreens::pauseall() {
+    if (state.pauseallnum == 1) eng::pauseAll();
+    if (state.boosterz >= 1 && state.boosterz <= 3)
+        if (auto* c = closebtn::state.closeBtn.get()) c->setTouchable(true);
+}
+
+void ingamemenuscreens::pauseallfromseven() {
+    state.pauseallnum = 1;
+    schedulePauseall(0.5);
+}
+
+}  // namespace orv

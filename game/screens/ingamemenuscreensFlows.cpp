@@ -1,0 +1,949 @@
+// The overlay's flows: the level-start panel and Play, pause and resume, quit and restart, the
+// level-complete buttons and the continues.
+
+#include <algorithm>
+#include <array>
+
+#include "engine/runtime/Log.h"
+#include "game/GameContext.h"
+#include "game/screens/InGame.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/ingamemenuscreensParts.h"
+#include "game/screens/mainMenu.h"
+#include "services/Services.h"
+#include "services/Social.h"
+
+namespace orv {
+
+using eng::Prop;
+using namespace igm;
+
+namespace {
+
+eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
+
+std::array<eng::Button*, 3> inplayButtons() {
+    auto& m = ingamemenuscreens::state;
+    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+}
+
+std::array<eng::Button*, 3> panelBoosters() {
+    auto& m = ingamemenuscreens::state;
+    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+}
+
+std::array<eng::Image*, 3> locks() {
+    auto& m = ingamemenuscreens::state;
+    return {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
+}
+
+void setTouch(eng::DisplayObject* o, bool on) {
+    if (o) o->setTouchable(on);
+}
+
+void click(const std::string& label) { ingame::analyticsEvent("InGame", "Click", label); }
+
+const eng::TweenVars kBack{.ease = eng::ease::backInOut};
+
+}  // namespace
+
+// ---------------------------------------------------------------- level-start panel
+
+void ingamemenuscreens::levelobjective1() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1.
+    g.gamerunning = 0;
+    m.levelstartnumber = 0;
+    rewarded = 0;
+    m.boosterz = 0;  // no in-play booster menu outlives its level
+    // 2. best score (level 61 keeps the text it had)
+    const int lv = static_cast<int>(g.Level);
+    if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+    // 3. Play caption
+    const int tl = so().thelevel();
+    bool heartShown = false;
+    std::string caption = "Play!";
+    double size = 50, cx = 15;
+    if (tl < 8) {
+    } else if (g.livesball > 0) {
+        caption = "Continue!", size = 34;
+    } else {
+        heartShown = true, size = 40, cx = 30;
+    }
+    if (heart_) heart_->setVisible(heartShown);
+    if (playhearttext_) playhearttext_->setVisible(heartShown);
+    if (auto* t = m.playbtntext.get()) {
+        t->setText(caption);
+        t->setFontSize(size);
+        t->setPosition(cx, -18);
+    }
+    // 4.
+    g.plusnum = 3;
+    send("menuin");
+    g.death = 0;
+    // 5. slide-in
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+        topLeft(o);
+    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(m.currentlevelscoretext.get(), 0.5,
+       {{Prop::X, kScoreLabelOpen.x}, {Prop::Y, kScoreLabelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}}, kBack);
+    if (auto* c = closeButton()) {
+        c->setVisible(true);
+        tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 0}}, kBack);
+    }
+    // 6. slots by progress
+    showProgressRow();
+}
+
+void ingamemenuscreens::showProgressRow() {
+    auto& g = InGame::state;
+    auto& m = state;
+    const int tl = so().thelevel();
+    const int tbc = so().tutorialboostcheck();
+    const int lv = static_cast<int>(g.Level);
+    auto slots = panelBoosters();
+    auto lk = locks();
+    for (auto* l : lk)
+        if (l) l->setVisible(false), l->setTouchable(false);
+    for (auto* b : slots)
+        if (b) b->setVisible(false);
+
+    auto slotIn = [&](int k, double alpha, bool touch) {
+        eng::Button* b = slots[k];
+        if (!b) return;
+        b->setVisible(true);
+        b->setTouchable(touch);
+        tw(b, 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterOpenY}, {Prop::Alpha, alpha}}, kBack);
+    };
+    auto lockIn = [&](int k, double alpha) {
+        eng::Image* l = lk[k];
+        if (!l) return;
+        l->setVisible(true);
+        tw(l, 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockOpenY}, {Prop::Alpha, alpha}}, kBack);
+    };
+    auto closeIn = [&] {
+        if (auto* c = closeButton()) {
+            c->setTouchable(true);
+            tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 1}}, kBack);
+        }
+    };
+    auto closeAway = [&] {
+        if (auto* c = closeButton()) {
+            eng::killTweensOf(c);
+            c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
+            c->setAlpha(0);
+            c->setTouchable(false);
+        }
+    };
+    auto playOn = [&](bool pulse) {
+        setTouch(levelstartBtn_.get(), pulse);
+        playPulse(pulse);
+    };
+    auto dimSquare = [&] { tw(m.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
+    auto dimSquare1 = [&] { tw(m.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
+    auto hudOff = [&] {
+        setTouch(m.pauseBtn.get(), false);
+        for (auto* b : inplayButtons()) setTouch(b, false);
+    };
+    auto card = [&](const char* line1, int booster) {
+        if (m.pauseBtn) m.pauseBtn->setAlpha(0.5);
+        auto* t1 = m.tutorialtext1.get();
+        auto* t2 = m.tutorialtext2.get();
+        if (t1) {
+            t1->setText(line1);
+            t1->setWidth(700), t1->setHeight(28.4), t1->setFontSize(20);
+            t1->setPosition(50, 255);
+            t1->setAlpha(0);
+            tw(t1, 0.4, {{Prop::Alpha, 1}}, {.delay = 0.7});
+        }
+        if (t2) {
+            t2->setText("Let's try one out!");
+            t2->setWidth(300), t2->setHeight(28.4), t2->setFontSize(20);
+            t2->setPosition(250, 285);
+            t2->setAlpha(0);
+            tw(t2, 0.4, {{Prop::Alpha, 1}},
+               {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {
+                    if (booster == 1) o->Booster1an();
+                    else if (booster == 2) o->Booster2an();
+                    else o->Booster3an();
+                })});
+        }
+    };
+
+    if (tbc == 0 && lv == 0 && tl == 0) {  // A
+        hudOff();
+        for (int k = 0; k < 3; ++k) lockIn(k, 1);
+        playOn(true);
+        dimSquare();
+    } else if (tbc == 1 && (tl < 4 || (tl == 4 && lv < 3))) {  // B
+        hudOff();
+        slotIn(0, 1, true);
+        lockIn(1, 1), lockIn(2, 1);
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    } else if (tbc == 2 && (tl < 6 || (tl == 6 && lv < 5))) {  // C
+        hudOff();
+        slotIn(0, 1, true), slotIn(1, 1, true);
+        lockIn(2, 1);
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    } else if (tl == 2 && lv == 1 && tbc == 0) {  // D
+        hudOff();
+        slotIn(0, 0.3, true);
+        lockIn(1, 0.3), lockIn(2, 0.3);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("Boosts are a great way of helping you complete levels and of course are so much fun!", 1);
+    } else if (tl == 4 && lv == 3 && tbc == 1) {  // E
+        hudOff();
+        slotIn(0, 0.3, false), slotIn(1, 0.3, true);
+        lockIn(2, 0.3);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("A new Boost has been unlocked!", 2);
+    } else if (tl == 6 && lv == 5 && tbc == 2) {  // F
+        hudOff();
+        slotIn(0, 0.3, false), slotIn(1, 0.3, false), slotIn(2, 0.3, true);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("A new Boost has been unlocked!", 3);
+    } else if (tl > 6 || (tl == 6 && tbc >= 3)) {  // G
+        hudOff();
+        for (int k = 0; k < 3; ++k) {
+            if (slots[k]) slots[k]->setScale(1), slots[k]->setWidth(76.95), slots[k]->setHeight(80.55);
+            slotIn(k, 1, true);
+        }
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+        so().set_tutorialboostcheck(4);
+    } else {
+        // No row of the table: show what is unlocked so far, keep Play and the close button usable.
+        eng::log::warn("level-start panel: no row for thelevel {}, tutorialboostcheck {}, level index {}", tl, tbc, lv);
+        hudOff();
+        const int open = std::clamp(tbc, 0, 3);
+        for (int k = 0; k < 3; ++k) {
+            if (k < open) slotIn(k, 1, true);
+            else lockIn(k, 1);
+        }
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    }
+}
+
+void ingamemenuscreens::playPulse(bool pulse) {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    tw(b, 0.1, {{Prop::Alpha, 1}, {Prop::Scale, 1}});
+    if (pulse)
+        tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
+           {.delay = 0.1, .repeat = -1, .yoyo = true});
+}
+
+void ingamemenuscreens::animationin3() {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    tw(b, 0.1, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}, {Prop::Scale, 1}}, {.delay = 0.1});
+    tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
+       {.delay = 0.2, .repeat = -1, .yoyo = true});
+}
+
+void ingamemenuscreens::animationout1() {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    b->setPosition(kPlayOpen.x, kPlayOpen.y);
+    tw(b, 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 0}}, kBack);
+}
+
+void ingamemenuscreens::Booster1an() { send("Booster1an"); }
+void ingamemenuscreens::Booster2an() { send("Booster2an"); }
+void ingamemenuscreens::Booster3an() { send("Booster3an"); }
+
+void ingamemenuscreens::levelstartandboostfalse() {
+    for (auto* b : panelBoosters()) setTouch(b, false);
+    setTouch(levelstartBtn_.get(), false);
+}
+
+void ingamemenuscreens::levelstartandboosttrue() {
+    for (auto* b : panelBoosters()) setTouch(b, true);
+    setTouch(levelstartBtn_.get(), true);
+}
+
+// ---------------------------------------------------------------- Play
+
+void ingamemenuscreens::threeBalls() {
+    auto& g = InGame::state;
+    g.livesball = 3;
+    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
+    for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
+}
+
+void ingamemenuscreens::playTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // prologue: one tap starts one run
+    setTouch(levelstartBtn_.get(), false);
+    setTouch(closeButton(), false);
+    for (auto* b : panelBoosters()) setTouch(b, false);
+    m.Gamestopped = 0;
+    g.gamerunningboost = 1;
+    send("plusbuttontouchableoff");
+    click("Levelstart-Button");
+
+    const int tl = so().thelevel();
+    const double hearts = so().heartlives();
+    const double balls = g.livesball;
+    const int lv = static_cast<int>(g.Level);
+    auto freeRun = [&] {
+        threeBalls();
+        nextlevel();
+        send("menubutton");
+    };
+    if (const int n = boosterTutorialDue()) {
+        boosterTutorialStart(n);
+    } else if (tl == 7 && lv == 6) {
+        cardPrelude(4);
+    } else if (tl == 5 && lv == 4) {
+        cardPrelude(5);
+    } else if (tl == 0 && so().tutorialboostcheck() == 0) {
+        cardPrelude(6);
+    } else if (tl > 7 && (hearts > 0 || balls > 0)) {
+        if (auto* sq = g.square.get()) sq->setAlpha(0);
+        if (balls < 1) {
+            threeBalls();
+            send("menubutton");
+            eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
+            send("Heartusedanimation");
+            g.anotherchance = 0;
+            g.lastchance = 0;
+        } else {
+            nextlevel();
+            send("menubutton");
+        }
+    } else if (tl < 8) {
+        freeRun();
+    } else {
+        setTouch(closeButton(), true);
+        send("heartscreen");
+        send("menubutton");
+        send("currencyplusvisoff");
+        m.levelstartnumber = 5;
+    }
+}
+
+void ingamemenuscreens::panelExit(bool closeFades) {
+    auto& m = state;
+    // back at once where the open panel shows them
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+        if (o) eng::killTweensOf(o), topLeft(o);
+    auto at = [](eng::DisplayObject* o, Place p) {
+        if (o) o->setPosition(p.x, p.y);
+    };
+    at(m.levelstartscreen.get(), kPanelOpen);
+    at(m.levelstartscreendent.get(), kDentOpen);
+    at(m.leveltext.get(), kTitleOpen);
+    at(m.currentlevelscoretext.get(), kScoreLabelOpen);
+    at(m.currentlevelscore.get(), kScoreOpen);
+    at(levelstartBtn_.get(), kPlayOpen);
+    auto slots = panelBoosters();
+    for (int k = 0; k < 3; ++k) {
+        if (!slots[k]) continue;
+        eng::killTweensOf(slots[k]);
+        slots[k]->setScale(1);
+        centre(slots[k], kBoosterX[k], kBoosterOpenY);
+    }
+    at(m.activateBtn.get(), kActivateRest);
+
+    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(m.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
+    for (int k = 0; k < 3; ++k)
+        tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
+    auto lk = locks();
+    for (int k = 0; k < 3; ++k)
+        tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
+    tw(closeButton(), 0.5, {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}},
+       kBack);
+}
+
+void ingamemenuscreens::getReady(double fadeInDelay) {
+    auto* t = state.getreadytext.get();
+    if (!t) return;
+    t->setY(161.85);
+    tw(t, 0.2, {{Prop::Alpha, 1}}, {.delay = fadeInDelay});
+    tw(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9});
+}
+
+void ingamemenuscreens::boosterButtonsPulse() {
+    for (auto* b : inplayButtons()) {
+        tw(b, 0.5, {{Prop::Alpha, 1}});
+        tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
+    }
+}
+
+void ingamemenuscreens::nextlevel() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1.-4.
+    g.colour = g.bcolour = BallColour::Blue;
+    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    send("anend");
+    send("menuout");
+    if (auto* b = levelstartBtn_.get()) {
+        b->setScale(1);
+        tw(b, 0.01, {{Prop::Scale, 1}});
+    }
+    ingame::setBallFrame(BallFrame::Blue);
+    send("blockanimationadd");
+    send("glow");
+    // 5.
+    panelExit(false);
+    // 6. "Get Ready!", then the pause button takes touches
+    getReady(0.5);
+    eng::delayedCall(1.0, safe(this, [](ingamemenuscreens* o) { o->pausevis(); }), this);
+    // 7.
+    eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
+    // 8.
+    boosterButtonsPulse();
+    // 9.
+    if (auto* p = m.pauseBtn.get()) {
+        p->setTouchable(false);
+        tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
+    }
+    // 10.
+    levelpos();
+}
+
+// ---------------------------------------------------------------- pause
+
+void ingamemenuscreens::moveTrailsAway() {
+    auto& m = state;
+    if (auto* ball = m.ball_mc.get())
+        for (auto* t : ingame::mainTrails())
+            if (t) t->setEmitterX(ball->x() + 200072), t->setEmitterY(ball->y() - 230);
+    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    for (int i = 0; i < 3; ++i)
+        if (skulls[i] && trails[i])
+            trails[i]->setEmitterX(skulls[i]->x() + 200072), trails[i]->setEmitterY(skulls[i]->y() - 230);
+}
+
+void ingamemenuscreens::placeTrailsInPlay() {
+    auto& m = state;
+    if (auto* ball = m.ball_mc.get())
+        for (auto* t : ingame::mainTrails())
+            if (t) t->setEmitterX(ball->x() + 572), t->setEmitterY(ball->y() - 230);
+    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    for (int i = 0; i < 3; ++i)
+        if (skulls[i] && trails[i])
+            trails[i]->setEmitterX(skulls[i]->x() + 572), trails[i]->setEmitterY(skulls[i]->y() - 230);
+}
+
+void ingamemenuscreens::gamepaused() {
+    auto& g = InGame::state;
+    auto& m = state;
+    moveTrailsAway();
+    eng::pauseAll();
+    g.gamerunning = 0;
+    if (g.timer) g.timer->stop();
+    if (g.timer1) g.timer1->stop();
+    send("blockanimationremove");
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+            if (t && t->alpha() == 1) t->setAlpha(0.5);
+    m.Gamestopped = 1;
+    click("Pause-Button");
+    send("stopblockanimation");
+    for (auto* b : inplayButtons())
+        if (b) b->setTouchable(false), b->setAlpha(0.5), b->setScale(1);
+    setTouch(m.pauseBtn.get(), false);
+    if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    // the pause menu, at once
+    auto show = [](eng::DisplayObject* o, double x, double y) {
+        if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
+    };
+    show(m.pauseMenu.get(), 160.4, 56.5);
+    show(m.pauseMenudent.get(), 202.1, 100);
+    show(m.pausetext.get(), 333, 70);
+    show(m.resumeBtn.get(), 215, 180);
+    show(m.restartBtn.get(), 353.6, 180);
+    show(m.homeBtn.get(), 492, 180);
+    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()}) setTouch(b, true);
+    send("removetings");
+}
+
+bool ingamemenuscreens::boosterUsable(int booster) const {
+    const auto& g = InGame::state;
+    if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
+    switch (booster) {
+        case 1: return g.silverballact == 0 && g.endsilverballact == 0;
+        case 2: return g.multiballact == 0 && g.endmultiballact == 0;
+        case 3: return g.fireballact == 0 && g.endfireballact == 0;
+        default: return false;
+    }
+}
+
+void ingamemenuscreens::restoreBoosters() {
+    auto& g = InGame::state;
+    const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
+    auto buttons = inplayButtons();
+    for (int k = 0; k < 3; ++k) {
+        if (main[k] == 1) {
+            if (g.timer) g.timer->start();
+        } else if (buttons[k] && boosterUsable(k + 1)) {
+            buttons[k]->setTouchable(true);
+            buttons[k]->setAlpha(1);
+        }
+    }
+    if (g.endmultiballact == 1 || g.endmultiballact == 2 || g.endsilverballact == 1 || g.endfireballact == 1)
+        if (g.timer1) g.timer1->start();
+}
+
+void ingamemenuscreens::hidePauseMenu() {
+    auto& m = state;
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.pausetext.get()),
+                                  static_cast<eng::DisplayObject*>(m.pauseMenu.get()),
+                                  static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+        if (o) o->setVisible(false), o->setX(-593);
+    if (m.pausetext) m.pausetext->setX(-314);
+    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+        if (b) b->setVisible(false), b->setPosition(-93, -104.2);
+}
+
+void ingamemenuscreens::Resume() {
+    auto& g = InGame::state;
+    auto& m = state;
+    cancelPendingFreeze();
+    eng::resumeAll();
+    placeTrailsInPlay();
+    m.Gamestopped = 0;
+    g.gamerunning = 1;
+    so().set_boostertapped(0);
+    // the in-play booster menu goes away, open or not
+    if (m.levelstartscreen) eng::killTweensOf(m.levelstartscreen.get()), m.levelstartscreen->setY(-395.85);
+    if (m.levelstartscreendent) eng::killTweensOf(m.levelstartscreendent.get()), m.levelstartscreendent->setY(-311.45);
+    if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
+    if (auto* c = closeButton()) c->setY(kCloseParked.y);
+    m.boosterz = 0;
+    for (auto* t : {m.plus3text.get(), m.boosttext.get()})
+        if (t) t->setWidth(0), t->setY(-197.05);
+    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
+        if (p) p->setWidth(0), p->setAlpha(0);
+    send("anend");
+    setTouch(closeButton(), false);
+    send("blockanimationadd");
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+            if (t && t->alpha() == 0.5) t->setAlpha(1);
+    restoreBoosters();
+    setTouch(m.pauseBtn.get(), true);
+    click("Resume-Button");
+    send("menubutton");
+    hidePauseMenu();
+    m.pauseallnum = 0;
+    if (m.square) m.square->setAlpha(0);
+    send("addtings");
+}
+
+void ingamemenuscreens::homeTapped() {
+    auto& m = state;
+    click("Home-Button");
+    send("menubutton");
+    if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
+    if (m.pausetext) m.pausetext->setVisible(false);
+    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+        if (b) b->setVisible(false), b->setTouchable(false);
+    auto show = [](eng::DisplayObject* o, double x, double y) {
+        if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
+    };
+    show(m.quit.get(), 297.3, 100);
+    show(m.quitinfo.get(), 219.3, 170);
+    show(m.homeBtn1.get(), 235, 290);
+    show(m.playonBtn.get(), 415, 290);
+}
+
+void ingamemenuscreens::restartTapped() {
+    auto& m = state;
+    click("Restart-Button");
+    send("menubutton");
+    rewarded = 0;
+    if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
+    if (m.pausetext) m.pausetext->setVisible(false);
+    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+        if (b) b->setVisible(false), b->setTouchable(false);
+    auto show = [](eng::DisplayObject* o, double x, double y) {
+        if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
+    };
+    show(m.restart.get(), 273, 100);
+    show(m.quitinfo.get(), 219.3, 170);
+    show(m.restartBtn1.get(), 235, 290);
+    show(m.playonBtn.get(), 415, 290);
+}
+
+void ingamemenuscreens::playonTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    click("Playon-Button");
+    send("menubutton");
+    cancelPendingFreeze();
+    setTouch(m.pauseBtn.get(), true);
+    g.gamerunning = 1;  // the boosters are given back only while play runs
+    restoreBoosters();
+    if (m.pausetext) m.pausetext->setVisible(false);
+    m.pauseallnum = 0;
+    if (m.pauseMenu) m.pauseMenu->setVisible(false);
+    if (m.square) m.square->setAlpha(0);
+    eng::resumeAll();
+    for (auto* o : {static_cast<eng::DisplayObject*>(m.resumeBtn.get()), static_cast<eng::DisplayObject*>(m.restartBtn.get()),
+                    static_cast<eng::DisplayObject*>(m.homeBtn.get()), static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+        if (o) o->setVisible(false);
+    for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+        if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
+    for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+        if (t) t->setVisible(false), t->setY(-500);
+    m.Gamestopped = 0;
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+            if (t && t->alpha() == 0.5) t->setAlpha(1);
+    send("addtings");
+}
+
+// ---------------------------------------------------------------- quit and restart
+
+void ingamemenuscreens::parkSkullBalls() {
+    auto& g = InGame::state;
+    auto& m = state;
+    g.deathball1done = g.deathball2done = g.deathball3done = 0;
+    g.deathball1num = g.deathball2num = g.deathball3num = 0;
+    g.dxDirection = g.dyDirection = g.dxDirection1 = g.dyDirection1 = g.dxDirection2 = g.dyDirection2 = 0;
+    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(-500, -500);
+        if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
+    }
+}
+
+void ingamemenuscreens::levelReset(bool endGame) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // R1
+    click(endGame ? "Home1-Button" : "Restart1-Button");
+    send("menubutton");
+    // R2
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    g.slockblocknumber = 0;
+    if (m.switchimage) m.switchimage->setVisible(false);
+    if (!endGame) {
+        g.diamondblocknumber = 0;
+        if (m.ball_mc) m.ball_mc->setAlpha(0);
+    }
+    // R3
+    parkSkullBalls();
+    if (endGame) {
+        rewarded = 0;
+        const double w = mainMenu::state.wworldnumber;
+        if (w > 1) send("startworld1");
+        if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
+    } else {
+        for (auto* b : inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
+            tw(t, 0.2, {{Prop::Alpha, 0}, {Prop::FontSize, 15}});
+        if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
+    }
+    // R4 the movement tutorial's graphics go out
+    for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+    tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+    tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+    if (leftcircle_) leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0), leftcircle_->setHeight(0);
+    if (rightcircle_) rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0), rightcircle_->setHeight(0);
+    // R5
+    send("stopblockanimation");
+    send("blockanimationremove");
+    // End Game: panels, key sign and score counters now (R9, early)
+    auto r9 = [&] {
+        hidePauseMenu();
+        for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+            if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
+        for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+            if (t) t->setVisible(false), t->setY(-500);
+        if (m.keyimage) m.keyimage->setY(-91.65);
+        g.levelscorecount = g.levelscorecountinc = 0;
+        g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
+        for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+            if (t) t->setText("0");
+        if (m.square) m.square->setAlpha(0);
+    };
+    if (endGame) r9();
+    // R6
+    ingame::setBallFrame(BallFrame::Blue);
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    g.bcolour = g.colour = BallColour::None;
+    // R7
+    moveTrailsAway();
+    for (auto* t : ingame::mainTrails())
+        if (t) t->stop(true);
+    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+        if (t) t->stop(true);
+    if (endGame) {
+        for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+            if (t) t->stop(true);
+        g.livesball = 0;
+    }
+    // R8: the booster ends cancel every pending delayed call (a pending freeze too)
+    cancelPendingFreeze();
+    send("endsilverball");
+    send("endmultiball");
+    if (!endGame) send("completelyendmultiball");
+    send("endfireball");
+    // R9
+    if (!endGame) r9();
+}
+
+void ingamemenuscreens::endGameTapped() {
+    levelReset(true);
+    send("home");
+}
+
+void ingamemenuscreens::restartConfirmed() {
+    auto& g = InGame::state;
+    auto& m = state;
+    levelReset(false);
+    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
+    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
+    for (int i = 0; i < 3; ++i)
+        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    hidePauseMenu();
+    send("blockout");
+    ingame::setBallFrame(BallFrame::Blue);
+    g.colour = g.bcolour = BallColour::Blue;
+    g.livesball = 0;
+    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
+    for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeParkedY}});
+    eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
+    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
+    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
+    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Purple, InGame::Look::Yellow,
+                              InGame::Look::Diamond, InGame::Look::Silver}) {
+        const InGame::Borders b = InGame::bordersOf(look);
+        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
+    }
+    (void)m;
+}
+
+// ---------------------------------------------------------------- level complete
+
+void ingamemenuscreens::nextlevelTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // Only a won level whose tally has ended goes on: a tap can never skip a level.
+    if (g.nxtlvl != 1 || !(g.totalscorenumcountinc >= g.totalscorenumcount)) {
+        eng::log::info("next level: the level is not complete yet (tap ignored)");
+        return;
+    }
+    // 1.
+    click("Nextlevel-Button");
+    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
+    setTouch(m.shareBtn.get(), false);
+    send("menubutton");
+    // 2.
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    m.levelstartnumber = 0;
+    g.nxtlvl = 0;
+    // 3.
+    parkSkullBalls();
+    // 4.
+    if (m.switchimage) m.switchimage->setVisible(false);
+    send("anend");
+    setTouch(m.pauseBtn.get(), false);
+    if (m.keyimage) m.keyimage->setY(-91.65);
+    if (m.square) m.square->setAlpha(0);
+    setTouch(m.nextlevelBtn.get(), false);
+    // 5.
+    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
+    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
+    for (int i = 0; i < 3; ++i)
+        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    // 6.
+    auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
+    up(m.levelcompletescreen.get(), -371);
+    up(m.levelcompletescreentext.get(), -340);
+    up(currencyscreens::state.blackstars.get(), -452.4);
+    up(m.shareBtn.get(), -56.75);
+    for (auto* t : {m.levelscore.get(), m.levelscorenum.get()}) up(t, -207.2);
+    for (auto* t : {m.bonusscore.get(), m.bonusscorenum.get()}) up(t, -160.5);
+    for (auto* t : {m.totalscore.get(), m.totalscorenum.get()}) up(t, -113.8);
+    if (auto* nb = m.nextlevelBtn.get()) {
+        eng::killTweensOf(nb);
+        tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
+           {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
+    }
+    auto& cs = currencyscreens::state;
+    if (auto* s = cs.leftstar.get())
+        tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
+           {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
+    for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
+    // 7.
+    if (m.ball_mc) m.ball_mc->setVisible(true);
+    if (m.pauseBtn) m.pauseBtn->setVisible(true);
+    ingame::setBallFrame(BallFrame::Blue);
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    g.bcolour = g.colour = BallColour::None;
+    // 8.
+    moveTrailsAway();
+    for (auto* t : ingame::mainTrails())
+        if (t) t->stop(true);
+    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+        if (t) t->stop(true);
+    // 9.
+    for (auto* b : inplayButtons())
+        if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
+    // 10.
+    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
+    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
+    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Diamond, InGame::Look::Purple,
+                              InGame::Look::Yellow, InGame::Look::Silver}) {
+        const InGame::Borders b = InGame::bordersOf(look);
+        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
+    }
+    // 11.
+    send("blockout");
+    send("stopblockanimation");
+    // 12. world change
+    const int lv = static_cast<int>(g.Level);
+    const double world = so().theworld();
+    if (lv == 14) {
+        if (world == 2) ingame::analyticsEvent("Worlds", "WorldUnlocked", "2");
+        for (const char* id : {"bg2", "stopworld1", "startworld2", "stopworld3", "stopworld4"}) send(id);
+    } else if (lv == 29) {
+        if (world == 3) ingame::analyticsEvent("Worlds", "WorldUnlocked", "3");
+        for (const char* id : {"stopworld1", "stopworld2", "startworld3", "stopworld4", "bg3"}) send(id);
+    } else if (lv == 44) {
+        if (world == 4) ingame::analyticsEvent("Worlds", "WorldUnlocked", "4");
+        for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "startworld4", "bg4"}) send(id);
+    }
+    // 13.
+    if (lv == 59) {
+        eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
+        return;
+    }
+    g.Level = lv + 1;
+    activatelevel();
+}
+
+void ingamemenuscreens::activatelevel() {
+    for (auto* b : inplayButtons())
+        if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    send("stopblockanimation");
+    const int lv = static_cast<int>(InGame::state.Level);
+    if (lv < 0 || lv > 60 || InGame::state.Level != lv) {
+        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", InGame::state.Level);
+        return;
+    }
+    send("level" + std::to_string(lv + 1));
+}
+
+void ingamemenuscreens::gamecomplete() { send("gamecomplete"); }
+
+void ingamemenuscreens::starvisibleoff() {
+    auto& cs = currencyscreens::state;
+    for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
+        if (s) s->setVisible(false);
+}
+
+void ingamemenuscreens::resetscore() {
+    auto& g = InGame::state;
+    auto& m = state;
+    g.levelscorecount = g.levelscorecountinc = 0;
+    g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
+    for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+        if (t) t->setText("0");
+}
+
+void ingamemenuscreens::shareTapped() {
+    auto& g = InGame::state;
+    click("Share-Button");
+    send("menubutton");
+    if (!hasServices()) return;
+    auto& s = services();
+    if (s.social && s.social->isTwitterAvailable()) s.social->showTwitter(shareText(g.totalscorenumcount, g.thislevel));
+}
+
+// ---------------------------------------------------------------- continues
+
+void ingamemenuscreens::continueRun(bool three) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1. world music by the world last opened
+    const int w = static_cast<int>(mainMenu::state.worldnumber);
+    if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
+        for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
+    // 2.
+    rewarded = 1;
+    if (three) g.anotherchance = 1;
+    else g.lastchance = 1;
+    g.death = 0;
+    g.livesball = three ? 3 : 1;
+    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
+    for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
+    // 3.
+    if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    for (auto* b : {m.homeBtn.get(), m.restartBtn.get(), m.resumeBtn.get()})
+        if (b) b->setX(-93);
+    if (m.pauseBtn) m.pauseBtn->setX(492);
+    // 4.
+    for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
+    // 5.-8.
+    panelExit(false);
+    getReady(0.5);
+    eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
+    for (auto* b : inplayButtons()) setTouch(b, false);
+    boosterButtonsPulse();
+    // 9.
+    levelpos();
+}
+
+void ingamemenuscreens::Rewardedone() { continueRun(false); }
+void ingamemenuscreens::Rewardedthree() { continueRun(true); }
+
+void ingamemenuscreens::afterTween(double seconds, std::function<void()> fn) {
+    stepClock_ = 0;
+    eng::tweenTo(&stepClock_, seconds, 1, {.onComplete = std::move(fn)});
+}
+
+}  // namespace orv

@@ -1,0 +1,150 @@
+#pragma once
+// Helpers and places shared by the overlay's sources (not for other screens).
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/TextField.h"
+#include "engine/tween/Tween.h"
+#include "game/Assets.h"
+#include "game/AssetsParticles.h"
+#include "game/Savegame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+
+namespace orv::igm {
+
+struct Place {
+    double x, y;
+};
+
+// Level-start panel: parked and open places.
+inline constexpr Place kPanelOpen{217.7, 98.15};
+inline constexpr Place kPanelParked{217.7, -395.85};
+inline constexpr Place kDentOpen{282.95, 184.15};
+inline constexpr Place kDentParked{283.2, -311.45};
+inline constexpr Place kTitleOpen{313.2, 152};
+inline constexpr Place kTitleParked{313.2, -387.6};
+inline constexpr Place kScoreOpen{321.2, 253.45};
+inline constexpr Place kScoreLabelOpen{321.2, 214.45};
+inline constexpr Place kScoreParked{321.2, -387.6};
+inline constexpr Place kPlayOpen{390.3, 423.6};    // centre
+inline constexpr Place kPlayParked{390.3, -71};    // centre
+inline constexpr Place kActivateRest{390.3, 423.6};
+inline constexpr double kBoosterX[3] = {301.6, 386.5, 473.45};  // centres
+inline constexpr double kBoosterOpenY = 360.25;
+inline constexpr double kBoosterParkedY = -133.6;
+inline constexpr double kLockX[3] = {272.15, 349.15, 435.15};
+inline constexpr double kLockOpenY = 320.05;
+inline constexpr double kLockParkedY = -173.8;
+inline constexpr Place kCloseOnPanel{493.2, 88.75};
+inline constexpr Place kCloseParked{493.2, -405.85};
+// The HUD life balls of a full run, and parked.
+inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};
+inline constexpr double kLifeY = 41.9;
+inline constexpr double kLifeParkedY = -78.15;
+// The HUD stars at a level start.
+inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};
+inline constexpr double kStarY = 45;
+
+inline Savegame& so() { return ingame::so(); }
+
+inline std::string countText(double v) {
+    if (!std::isfinite(v)) return "0";
+    if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+    return std::to_string(v);
+}
+
+inline std::shared_ptr<eng::Texture> tex(const std::string& name) { return Assets::atlasTexture(name); }
+
+inline std::vector<std::shared_ptr<eng::Texture>> atlasFamily(const std::string& prefix) {
+    auto atlas = Assets::getAtlas();
+    return atlas ? atlas->getTextures(prefix) : std::vector<std::shared_ptr<eng::Texture>>{};
+}
+
+inline std::unique_ptr<eng::Image> image(const std::string& name, double w, double h, double x, double y,
+                                         double alpha) {
+    auto im = std::make_unique<eng::Image>(tex(name));
+    im->setWidth(w);
+    im->setHeight(h);
+    im->setPosition(x, y);
+    im->setAlpha(alpha);
+    im->setTouchable(false);
+    return im;
+}
+
+inline std::unique_ptr<eng::Image> dimmer() {
+    auto im = std::make_unique<eng::Image>(Assets::getTexture("box"));
+    im->setWidth(823);
+    im->setHeight(490);
+    im->setPosition(-14, -9);
+    im->setAlpha(0);
+    im->setTouchable(false);
+    return im;
+}
+
+inline std::unique_ptr<eng::TextField> text(double w, double h, const std::string& t, double size,
+                                            std::uint32_t colour, double x, double y, double alpha) {
+    auto tf = std::make_unique<eng::TextField>(w, h, t, Assets::kFontName, size, colour);
+    tf->setPosition(x, y);
+    tf->setAlpha(alpha);
+    tf->setTouchable(false);
+    return tf;
+}
+
+inline std::unique_ptr<eng::Button> button(const std::string& name, double w, double h, double x, double y,
+                                           const std::string& caption = {}, double captionSize = 0) {
+    auto b = std::make_unique<eng::Button>(tex(name), caption);
+    if (!caption.empty()) b->setTextFormat(Assets::kFontName, captionSize, 0xFFFFFF);
+    b->setName(name);
+    if (w > 0) b->setWidth(w);
+    if (h > 0) b->setHeight(h);
+    b->setPosition(x, y);
+    return b;
+}
+
+// Puts the pivot on the object's centre and its centre at (x, y).
+inline void centre(eng::DisplayObject* o, double x, double y) {
+    if (!o) return;
+    o->alignPivot();
+    o->setPosition(x, y);
+}
+
+// Pivot back on the top-left corner, keeping the object where it stands on the screen.
+inline void topLeft(eng::DisplayObject* o) {
+    if (!o || (o->pivotX() == 0 && o->pivotY() == 0)) return;
+    const double dx = o->pivotX() * o->scaleX(), dy = o->pivotY() * o->scaleY();
+    o->setPivot(0, 0);
+    o->setPosition(o->x() - dx, o->y() - dy);
+}
+
+inline std::unique_ptr<eng::ParticleSystem> emitter(const std::string& config, double x = -563, double y = 240) {
+    auto e = AssetsParticles::makeSystem(config);
+    if (!e) return nullptr;
+    e->setPosition(x, y);
+    e->setTouchable(false);
+    return e;
+}
+
+// A tween of a display object that may not exist.
+inline eng::Tween tw(eng::DisplayObject* o, double seconds, std::initializer_list<eng::PropValue> props,
+                     eng::TweenVars vars = {}) {
+    if (!o) return {};
+    return eng::tweenTo(o, seconds, props, std::move(vars));
+}
+
+// A callback that runs only while the overlay still exists.
+template <class F>
+std::function<void()> safe(ingamemenuscreens* self, F f) {
+    return [ref = self->weakRef(), f] {
+        if (auto* o = dynamic_cast<ingamemenuscreens*>(ref.get())) f(o);
+    };
+}
+
+}  // namespace orv::igm

@@ -1,0 +1,599 @@
+// The overlay's tutorials: the booster-activation tutorials of levels 2, 4 and 6, the movement
+// tutorial of level 1 and the block cards with their Continue button.
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "engine/runtime/Log.h"
+#include "game/screens/InGame.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/ingamemenuscreensParts.h"
+
+namespace orv {
+
+using eng::Prop;
+using namespace igm;
+
+namespace {
+
+std::array<eng::Button*, 3> inplayButtons() {
+    auto& m = ingamemenuscreens::state;
+    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+}
+
+void setTouch(eng::DisplayObject* o, bool on) {
+    if (o) o->setTouchable(on);
+}
+
+// The sixteen block kinds by their BlockKind number, as the dimming ids name them.
+const char* kKindNames[16] = {"blueswitch", "greenswitch", "blue",  "yellowswitch", "purpleswitch", "death",
+                              "diamond",    "redswitch",   "green", "grey",         "key",          "lock",
+                              "purple",     "switch",      "yellow", "slock"};
+// The order in which Play dims every kind.
+const int kDimOrder[16] = {2, 13, 8, 14, 12, 0, 7, 1, 3, 4, 10, 11, 15, 5, 6, 9};
+// The order in which a booster tutorial's Continue shows every kind again.
+const int kUndimOrder[16] = {2, 8, 14, 12, 0, 1, 3, 4, 7, 10, 11, 15, 5, 6, 9, 13};
+
+std::string dimId(int kind) { return std::string("start") + kKindNames[kind] + "blockdim"; }
+std::string undimId(int kind) { return std::string("stop") + kKindNames[kind] + "blockdim"; }
+
+const char* kTutorialLines[3] = {"Now you can break any color block!", "Release all four Color Balls at once!",
+                                 "Unleash a destructive ball of fire!"};
+
+}  // namespace
+
+void ingamemenuscreens::dimAll() {
+    for (int k : kDimOrder) send(dimId(k));
+}
+
+// ---------------------------------------------------------------- booster-activation tutorials
+
+int ingamemenuscreens::boosterTutorialDue() {
+    const int tl = so().thelevel();
+    const int lv = static_cast<int>(InGame::state.Level);
+    const int done = so().tutorialdone();
+    const int tapped = static_cast<int>(so().boostertapped());
+    for (int n = 3; n >= 1; --n)
+        if (tl == 2 * n && lv == 2 * n - 1 && stockOf(n) > 0 && done == n - 1 && tapped == n) return n;
+    return 0;
+}
+
+void ingamemenuscreens::boosterTutorialStart(int n) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1.-2.
+    threeBalls();
+    g.colour = g.bcolour = BallColour::Blue;
+    // 3.
+    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
+    if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
+    // 4.
+    if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
+    // 5.
+    panelExit(true);
+    if (n == 2 && m.booster3Btn) eng::killTweensOf(m.booster3Btn.get()), m.booster3Btn->setY(kBoosterParkedY);
+    // 6.
+    tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
+    // 7.
+    if (auto* b = inplayButtons()[n - 1]) {
+        tw(b, 0.5, {{Prop::Alpha, 1}});
+        tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
+        b->setTouchable(true);
+    }
+    // 8.
+    dimAll();
+    // 9.
+    if (auto* t = m.tutorialtext1.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText("Tap boost to activate");
+        t->setWidth(256.1), t->setHeight(28.4);
+        t->setPosition(530, 88);
+        t->setAlpha(0);
+        tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
+    }
+    // 10.
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+}
+
+void ingamemenuscreens::boosterTutorialTap(int n) {
+    auto& m = state;
+    if (auto* b = inplayButtons()[n - 1]) {
+        eng::killTweensOf(b);
+        b->setTouchable(false);
+        tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    }
+    tw(m.tutorialtext1.get(), 0.5, {{Prop::Alpha, 0}});
+    if (auto* t = m.tutorialtext2.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText(kTutorialLines[n - 1]);
+        if (n == 2) t->setPosition(0, 230), t->setWidth(800), t->setHeight(28.4);
+        else t->setPosition(200, 90), t->setWidth(400), t->setHeight(28.4);
+        t->setAlpha(0);
+        tw(t, 0.5, {{Prop::Alpha, 1}});
+    }
+    for (const char* id : {"stopblueblockdim", "stopgreenblockdim", "stopyellowblockdim", "stoppurpleblockdim"}) send(id);
+    if (n >= 2) send("stopdeathblockdim");
+    continueIn();
+}
+
+void ingamemenuscreens::boosterTutorialContinue(int n) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1.
+    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        if (t) eng::killTweensOf(t), t->setAlpha(0);
+    // 2.
+    if (auto* b = inplayButtons()[n - 1]) {
+        eng::killTweensOf(b);
+        b->setTouchable(false);
+        tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    }
+    // 3.
+    if (n == 3) g.death = 1;
+    // 4.
+    if (auto* p = m.pauseBtn.get()) {
+        tw(p, 0.2, {{Prop::Alpha, 1}});
+        if (n == 1) p->setTouchable(true);
+    }
+    // 5.-6.
+    so().set_boostertapped(n);
+    for (int k : kUndimOrder) send(undimId(k));
+    // 7.
+    if (auto* c = m.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
+    tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
+    // 8.
+    levelpos();
+}
+
+// ---------------------------------------------------------------- movement tutorial of level 1
+
+void ingamemenuscreens::tutAni() {
+    auto& m = state;
+    // the tutorial starts from both halves untried
+    m.leftside = 0;
+    m.rightside = 0;
+    // 1.
+    threeBalls();
+    // 2.
+    if (auto* t = m.tutorialtext1.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText("Tap and hold to move ball left");
+        t->setPosition(75.45, 144.2);
+        t->setWidth(0), t->setHeight(0), t->setAlpha(0);
+    }
+    if (auto* t = m.tutorialtext2.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText("Tap and hold to move ball right");
+        t->setPosition(470, 144.2);
+        t->setWidth(0), t->setHeight(0), t->setAlpha(0);
+    }
+    // 3.
+    for (auto& l : lines_)
+        if (l) l->setVisible(true);
+    for (auto* o : {fingerleft_.get(), fingerright_.get(), leftcircle_.get(), rightcircle_.get()})
+        if (o) o->setVisible(true);
+    tapleftright = 0;
+    // 4.
+    const eng::TweenVars back{.ease = eng::ease::backInOut};
+    for (int i = 0; i < 9; ++i) {
+        eng::TweenVars v = back;
+        v.delay = 1.2 + 0.05 * i;
+        tw(lines_[i].get(), 0.4, {{Prop::Width, 10}, {Prop::Height, 32}, {Prop::Alpha, 1}}, v);
+    }
+    {
+        eng::TweenVars v = back;
+        v.delay = 1.65;
+        tw(fingerleft_.get(), 0.4, {{Prop::X, 130.1}, {Prop::Alpha, 1}}, v);
+        v.delay = 1.7;
+        tw(fingerright_.get(), 0.4, {{Prop::X, 669.8}, {Prop::Alpha, 1}}, v);
+        v.delay = 1.75;
+        tw(m.tutorialtext1.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
+        v.delay = 1.8;
+        v.onComplete = safe(this, [](ingamemenuscreens* o) { o->starttutorial(); });
+        if (!m.tutorialtext2) eng::delayedCall(2.2, v.onComplete, this);
+        tw(m.tutorialtext2.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
+    }
+    tw(leftcircle_.get(), 0.4, {{Prop::X, 197.95}, {Prop::Y, 242.3}}, {.delay = 1.85});
+    tw(rightcircle_.get(), 0.4, {{Prop::X, 601.4}, {Prop::Y, 242.3}}, {.delay = 1.85});
+}
+
+void ingamemenuscreens::starttutorial() {
+    eng::delayedCall(0.2, safe(this, [](ingamemenuscreens* o) { o->Tutorial(); }), this);
+    levelpos();
+}
+
+void ingamemenuscreens::Tutorial() {
+    for (auto* c : {leftcircle_.get(), rightcircle_.get()})
+        if (c) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(1);
+    auto repeat = safe(this, [](ingamemenuscreens* o) { o->Tutorialrepeat(); });
+    auto pulse = [&](eng::Image* c, double delayGrow, double delayFade, bool last) {
+        if (!c) {
+            if (last) eng::delayedCall(delayFade + 1.25, repeat, this);
+            return;
+        }
+        tw(c, 1.05, {{Prop::Width, 103.1}, {Prop::Height, 103.1}}, {.delay = delayGrow});
+        eng::TweenVars v{.delay = delayFade};
+        if (last) v.onComplete = repeat;
+        tw(c, 1.25, {{Prop::Alpha, 0}}, v);
+    };
+    if (tapleftright == 0) {
+        pulse(leftcircle_.get(), 0, 0, false);
+        pulse(rightcircle_.get(), 1.05, 1.25, true);
+    } else if (tapleftright == 1) {
+        pulse(leftcircle_.get(), 0, 0, true);
+    } else {
+        pulse(rightcircle_.get(), 0, 0, true);
+    }
+}
+
+void ingamemenuscreens::Tutorialrepeat() {
+    if (InGame::state.Level == 0 && state.tutorialcheck < 5) Tutorial();
+}
+
+void ingamemenuscreens::removeleftsidetut() {
+    auto& m = state;
+    if (InGame::state.Level != 0 || m.tutorialcheck >= 5) return;
+    if (m.leftside < 1) {
+        if (auto* c = leftcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
+        tw(fingerleft_.get(), 0.4, {{Prop::X, -217.05}, {Prop::Alpha, 0}});
+        tw(m.tutorialtext1.get(), 0.4, {{Prop::X, -240.45}, {Prop::Alpha, 0}});
+        m.tutorialcheck = 4;
+        tapleftright = 2;
+        m.leftside = 1;
+        // both halves held: the tutorial ends
+        if (m.rightside >= 1)
+            eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
+    }
+}
+
+void ingamemenuscreens::removerightsidetut() {
+    auto& m = state;
+    if (InGame::state.Level != 0 || m.tutorialcheck >= 5) return;
+    if (m.rightside < 1) {
+        if (auto* c = rightcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
+        tw(fingerright_.get(), 0.4, {{Prop::X, 912.9}, {Prop::Alpha, 0}});
+        tw(m.tutorialtext2.get(), 0.4, {{Prop::X, 900.7}, {Prop::Alpha, 0}});
+        m.tutorialcheck = 4;
+        tapleftright = 1;
+        m.rightside = 1;
+        if (m.leftside >= 1)
+            eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
+    }
+}
+
+void ingamemenuscreens::tutpart2() {
+    auto& g = InGame::state;
+    auto& m = state;
+    if (g.Level != 0 || m.tutorialcheck != 4) return;
+    // 1.
+    g.plusnum = 0;
+    g.death = 3;
+    // 2.
+    for (auto* t : ingame::mainTrails())
+        if (t) t->stop(true);
+    for (auto* t : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get(), g.topparticle.get()})
+        if (t) t->stop(true);
+    // 3.
+    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
+        if (b) b->setTouchable(false), b->setAlpha(0.5);
+    for (auto* b : inplayButtons())
+        if (b) b->setTouchable(false), b->setAlpha(0.5);
+    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    // 4.
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    // 5.
+    for (int i = 8; i >= 0; --i) {
+        eng::TweenVars v{.delay = 0.05 * (8 - i)};
+        if (i == 0) v.onComplete = safe(this, [](ingamemenuscreens* o) { o->linevisible(); });
+        tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
+    }
+    // 6.
+    tw(m.ball_mc.get(), 0.4, {{Prop::Width, 13.7}, {Prop::Height, 13.7}, {Prop::Alpha, 0}});
+    // 7.-8.
+    send("removetings");
+    activatelevel();
+}
+
+void ingamemenuscreens::linevisible() {
+    for (auto& l : lines_)
+        if (l) l->setVisible(false);
+    for (auto* o : {fingerleft_.get(), fingerright_.get(), leftcircle_.get(), rightcircle_.get()})
+        if (o) o->setVisible(false);
+}
+
+// ---------------------------------------------------------------- block cards
+
+void ingamemenuscreens::cardPrelude(int row) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // 1.
+    threeBalls();
+    g.colour = g.bcolour = BallColour::Blue;
+    // 2.
+    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
+    // 3.
+    for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
+    // 4.
+    if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
+    // 5.
+    send("blockanimationadd");
+    send("glow");
+    // 6.
+    if (row != 6)
+        if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5);
+    // 7.
+    panelExit(true);
+    // 8.
+    dimAll();
+    // 9.
+    cardStep_.kill();
+    auto card = row == 4 ? &ingamemenuscreens::switchblocktut
+                         : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
+    cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
+    // 10.
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+}
+
+namespace {
+
+struct CardLook {
+    bool popsLater = false;      // the pop texts reset 30 s after the card
+    bool buttonsTween = true;    // the in-play buttons' 0.5 s tween (ends their pulse)
+    bool buttonsOff = true;      // the in-play buttons untouchable at alpha 0.5
+    double scoreSize = 15;
+    bool pauseDim = true;
+    bool halt = true;
+};
+
+void popsReset(double delay) {
+    auto& m = ingamemenuscreens::state;
+    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
+        tw(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = delay});
+}
+
+void stopBoosterTimers() {
+    auto& g = InGame::state;
+    if (g.timer) g.timer->stop();
+    if (g.timer1) g.timer1->stop();
+}
+
+}  // namespace
+
+void ingamemenuscreens::continueIn() {
+    if (auto* c = state.continueBtn.get()) {
+        eng::killTweensOf(c);
+        c->setScale(1);
+        c->setWidth(128.2), c->setHeight(44.7);
+        tw(c, 0.4, {{Prop::Alpha, 1}});
+        tw(c, 0.5, {{Prop::Width, 133.2}, {Prop::Height, 49.7}}, {.repeat = -1, .yoyo = true});
+        c->setTouchable(true);
+    }
+}
+
+// The common steps of a card; `lit` are the kinds it lights (every other kind dimmed) unless
+// `ids` names the ids itself.
+static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
+                    const CardLook& look, const std::vector<std::string>* ids = nullptr) {
+    auto& g = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    // 1.
+    if (look.popsLater) popsReset(30);
+    else popsReset(0);
+    // 2.
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+        if (!b) continue;
+        if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
+        if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    }
+    // 3.
+    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, look.scoreSize}});
+    // 4.
+    if (field) {
+        eng::killTweensOf(field);
+        field->setFontSize(20);
+        field->setText(text);
+        tw(field, 0.4, {{Prop::Alpha, 1}});
+    }
+    // 5.
+    o->continueIn();
+    // 6.
+    if (look.pauseDim)
+        if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    // 7.
+    if (ids) {
+        for (const auto& id : *ids) o->send(id);
+    } else {
+        for (int k = 0; k < 16; ++k) o->send(lit.count(k) ? undimId(k) : dimId(k));
+    }
+    // 8.
+    if (look.halt) {
+        tw(g.square.get(), 0.4, {{Prop::Alpha, 1}});
+        o->send("removetings");
+    }
+}
+
+void ingamemenuscreens::colorswitchblocktut() {
+    auto& m = state;
+    if (m.tutorialtext1) m.tutorialtext1->setPosition(160, 90), m.tutorialtext1->setWidth(480), m.tutorialtext1->setHeight(28.4);
+    runCard(this, m.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color", {0, 1, 3, 4, 7},
+            {.popsLater = true, .halt = false});
+}
+
+void ingamemenuscreens::colorblocktut() {
+    auto& g = InGame::state;
+    auto& m = state;
+    popsReset(30);
+    for (auto* b : inplayButtons())
+        if (b) b->setTouchable(false), b->setAlpha(0.5);
+    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, 15}});
+    if (auto* t = m.tutorialtext2.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText("Match the color of the Ball with the Blocks to break them");
+        t->setPosition(160, 90), t->setWidth(480), t->setHeight(28.4);
+        tw(t, 0.2, {{Prop::Alpha, 1}});
+    }
+    tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
+    setTouch(m.continueBtn.get(), true);
+    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    const std::set<int> lit{2, 8, 12, 14};
+    for (int k = 0; k < 16; ++k) {
+        if (k == 7) continue;  // the red switch keeps its state
+        send(lit.count(k) ? undimId(k) : dimId(k));
+    }
+    m.tutorialcheck = 5;
+}
+
+void ingamemenuscreens::deathblocktut() {
+    auto& m = state;
+    if (InGame::state.Level != 0 || m.tutorialcheck != 5) return;
+    m.tutorialcheck = 6;  // at once: the loop's next frame must not show the card again
+    runCard(this, m.tutorialtext1.get(), "Watchout for the Skull Blocks!", {5}, {});
+    m.pauseallnum = 1;
+    schedulePauseall(2);
+}
+
+void ingamemenuscreens::diamondblocktut() {
+    auto& g = InGame::state;
+    auto& m = state;
+    if (g.Level != 0 || m.tutorialcheck != 6) return;
+    m.tutorialcheck = 7;
+    runCard(this, m.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
+    if (g.key == 1 && m.keyimage) m.keyimage->setAlpha(0.1);
+}
+
+void ingamemenuscreens::redswitchblocktut() {
+    auto& m = state;
+    const std::vector<std::string> ids{"stopredswitchblockdim"};
+    runCard(this, m.tutorialtext1.get(), "Switch the Ball's color to red to...", {7}, {}, &ids);
+    m.tutorialcheck = 1;
+}
+
+void ingamemenuscreens::keyblocktut() {
+    auto& m = state;
+    tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, m.tutorialtext2.get(), "Collect the Key Blocks...", {10}, {});
+    m.tutorialcheck = 2;
+}
+
+void ingamemenuscreens::lockblocktut() {
+    auto& m = state;
+    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, m.tutorialtext1.get(), "...To unlock the Lock Blocks", {11, 15}, {});
+    m.tutorialcheck = 3;
+}
+
+void ingamemenuscreens::switchblocktut() {
+    auto& m = state;
+    runCard(this, m.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!", {13},
+            {.buttonsOff = false, .pauseDim = false, .halt = false});
+}
+
+void ingamemenuscreens::speciallockblocktut() {
+    auto& g = InGame::state;
+    auto& m = state;
+    if (so().Speciallockblocktut() != 0) return;
+    so().set_Speciallockblocktut(1);
+    stopBoosterTimers();
+    const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
+    const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
+                             (oneLock ? " that is" : "s that are") + " in the way!";
+    if (m.tutorialtext1) m.tutorialtext1->setPosition(0, 90), m.tutorialtext1->setWidth(800), m.tutorialtext1->setHeight(28.4);
+    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, m.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13});
+}
+
+void ingamemenuscreens::deathballtut() {
+    auto& m = state;
+    if (so().Deathblocktut() != 0) return;
+    so().set_Deathblocktut(1);
+    stopBoosterTimers();
+    if (m.tutorialtext1) m.tutorialtext1->setPosition(0, 90), m.tutorialtext1->setWidth(800), m.tutorialtext1->setHeight(28.4);
+    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, m.tutorialtext1.get(),
+            "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {}, {.scoreSize = 13});
+}
+
+void ingamemenuscreens::continueTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    auto* c = m.continueBtn.get();
+    if (!c || !c->touchable()) return;
+    if (m.tutorialtext1) m.tutorialtext1->setFontSize(20);
+    c->setTouchable(false);
+    if (g.key == 1) tw(m.keyimage.get(), 0.5, {{Prop::Alpha, 1}});
+    send("menubutton");
+    const int tl = so().thelevel();
+    const int lv = static_cast<int>(g.Level);
+    for (int n = 3; n >= 1; --n)
+        if (tl == 2 * n && lv == 2 * n - 1) {
+            boosterTutorialContinue(n);
+            return;
+        }
+    if (lv == 0 && m.tutorialcheck == 4) {
+        colorblocktut();
+    } else if (lv == 4 && m.tutorialcheck == 1) {
+        keyblocktut();
+    } else if (lv == 4 && m.tutorialcheck == 2) {
+        lockblocktut();
+    } else {
+        resumeFromCard();
+    }
+}
+
+void ingamemenuscreens::resumeFromCard() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // the card's own pending steps end with it: its freeze can never hit the resumed play
+    cancelPendingFreeze();
+    cardStep_.kill();
+    m.pauseallnum = 0;
+    // 1.
+    if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
+        if (g.timer) g.timer->start();
+    if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
+        if (g.timer1) g.timer1->start();
+    // 2.
+    for (int k = 0; k < 16; ++k) send(undimId(k));
+    // 3.
+    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        if (t) eng::killTweensOf(t), t->setAlpha(0);
+    if (auto* c = m.continueBtn.get()) {
+        eng::killTweensOf(c);
+        c->setAlpha(0), c->setTouchable(false);
+        c->setWidth(128.2), c->setHeight(44.7);
+    }
+    if (auto* p = m.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
+    // 4.
+    tw(m.ball_mc.get(), 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
+    tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
+    tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
+    // 5. (a booster still running keeps its button off until it ends)
+    const bool running[3] = {g.silverballact == 1 || g.endsilverballact != 0,
+                             g.multiballact == 1 || g.endmultiballact != 0,
+                             g.fireballact == 1 || g.endfireballact != 0};
+    auto buttons = inplayButtons();
+    for (int i = 0; i < 3; ++i) {
+        eng::Button* b = buttons[i];
+        if (!b) continue;
+        eng::killTweensOf(b);
+        b->setTouchable(!running[i]);
+        b->setAlpha(1);
+        tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
+    }
+    // 7. (the bar and play; myFunction gives the arrow keys back)
+    eng::resumeAll();
+    if (so().thelevel() > 1 || m.tutorialcheck > 3) tutlevelpos();
+    else myFunction();  // no card leaves play stopped
+}
+
+}  // namespace orv

@@ -1,0 +1,492 @@
+#include "game/screens/mainMenu.h"
+
+#include <cmath>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Loop.h"
+#include "engine/tween/Tween.h"
+#include "game/Assets.h"
+#include "game/AssetsParticles.h"
+#include "game/GameContext.h"
+#include "game/Router.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/mainMenuLayout.h"
+
+namespace orv {
+
+using namespace menu;
+
+namespace {
+
+std::unique_ptr<eng::Image> picture(const std::string& atlasName, double x, double y, double w, double h) {
+    auto img = std::make_unique<eng::Image>(Assets::atlasTexture(atlasName));
+    img->setPosition(x, y);
+    img->setWidth(w);
+    img->setHeight(h);
+    return img;
+}
+
+std::unique_ptr<eng::Button> button(const std::string& atlasName, const std::string& label, double size, double x,
+                                    double y, double w, double h) {
+    auto b = std::make_unique<eng::Button>(Assets::atlasTexture(atlasName), label);
+    if (!label.empty()) {
+        b->setTextFormat(Assets::kFontName, size, kWhite);
+        // A long caption shrinks to one line instead of breaking in two.
+        if (eng::TextField* l = b->label())
+            for (double s = size; s > 6 && l->layout().numLines > 1;) l->setFontSize(--s);
+    }
+    b->setPosition(x, y);
+    if (w > 0) b->setWidth(w);
+    if (h > 0) b->setHeight(h);
+    return b;
+}
+
+std::unique_ptr<eng::TextField> text(double w, double h, const std::string& t, double size) {
+    auto tf = std::make_unique<eng::TextField>(w, h, t, Assets::kFontName, size, kWhite);
+    tf->setHAlign(eng::HAlign::Center);
+    tf->setVAlign(eng::VAlign::Center);
+    return tf;
+}
+
+// The hit rectangles of the level grid: per row its y range, per column its x range.
+struct Range {
+    double lo, hi;
+};
+constexpr Range kHitRows[3] = {{87, 185}, {207, 306}, {328, 426}};
+constexpr Range kHitCols[3][5] = {
+    {{148.5, 226}, {258.5, 342}, {367, 450}, {476.5, 558}, {587.5, 671}},
+    {{146, 229}, {257, 340}, {366, 449}, {477, 560}, {586, 669}},
+    {{146, 228}, {257, 340}, {367, 450}, {478, 561}, {587, 670}},
+};
+bool inside(const Range& r, double v) { return v > r.lo && v < r.hi; }
+
+}  // namespace
+
+// ---- rules ----
+
+int mainMenu::cellAt(double x, double y) {
+    for (int row = 0; row < 3; ++row) {
+        if (!inside(kHitRows[row], y)) continue;
+        for (int col = 0; col < 5; ++col)
+            if (inside(kHitCols[row][col], x)) return row * 5 + col + 1;
+    }
+    return 0;
+}
+
+bool mainMenu::cellOpen(int world, int cell, double thelevel) {
+    if (world == 1 && cell == 1) return true;
+    return thelevel >= levelOf(world, cell);
+}
+
+bool mainMenu::cardOpen(int world, double theworld) {
+    if (world < 1 || world > 4) return false;
+    const double w = theworld < 1 ? 1 : theworld;
+    return w >= world;
+}
+
+std::optional<std::string> mainMenu::toggleLabel(double setting) {
+    if (setting == 0) return std::string("Turn Off");
+    if (setting == 1) return std::string("Turn On");
+    return std::nullopt;
+}
+
+// ---- construction ----
+
+mainMenu::mainMenu()
+    : levelmusicsave(eng::LocalStore::open(kMusicRecord)),
+      levelsfxsave(eng::LocalStore::open(kSfxRecord)),
+      levelvibrationsave(eng::LocalStore::open(kVibrationRecord)) {
+    setName("mainMenu");
+    // From the menu on, the device's screen neither dims nor locks while the game runs.
+    eng::setKeepAwake(true);
+    auto& r = router();
+    auto reg = [&r, this](const char* name, void (mainMenu::*fn)()) {
+        r.registerMethod("mainMenu", name, [this, fn] { (this->*fn)(); });
+    };
+    reg("initialize", &mainMenu::initialize);
+    reg("Home", &mainMenu::Home);
+    reg("loadedd", &mainMenu::loadedd);
+    reg("loaded1", &mainMenu::loaded1);
+    reg("backbtnin", &mainMenu::backbtnin);
+    reg("backbtnout", &mainMenu::backbtnout);
+    reg("backBtntouchabletrue", &mainMenu::backBtntouchabletrue);
+    reg("backBtntouchablefalse", &mainMenu::backBtntouchablefalse);
+    reg("blackscreenonp", &mainMenu::blackscreenonp);
+    reg("particlevisoff", &mainMenu::particlevisoff);
+    reg("bgon", &mainMenu::bgon);
+    reg("bgoff", &mainMenu::bgoff);
+    reg("disposeTemporarily", &mainMenu::disposeTemporarily);
+    reg("drawScreen3", &mainMenu::drawScreen3);
+    reg("startworld1", &mainMenu::startworld1);
+    reg("startworld2", &mainMenu::startworld2);
+    reg("startworld3", &mainMenu::startworld3);
+    reg("startworld4", &mainMenu::startworld4);
+    reg("stopworld1", &mainMenu::stopworld1);
+    reg("stopworld2", &mainMenu::stopworld2);
+    reg("stopworld3", &mainMenu::stopworld3);
+    reg("stopworld4", &mainMenu::stopworld4);
+}
+
+mainMenu::~mainMenu() {
+    if (eng::Loop::exists()) {
+        eng::Loop::current().removeFrameHandlersOf(this);
+        eng::killDelayedCallsOf(this);
+    }
+    for (auto& c : myChannel) c.stop();
+}
+
+void mainMenu::onAddedToStage() { drawScreen(); }
+
+void mainMenu::drawScreen() {
+    if (built_) return;
+    built_ = true;
+    Assets::getFont();
+
+    bg = std::make_unique<eng::Image>(Assets::getTexture("mainmenubackground"));
+    bg->setPosition(0, 0);
+    bg->setWidth(800);
+    bg->setHeight(480);
+    bg->setAlpha(0);
+    addChild(bg.get());
+
+    starsmain = AssetsParticles::makeSystem("starsmainXML");
+    starsmain->setPosition(400, 240);
+    starsmain->setTouchable(false);
+    addChild(starsmain.get());
+
+    rocket = picture("rocket", 0, 0, 131, 103);
+    rocket->alignPivot();
+    rocket->setPosition(kRocketStart.x, kRocketStart.y);
+    rocket->setTouchable(false);
+    addChild(rocket.get());
+
+    purpleplanet = picture("purple-planet", -210.1, 276.1, 214.25, 216);
+    blueplanet = picture("blue-planet", -205.75, 113.55, 143, 143);
+    greenplanet = picture("green-planet", -200.95, 329.1, 158.3, 88);
+    redplanet = picture("red-planet", -200.95, 100.8, 109, 108.2);
+    for (auto* p : {purpleplanet.get(), blueplanet.get(), greenplanet.get(), redplanet.get()}) {
+        p->setTouchable(false);
+        addChild(p);
+    }
+
+    particle = AssetsParticles::makeSystem("ParticleXML");
+    particle->setPosition(-100, -100);
+    particle->setTouchable(false);
+    addChild(particle.get());
+
+    orange = picture("orange", kOrangeParked.x, kOrangeParked.y, 303, 207);
+    addChild(orange.get());
+
+    playBtn = button("play", "Play", 30, kPlayParked.x, kPlayParked.y, 119, 84.15);
+    addChild(playBtn.get());
+
+    settingsMenu = picture("orange-big-box", kPanelParked.x, kPanelParked.y, 479.25, 366.95);
+    settingsMenu->setVisible(false);
+    settingsMenu->setTouchable(false);
+    addChild(settingsMenu.get());
+    settingsMenudent = picture("dent2", kDentParked.x, kDentParked.y, 395.8, 279.05);
+    settingsMenudent->setVisible(false);
+    settingsMenudent->setTouchable(false);
+    addChild(settingsMenudent.get());
+    settingstext = text(194, 54, "Settings", 40);
+    settingstext->setPosition(kSettingsTitleParked.x, kSettingsTitleParked.y);
+    settingstext->setVisible(false);
+    settingstext->setTouchable(false);
+    addChild(settingstext.get());
+
+    multiplayerBtn = button("multiplayer", "Multiplayer", 22, -214.4, 213.25, 140.25, 80.75);
+    multiplayerBtn->setAlpha(0.5);
+    multiplayerBtn->setTouchable(false);
+    addChild(multiplayerBtn.get());
+    leaderboardBtn = button("multiplayer", "Leaderboard", 20, -637.2, 297.4, 140.25, 80.75);
+    addChild(leaderboardBtn.get());
+    achievementsBtn = button("achievements", "Achievements", 18, kAchievementsParked.x, kAchievementsParked.y, 136,
+                             79.05);
+    addChild(achievementsBtn.get());
+    settingsBtn = button("store", "Settings", 18, kSettingsParked.x, kSettingsParked.y, 87.55, 100.3);
+    addChild(settingsBtn.get());
+    communityBtn = button("community", "Community", 20, kCommunityParked.x, kCommunityParked.y, 128.35, 86.7);
+    communityBtn->setAlpha(0.5);
+    addChild(communityBtn.get());
+
+    struct Hidden {
+        std::unique_ptr<eng::Button>* field;
+        const char* pic;
+        const char* label;
+    };
+    const Hidden hidden[] = {
+        {&levelcreatorBtn, "play", "Level Creator"},     {&mylevelsBtn, "multiplayer", "My Levels"},
+        {&friendslevelsBtn, "multiplayer", "Friends Levels"}, {&downloadlevelsBtn, "achievements", "Download Levels"},
+        {&quickmatchBtn, "play", "Quick Match"},          {&localmatchBtn, "multiplayer", "Local Match"},
+        {&coopBtn, "multiplayer", "Co-op"},               {&competitiveBtn, "achievements", "Competitive"},
+    };
+    for (const Hidden& h : hidden) {
+        *h.field = button(h.pic, h.label, 25, -600, 200, 0, 0);
+        (*h.field)->setVisible(false);
+        addChild(h.field->get());
+    }
+
+    square = std::make_unique<eng::Image>(Assets::getTexture("box"));
+    square->setPosition(kSquare.x, kSquare.y);
+    square->setWidth(823);
+    square->setHeight(490);
+    square->setColor(kDimColour);  // the plain box, tinted into a night-sky dimmer
+    square->setAlpha(0);
+    square->setTouchable(false);
+    addChild(square.get());
+
+    worldselecttext = text(243, 58.9, "World Select", 45);
+    worldselecttext->setPosition(kTitleParked.x, kTitleParked.y);
+    worldselecttext->setTouchable(false);
+    addChild(worldselecttext.get());
+    levelselecttext = text(243, 58.9, "Level Select", 45);
+    levelselecttext->setPosition(kTitleParked.x, kTitleParked.y);
+    addChild(levelselecttext.get());
+
+    backBtn = button("back", "", 0, kBackParked.x, kBackParked.y, 81, 55);
+    addChild(backBtn.get());
+}
+
+// ---- the second build step ----
+
+void mainMenu::drawScreen2() {
+    if (built2_) return;
+    if (!built_) drawScreen();
+    built2_ = true;
+    auto atlas = Assets::getAtlas();
+    auto cellFrames = atlas ? atlas->getTextures("unlock-") : std::vector<std::shared_ptr<eng::Texture>>{};
+    auto starFrames = atlas ? atlas->getTextures("tstars-") : std::vector<std::shared_ptr<eng::Texture>>{};
+    if (cellFrames.size() < 6) eng::log::warn("main menu: the atlas has {} \"unlock-\" pictures, 6 wanted", cellFrames.size());
+    if (starFrames.size() < 3) eng::log::warn("main menu: the atlas has {} \"tstars-\" pictures, 3 wanted", starFrames.size());
+
+    // 1. cells and their numbers
+    for (int i = 1; i <= 15; ++i) {
+        const int row = (i - 1) / 5;
+        auto cell = std::make_unique<eng::MovieClip>(cellFrames);
+        cell->readjustSize();
+        cell->alignPivot();
+        cell->setPosition(kCellParkX, kCellY[row]);
+        addChild(cell.get());
+        levelBtn[i - 1] = std::move(cell);
+        auto num = text(50, 73.7, std::to_string(i), 50);
+        num->setAutoScale(true);  // two digits shrink to the box
+        num->setPosition(kNumParkX, kNumY[row]);
+        num->setTouchable(false);
+        addChild(num.get());
+        levelnum[i - 1] = std::move(num);
+    }
+    // 2. star clips
+    for (int i = 1; i <= 15; ++i) {
+        auto stars = std::make_unique<eng::MovieClip>(starFrames);
+        stars->readjustSize();
+        stars->alignPivot();
+        stars->setPosition(kStarParkX, kStarY[(i - 1) / 5]);
+        stars->setTouchable(false);
+        stars->setCurrentFrame(1);
+        addChild(stars.get());
+        levelstars[i - 1] = std::move(stars);
+    }
+    // 3-4. world cards with their texts
+    for (int k = 1; k <= 5; ++k) {
+        auto card = std::make_unique<eng::Button>(Assets::atlasTexture("world" + std::to_string(k)));
+        card->setVisible(false);
+        card->setPosition(kCardPark.x, kCardPark.y);
+        addChild(card.get());
+        const double w = card->width() / std::max(card->scaleX(), 1e-9);
+        auto place = [&](std::unique_ptr<eng::TextField>& field, double x, double y, double bw, double bh,
+                         const std::string& t, double size) {
+            field = text(bw, bh, t, size);
+            field->setPosition(x, y);
+            field->setTouchable(false);
+            card->overlay().addChild(field.get());
+        };
+        const int i = k - 1;
+        place(worldnum[i], 8, 6, 40, 36, std::to_string(k), 25);
+        place(worldscore[i], 0, 0.52 * kCardH, w, 18, "Score", 10);
+        place(worldscorenum[i], 0, 0.52 * kCardH + 18, w, 18, "0", 10);
+        place(worldlevel[i], 0, 0.66 * kCardH, w, 18, "Level", 10);
+        place(worldlevelnum[i], 0, 0.66 * kCardH + 18, w, 18, k == 1 ? "1/15" : "0/15", 10);
+        place(worldstarnum[i], 0, 0.86 * kCardH, w, 24, "0/45", 10);
+        card->setTouchable(k == 1);
+        card->setAlpha(k == 1 ? 1 : 0.5);
+        worldBtn[i] = std::move(card);
+    }
+    // 5. the grid hidden
+    for (int i = 0; i < 15; ++i) {
+        levelBtn[i]->setVisible(false);
+        levelnum[i]->setVisible(false);
+        levelstars[i]->setVisible(false);
+    }
+    LevelCheck = 1;
+
+    // 6. settings rows and connect rows, then the captions
+    auto toggle = [&](std::unique_ptr<eng::Button>& b, std::unique_ptr<eng::TextField>& label, const char* pic,
+                      const Pt& at, const char* labelText) {
+        b = std::make_unique<eng::Button>(Assets::atlasTexture(pic));
+        b->alignPivot();
+        b->setWidth(kToggleW);
+        b->setHeight(kToggleH);
+        b->setPosition(at.x, at.y);
+        b->setVisible(false);
+        const double sx = std::max(b->scaleX(), 1e-9), sy = std::max(b->scaleY(), 1e-9);
+        // The label fills the button's own (unscaled) box, so it moves and scales with it.
+        label = text(kToggleW / sx, kToggleH / sy, labelText, 15);
+        label->setScaleX(1 / sx);
+        label->setScaleY(1 / sy);
+        label->setWidth(kToggleW);
+        label->setHeight(kToggleH);
+        label->setPosition(0, 0);
+        label->setTouchable(false);
+        b->overlay().addChild(label.get());
+        addChild(b.get());
+    };
+    toggle(MusicBtn, togglemusictext, "greenbtn", kMusicParked, "Turn Off");
+    toggle(VibrationBtn, togglevibrationtext, "greenbtn", kVibrationParked, "Turn Off");
+    toggle(SfxBtn, togglesfxtext, "greenbtn", kSfxParked, "Turn Off");
+    toggle(GoogleplayBtn, connectLabels_[0], "greenbtn", kConnectParked, "Connect");
+    toggle(GamecenterBtn, connectLabels_[1], "greenbtn", kConnectParked, "Connect");
+    toggle(FacebookBtn, connectLabels_[2], "sharbtn", kFacebookParked, "Connect");
+    GoogleplayBtn->setTouchable(false);
+    GamecenterBtn->setTouchable(false);
+
+    auto caption = [&](std::unique_ptr<eng::TextField>& field, const char* t, const Pt& over, bool hidden) {
+        field = text(kCaptionW, kCaptionH, t, 15);
+        field->setPosition(over.x - kCaptionW / 2, over.y - kCaptionAbove);
+        field->setTouchable(false);
+        if (hidden) field->setVisible(false);
+        addChild(field.get());
+    };
+    caption(musictext, "Music", kMusicParked, false);
+    caption(vibrationtext, "Vibration", kVibrationParked, false);
+    caption(sfxtext, "Sound Effects", kSfxParked, false);
+    caption(googleplaytext, "Google Play", kConnectParked, true);
+    caption(gamecentertext, "Game Center", kConnectParked, true);
+    caption(facebooktext, "Facebook", kFacebookParked, true);
+
+    // 8. every button tap comes to `buttons`
+    addEventListener(eng::EventType::Triggered, this, &mainMenu::buttons);
+
+    // 9. the world arrows (never shown)
+    leftworldselectBtn = button("next-world", "", 0, -68, 192.5, 39, 74);
+    leftworldselectBtn->setScaleX(-leftworldselectBtn->scaleX());
+    rightworldselectBtn = button("next-world", "", 0, 809, 192.5, 39, 74);
+    for (auto* a : {leftworldselectBtn.get(), rightworldselectBtn.get()}) {
+        a->setVisible(false);
+        a->setTouchable(false);
+        addChild(a);
+    }
+
+    // 10. the audio settings
+    loadSettings();
+}
+
+void mainMenu::loadSettings() {
+    struct Row {
+        eng::LocalRecord* record;
+        double* setting;
+    };
+    const Row rows[] = {{&levelmusicsave, &state.togglemusic},
+                        {&levelsfxsave, &state.togglesfx},
+                        {&levelvibrationsave, &state.togglevibration}};
+    for (const Row& row : rows) {
+        const std::optional<double> v = row.record->value();
+        if (!v) {
+            *row.setting = 0;
+            continue;
+        }
+        if (*v != 0 && *v != 1) {
+            // Only 0 and 1 are ever written: anything else is a damaged record.
+            eng::log::warn("setting record \"{}\" holds {}, not 0 or 1: taken as on (0)", row.record->name(), *v);
+            *row.setting = 0;
+            continue;
+        }
+        *row.setting = *v;
+    }
+}
+
+// ---- slide-end hide callbacks ----
+
+void mainMenu::rocketvisible() { rocket->setVisible(false); }
+void mainMenu::playBtnvisible() { if (MainMenuCheck == 0) playBtn->setVisible(false); }
+void mainMenu::achievementsBtnvisible() { if (MainMenuCheck == 0) achievementsBtn->setVisible(false); }
+void mainMenu::multiplayerBtnvisible() { if (MainMenuCheck == 0) multiplayerBtn->setVisible(false); }
+void mainMenu::leaderboardBtnvisible() { if (MainMenuCheck == 0) leaderboardBtn->setVisible(false); }
+void mainMenu::settingsBtnvisible() { if (MainMenuCheck == 0) settingsBtn->setVisible(false); }
+void mainMenu::communityBtnvisible() { if (MainMenuCheck == 0) communityBtn->setVisible(false); }
+void mainMenu::purpleplanetvisible() { if (MainMenuCheck == 0) purpleplanet->setVisible(false); }
+void mainMenu::redplanetvisible() { if (MainMenuCheck == 0) redplanet->setVisible(false); }
+void mainMenu::blueplanetvisible() { if (MainMenuCheck == 0) blueplanet->setVisible(false); }
+void mainMenu::greenplanetvisible() { if (MainMenuCheck == 0) greenplanet->setVisible(false); }
+void mainMenu::orangevisible() { if (MainMenuCheck == 0) orange->setVisible(false); }
+
+void mainMenu::VibrationBtnvisible() {
+    if (SettingCheck != 0) return;
+    for (eng::DisplayObject* o :
+         std::initializer_list<eng::DisplayObject*>{MusicBtn.get(), VibrationBtn.get(), SfxBtn.get(), musictext.get(),
+                                                    vibrationtext.get(), sfxtext.get(), settingstext.get(),
+                                                    settingsMenu.get(), settingsMenudent.get(), GoogleplayBtn.get(),
+                                                    GamecenterBtn.get(), FacebookBtn.get()})
+        if (o) o->setVisible(false);
+}
+
+void mainMenu::backBtnvisible() { if (BackCheck == 0) backBtn->setVisible(false); }
+
+void mainMenu::worldBtnvisible(int world) {
+    if (WorldCheck == 0 && world >= 1 && world <= 5 && worldBtn[world - 1]) worldBtn[world - 1]->setVisible(false);
+}
+
+void mainMenu::levelBtnvisible() {
+    if (LevelCheck != 0) return;
+    for (int i = 0; i < 15; ++i) {
+        levelBtn[i]->setVisible(false);
+        levelnum[i]->setVisible(false);
+        levelstars[i]->setVisible(false);
+    }
+}
+
+// ---- small operations ----
+
+void mainMenu::backBtntouchabletrue() { backBtn->setTouchable(true); }
+void mainMenu::backBtntouchablefalse() { backBtn->setTouchable(false); }
+void mainMenu::bgon() { bg->setVisible(true); }
+void mainMenu::bgoff() { bg->setVisible(false); }
+
+void mainMenu::sendNav(const std::string& id) { navigate(this, id); }
+
+// ---- the tap handler ----
+
+void mainMenu::buttons(eng::Event& e) {
+    auto* b = e.targetAs<eng::Button>();
+    if (!b) return;
+    if (b == playBtn.get()) playTapped();
+    else if (b == leaderboardBtn.get()) leaderboardTapped();
+    else if (b == achievementsBtn.get()) achievementsTapped();
+    else if (b == settingsBtn.get()) settingsTapped();
+    else if (b == MusicBtn.get()) musicToggled();
+    else if (b == VibrationBtn.get()) vibrationToggled();
+    else if (b == SfxBtn.get()) sfxToggled();
+    else if (b == backBtn.get()) backTapped();
+    else
+        for (int k = 1; k <= 4; ++k)
+            if (b == worldBtn[k - 1].get()) worldTapped(k);
+}
+
+// ---- world music ----
+
+void mainMenu::startworld(int world) {
+    if (world < 1 || world > 4) return;
+    double& on = worldmusicon[world - 1];
+    if (on == 1) return;
+    if (state.togglemusic != 0) return;
+    eng::Sound tune = Assets::getSound("world" + std::to_string(world) + "s");
+    on = 1;
+    myChannel[world - 1] = tune.playMusic(1, kMusicLoops);
+}
+
+void mainMenu::stopworld(int world) {
+    if (world < 1 || world > 4) return;
+    worldmusicon[world - 1] = 0;
+    myChannel[world - 1].stop();
+}
+
+}  // namespace orv

@@ -1,0 +1,106 @@
+// The boosters, the video and the app pause in the whole game, booted headless.
+
+#include <gtest/gtest.h>
+
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "services/LocalServices.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+namespace {
+
+class BoosterRoad : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(h.runUntilLoaded()); }
+    bool openLevel(int n) {
+        h.clearMessages();
+        h.send("level" + std::to_string(n));
+        return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12);
+    }
+    bool play(int n) {
+        ingame::so().set_thelevel(n);
+        if (!openLevel(n)) return false;
+        h.seconds(0.7);
+        h.tap(390.3, 423.6);  // Play
+        return true;
+    }
+    GameHarness h;
+};
+
+TEST_F(BoosterRoad, OneOfferShowsOneVideoAndGivesOneWatched) {
+    auto& s = InGame::state;
+    s.livesball = 0;
+    s.diamondblocknumber = 4;
+    auto* ads = h.services().localAdNetwork();
+    ASSERT_NE(ads, nullptr);
+    if (!ads->isStarted()) GTEST_SKIP() << "the ad network does not run on this platform";
+    ads->videoSeconds = 2;
+    h.clearMessages();
+    // the watch button asks twice, 0.51 s apart; both answers say a video is there
+    h.send("requestvideo");
+    h.seconds(0.51);
+    h.send("requestvideo");
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("videowatched"); }, 30 * 10));
+    h.seconds(3);
+    EXPECT_EQ(h.callCount("adnetwork", "requestRewardedVideo"), 2u);
+    EXPECT_EQ(h.count("showvideo"), 1);
+    EXPECT_EQ(h.callCount("adnetwork", "showRewardedVideo"), 1u);
+    EXPECT_EQ(h.count("videowatched"), 1);
+    EXPECT_EQ(h.count("loadingdone"), 1);
+}
+
+TEST_F(BoosterRoad, TheAppSentAwayDuringTheLaunchPausesWhenPlayStarts) {
+    ASSERT_TRUE(play(3));
+    auto& m = ingamemenuscreens::state;
+    h.step(2);
+    ASSERT_FALSE(h.sent("myfunction"));
+    h.deactivate();
+    h.step(2);
+    EXPECT_FALSE(m.pauseMenu->visible());
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    h.step(1);
+    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_EQ(InGame::state.gamerunning, 0);
+    const double bar = InGame::state.timebonustimer->x();
+    h.seconds(2);
+    EXPECT_DOUBLE_EQ(InGame::state.timebonustimer->x(), bar);
+}
+
+TEST_F(BoosterRoad, HomeLeavesTheLevelForTheMainMenuAfterOneAndAHalfSeconds) {
+    ASSERT_TRUE(play(3));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    InGame* field = h.game().screenInGame.get();
+    ASSERT_NE(field, nullptr);
+    h.clearMessages();
+    h.send("home");
+    h.seconds(1.3);
+    EXPECT_FALSE(h.sent("..home"));
+    EXPECT_TRUE(field->visible());
+    h.seconds(0.3);
+    EXPECT_EQ(h.count("..home"), 1);
+    EXPECT_FALSE(field->visible());
+    EXPECT_EQ(InGame::state.livesball, 0);
+    EXPECT_TRUE(InGame::state.blocks.empty());
+}
+
+TEST_F(BoosterRoad, SteelBallFromTheButtonRunsItsTimeInPlay) {
+    ASSERT_TRUE(play(3));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    ingame::so().set_booster1activated(2);
+    auto& s = InGame::state;
+    h.send("silverball");
+    EXPECT_EQ(s.silverballon, 1);
+    EXPECT_EQ(ingame::so().booster1activated(), 1);
+    h.seconds(7.9);
+    EXPECT_EQ(s.silverballact, 1);
+    h.seconds(0.2);
+    EXPECT_EQ(s.endsilverballact, 1);
+    h.seconds(2);
+    EXPECT_EQ(s.silverballon, 0);
+    EXPECT_EQ(s.colour, BallColour::Blue);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,171 @@
+// What Steel Ball, Fire Ball and Multi Ball put on at their start and take off at their end.
+
+#include <gtest/gtest.h>
+
+#include "tests/game/boosters_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using Look = InGame::Look;
+
+TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    field->silverball();
+    EXPECT_EQ(so.booster1activated(), 4);
+    EXPECT_EQ(s.colour, BallColour::Booster);
+    EXPECT_EQ(frame(), BallFrame::Silver);
+    EXPECT_EQ(s.life1->currentFrame(), BallFrame::Silver);
+    EXPECT_TRUE(m.Silvertrail->running());
+    EXPECT_DOUBLE_EQ(m.Silvertrail->alpha(), 1);
+    EXPECT_DOUBLE_EQ(m.Bluetrail->alpha(), 0);
+    EXPECT_FALSE(m.activatebooster1Btn->touchable());
+    EXPECT_DOUBLE_EQ(m.activatebooster1Btn->alpha(), 0.5);
+    EXPECT_EQ(s.death, 0);  // a skull still costs the ball
+    EXPECT_EQ(s.mainSpeed, 4);
+    frames(10);
+    EXPECT_TRUE(barsAt(Look::Silver, 1));
+    EXPECT_TRUE(barsAt(Look::Blue, 0));
+}
+
+TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverBarsAlone) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    field->silverball();
+    frames(10);
+    field->fireball();
+    EXPECT_EQ(so.booster3activated(), 4);
+    EXPECT_EQ(s.mainSpeed, 6);
+    EXPECT_EQ(s.death, 1);
+    EXPECT_EQ(frame(), BallFrame::Fire);
+    EXPECT_TRUE(m.bottomparticle->running());
+    EXPECT_TRUE(m.leftparticle->running());
+    EXPECT_FALSE(m.Silvertrail->running());
+    EXPECT_DOUBLE_EQ(m.Fireball->alpha(), 1);
+    frames(10);
+    EXPECT_TRUE(barsAt(Look::Yellow, 1));
+    EXPECT_TRUE(barsAt(Look::Silver, 1));
+    // the shared end: Steel Ball's first, Fire Ball's second; everything comes back
+    frames(8 * kSecond + 2 * kSecond);
+    EXPECT_EQ(s.silverballon + s.fireballon, 0);
+    EXPECT_EQ(s.mainSpeed, 4);
+    EXPECT_EQ(s.death, 0);
+    EXPECT_FALSE(m.bottomparticle->running());
+    EXPECT_EQ(s.colour, BallColour::Blue);
+    EXPECT_EQ(frame(), BallFrame::Blue);
+    EXPECT_TRUE(barsAt(Look::Blue, 1));
+    EXPECT_TRUE(barsAt(Look::Silver, 0));
+    EXPECT_TRUE(barsAt(Look::Yellow, 0));
+}
+
+struct Restore {
+    const char* name;
+    double bcolour;
+    double colourblocks;  // colour blocks left at the end
+    double colour;        // colour after the end
+    int frame;            // -1: unchanged
+    Look bars;            // the set at alpha 1 once the fades are over
+};
+
+class LookAtTheEnd : public BoosterField, public ::testing::WithParamInterface<Restore> {};
+
+TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
+    const Restore r = GetParam();
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    for (bool steel : {true, false}) {
+        SCOPED_TRACE(steel ? "Steel Ball" : "Fire Ball");
+        s.bcolour = r.bcolour;
+        s.colourblocknumber = r.colourblocks;
+        if (steel) field->silverball();
+        else field->fireball();
+        frames(10);
+        const int before = frame();
+        if (steel) field->endsilverball();
+        else field->endfireball();
+        frames(10);
+        EXPECT_EQ(s.colour, r.colour);
+        EXPECT_EQ(frame(), r.frame < 0 ? before : r.frame);
+        if (r.frame >= 0) {
+            EXPECT_TRUE(barsAt(r.bars, 1));
+            for (int l = 0; l < InGame::kLooks; ++l) {
+                if (static_cast<Look>(l) != r.bars) {
+                    EXPECT_TRUE(barsAt(static_cast<Look>(l), 0)) << l;
+                }
+            }
+            const bool diamond = r.bars == Look::Diamond;
+            EXPECT_EQ(m.Diamondtrail->running(), diamond);
+            EXPECT_DOUBLE_EQ(m.Diamondtrail->alpha(), diamond ? 1 : 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, LookAtTheEnd,
+    ::testing::Values(Restore{"Yellow", 3, 5, 3, BallFrame::Yellow, Look::Yellow},
+                      Restore{"Red", 5, 5, 5, BallFrame::Red, Look::Red},
+                      Restore{"DiamondPhase", 7, 0, 7, BallFrame::Diamond, Look::Diamond},
+                      Restore{"LastColourBlockBrokenByTheBooster", 2, 0, 7, BallFrame::Diamond, Look::Diamond},
+                      Restore{"AfterQuit", 100, 5, BallColour::Booster, -1, Look::Blue}),
+    [](const ::testing::TestParamInfo<Restore>& i) { return std::string(i.param.name); });
+
+TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    struct Case {
+        double lives, diamonds;
+        bool back;
+    };
+    for (const Case c : {Case{3, 4, true}, Case{0, 4, false}, Case{3, 0, false}}) {
+        SCOPED_TRACE(c.lives * 10 + c.diamonds);
+        field->fireball();
+        s.livesball = c.lives;
+        s.diamondblocknumber = c.diamonds;
+        field->endfireball();
+        EXPECT_EQ(m.activatebooster3Btn->touchable(), c.back);
+        EXPECT_DOUBLE_EQ(m.activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
+    }
+}
+
+TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtItsEnd) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    field->bluexDirection = -4;  // the sign of the last bounce carries over
+    field->multiball();
+    EXPECT_EQ(so.booster2activated(), 4);
+    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+        EXPECT_DOUBLE_EQ(ball->x(), 400);
+        EXPECT_DOUBLE_EQ(ball->y(), 300);
+        EXPECT_DOUBLE_EQ(ball->alpha(), 1);
+    }
+    EXPECT_EQ(field->blueballnum + field->greenballnum + field->yellowballnum + field->purpleballnum, 4);
+    EXPECT_EQ(field->bluexDirection, -4);
+    EXPECT_TRUE(m.littlePurpletrail->running());
+    EXPECT_EQ(s.colour, BallColour::Blue);  // the main ball keeps its look
+    // the pop of the main ball
+    frames(3);
+    EXPECT_GT(m.ball_mc->width(), 18.7);
+    frames(6);
+    EXPECT_NEAR(m.ball_mc->width(), 18.7, 1e-6);
+    // an end by the id fades the balls, then clears them 0.21 s later
+    field->endmultiball();
+    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_TRUE(m.activatebooster2Btn->touchable());
+    frames(3);
+    EXPECT_GT(m.blueball->alpha(), 0);
+    EXPECT_DOUBLE_EQ(m.blueball->x(), 400);
+    frames(5);
+    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(field->blueballnum, 0);
+    EXPECT_DOUBLE_EQ(m.blueball->x(), -600);
+    EXPECT_DOUBLE_EQ(m.blueball->alpha(), 0);
+    EXPECT_FALSE(m.littleBluetrail->running());
+    // started again at once: the balls show although the last fade had not ended
+    field->multiball();
+    frames(15);
+    EXPECT_DOUBLE_EQ(m.blueball->alpha(), 1);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,211 @@
+// The panel turns of the play field, leaving the level and the rewarded video's reports.
+
+#include <gtest/gtest.h>
+
+#include "game/screens/closebtn.h"
+#include "tests/game/boosters_fixture.h"
+
+namespace orv::test {
+namespace {
+
+class Panels : public BoosterField {
+protected:
+    void SetUp() override {
+        BoosterField::SetUp();
+        auto& m = ingamemenuscreens::state;
+        for (auto* slot : {&m.boosterlock1, &m.boosterlock2, &m.boosterlock3, &m.levelstartscreen, &m.levelstartscreendent}) {
+            *slot = std::make_unique<eng::Image>(nullptr);
+            (*slot)->setQuadSize(76.95, 80);
+            (*slot)->setAlpha(1);
+        }
+        for (auto* slot : {&m.booster1Btn, &m.booster2Btn, &m.booster3Btn})
+            *slot = std::make_unique<eng::Button>(nullptr);
+        closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
+    }
+    void TearDown() override {
+        closebtn::state.closeBtn.reset();
+        BoosterField::TearDown();
+    }
+};
+
+TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
+    struct Case {
+        double progress, level;
+        bool close;
+        double locks[3];
+    };
+    const Case cases[] = {
+        {2, 0, false, {0, 1, 1}}, {2, 1, false, {0, 1, 1}}, {3, 2, true, {0, 1, 1}},  {4, 2, true, {0, 1, 1}},
+        {4, 3, false, {0, 0, 1}}, {5, 4, true, {0, 0, 1}},  {6, 4, true, {0, 0, 1}},  {6, 5, false, {0, 0, 0}},
+        {7, 6, true, {0, 0, 0}},  {40, 30, true, {0, 0, 0}},
+    };
+    auto& m = ingamemenuscreens::state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.progress) + " / " + std::to_string(c.level));
+        so.set_thelevel(c.progress);
+        InGame::state.Level = c.level;
+        m.levelstartnumber = 1;
+        ids.clear();
+        field->animationin1();
+        auto* close = closebtn::state.closeBtn.get();
+        EXPECT_EQ(close->touchable(), c.close);
+        EXPECT_DOUBLE_EQ(close->alpha(), c.close ? 1 : 0);
+        EXPECT_EQ(m.levelstartnumber, 0);
+        EXPECT_EQ(sent("menuin"), 1);
+        EXPECT_EQ(sent("animationin3"), 1);
+        frames(8);
+        eng::Image* locks[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(locks[i]->alpha(), c.locks[i], 1e-9) << i;
+        EXPECT_NEAR(m.levelstartscreen->width(), 346.5, 1e-9);
+        EXPECT_NEAR(m.booster2Btn->x(), 386.5, 1e-9);
+    }
+}
+
+TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    for (auto reset : {&InGame::animationout, &InGame::animationout01}) {
+        s.bcolour = s.colour = BallColour::Green;
+        field->fireball();
+        field->multiball();
+        s.scorecount = 1200;
+        s.levelscorecount = 300;
+        ids.clear();
+        ((*field).*reset)();
+        EXPECT_EQ(sent("menuout"), 2);  // two overlapping copies of the sound
+        EXPECT_EQ(sent("animationout1"), 1);
+        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + s.endmultiballact, 0);
+        EXPECT_EQ(s.mainSpeed, 4);
+        EXPECT_EQ(s.colour, BallColour::Blue);
+        EXPECT_EQ(s.bcolour, BallColour::Blue);
+        EXPECT_EQ(frame(), BallFrame::Blue);
+        EXPECT_DOUBLE_EQ(m.blueball->x(), -600);
+        EXPECT_EQ(s.scorecount, 0);
+        EXPECT_EQ(s.levelscorecount, 0);
+        EXPECT_EQ(s.scorenumber->text(), "0");
+        EXPECT_FALSE(m.bottomparticle->running());
+        frames(16);
+    }
+}
+
+TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
+    auto& m = ingamemenuscreens::state;
+    m.levelstartnumber = 33;
+    field->animationpurchase();
+    EXPECT_EQ(m.levelstartnumber, 33);
+    frames(1);
+    EXPECT_EQ(m.levelstartnumber, 1);
+    frames(16);
+    EXPECT_NEAR(closebtn::state.closeBtn->y(), 88.75, 1e-6);
+    field->closeout();
+    frames(1);
+    EXPECT_NEAR(closebtn::state.closeBtn->y(), -405.85, 1e-6);
+}
+
+TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    place(5, kindCode(BlockKind::Blue));
+    field->multiball();
+    s.deathball1done = s.deathball2done = 1;
+    field->disposet();
+    EXPECT_EQ(s.livesball, 0);
+    EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
+    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(field->blueballnum, 0);
+    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 0);
+    EXPECT_DOUBLE_EQ(m.ball_mc->x(), -300);
+    EXPECT_FALSE(m.activatebooster1Btn->touchable());
+    EXPECT_NEAR(m.Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
+    frames(43);
+    EXPECT_EQ(sent("..home"), 0);
+    frames(3);
+    EXPECT_EQ(sent("..home"), 1);
+    EXPECT_EQ(sent("blockanimationremove"), 1);
+    EXPECT_NEAR(m.pauseBtn->y(), -104.2, 1e-6);
+    EXPECT_NEAR(s.scorenumber->y(), -83.2, 1e-6);
+    EXPECT_TRUE(s.blocks.empty());
+    EXPECT_TRUE(barsAt(InGame::Look::Blue, 0));
+}
+
+// ---- the rewarded video's reports ----
+
+struct Reports {
+    const char* name;
+    double lives, diamonds;
+    const char* steps;  // R: a request; A available, U unavailable, S started, F finished, B aborted, E error
+    std::vector<std::string> sent;
+};
+
+class VideoReports : public BoosterField, public ::testing::WithParamInterface<Reports> {};
+
+TEST_P(VideoReports, ReportsBecomeMessagesOnlyWhileTheOfferIsOpen) {
+    const Reports r = GetParam();
+    withServices();
+    InGame::state.livesball = r.lives;
+    InGame::state.diamondblocknumber = r.diamonds;
+    ids.clear();
+    using svc::VideoStatus;
+    for (const char* c = r.steps; *c; ++c) {
+        switch (*c) {
+            case 'R': field->requestvideo(); break;
+            case 'A': field->onRewardedVideoStatus(VideoStatus::Available); break;
+            case 'U': field->onRewardedVideoStatus(VideoStatus::Unavailable); break;
+            case 'S': field->onRewardedVideoStatus(VideoStatus::Started); break;
+            case 'F': field->onRewardedVideoStatus(VideoStatus::Finished); break;
+            case 'B': field->onRewardedVideoStatus(VideoStatus::Aborted); break;
+            case 'E': field->onRewardedVideoStatus(VideoStatus::Error); break;
+        }
+    }
+    EXPECT_EQ(ids, r.sent);
+}
+
+using V = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Video, VideoReports,
+    ::testing::Values(
+        Reports{"Watched", 0, 4, "RASF", V{"showvideo", "videowatched", "loadingdone"}},
+        Reports{"Aborted", 0, 4, "RASB", V{"showvideo", "videoaborted", "loadingdone"}},
+        Reports{"NoneAvailable", 0, 4, "RU", V{"videoerror", "loadingdone"}},
+        Reports{"Error", 0, 4, "RE", V{"videoerror", "loadingdone"}},
+        Reports{"BallInPlay", 1, 4, "RASFUE", V{}},
+        Reports{"LevelWon", 0, 0, "RASFUE", V{}},
+        Reports{"TwoAnswersOneVideo", 0, 4, "RRAASFF", V{"showvideo", "videowatched", "loadingdone"}},
+        Reports{"LateNoneWhileShowing", 0, 4, "RRAUSF", V{"showvideo", "videowatched", "loadingdone"}},
+        Reports{"FinishedWithoutAnOffer", 0, 4, "F", V{}},
+        Reports{"AnOfferAgainAfterAnAbort", 0, 4, "RABRAF",
+                V{"showvideo", "videoaborted", "loadingdone", "showvideo", "videowatched", "loadingdone"}}),
+    [](const ::testing::TestParamInfo<Reports>& i) { return std::string(i.param.name); });
+
+TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
+    auto& s = InGame::state;
+    s.gamerunning = 1;
+    field->gamepausedd();
+    EXPECT_EQ(sent("gamepaused"), 1);
+    s.gamerunning = 0;
+    field->gamepausedd();  // a dialog or panel is open: nothing
+    frames(5);
+    EXPECT_EQ(sent("gamepaused"), 1);
+    EXPECT_FALSE(field->pauseOnPlay());
+}
+
+TEST_F(BoosterField, DeactivationDuringALaunchPausesTheMomentPlayStarts) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    s.gamerunning = 0;
+    // the ball grows in; its completion starts play
+    eng::tweenTo(m.ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
+    field->gamepausedd();
+    EXPECT_EQ(sent("gamepaused"), 0);
+    EXPECT_TRUE(field->pauseOnPlay());
+    frames(20);
+    EXPECT_EQ(sent("gamepaused"), 0);
+    frames(30);
+    EXPECT_EQ(sent("gamepaused"), 1);
+    EXPECT_FALSE(field->pauseOnPlay());
+    frames(30);
+    EXPECT_EQ(sent("gamepaused"), 1);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,436 @@
+// Skull Blocks and Skullballs against the main ball: the death sequence below and from level 8,
+// the respawn, the game-over hand-off and its offers, the penalty, the Fire Ball kills, and a
+// loss in the frame that wins the level.
+
+#include "tests/game/collision_fixture.h"
+
+namespace colltest {
+namespace {
+
+
+class DeathTest : public CollisionTest {
+protected:
+    // A Skull Block under the falling ball.
+    orv::block* skullBlockUnderBall(int frame = 0) {
+        auto* b = placeCell(death, 5, 6);
+        dropOnto(b, frame);
+        return b;
+    }
+    double lifeY(int n) {
+        auto& s = InGame::state;
+        return (n == 1 ? s.life1 : n == 2 ? s.life2 : s.life3)->y();
+    }
+};
+
+TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
+    auto& s = InGame::state;
+    record().set_thelevel(7);
+    s.levelscorecountinc = 250;
+    auto* b = skullBlockUnderBall();
+    collide();
+    EXPECT_TRUE(inList(b));
+    EXPECT_EQ(s.livesball, 3);
+    for (int n = 1; n <= 3; ++n) EXPECT_DOUBLE_EQ(lifeY(n), 41.9) << n;
+    EXPECT_EQ(sent("removetings"), 1);
+    EXPECT_EQ(sent("Shake"), 1);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);  // the respawn
+    EXPECT_EQ(sent("Purchaselife"), 0);
+    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(s.gamerunningboost, 0);
+    EXPECT_EQ(played("deathhits"), 1);
+    EXPECT_EQ(ball().alpha(), 0);
+    // The red flash.
+    auto& sq = *ingamemenuscreens::state.square;
+    EXPECT_EQ(sq.color(), 0xFF0000u);
+    EXPECT_EQ(sq.alpha(), 1);
+    // The penalty applies at every progress.
+    EXPECT_EQ(s.levelscorecountinc, 150);
+    EXPECT_EQ(s.incscore, 4);
+    EXPECT_EQ(ingamemenuscreens::state.greenx5->text(), "-100");
+    seconds(0.6);
+    EXPECT_NEAR(sq.alpha(), 0, 1e-9);
+}
+
+TEST_F(DeathTest, ShakeAndVibration) {
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(calls("mobilecore", "vibrate"), 1);
+    frames(3);
+    EXPECT_NE(field_->y(), 0);  // shaking
+    seconds(0.6);
+    EXPECT_EQ(field_->x(), 0);
+    EXPECT_EQ(field_->y(), 0);
+}
+
+TEST_F(DeathTest, VibrationOff) {
+    menu().togglevibration = 1;
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(calls("mobilecore", "vibrate"), 0);
+    EXPECT_EQ(sent("removetings"), 1);
+}
+
+TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
+    auto& m = ingamemenuscreens::state;
+    skullBlockUnderBall();
+    collide();
+    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+        EXPECT_FALSE(b->touchable());
+        EXPECT_EQ(b->alpha(), 0.5);
+    }
+    EXPECT_FALSE(m.pauseBtn->touchable());
+}
+
+// From level 8 on, a run of three balls: life3, then life2 leave the HUD with a respawn each;
+// the third loss hands over to the offers.
+TEST_F(DeathTest, RunOfThreeBalls) {
+    auto& s = InGame::state;
+    currencyHearts() = 4;  // the run's heart was spent at Play
+    for (int loss = 1; loss <= 3; ++loss) {
+        ids_.clear();
+        s.death = 0;
+        auto* b = skullBlockUnderBall();
+        collide();
+        EXPECT_EQ(s.livesball, 3 - loss) << loss;
+        EXPECT_TRUE(inList(b));
+        if (loss < 3) {
+            EXPECT_EQ(sent("levelposdeathhit"), 1) << loss;
+            EXPECT_DOUBLE_EQ(lifeY(4 - loss), -78.15) << loss;
+            EXPECT_DOUBLE_EQ(lifeY(1), 41.9) << loss;
+        }
+        ball().setAlpha(1);
+        s.bs = nullptr;
+        InGame::state.blocks.clear();
+    }
+    EXPECT_EQ(sent("levelposdeathhit"), 0);
+    EXPECT_EQ(sent("Purchaselife"), 1);
+    EXPECT_EQ(sent("anstart"), 1);
+    for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4", "removeispressed"})
+        EXPECT_EQ(sent(id), 1) << id;
+    // Each icon parks at its own x, above the stage.
+    EXPECT_DOUBLE_EQ(lifeY(1), -78.15);
+    EXPECT_DOUBLE_EQ(s.life1->x(), 256.25);
+    EXPECT_DOUBLE_EQ(s.life2->x(), 272.15);
+    EXPECT_DOUBLE_EQ(s.life3->x(), 287.55);
+    EXPECT_EQ(s.livesball, 0);
+    EXPECT_EQ(s.plusnum, 4);
+    EXPECT_EQ(s.gamerunning, 0);
+    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 10);
+    // The run cost its one heart at Play: the hand-off takes none.
+    EXPECT_EQ(currencyHearts(), 4);
+    auto& sq = *ingamemenuscreens::state.square;
+    EXPECT_EQ(sq.color(), 0xFFFFFFu);
+    EXPECT_EQ(sq.alpha(), 1);
+    auto& m = ingamemenuscreens::state;
+    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()}) {
+        EXPECT_FALSE(b->touchable());
+        EXPECT_EQ(b->alpha(), 0.5);
+    }
+}
+
+TEST_F(DeathTest, LastHeartIsNotTakenAtTheHandOff) {
+    auto& s = InGame::state;
+    currencyHearts() = 1;
+    s.livesball = 1;
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(sent("Purchaselife"), 1);
+    EXPECT_EQ(currencyHearts(), 1);
+}
+
+struct OfferCase {
+    double another, last;
+    const char* id;
+};
+
+class OfferTest : public DeathTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferTest, ChosenByTheContinuesTaken) {
+    auto& s = InGame::state;
+    s.anotherchance = GetParam().another;
+    s.lastchance = GetParam().last;
+    s.livesball = 1;
+    skullBlockUnderBall();
+    collide();
+    for (const char* id : {"Purchaselife", "videoavailable", "gameover"})
+        EXPECT_EQ(sent(id), std::string(id) == GetParam().id ? 1 : 0) << id;
+    EXPECT_EQ(sent("anstart"), 1);
+}
+
+const OfferCase kOffers[] = {
+    {0, 0, "Purchaselife"}, {1, 0, "videoavailable"}, {1, 1, "gameover"}, {0, 1, "Purchaselife"}};
+INSTANTIATE_TEST_SUITE_P(Table, OfferTest, ::testing::ValuesIn(kOffers));
+
+TEST_F(DeathTest, GameOverEndsEveryBooster) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    s.livesball = 1;
+    s.fireballon = 1;
+    m.bottomparticle->start();
+    s.topparticle->start();
+    skullBlockUnderBall();
+    collide();
+    EXPECT_FALSE(m.bottomparticle->running());
+    EXPECT_FALSE(s.topparticle->running());
+    EXPECT_EQ(s.fireballon, 0);
+    EXPECT_EQ(s.death, 3);  // ending Fire Ball set it to 0; the loss leaves 3
+    for (double n : {field_->blueballnum, field_->greenballnum, field_->yellowballnum, field_->purpleballnum})
+        EXPECT_EQ(n, 0);
+}
+
+struct PenaltyCase {
+    int score;
+    int after;
+    bool pop;
+};
+class PenaltyTest : public DeathTest, public ::testing::WithParamInterface<PenaltyCase> {};
+
+TEST_P(PenaltyTest, HundredOffAboveNinetyNine) {
+    auto& s = InGame::state;
+    s.levelscorecountinc = GetParam().score;
+    s.scorecount = GetParam().score;
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, GetParam().after);
+    EXPECT_EQ(ingamemenuscreens::state.greenx5->text() == "-100", GetParam().pop);
+    seconds(0.5);
+    EXPECT_EQ(s.scorecount, GetParam().after);
+    if (GetParam().pop) {
+        EXPECT_EQ(ingamemenuscreens::state.greenx5->color(), 0xFF0000u);
+        EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    }
+}
+
+const PenaltyCase kPenalties[] = {{99, 99, false}, {100, 0, true}, {90, 90, false}, {350, 250, true}};
+INSTANTIATE_TEST_SUITE_P(Table, PenaltyTest, ::testing::ValuesIn(kPenalties));
+
+TEST_F(DeathTest, PenaltyTintsTheScore) {
+    auto& s = InGame::state;
+    s.levelscorecountinc = 100;
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(s.scorenumber->color(), 0x3D1000u);
+    seconds(0.25);
+    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+}
+
+// Once the main ball is lost it does nothing more in the pass: a second Skull Block under it
+// costs nothing and is not even counted as a contact.
+TEST_F(DeathTest, TwoSkullBlocksOneLoss) {
+    auto& s = InGame::state;
+    place(death, 100, 200);
+    place(death, 165.7, 200);
+    setBall(160, 190, 0, 3);
+    collide();
+    EXPECT_EQ(s.livesball, 2);
+    EXPECT_EQ(sent("removetings"), 1);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);
+    EXPECT_EQ(record().bouncetime(), 1);
+}
+
+// The lost ball does not bounce off the walls in the rest of the pass.
+TEST_F(DeathTest, LostBallSkipsTheEdges) {
+    place(death, 6, 200);
+    setBall(2, 190, 0, 3);  // also over the left wall
+    collide();
+    EXPECT_EQ(record().bouncetime(), 1);
+}
+
+TEST_F(DeathTest, SteelBallIsNoProtection) {
+    auto& s = InGame::state;
+    s.colour = 0;
+    skullBlockUnderBall(4);
+    collide();
+    EXPECT_EQ(s.livesball, 2);
+    EXPECT_TRUE(ingamemenuscreens::state.multiballexplosion->running());
+}
+
+struct ExplosionCase {
+    double colour;
+    int frame;
+    const char* name;
+};
+class LostBallExplosion : public DeathTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(LostBallExplosion, ChosenByColour) {
+    auto& m = ingamemenuscreens::state;
+    InGame::state.colour = GetParam().colour;
+    skullBlockUnderBall(GetParam().frame);
+    const double bx = ball().x();
+    collide();
+    const std::pair<const char*, eng::ParticleSystem*> all[] = {
+        {"blueexplosion1", m.blueexplosion1.get()},     {"greenexplosion1", m.greenexplosion1.get()},
+        {"yellowexplosion1", m.yellowexplosion1.get()}, {"purpleexplosion1", m.purpleexplosion1.get()},
+        {"redexplosion", m.redexplosion.get()},         {"diamondexplosion1", m.diamondexplosion1.get()},
+        {"multiballexplosion", m.multiballexplosion.get()}};
+    for (const auto& [name, e] : all) EXPECT_EQ(e->running(), std::string(name) == GetParam().name) << name;
+    EXPECT_NEAR(m.Bluetrail->emitterX(), bx + 200072, 1e-6);
+}
+
+const ExplosionCase kExplosions[] = {{1, 0, "blueexplosion1"},   {2, 1, "greenexplosion1"},
+                                     {3, 5, "yellowexplosion1"}, {4, 2, "purpleexplosion1"},
+                                     {5, 3, "redexplosion"},     {7, 7, "diamondexplosion1"},
+                                     {0, 4, "multiballexplosion"}};
+INSTANTIATE_TEST_SUITE_P(Table, LostBallExplosion, ::testing::ValuesIn(kExplosions));
+
+TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
+    auto& s = InGame::state;
+    s.death = 1;
+    s.colour = 0;
+    auto* b = skullBlockUnderBall(6);
+    collide();
+    EXPECT_FALSE(inList(b));
+    EXPECT_EQ(s.livesball, 3);
+    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.death, 1);
+    EXPECT_EQ(record().bouncetime(), 2);
+    EXPECT_EQ(record().ppop(), 1);
+    EXPECT_EQ(reported("kaboom"), 1);
+    EXPECT_EQ(record().Kaboom(), 1);
+    EXPECT_EQ(sent("removetings"), 0);
+    EXPECT_EQ(s.scorenumber->color(), 0x000000u);
+    EXPECT_EQ(ingamemenuscreens::state.greenx5->text(), "+200");
+    EXPECT_TRUE(ingamemenuscreens::state.blackexplosion->running());
+    EXPECT_EQ(played("destroys"), 1);
+    seconds(0.3);
+    EXPECT_EQ(s.scorecount, 200);
+    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    // A second kill reports nothing more.
+    auto* c = skullBlockUnderBall(6);
+    collide();
+    EXPECT_FALSE(inList(c));
+    EXPECT_EQ(reported("kaboom"), 1);
+}
+
+TEST_F(DeathTest, SafeBallOnlyBounces) {
+    auto& s = InGame::state;
+    s.death = 3;
+    auto* b = skullBlockUnderBall(0);
+    collide();
+    EXPECT_TRUE(inList(b));
+    EXPECT_EQ(s.livesball, 3);
+    EXPECT_EQ(field_->yDirection, -3);
+    EXPECT_EQ(sent("removetings"), 0);
+}
+
+// The last diamond broken in the frame of the loss: the level is won, with neither a respawn nor
+// an offer, whichever comes first in the pass.
+TEST_F(DeathTest, LossInTheWinningFrameMainBallDiamondFirst) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    s.diamondblocknumber = 1;
+    s.livesball = 1;
+    place(death, 100, 200);
+    place(diamond, 165.7, 200);  // tested first
+    setBall(160, 190, 0, 3);
+    collide();
+    EXPECT_EQ(s.diamondblocknumber, 0);
+    EXPECT_EQ(sent("removetings"), 1);
+    for (const char* id : {"levelposdeathhit", "Purchaselife", "videoavailable", "gameover", "anstart"})
+        EXPECT_EQ(sent(id), 0) << id;
+}
+
+TEST_F(DeathTest, LossInTheWinningFrameMultiBallLater) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    s.diamondblocknumber = 1;
+    s.livesball = 2;
+    auto* d = place(diamond, 400, 300);  // tested after the Skull Block
+    auto* k = place(death, 100, 200);
+    setBall(120, 190, 0, 3);
+    putMulti(0, 420, 310);
+    collide();
+    EXPECT_FALSE(inList(d));
+    EXPECT_TRUE(inList(k));
+    EXPECT_EQ(s.diamondblocknumber, 0);
+    EXPECT_EQ(sent("levelposdeathhit"), 0);
+    EXPECT_DOUBLE_EQ(lifeY(3), 41.9);
+}
+
+// ---- Skullballs and the main ball ------------------------------------------------------
+
+TEST_F(DeathTest, SkullballCostsABallAtAnyProgress) {
+    auto& s = InGame::state;
+    record().set_thelevel(3);
+    putSkull(0, 300, 300);
+    setBall(305, 305, 0, 3);
+    collide();
+    EXPECT_EQ(s.livesball, 2);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);
+    EXPECT_DOUBLE_EQ(lifeY(3), -78.15);
+    EXPECT_EQ(reported("kaboomii"), 1);
+    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(s.deathball1num, 1);  // it stays in play
+    EXPECT_DOUBLE_EQ(skull(0).x(), 300);
+}
+
+TEST_F(DeathTest, LastBallToASkullballBelowLevelEight) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    record().set_thelevel(2);
+    s.livesball = 1;
+    m.Redtrail->start();
+    putSkull(1, 300, 300);
+    setBall(305, 305, 3, 3);
+    collide();
+    EXPECT_EQ(sent("Purchaselife"), 1);
+    EXPECT_DOUBLE_EQ(ball().x(), -1000);  // moved out of the field
+    EXPECT_FALSE(m.Redtrail->running());
+    EXPECT_EQ(m.Fireball->alpha(), 0);
+    EXPECT_EQ(m.Bluetrail->alpha(), 1);  // the boosters' ends put the blue look back, far off the stage
+}
+
+TEST_F(DeathTest, SkullballAndSkullBlockInOneFrame) {
+    auto& s = InGame::state;
+    auto* b = skullBlockUnderBall();
+    putSkull(0, ball().x(), ball().y());
+    collide();
+    EXPECT_TRUE(inList(b));
+    EXPECT_EQ(s.livesball, 2);
+    EXPECT_EQ(sent("removetings"), 1);
+    // The lost ball meets nothing more in the pass: no Skullball contact is counted.
+    EXPECT_EQ(reported("kaboomii"), 0);
+    EXPECT_EQ(record().bouncetime(), 1);
+}
+
+TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    s.death = 1;
+    putSkull(0, 300, 300);
+    putSkull(1, 310, 300);
+    setBall(305, 302, 6, 3);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 400);
+    EXPECT_EQ(s.deathball1num, 0);
+    EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_EQ(s.deathball2num, 0);
+    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(m.greenx5->text(), "+200");
+    EXPECT_EQ(m.twogreenx5->text(), "+200");
+    EXPECT_DOUBLE_EQ(m.greenx5->x(), 280);
+    EXPECT_DOUBLE_EQ(m.twogreenx5->x(), 290);
+    EXPECT_TRUE(m.blackexplosion->running());
+    EXPECT_TRUE(m.blackexplosion2->running());
+    EXPECT_EQ(field_->hitnumber, 0);  // fixed slots leave the turn alone
+    EXPECT_EQ(s.livesball, 3);
+    EXPECT_EQ(reported("kaboom"), 1);
+    EXPECT_EQ(reported("kaboomii"), 1);
+    // Contact + kill per Skullball: four raises.
+    EXPECT_EQ(record().bouncetime(), 4);
+    seconds(0.5);
+    EXPECT_EQ(s.scorecount, 400);
+}
+
+TEST_F(DeathTest, ParkedSkullballMeetsNothing) {
+    putSkull(0, 300, 300);
+    parkSkull(&skull(0));
+    setBall(800, -800, 0, 3);
+    collide();
+    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(reported("kaboomii"), 0);
+}
+
+}  // namespace
+}  // namespace colltest

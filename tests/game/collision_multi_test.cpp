@@ -1,0 +1,459 @@
+// Multi Ball balls against blocks, Skullballs and the walls; Skullballs at the walls; the play
+// counters' caps and the achievements they report.
+
+#include "tests/game/collision_fixture.h"
+
+namespace colltest {
+namespace {
+
+
+// Multi Ball balls: 0 blue, 1 green, 2 yellow, 3 purple.
+struct MultiCase {
+    const char* name;
+    int ball;
+    int kind;
+    double colourLeft = 10;
+    bool breaks = false;
+    int score = 0;
+    bool spent = false;
+    const char* achievement = nullptr;
+};
+std::ostream& operator<<(std::ostream& o, const MultiCase& c) { return o << c.name; }
+
+class MultiBallKinds : public CollisionTest, public ::testing::WithParamInterface<MultiCase> {};
+
+TEST_P(MultiBallKinds, RuleOfTheKind) {
+    const MultiCase& c = GetParam();
+    auto& s = InGame::state;
+    s.colourblocknumber = c.colourLeft;
+    auto* b = placeCell(c.kind, 5, 5);
+    putMulti(c.ball, b->x() + 20, b->y() - 8);  // falling onto its top
+    double& ystep = c.ball == 0 ? field_->blueyDirection : c.ball == 1 ? field_->greenyDirection
+                  : c.ball == 2 ? field_->yellowyDirection : field_->purpleyDirection;
+    const double ystepBefore = ystep;
+    collide();
+    EXPECT_EQ(!inList(b), c.breaks);
+    EXPECT_EQ(s.levelscorecountinc, c.score);
+    EXPECT_EQ(multiCount(c.ball), c.spent ? 0 : 1);
+    if (c.spent) {
+        EXPECT_DOUBLE_EQ(multi(c.ball).x(), -600);
+        EXPECT_DOUBLE_EQ(multi(c.ball).y(), -600);
+        EXPECT_EQ(multi(c.ball).alpha(), 1);
+    } else {
+        EXPECT_EQ(ystep, -ystepBefore);  // bounced off the top
+    }
+    if (c.achievement) {
+        EXPECT_EQ(reported(c.achievement), 1);
+    }
+    // Multi Ball balls count nothing and never cost a life.
+    EXPECT_EQ(record().ppop(), 0);
+    EXPECT_EQ(record().bouncetime(), 0);
+    EXPECT_EQ(s.livesball, 3);
+    EXPECT_EQ(sent("removetings"), 0);
+    EXPECT_EQ(played("hits"), 0);
+}
+
+const MultiCase kMultiCases[] = {
+    {"blue ball, blue block", 0, 2, 10, true, 50},
+    {"green ball, green block", 1, 8, 10, true, 50},
+    {"yellow ball, yellow block", 2, 14, 10, true, 50},
+    {"purple ball, purple block", 3, 12, 10, true, 50},
+    {"blue ball, green block", 0, 8},
+    {"purple ball, yellow block", 3, 14},
+    {"green ball, green switch", 1, 1},
+    {"blue ball, grey", 0, 9},
+    {"yellow ball, key", 2, 10},
+    {"purple ball, lock", 3, 11},
+    {"green ball, control switch", 1, 13},
+    {"blue ball, special lock", 0, 15},
+    {"blue ball, closed diamond", 0, diamond, 1},
+    {"green ball, open diamond", 1, diamond, 0, true, 100},
+    {"blue ball, Skull Block", 0, death, 10, true, 200, true, "marksman"},
+    {"green ball, Skull Block", 1, death, 10, true, 200, true, "marksmanii"},
+    {"yellow ball, Skull Block", 2, death, 10, true, 200, true, "marksmaniii"},
+    {"purple ball, Skull Block", 3, death, 10, true, 200, true, "marksmaniv"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MultiBallKinds, ::testing::ValuesIn(kMultiCases));
+
+TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
+    auto& s = InGame::state;
+    auto* b = placeCell(12, 3, 3);
+    putMulti(3, b->x() + 20, b->y() - 8);
+    collide();
+    EXPECT_EQ(s.colourblocknumber, 9);
+    EXPECT_EQ(s.scorenumber->color(), 0x9900CCu);
+    EXPECT_EQ(ingamemenuscreens::state.greenx5->color(), 0xB84DB8u);
+    EXPECT_TRUE(ingamemenuscreens::state.purpleexplosion->running());
+    EXPECT_EQ(played("destroys"), 1);
+}
+
+TEST_F(CollisionTest, MultiBallDiamondHasNoPulse) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    auto* b = placeCell(diamond, 3, 3);
+    putMulti(0, b->x() + 20, b->y() - 8);
+    collide();
+    EXPECT_EQ(s.diamondblocknumber, 2);
+    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    EXPECT_EQ(record().diamondppop(), 0);
+}
+
+// Two balls on one block: the first with a rule breaks it, the later one only bounces.
+TEST_F(CollisionTest, TwoMultiBallsOneBlock) {
+    auto* b = placeCell(8, 4, 4);  // green
+    putMulti(1, b->x() + 20, b->y() - 8);
+    putMulti(0, b->x() + 30, b->y() - 8);
+    const double blueStep = field_->blueyDirection;
+    collide();
+    EXPECT_FALSE(inList(b));
+    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+    EXPECT_EQ(field_->blueyDirection, -blueStep);
+}
+
+// A block broken by a Multi Ball ball is still solid for the main ball in the same iteration:
+// it bounces and gets the contact effects, but no rule acts a second time.
+TEST_F(CollisionTest, BrokenBlockStillSolidForTheMainBall) {
+    auto* b = placeCell(8, 4, 4);
+    putMulti(1, b->x() + 20, b->y() - 8);
+    dropOnto(b, 1);
+    collide();
+    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+    EXPECT_EQ(InGame::state.colourblocknumber, 9);
+    EXPECT_EQ(field_->yDirection, -3);
+    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(record().ppop(), 0);
+}
+
+// A spent ball does nothing more in the pass: the blue block it also overlaps stays.
+TEST_F(CollisionTest, SpentBallBreaksNothingMore) {
+    auto& s = InGame::state;
+    auto* own = place(2, 100, 200);     // blue, tested second
+    auto* skull = place(death, 165.7, 200);  // tested first
+    putMulti(0, 160, 192);
+    collide();
+    EXPECT_FALSE(inList(skull));
+    EXPECT_TRUE(inList(own));
+    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.colourblocknumber, 10);
+    EXPECT_EQ(field_->blueballnum, 0);
+}
+
+TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
+    auto& m = ingamemenuscreens::state;
+    m.littleGreentrail->start();
+    const auto before = eng::tweenCount();
+    auto* b = placeCell(death, 4, 4);
+    putMulti(1, b->x() + 20, b->y() - 8);
+    collide();
+    EXPECT_EQ(m.littleGreentrail->alpha(), 0);
+    EXPECT_TRUE(m.littleGreentrail->running());  // hidden, not stopped
+    EXPECT_GT(eng::tweenCount(), before);
+    EXPECT_EQ(played("destroys"), 1);
+}
+
+// ---- Multi Ball balls and Skullballs ----------------------------------------------------
+
+TEST_F(CollisionTest, MultiBallDestroysASkullball) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    putSkull(0, 300, 300);
+    putMulti(2, 305, 305);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.deathball1num, 0);
+    EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_DOUBLE_EQ(skull(0).x(), 800);
+    EXPECT_DOUBLE_EQ(skull(0).y(), -800);
+    EXPECT_EQ(field_->yellowballnum, 0);
+    EXPECT_EQ(m.greenx5->text(), "+200");
+    EXPECT_DOUBLE_EQ(m.greenx5->x(), 280);
+    EXPECT_DOUBLE_EQ(m.greenx5->y(), 272.5);
+    EXPECT_TRUE(m.blackexplosion->running());
+    EXPECT_EQ(field_->hitnumber, 0);
+    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);  // no pulse
+    EXPECT_EQ(reported("Marksmanvii"), 1);
+    EXPECT_EQ(s.livesball, 3);
+    seconds(0.3);
+    EXPECT_EQ(s.scorecount, 200);
+}
+
+TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
+    auto& s = InGame::state;
+    putSkull(1, 300, 300);
+    putMulti(0, 305, 305);
+    collide();
+    EXPECT_EQ(s.deathball2num, 0);
+    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_DOUBLE_EQ(skull(1).x(), 300);
+    EXPECT_EQ(reported("Marksmanv"), 1);
+}
+
+// A Skullball destroyed earlier in the pass is gone: a second Multi Ball ball on it is not
+// spent and scores nothing, and the main ball on it is not lost.
+TEST_F(CollisionTest, DestroyedSkullballIsGoneForTheRestOfThePass) {
+    auto& s = InGame::state;
+    putSkull(0, 300, 300);
+    putMulti(1, 305, 305);  // green is tested first
+    putMulti(0, 302, 302);
+    setBall(304, 304, 0, 3);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(field_->greenballnum, 0);
+    EXPECT_EQ(field_->blueballnum, 1);
+    EXPECT_EQ(s.livesball, 3);
+    EXPECT_EQ(sent("removetings"), 0);
+    EXPECT_EQ(reported("kaboomii"), 0);
+}
+
+// A spent ball meets no second Skullball in the same pass.
+TEST_F(CollisionTest, SpentBallDestroysOneSkullball) {
+    auto& s = InGame::state;
+    putSkull(0, 300, 300);
+    putSkull(1, 310, 300);
+    putMulti(3, 305, 302);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.deathball1num, 0);
+    EXPECT_EQ(s.deathball2num, 1);
+}
+
+// Skullballs bounce off blocks by the side rule and nothing else.
+TEST_F(CollisionTest, SkullballOnlyBouncesOffBlocks) {
+    auto& s = InGame::state;
+    auto* b = place(green, 100, 200);
+    putSkull(0, 160, 205);  // beside the block, right of its centre
+    s.dxDirection = 2;
+    s.dyDirection = 3;
+    collide();
+    EXPECT_TRUE(inList(b));
+    EXPECT_DOUBLE_EQ(skull(0).x(), 175);
+    EXPECT_EQ(s.dxDirection, -2);
+    EXPECT_EQ(s.dyDirection, 3);
+    EXPECT_EQ(played("hits"), 0);
+    EXPECT_EQ(record().bouncetime(), 0);
+    EXPECT_EQ(s.levelscorecountinc, 0);
+    EXPECT_EQ(s.colourblocknumber, 10);
+}
+
+// ---- walls for the Multi Ball balls and the Skullballs ---------------------------------
+
+struct EdgeCase {
+    const char* name;
+    double x, y;
+    double hstep, vstep;
+    double hAfter, vAfter;
+    double xAfter, yAfter;
+};
+std::ostream& operator<<(std::ostream& o, const EdgeCase& c) { return o << c.name; }
+
+class MultiBallEdges : public CollisionTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(MultiBallEdges, AwayFromTheWall) {
+    const EdgeCase& c = GetParam();
+    putMulti(0, c.x, c.y);
+    field_->bluexDirection = c.hstep;
+    field_->blueyDirection = c.vstep;
+    collide();
+    EXPECT_EQ(field_->bluexDirection, c.hAfter);
+    EXPECT_EQ(field_->blueyDirection, c.vAfter);
+    EXPECT_DOUBLE_EQ(multi(0).x(), c.xAfter);
+    EXPECT_DOUBLE_EQ(multi(0).y(), c.yAfter);
+    EXPECT_EQ(played("hits"), 0);
+}
+
+const EdgeCase kMultiEdges[] = {
+    {"left, moving left", 2, 300, 4, 4, -4, 4, 12, 300},
+    {"left, already moving right", 2, 300, -4, 4, -4, 4, 12, 300},
+    {"right, moving right", 790, 300, -4, 4, 4, 4, 780, 300},
+    {"right, already moving left", 790, 300, 4, 4, 4, 4, 780, 300},
+    {"top, moving up", 400, 90, 4, -4, 4, 4, 400, 95},
+    {"top, already moving down", 400, 90, 4, 4, 4, 4, 400, 95},
+    {"bottom, moving down", 400, 470, 4, 4, 4, -4, 400, 465},
+    {"bottom, already moving up", 400, 470, 4, -4, 4, -4, 400, 465},
+    {"top-left corner", 2, 90, 4, -4, -4, 4, 12, 95},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MultiBallEdges, ::testing::ValuesIn(kMultiEdges));
+
+TEST_F(CollisionTest, SkullballHitsSoundOnlyAtTheRight) {
+    auto& s = InGame::state;
+    putSkull(0, 790, 300);
+    s.dxDirection = -2;
+    collide();
+    EXPECT_EQ(s.dxDirection, 2);
+    EXPECT_DOUBLE_EQ(skull(0).x(), 780);
+    EXPECT_EQ(played("hits"), 1);
+    audio_->clearPlayed();
+    putSkull(0, 2, 300);
+    collide();
+    EXPECT_EQ(s.dxDirection, -2);
+    EXPECT_DOUBLE_EQ(skull(0).x(), 12);
+    EXPECT_EQ(played("hits"), 0);
+}
+
+// The main ball at the walls: a contact each, and the vertical step always away from the wall.
+struct MainEdgeCase {
+    const char* name;
+    double x, y, vstep;
+    double xAfter, yAfter, vAfter;
+    int contacts;
+};
+std::ostream& operator<<(std::ostream& o, const MainEdgeCase& c) { return o << c.name; }
+
+class MainBallEdges : public CollisionTest, public ::testing::WithParamInterface<MainEdgeCase> {};
+
+TEST_P(MainBallEdges, PushedBack) {
+    const MainEdgeCase& c = GetParam();
+    setBall(c.x, c.y, 0, c.vstep);
+    collide();
+    EXPECT_DOUBLE_EQ(ball().x(), c.xAfter);
+    EXPECT_DOUBLE_EQ(ball().y(), c.yAfter);
+    EXPECT_EQ(field_->yDirection, c.vAfter);
+    EXPECT_EQ(record().bouncetime(), c.contacts);
+    EXPECT_EQ(played("hits"), c.contacts);
+}
+
+const MainEdgeCase kMainEdges[] = {
+    {"left", 2, 300, 3, 12, 300, 3, 1},
+    {"right", 780, 300, 3, 770, 300, 3, 1},
+    {"top, moving up", 400, 90, -3, 400, 95, 3, 1},
+    {"top, pushed in while moving down", 400, 90, 3, 400, 95, 3, 1},
+    {"bottom, moving down", 400, 460, 3, 400, 455, -3, 1},
+    {"bottom, pushed in while moving up", 400, 460, -3, 400, 455, -3, 1},
+    {"corner: left and bottom", 2, 460, 3, 12, 455, -3, 2},
+    {"in the field", 400, 300, 3, 400, 300, 3, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MainBallEdges, ::testing::ValuesIn(kMainEdges));
+
+// A ball pushed into a wall never sticks there: over many frames it leaves.
+TEST_F(CollisionTest, BallPushedIntoTheTopLeavesIt) {
+    setBall(400, 80, 0, 3);  // deep in the top bar, moving down
+    for (int i = 0; i < 6; ++i) {
+        collide();
+        ball().setY(ball().y() + field_->yDirection);  // the loop's vertical step
+    }
+    EXPECT_GT(ball().y(), 95.3);
+    EXPECT_EQ(field_->yDirection, 3);
+}
+
+// ---- counters and achievements ----------------------------------------------------------
+
+struct CounterCase {
+    const char* name;
+    int kind;
+    int frame;
+    double key;
+    double colourLeft;
+    double orv::mainMenu::Fields::*counter;
+    double before, after;
+    const char* achievement;
+    bool reports;
+};
+std::ostream& operator<<(std::ostream& o, const CounterCase& c) { return o << c.name; }
+
+class Counters : public CollisionTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(Counters, CapsAndReports) {
+    const CounterCase& c = GetParam();
+    auto& s = InGame::state;
+    s.key = c.key;
+    s.colourblocknumber = c.colourLeft;
+    menu().*c.counter = c.before;
+    auto* b = placeCell(c.kind, 6, 6);
+    dropOnto(b, c.frame);
+    collide();
+    EXPECT_EQ(menu().*c.counter, c.after);
+    EXPECT_EQ(reported(c.achievement), c.reports ? 1 : 0);
+}
+
+using MF = orv::mainMenu::Fields;
+const CounterCase kCounters[] = {
+    {"bounce 999 to 1000", 9, 0, 0, 10, &MF::_bouncetime, 999, 1000, "gravity", true},
+    {"bounce at 1000 stays", 9, 0, 0, 10, &MF::_bouncetime, 1000, 1000, "gravity", true},
+    {"pop 999 to 1000", 8, 1, 0, 10, &MF::_ppop, 999, 1000, "pop", true},
+    {"pop 998 to 999", 8, 1, 0, 10, &MF::_ppop, 998, 999, "pop", false},
+    {"key 99 to 100", 10, 3, 0, 10, &MF::_keyppop, 99, 100, "thekeytosuccess", true},
+    {"key 100 to 101", 10, 3, 0, 10, &MF::_keyppop, 100, 101, "thekeytosuccess", false},
+    {"key at 101 stays", 10, 3, 0, 10, &MF::_keyppop, 101, 101, "thekeytosuccess", false},
+    {"lock 49 to 50", 11, 3, 1, 10, &MF::_lockppop, 49, 50, "accessgranted", true},
+    {"lock at 50 stays", 11, 3, 1, 10, &MF::_lockppop, 50, 50, "accessgranted", true},
+    {"diamond 99 to 100", diamond, 0, 0, 0, &MF::_diamondppop, 99, 100, "diamondspop", true},
+    {"diamond 100 to 101", diamond, 0, 0, 0, &MF::_diamondppop, 100, 101, "diamondspop", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Counters, ::testing::ValuesIn(kCounters));
+
+TEST_F(CollisionTest, AchievementReportedOnce) {
+    auto& s = InGame::state;
+    menu()._bouncetime = 999;
+    for (int i = 0; i < 3; ++i) {
+        setBall(2, 300, 0, 3);
+        collide();
+    }
+    EXPECT_EQ(reported("gravity"), 1);
+    EXPECT_EQ(record().Gravity(), 1);
+    EXPECT_EQ(menu()._bouncetime, 1000);
+    (void)s;
+}
+
+TEST_F(CollisionTest, RainbowAfterFiveColours) {
+    // Star Blocks: green, yellow, purple, red, blue, each from another colour.
+    const int kinds[5] = {1, 3, 4, 7, 0};
+    int frame = 0;  // blue
+    for (int i = 0; i < 5; ++i) {
+        auto* b = placeCell(kinds[i], 2 + i, 4);
+        dropOnto(b, frame);
+        collide();
+        frame = ball().currentFrame();
+        EXPECT_EQ(reported("rainbow"), i == 4 ? 1 : 0) << i;
+        InGame::state.blocks.clear();
+    }
+    EXPECT_EQ(field_->totalcolorswitch, 5);
+    EXPECT_EQ(record().Rainbow(), 1);
+}
+
+TEST_F(CollisionTest, ThreeContactsInOnePass) {
+    place(9, 6, 200);
+    place(9, 71.7, 200);
+    setBall(60, 190, 0, 3);  // on the seam, not at a wall
+    collide();
+    EXPECT_EQ(record().bouncetime(), 2);
+    setBall(2, 190, 0, 3);  // over the first block and the left wall
+    InGame::state.blocks.clear();
+    place(9, 6, 200);
+    collide();
+    EXPECT_EQ(record().bouncetime(), 4);
+}
+
+class NoGameServices : public CollisionTest {
+    Device device() const override { return Device::None; }
+};
+
+TEST_F(NoGameServices, FlagsStayAndCountersStop) {
+    menu()._keyppop = 99;
+    for (int i = 0; i < 3; ++i) {
+        auto* k = placeCell(10, 3 + i, 3);
+        dropOnto(k, 3);
+        InGame::state.key = 0;
+        collide();
+    }
+    EXPECT_EQ(menu()._keyppop, 101);
+    EXPECT_EQ(record().KeySuccess(), 0);
+    EXPECT_EQ(calls("playgames", "unlockAchievement") + calls("gamecenter", "reportAchievement"), 0);
+}
+
+class IosDevice : public CollisionTest {
+    Device device() const override { return Device::Ios; }
+};
+
+TEST_F(IosDevice, GameCenterAtFullPercent) {
+    auto* b = placeCell(death, 4, 4);
+    putMulti(0, b->x() + 20, b->y() - 8);
+    collide();
+    const auto c = services_->callLog.calls("gamecenter", "reportAchievement");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].args[0], "marksman");
+    EXPECT_EQ(std::stod(c[0].args[1]), 100);
+    EXPECT_EQ(record().Marksman1(), 1);
+}
+
+}  // namespace
+}  // namespace colltest

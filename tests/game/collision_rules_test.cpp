@@ -1,0 +1,432 @@
+// The main ball against every block kind in every look: what breaks, the score, the counters,
+// the sound, the look; the bounce, the seam of two blocks, keys and locks, the diamond phase,
+// the score pops and the count-up.
+
+#include "tests/game/collision_fixture.h"
+
+namespace colltest {
+namespace {
+
+
+// Frames: 0 blue, 1 green, 2 purple, 3 red, 4 silver, 5 yellow, 6 fire, 7 diamond.
+struct KindCase {
+    const char* name;
+    int kind;
+    int frame;
+    double keyBefore = 0;
+    double colourLeft = 10;  // colourblocknumber before the hit
+    // Expected.
+    bool breaks = false;      // taken out of the list at once
+    int score = 0;            // levelscorecountinc after
+    int frameAfter = -1;      // -1: unchanged
+    double colourAfter = -1;  // BallColour after; -1: unchanged
+    double keyAfter = -1;     // -1: unchanged
+    double switchnumAfter = 0;
+    double ppop = 0;          // the pop counter after
+    const char* sound = nullptr;  // the rule's own sound
+    const char* id = nullptr;     // a navigation id the rule sends
+};
+
+std::ostream& operator<<(std::ostream& o, const KindCase& c) { return o << c.name; }
+
+class MainBallKinds : public CollisionTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(MainBallKinds, RuleOfTheKind) {
+    const KindCase& c = GetParam();
+    auto& s = InGame::state;
+    s.key = c.keyBefore;
+    s.colourblocknumber = c.colourLeft;
+    s.colour = s.bcolour = 1;
+    auto* b = placeCell(c.kind, 4, 6);
+    dropOnto(b, c.frame);
+    const double startY = ball().y();
+    audio_->clearPlayed();
+
+    collide();
+
+    EXPECT_EQ(!inList(b), c.breaks);
+    EXPECT_EQ(s.levelscorecountinc, c.score);
+    EXPECT_EQ(ball().currentFrame(), c.frameAfter < 0 ? c.frame : c.frameAfter);
+    if (c.colourAfter >= 0) {
+        EXPECT_EQ(s.colour, c.colourAfter);
+        EXPECT_EQ(s.bcolour, c.colourAfter);
+        for (auto& life : {s.life1.get(), s.life2.get(), s.life3.get()})
+            EXPECT_EQ(life->currentFrame(), c.frameAfter);
+    } else {
+        EXPECT_EQ(s.colour, 1);
+    }
+    EXPECT_EQ(s.key, c.keyAfter < 0 ? c.keyBefore : c.keyAfter);
+    EXPECT_EQ(s.switchnum, c.switchnumAfter);
+    EXPECT_EQ(record().ppop(), c.ppop);
+    // Every contact bounces the ball off the top, whatever the rule does, and counts once.
+    EXPECT_EQ(field_->yDirection, -3);
+    EXPECT_DOUBLE_EQ(ball().y(), startY - 5);
+    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(played("hits"), 1);
+    for (const char* snd : {"destroys", "colourswitchs", "lockblocks"})
+        EXPECT_EQ(played(snd), c.sound && std::string(c.sound) == snd ? 1 : 0) << snd;
+    EXPECT_EQ(sent("keysound"), c.id ? 1 : 0);
+}
+
+const KindCase kKindCases[] = {
+    // Colour blocks break for their colour, Steel Ball and Fire Ball.
+    {"green block, green ball", green, 1, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"green block, Steel Ball", green, 4, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"green block, Fire Ball", green, 6, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"green block, blue ball", green, 0},
+    {"green block, diamond ball", green, 7},
+    {"blue block, blue ball", blue, 0, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"blue block, yellow ball", blue, 5},
+    {"yellow block, yellow ball", 14, 5, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"yellow block, red ball", 14, 3},
+    {"purple block, purple ball", 12, 2, 0, 10, true, 50, -1, -1, -1, 0, 1, "destroys"},
+    {"purple block, green ball", 12, 1},
+    // The control switch: any look; breaks, no score.
+    {"control switch, diamond ball", 13, 7, 0, 10, true, 0, -1, -1, -1, 1, 1},
+    {"control switch, blue ball", 13, 0, 0, 10, true, 0, -1, -1, -1, 1, 1},
+    // Star Blocks recolour from the other colour looks and stay.
+    {"green switch, blue ball", 1, 0, 0, 10, false, 0, 1, 2, -1, 0, 0, "colourswitchs"},
+    {"blue switch, red ball", 0, 3, 0, 10, false, 0, 0, 1, -1, 0, 0, "colourswitchs"},
+    {"yellow switch, purple ball", 3, 2, 0, 10, false, 0, 5, 3, -1, 0, 0, "colourswitchs"},
+    {"purple switch, green ball", 4, 1, 0, 10, false, 0, 2, 4, -1, 0, 0, "colourswitchs"},
+    {"red switch, yellow ball", 7, 5, 0, 10, false, 0, 3, 5, -1, 0, 0, "colourswitchs"},
+    {"green switch, green ball (own colour)", 1, 1},
+    {"green switch, Steel Ball", 1, 4},
+    {"red switch, Fire Ball", 7, 6},
+    {"blue switch, diamond ball", 0, 7},
+    // Keys: the red ball without a key.
+    {"key, red ball", key, 3, 0, 10, true, 0, -1, -1, 1, 0, 1, nullptr, "keysound"},
+    {"key, red ball already carrying one", key, 3, 1},
+    {"key, blue ball", key, 0},
+    {"key, Steel Ball", key, 4},
+    // Locks open for the red ball with a key; they stay in the list while they shrink.
+    {"lock, red ball with key", lock, 3, 1, 10, false, 0, -1, -1, 0, 0, 1, "lockblocks"},
+    {"lock, red ball without key", lock, 3, 0},
+    {"lock, Fire Ball with key", lock, 6, 1},
+    {"special lock, red ball with key", slock, 3, 1, 10, false, 0, -1, -1, 0, 0, 1, "lockblocks"},
+    {"special lock, purple ball with key", slock, 2, 1},
+    // Diamonds: once no colour block and no special lock is left, any look.
+    {"diamond, colours gone, blue ball", diamond, 0, 0, 0, true, 100, -1, -1, -1, 0, 1, "destroys"},
+    {"diamond, colours gone, Steel Ball", diamond, 4, 0, 0, true, 100, -1, -1, -1, 0, 1, "destroys"},
+    {"diamond, a colour block left", diamond, 7, 0, 1},
+    // Grey: bounce only.
+    {"grey, blue ball", grey, 0},
+    {"grey, Fire Ball", grey, 6},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MainBallKinds, ::testing::ValuesIn(kKindCases));
+
+TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
+    auto& s = InGame::state;
+    auto* b = placeCell(green, 2, 3);
+    dropOnto(b, 1);
+    collide();
+    EXPECT_EQ(s.colourblocknumber, 9);
+    EXPECT_EQ(s.incscore, 1);
+    auto& pop = *ingamemenuscreens::state.greenx5;
+    EXPECT_EQ(pop.text(), "+50");
+    EXPECT_EQ(pop.color(), 0x00CC00u);
+    EXPECT_DOUBLE_EQ(pop.x(), kCol[2] - 5);
+    EXPECT_DOUBLE_EQ(pop.y(), kRow[3] - 37.5);
+    EXPECT_TRUE(ingamemenuscreens::state.greenexplosion->running());
+    EXPECT_EQ(s.scorenumber->color(), 0x66FF00u);
+    // The block left the field at once.
+    EXPECT_DOUBLE_EQ(b->x(), -300);
+    EXPECT_EQ(b->width(), 0);
+    // The count-up: five ticks of 10 within 0.25 s; white again at 0.4 s.
+    EXPECT_EQ(s.scorecount, 0);
+    seconds(0.3);
+    EXPECT_EQ(s.scorecount, 50);
+    EXPECT_EQ(s.scorenumber->text(), "50");
+    seconds(0.2);
+    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+}
+
+TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    m.Bluetrail->start();
+    auto* b = placeCell(1, 5, 5);  // green switch
+    dropOnto(b, 0);
+    collide();
+    EXPECT_TRUE(m.Greentrail->running());
+    EXPECT_EQ(m.Greentrail->alpha(), 1);
+    EXPECT_FALSE(m.Bluetrail->running());
+    EXPECT_EQ(m.Bluetrail->alpha(), 0);
+    EXPECT_TRUE(m.greenballexplosion->running());
+    EXPECT_EQ(field_->greencolorswitch, 1);
+    EXPECT_EQ(field_->totalcolorswitch, 1);
+    seconds(0.4);
+    EXPECT_EQ(s.bordertopgreen->alpha(), 1);
+    EXPECT_EQ(s.borderleftgreen->alpha(), 1);
+    EXPECT_EQ(s.bordertopblue->alpha(), 0);
+    EXPECT_EQ(s.borderbottomblue->alpha(), 0);
+    EXPECT_EQ(s.bordertopred->alpha(), 0);
+}
+
+TEST_F(CollisionTest, ControlSwitchTogglesTheSteering) {
+    auto& s = InGame::state;
+    auto* first = placeCell(13, 1, 1);
+    dropOnto(first, 0);
+    collide();
+    EXPECT_EQ(s.switchnum, 1);
+    EXPECT_TRUE(ingamemenuscreens::state.switchimage->visible());
+    auto* second = placeCell(13, 8, 8);
+    dropOnto(second, 0);
+    collide();
+    EXPECT_EQ(s.switchnum, 0);
+    EXPECT_FALSE(ingamemenuscreens::state.switchimage->visible());
+}
+
+// A ball landing on the seam of two blocks: the block tested first (listed last) bounces it up;
+// the other sees it moving up and pushes it sideways.
+TEST_F(CollisionTest, SeamOfTwoBlocks) {
+    auto* a = place(grey, 100, 200);
+    auto* b = place(grey, 165.7, 200);
+    (void)a;
+    (void)b;
+    setBall(160, 190, 0, 3);
+    collide();
+    EXPECT_EQ(record().bouncetime(), 2);
+    EXPECT_EQ(played("hits"), 2);
+    EXPECT_EQ(field_->yDirection, -3);
+    EXPECT_DOUBLE_EQ(ball().y(), 185);
+    EXPECT_DOUBLE_EQ(ball().x(), 175);
+}
+
+TEST_F(CollisionTest, TouchingIsNotAHit) {
+    auto* b = place(green, 100, 200);
+    setBall(120, 200 - 18.7, 1, 3);  // bottom edge on the block's top edge
+    collide();
+    EXPECT_TRUE(inList(b));
+    EXPECT_EQ(field_->yDirection, 3);
+    EXPECT_EQ(record().bouncetime(), 0);
+}
+
+TEST_F(CollisionTest, BallSidesPushWithoutFlipping) {
+    place(grey, 100, 200);
+    setBall(160, 205, 0, 3);  // right of the centre, beside the block
+    collide();
+    EXPECT_DOUBLE_EQ(ball().x(), 175);
+    EXPECT_EQ(field_->yDirection, 3);
+}
+
+// Rectangles are taken once: after a block pushed the ball, later blocks still meet the ball
+// where it stood when the pass began.
+TEST_F(CollisionTest, RectanglesAreTakenAtTheStart) {
+    place(green, 100, 200);  // tested second
+    place(grey, 100, 200);   // tested first, same place
+    setBall(120, 190, 1, 3);
+    collide();
+    // Both contacts ran (the second on the frame-start rectangle), and the green block broke.
+    EXPECT_EQ(record().bouncetime(), 2);
+    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+}
+
+TEST_F(CollisionTest, EmptyListStillRunsTheEdges) {
+    setBall(2, 300, 0, 3);
+    collide();
+    EXPECT_DOUBLE_EQ(ball().x(), 12);
+    EXPECT_EQ(record().bouncetime(), 1);
+}
+
+// ---- keys and locks --------------------------------------------------------------------
+
+TEST_F(CollisionTest, KeySignFliesToTheHud) {
+    auto* k = placeCell(key, 3, 4);
+    dropOnto(k, 3);
+    collide();
+    auto& sign = *ingamemenuscreens::state.keyimage;
+    EXPECT_TRUE(sign.visible());
+    EXPECT_DOUBLE_EQ(sign.x(), kCol[3] + 16);
+    EXPECT_DOUBLE_EQ(sign.y(), kRow[4] + 8.7);
+    EXPECT_NEAR(sign.width(), 31.7, 1e-9);
+    seconds(0.9);
+    EXPECT_NEAR(sign.x(), 601.2, 1e-6);
+    EXPECT_NEAR(sign.y(), 8.4, 1e-6);
+    EXPECT_NEAR(sign.width(), 43, 1e-6);
+    EXPECT_NEAR(sign.height(), 22, 1e-6);
+    EXPECT_EQ(record().keyppop(), 1);
+}
+
+// A key listed after a lock is tested first: the lock opens in the same pass.
+TEST_F(CollisionTest, KeyAndLockInOnePass) {
+    auto& s = InGame::state;
+    auto* l = place(lock, 100, 200);
+    auto* k = place(key, 165.7, 200);
+    setBall(160, 190, 3, 3);
+    collide();
+    EXPECT_FALSE(inList(k));
+    EXPECT_EQ(s.key, 0);
+    EXPECT_TRUE(inList(l));  // opening: stays until a later removal
+    EXPECT_EQ(record().lockppop(), 1);
+    EXPECT_FALSE(ingamemenuscreens::state.keyimage->visible());
+    EXPECT_DOUBLE_EQ(ingamemenuscreens::state.keyimage->y(), -91.65);
+}
+
+TEST_F(CollisionTest, OpenedLockShrinksAndIsCollectedLater) {
+    auto& s = InGame::state;
+    s.key = 1;
+    auto* l = place(lock, 100, 200);
+    setBall(120, 190, 3, 3);
+    collide();
+    // Re-pivoted to its centre without moving.
+    EXPECT_NEAR(l->boundsInParent().x, 100, 1e-9);
+    EXPECT_NEAR(l->boundsInParent().y, 200, 1e-9);
+    seconds(0.2);
+    EXPECT_NEAR(l->width(), 71.7, 1e-6);
+    EXPECT_NEAR(l->height(), 34.5, 1e-6);
+    seconds(0.5);
+    EXPECT_EQ(l->width(), 0);
+    EXPECT_EQ(l->alpha(), 1);
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(l->x(), -300);
+    EXPECT_TRUE(inList(l));
+    // The next removal collects it.
+    auto* g = placeCell(green, 8, 8);
+    dropOnto(g, 1);
+    collide();
+    EXPECT_FALSE(inList(l));
+    EXPECT_FALSE(inList(g));
+}
+
+// A lock that has started to open is opened once: a second key meeting it while it shrinks is
+// kept, and the count goes down once.
+TEST_F(CollisionTest, LockOpensOnce) {
+    auto& s = InGame::state;
+    s.slockblocknumber = 2;
+    s.key = 1;
+    place(slock, 100, 200);
+    setBall(120, 190, 3, 3);
+    collide();
+    EXPECT_EQ(s.slockblocknumber, 1);
+    EXPECT_EQ(s.key, 0);
+    frames(2);
+    // Another key in hand, the ball meets the shrinking lock again.
+    s.key = 1;
+    setBall(120, 190, 3, 3);
+    audio_->clearPlayed();
+    collide();
+    EXPECT_EQ(s.slockblocknumber, 1);
+    EXPECT_EQ(s.key, 1);
+    EXPECT_EQ(record().lockppop(), 1);
+    EXPECT_EQ(played("lockblocks"), 0);
+    EXPECT_EQ(field_->yDirection, -3);  // still solid: the ball bounces
+}
+
+// ---- the diamond phase ------------------------------------------------------------------
+
+// The last colour block listed after a diamond: both break in one pass, before the ball
+// shows the diamond look.
+TEST_F(CollisionTest, LastColourAndDiamondInOnePass) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 1;
+    auto* d = place(diamond, 100, 200);
+    auto* g = place(green, 165.7, 200);
+    setBall(160, 190, 1, 3);
+    collide();
+    EXPECT_FALSE(inList(g));
+    EXPECT_FALSE(inList(d));
+    EXPECT_EQ(s.colourblocknumber, 0);
+    EXPECT_EQ(s.diamondblocknumber, 2);
+    EXPECT_EQ(s.levelscorecountinc, 150);
+    EXPECT_EQ(record().diamondppop(), 1);
+}
+
+TEST_F(CollisionTest, DiamondWaitsForSpecialLocks) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    s.slockblocknumber = 1;
+    auto* d = placeCell(diamond, 6, 6);
+    dropOnto(d, 7);
+    collide();
+    EXPECT_TRUE(inList(d));
+    EXPECT_EQ(s.diamondblocknumber, 3);
+}
+
+TEST_F(CollisionTest, UnsetColourCountKeepsDiamondsClosed) {
+    auto& s = InGame::state;
+    s.colourblocknumber = std::numeric_limits<double>::quiet_NaN();
+    auto* d = placeCell(diamond, 6, 6);
+    dropOnto(d, 7);
+    collide();
+    EXPECT_TRUE(inList(d));
+}
+
+// ---- pops and the count-up --------------------------------------------------------------
+
+TEST_F(CollisionTest, PopSlotsRotate) {
+    auto& m = ingamemenuscreens::state;
+    const int cols[4] = {1, 4, 7, 10};
+    eng::TextField* slots[4] = {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get(), m.greenx5.get()};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = placeCell(green, cols[i], 6);
+        dropOnto(b, 1);
+        collide();
+        EXPECT_DOUBLE_EQ(slots[i]->x(), kCol[cols[i]] - 5) << i;
+        EXPECT_EQ(field_->hitnumber, (i + 1) % 3) << i;
+    }
+    EXPECT_TRUE(m.greenexplosion1->running());
+    EXPECT_TRUE(m.greenexplosion2->running());
+    seconds(0.5);
+    EXPECT_EQ(InGame::state.scorecount, 200);
+    EXPECT_EQ(InGame::state.levelscorecountinc, 200);
+}
+
+TEST_F(CollisionTest, PopAnimation) {
+    auto* b = placeCell(blue, 3, 3);
+    dropOnto(b, 0);
+    collide();
+    auto& pop = *ingamemenuscreens::state.greenx5;
+    EXPECT_NEAR(pop.width(), 70.45, 1e-9);
+    EXPECT_NEAR(pop.height(), 40.6, 1e-9);
+    seconds(0.25);
+    EXPECT_NEAR(pop.fontSize(), 30, 1e-6);
+    EXPECT_NEAR(pop.alpha(), 1, 1e-6);
+    seconds(0.35);
+    EXPECT_NEAR(pop.fontSize(), 15, 1e-6);
+    EXPECT_NEAR(pop.alpha(), 0, 1e-6);
+}
+
+// Until the overlay builds its sprites, the step skips what is missing and goes on.
+TEST_F(CollisionTest, CopesWithoutTheOverlay) {
+    auto& m = ingamemenuscreens::state;
+    for (auto* t : {&m.greenx5, &m.onegreenx5, &m.twogreenx5}) t->reset();
+    m.greenexplosion.reset();
+    m.keyimage.reset();
+    m.switchimage.reset();
+    m.greenballexplosion.reset();
+    auto* g = placeCell(green, 2, 2);
+    auto* k = placeCell(key, 4, 2);
+    auto* c = placeCell(13, 6, 2);
+    auto* sw = placeCell(1, 8, 2);
+    for (auto* b : {g, k, c, sw}) {
+        dropOnto(b, b == k ? 3 : b == sw ? 0 : 1);
+        collide();
+    }
+    EXPECT_FALSE(inList(g));
+    EXPECT_FALSE(inList(k));
+    EXPECT_FALSE(inList(c));
+    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+    EXPECT_EQ(InGame::state.key, 1);
+    EXPECT_EQ(InGame::state.colour, 2);
+    seconds(0.5);
+    EXPECT_EQ(InGame::state.scorecount, 50);
+    // With no ball at all, only the walls and the other balls are tested.
+    ingamemenuscreens::state = {};
+    placeCell(green, 3, 3);
+    collide();
+    EXPECT_EQ(record().bouncetime(), 4);
+}
+
+TEST_F(CollisionTest, SoundsOffPlayNothing) {
+    menu().togglesfx = 1;
+    auto* b = placeCell(green, 3, 3);
+    dropOnto(b, 1);
+    collide();
+    EXPECT_FALSE(inList(b));
+    EXPECT_EQ(played("hits"), 0);
+    EXPECT_EQ(played("destroys"), 0);
+}
+
+}  // namespace
+}  // namespace colltest

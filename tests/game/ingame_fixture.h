@@ -1,0 +1,112 @@
+#pragma once
+// A play field on a stage over a fresh loop, with the objects of the in-level menus that the
+// play field moves, and every navigation id it sends caught at the stage.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Loop.h"
+#include "engine/tween/Tween.h"
+#include "game/ClassState.h"
+#include "game/GameContext.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+#include "services/Services.h"
+
+namespace orv::test {
+
+class PlayField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetClassState();
+        resetRouter();
+        stage = std::make_unique<eng::Stage>();
+        stage->addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
+            if (auto* n = dynamic_cast<NavigationEvent*>(&e); n && n->params) ids.push_back(n->params->id);
+        });
+        field = std::make_unique<InGame>();
+        stage->addChild(field.get());
+        field->drawGame2();
+        auto& m = ingamemenuscreens::state;
+        m.ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
+        m.ball_mc->setQuadSize(18.7, 18.7);
+        m.ball_mc->setPosition(400, 300);
+        stage->addChild(m.ball_mc.get());
+        m.getreadytext = std::make_unique<eng::TextField>(293.7, 52.8, "Get Ready!");
+        m.getreadytext->setAlpha(0);
+        m.nextlevelBtn = std::make_unique<eng::Button>(nullptr);
+        m.nextlevelBtn->setPosition(552.6, -203.55);
+        m.nextlevelBtn->setAlpha(0);
+        m.pauseBtn = std::make_unique<eng::Button>(nullptr);
+        m.activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
+        m.activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
+        m.activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
+        m.levelscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+        m.bonusscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+        m.totalscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+    }
+
+    void TearDown() override {
+        field.reset();
+        resetClassState();
+        stage.reset();
+        if (services_) setServices(nullptr);
+    }
+
+    // Local services in a fresh folder (for the calls the completion makes).
+    svc::Services& withServices() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ingame-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        services_ = svc::makeLocalServices(svc::ServiceOptions::forFamily(svc::PlatformFamily::Android, dir_.string()));
+        setServices(services_.get());
+        return *services_;
+    }
+
+    // Places n blocks of one kind from the pool, as a level script does (top-left pivot,
+    // one cell in size).
+    std::vector<block*> place(int n, int kind = kindCode(BlockKind::Grey)) {
+        std::vector<block*> out;
+        for (int i = 0; i < n; ++i) {
+            block* b = InGame::state.pool->getSpriteAs<block>();
+            if (!b) break;
+            stage->addChild(b);
+            b->setPivot(0, 0);
+            b->setPosition(6 + 65.7 * (i % 12), 95.3 + 31.6 * (i / 12));
+            b->setWidth(65.7);
+            b->setHeight(31.6);
+            b->changeTexture(kind);
+            InGame::state.blocks.push_back(b);
+            out.push_back(b);
+        }
+        return out;
+    }
+
+    int sent(const std::string& id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+
+    void frames(int n) { loop.run(n); }
+
+    eng::Loop loop;
+    std::unique_ptr<eng::Stage> stage;
+    std::unique_ptr<InGame> field;
+    std::vector<std::string> ids;
+
+private:
+    std::unique_ptr<svc::Services> services_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace orv::test

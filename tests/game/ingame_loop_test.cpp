@@ -1,0 +1,382 @@
+// The per-frame loop, the star clock, the completion and its stars, scores and achievements.
+
+#include "tests/game/ingame_fixture.h"
+
+#include "game/Savegame.h"
+
+namespace orv::test {
+namespace {
+
+struct Band {
+    double x;
+    int stars;
+};
+
+TEST(StarBands, FromTheBarPosition) {
+    const Band bands[] = {{337.35, 3}, {300, 3}, {275.38, 3}, {275.37, 2}, {260, 2},
+                          {245.44, 2}, {245.43, 1}, {214.55, 1}, {213.7, 1}};
+    for (const auto& b : bands) EXPECT_EQ(TimeBar::starsAt(b.x), b.stars) << "x " << b.x;
+}
+
+TEST(StarBands, TheBarShowsThroughItsWindow) {
+    EXPECT_NEAR(TimeBar::visibleLength(337.35), 122.8, 1e-9);
+    EXPECT_NEAR(TimeBar::visibleLength(275.38), 60.83, 1e-9);
+    EXPECT_NEAR(TimeBar::visibleLength(245.44), 30.89, 1e-9);
+    EXPECT_EQ(TimeBar::visibleLength(214.55), 0);
+    EXPECT_EQ(TimeBar::visibleLength(213.7), 0);
+}
+
+TEST(TimeBonus, FramesLeftOverTen) {
+    const std::pair<int, int> cases[] = {{10800, 1080}, {25, 2}, {9, 0}, {0, 0}, {-40, 0}};
+    for (auto [left, bonus] : cases) EXPECT_EQ(timeBonusOf(left), bonus) << left;
+}
+
+// The star clock as the level start runs it: 360 s from 337.35 to 213.7, default ease.
+TEST_F(PlayField, TheBarsCourseOver360Seconds) {
+    auto* bar = InGame::state.timebonustimer.get();
+    ASSERT_NE(bar, nullptr);
+    bar->setX(TimeBar::kStartX);
+    eng::tweenTo(bar, TimeBar::kSeconds, {{eng::Prop::X, TimeBar::kEndX}});
+    int threeEnds = -1, twoEnds = -1;
+    for (int f = 1; f <= 360 * 30 + 2; ++f) {
+        frames(1);
+        if (threeEnds < 0 && TimeBar::starsAt(bar->x()) < 3) threeEnds = f;
+        if (twoEnds < 0 && TimeBar::starsAt(bar->x()) < 2) twoEnds = f;
+    }
+    EXPECT_NEAR(threeEnds / 30.0, 105.7, 0.2);
+    EXPECT_NEAR(twoEnds / 30.0, 177.6, 0.2);
+    EXPECT_DOUBLE_EQ(bar->x(), TimeBar::kEndX);
+}
+
+class Completion : public PlayField {
+protected:
+    // A level in play: the field placed, the loop on.
+    void startLevel(int levelNumber, int blockPoints, int framesLeft, double barX) {
+        auto& s = InGame::state;
+        s.Level = levelNumber - 1;
+        s.colourblocknumber = 0;
+        s.slockblocknumber = 0;
+        s.diamondblocknumber = 1;
+        s.levelscorecountinc = blockPoints;
+        s.timebonustimer->setX(barX);
+        place(10);
+        field->myFunction();
+        s.timebonusnumber = framesLeft + 1;  // the loop takes one on the winning frame
+    }
+    void winNextFrame() {
+        InGame::state.diamondblocknumber = 0;
+        frames(1);
+    }
+    Savegame so;
+};
+
+TEST_F(Completion, StarsScoresAndTheWorldScore) {
+    auto& sv = withServices();
+    so.set_levelscore(3, 300);
+    so.set_WWorldscore(1, 1000);
+    startLevel(3, 300, 505, 275.38);
+    winNextFrame();
+    auto& s = InGame::state;
+    EXPECT_EQ(field->wonStars, 3);
+    EXPECT_EQ(s.timebonusnumber, 50);
+    EXPECT_DOUBLE_EQ(s.totalscorenumcount, 350);
+    EXPECT_DOUBLE_EQ(so.levelscore(3), 350);
+    EXPECT_DOUBLE_EQ(so.WWorldscore(1), 1350);  // the whole new best, not the difference
+    EXPECT_EQ(sv.callLog.count("playgames", "submitScore") + sv.callLog.count("gamecenter", "reportScore"), 1u);
+    EXPECT_EQ(s.thislevel, 3);
+    EXPECT_EQ(s.nxtlvl, 1);
+    EXPECT_EQ(s.death, 0);  // 3 at the win, then the Fire Ball end puts it back to 0
+    EXPECT_EQ(s.gamerunning, 0);
+    EXPECT_EQ(sent("anstart"), 1);
+    EXPECT_EQ(sent("addispressed"), 2);  // the launch and the completion
+    // the field clears
+    frames(12);
+    EXPECT_TRUE(s.blocks.empty());
+    EXPECT_EQ(s.pool->counter(), 144);
+}
+
+TEST_F(Completion, EqualTotalStoresNothingAndLevel61NeverStores) {
+    auto& sv = withServices();
+    so.set_levelscore(5, 100);
+    startLevel(5, 100, 0, 300);
+    winNextFrame();
+    EXPECT_DOUBLE_EQ(so.levelscore(5), 100);
+    EXPECT_DOUBLE_EQ(so.WWorldscore(1), 0);
+    startLevel(61, 500, 100, 300);
+    winNextFrame();
+    for (int w = 1; w <= 4; ++w) EXPECT_DOUBLE_EQ(so.WWorldscore(w), 0);
+    EXPECT_EQ(sv.callLog.count("playgames", "submitScore") + sv.callLog.count("gamecenter", "reportScore"), 0u);
+}
+
+TEST_F(Completion, StarsAreJudgedOnTheWinningFrame) {
+    const Band bands[] = {{275.38, 3}, {245.44, 2}, {245.43, 1}};
+    for (const auto& b : bands) {
+        startLevel(2, 0, 0, b.x);
+        winNextFrame();
+        EXPECT_EQ(field->wonStars, b.stars) << b.x;
+        // the bar goes on moving under the panel; the judged count stays
+        InGame::state.timebonustimer->setX(TimeBar::kEndX);
+        frames(2);
+        EXPECT_EQ(field->wonStars, b.stars);
+    }
+}
+
+TEST_F(Completion, ALevelPastItsTimeBonusGetsNone) {
+    startLevel(4, 250, 0, 300);
+    InGame::state.timebonusnumber = -200;
+    winNextFrame();
+    EXPECT_EQ(InGame::state.timebonusnumber, 0);
+    EXPECT_DOUBLE_EQ(InGame::state.totalscorenumcount, 250);
+}
+
+TEST_F(Completion, StargateCountsTheStarsOfThisResult) {
+    auto& sv = withServices();
+    for (int n = 1; n <= 3; ++n) so.set_levelstarsnum(n, 3);
+    so.set_levelstarsnum(4, 1);  // 10 stars stored
+    startLevel(4, 0, 0, 300);    // three stars now: 12
+    winNextFrame();
+    EXPECT_EQ(field->totallevelstarsnum, 12);
+    EXPECT_EQ(InGame::state._stargate1, 1);
+    EXPECT_EQ(sv.callLog.count("playgames", "unlockAchievement"), 1u);
+    // reported once
+    startLevel(4, 0, 0, 300);
+    winNextFrame();
+    EXPECT_EQ(sv.callLog.count("playgames", "unlockAchievement"), 1u);
+}
+
+TEST_F(Completion, Level7ReportsInitiationEveryTime) {
+    auto& sv = withServices();
+    for (int i = 0; i < 2; ++i) {
+        startLevel(7, 0, 0, 200);
+        winNextFrame();
+    }
+    EXPECT_EQ(sv.callLog.count("playgames", "unlockAchievement"), 2u);
+}
+
+TEST_F(Completion, ResumeAfterAWinDoesNotRunItAgain) {
+    auto& sv = withServices();
+    startLevel(3, 100, 0, 300);
+    winNextFrame();
+    EXPECT_FALSE(ingamemenuscreens::state.pauseBtn->touchable());
+    const auto submits = sv.callLog.count("playgames", "submitScore");
+    const double world = so.WWorldscore(1);
+    // the pause menu's Resume: loop and keys on, play flag set
+    InGame::state.gamerunning = 1;
+    field->addtings();
+    frames(30);
+    EXPECT_FALSE(loop.hasFrameHandler(field.get(), &InGame::game));
+    EXPECT_EQ(sv.callLog.count("playgames", "submitScore"), submits);
+    EXPECT_DOUBLE_EQ(so.WWorldscore(1), world);
+    EXPECT_EQ(sent("anstart"), 1);
+    // the next start plays again
+    startLevel(4, 0, 0, 300);
+    EXPECT_TRUE(loop.hasFrameHandler(field.get(), &InGame::game));
+}
+
+TEST_F(PlayField, TheLoopMovesTheBallAndCountsTheBonusDown) {
+    auto& s = InGame::state;
+    s.timebonusnumber = 10800;
+    s.diamondblocknumber = 3;
+    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    ball->setPosition(400, 200);
+    field->myFunction();
+    field->myFunction();  // twice: still one loop
+    frames(10);
+    EXPECT_EQ(s.timebonusnumber, 10790);
+    EXPECT_NEAR(ball->y(), 230, 1e-9);
+    EXPECT_EQ(field->count, 10);
+}
+
+TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    m.deathball = std::make_unique<eng::Image>(nullptr);
+    m.deathball1 = std::make_unique<eng::Image>(nullptr);
+    m.deathball->setQuadSize(18, 18);
+    m.deathball1->setQuadSize(18, 18);
+    m.deathball->setPosition(393.25, 275.2);
+    m.deathball1->setPosition(100, 100);
+    s.deathball1num = 1;
+    s.deathball2num = 0;
+    s.diamondblocknumber = 3;
+    field->myFunction();
+    EXPECT_EQ(s.dxDirection, 2);
+    EXPECT_EQ(s.dyDirection, 3);
+    EXPECT_EQ(s.dxDirection1, 0);
+    frames(2);
+    EXPECT_NEAR(m.deathball->x(), 393.25 - 4, 1e-9);
+    EXPECT_NEAR(m.deathball->y(), 275.2 + 6, 1e-9);
+    EXPECT_EQ(m.deathball1->x(), 800);
+    EXPECT_EQ(m.deathball1->y(), -800);
+    EXPECT_FALSE(m.deathball1->visible());
+}
+
+TEST_F(PlayField, TheDiamondPhaseSkipsTwoFramesOf32) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    s.slockblocknumber = 0;
+    s.diamondblocknumber = 2;
+    s.colour = s.bcolour = BallColour::Green;
+    field->count = 32;  // count % 32 == 0: skipped, and so is the next
+    field->myFunction();
+    frames(2);
+    EXPECT_EQ(s.colour, BallColour::Green);
+    frames(1);
+    EXPECT_EQ(s.colour, BallColour::Diamond);
+    EXPECT_EQ(ingamemenuscreens::state.ball_mc->currentFrame(), 0);  // no frames in an empty clip
+}
+
+TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
+    auto& s = InGame::state;
+    s.diamondblocknumber = 2;
+    field->myFunction();
+    frames(40);
+    EXPECT_EQ(s.colour, BallColour::Blue);
+    s.colourblocknumber = 0;
+    s.silverballon = 1;  // Steel Ball on: nothing
+    frames(40);
+    EXPECT_EQ(s.colour, BallColour::Blue);
+}
+
+TEST_F(PlayField, HudStarsShrinkPastTheirLimits) {
+    auto& s = InGame::state;
+    s.diamondblocknumber = 2;
+    s.timebonustimer->setX(275.38);
+    field->myFunction();
+    frames(20);
+    EXPECT_DOUBLE_EQ(s.firststar->alpha(), 1);
+    s.timebonustimer->setX(275.37);
+    frames(20);
+    EXPECT_NEAR(s.firststar->alpha(), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(s.secondstar->alpha(), 1);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+std::vector<std::shared_ptr<eng::Texture>> eightFrames() {
+    return std::vector<std::shared_ptr<eng::Texture>>(8, eng::Texture::placeholder());
+}
+
+TEST_F(PlayField, TutorialCardsOpenFromTheLoop) {
+    auto& s = InGame::state;
+    Savegame so;
+    so.set_thelevel(40);
+    s.diamondblocknumber = 3;
+    s.colourblocknumber = 0;
+    s.slockblocknumber = 1;
+    field->myFunction();
+    frames(1);
+    EXPECT_EQ(sent("Speciallockblocktut"), 1);
+    EXPECT_EQ(sent("removetings"), 1);
+    // the card sets its flag: once per save record
+    so.set_Speciallockblocktut(1);
+    s.slockblocknumber = 0;
+    s.colourblocknumber = 2;
+    s.Level = 30;
+    frames(1);
+    EXPECT_EQ(sent("Deathblocktut"), 1);
+}
+
+TEST_F(PlayField, FirstPlayOfLevel1SendsEachSideOnce) {
+    auto& m = ingamemenuscreens::state;
+    auto& s = InGame::state;
+    s.diamondblocknumber = 3;
+    s.colourblocknumber = 3;
+    m.tutorialcheck = 2;
+    field->myFunction();
+    m.ball_mc->setX(250);
+    frames(3);
+    EXPECT_EQ(sent("removeleftsidetut"), 1);
+    EXPECT_EQ(m.leftside, 1);
+    m.ball_mc->setX(530);
+    frames(3);
+    EXPECT_EQ(sent("removerightsidetut"), 1);
+    m.tutorialcheck = 5;
+    m.ball_mc->setX(470);
+    frames(1);
+    EXPECT_EQ(sent("deathblocktut"), 1);
+}
+
+TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    m.ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
+    m.ball_mc->setCurrentFrame(BallFrame::Silver);
+    s.colour = s.bcolour = BallColour::Green;
+    s.diamondblocknumber = 3;
+    field->myFunction();
+    EXPECT_EQ(s.colour, BallColour::Booster);
+    EXPECT_EQ(s.bcolour, BallColour::Green);
+    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 1);
+    EXPECT_DOUBLE_EQ(s.bordertopgreen->alpha(), 0);
+    // with Fire Ball the look stays as it is
+    m.ball_mc->setCurrentFrame(BallFrame::Fire);
+    s.bordertopyellow->setAlpha(1);
+    s.bordertopsilver->setAlpha(0);
+    field->myFunction();
+    EXPECT_DOUBLE_EQ(s.bordertopyellow->alpha(), 1);
+    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 0);
+}
+
+TEST_F(PlayField, ColourLooksSetFramesAndColours) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    m.ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
+    s.life1 = std::make_unique<eng::MovieClip>(eightFrames());
+    struct Case {
+        InGame::Look look;
+        int frame;
+        double colour;
+    };
+    const Case cases[] = {{InGame::Look::Blue, 0, 1},   {InGame::Look::Green, 1, 2}, {InGame::Look::Yellow, 5, 3},
+                          {InGame::Look::Purple, 2, 4}, {InGame::Look::Red, 3, 5},   {InGame::Look::Diamond, 7, 7}};
+    for (const auto& c : cases) {
+        field->applyLook(c.look, false, true);
+        EXPECT_EQ(m.ball_mc->currentFrame(), c.frame);
+        EXPECT_EQ(s.life1->currentFrame(), c.frame);
+        EXPECT_EQ(s.colour, c.colour);
+        EXPECT_EQ(s.bcolour, c.colour);
+        int shown = 0;
+        for (int l = 0; l < InGame::kLooks; ++l) {
+            auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+            for (auto* bar : {b.left, b.right, b.top, b.bottom}) shown += bar->alpha() == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 4);
+    }
+    field->applyLook(InGame::Look::Silver, false, true);
+    EXPECT_EQ(s.colour, 0);
+    EXPECT_EQ(s.bcolour, 7);
+}
+
+TEST_F(PlayField, TheBarIsClippedToItsWindowInPlay) {
+    auto& s = InGame::state;
+    field->initialize();
+    frames(12);
+    auto* clip = s.timebonustimer->parent();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->clipRect().has_value());
+    EXPECT_NEAR(clip->clipRect()->x, 337.35, 1e-9);
+    EXPECT_NEAR(clip->clipRect()->y, 50.85, 1e-9);
+}
+
+TEST_F(PlayField, BordersStandWhereTheWallsAre) {
+    auto& s = InGame::state;
+    for (int l = 0; l < InGame::kLooks; ++l) {
+        auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+        EXPECT_NEAR(b.left->boundsInStage().x, 0, 1e-9);
+        EXPECT_NEAR(b.left->y(), 63, 1e-9);
+        EXPECT_NEAR(b.right->boundsInStage().right(), 801, 1e-9);
+        EXPECT_NEAR(b.top->y(), 43.3, 1e-9);
+        EXPECT_NEAR(b.bottom->y(), 474.05, 1e-9);
+        EXPECT_NEAR(b.top->height() - b.bottom->height(), 3, 1e-9);
+    }
+    EXPECT_NEAR(s.borderrightblue->boundsInStage().x, ingame::kInnerRight, 1e-6);
+    EXPECT_NEAR(s.borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
+}
+
+}  // namespace
+}  // namespace orv::test

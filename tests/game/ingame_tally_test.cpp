@@ -1,0 +1,95 @@
+// The score tally of the result panel and the next-level button.
+
+#include "tests/game/ingame_fixture.h"
+
+namespace orv::test {
+namespace {
+
+class Tally : public PlayField {
+protected:
+    struct Run {
+        int frames = 0;          // frames until the total is shown
+        bool overshoot = false;  // a shown value above its target at some frame
+    };
+    // Starts the tally as the completion does and runs it to its end.
+    Run run(int levelScore, int bonus, int limit = 600) {
+        auto& s = InGame::state;
+        s.levelscorecountinc = levelScore;
+        s.timebonusnumber = bonus;
+        s.totalscorenumcount = levelScore + bonus;
+        s.levelscorecount = 0;
+        s.timebonusnumberinc = 0;
+        s.totalscorenumcountinc = 0;
+        field->incscores = 1;
+        field->incrementlevelcountScore();
+        Run r;
+        for (int f = 1; f <= limit; ++f) {
+            frames(1);
+            if (s.levelscorecount > levelScore || s.timebonusnumberinc > bonus ||
+                (field->incscores == 1 && s.totalscorenumcountinc > s.totalscorenumcount))
+                r.overshoot = true;
+            if (r.frames == 0 && s.totalscorenumcountinc >= s.totalscorenumcount) r.frames = f;
+            if (field->incscores == 0 && eng::tweenCount() < 8) break;
+        }
+        return r;
+    }
+};
+
+TEST_F(Tally, LevelScoreThenTotalWithNoBonus) {
+    auto& m = ingamemenuscreens::state;
+    auto& s = InGame::state;
+    // the first tick ran at once: 50 shown; then one tick per frame
+    Run r = run(300, 0);
+    EXPECT_FALSE(r.overshoot);
+    EXPECT_EQ(s.levelscorecount, 300);
+    EXPECT_EQ(m.levelscorenum->text(), "300");
+    EXPECT_EQ(m.totalscorenum->text(), "300");
+    EXPECT_EQ(m.bonusscorenum->text(), "0");
+    // six ticks of level score (the total starts on the sixth), 28 of +10 and 20 of +1
+    EXPECT_EQ(r.frames, 5 + 28 + 20 - 1);
+    EXPECT_EQ(field->incscores, 0);
+}
+
+TEST_F(Tally, TheButtonGrowsInOnceHoweverOftenItIsAsked) {
+    auto& m = ingamemenuscreens::state;
+    Run r = run(100, 5);
+    EXPECT_FALSE(r.overshoot);
+    EXPECT_GT(field->nextButtonCalls(), 1);
+    EXPECT_TRUE(m.nextlevelBtn->touchable());
+    frames(40);  // the grow-in: 0.5 s wait, 0.6 s
+    EXPECT_NEAR(m.nextlevelBtn->x(), 552.6, 1e-6);
+    EXPECT_NEAR(m.nextlevelBtn->y(), 193.5, 1e-6);
+    EXPECT_NEAR(m.nextlevelBtn->alpha(), 1, 1e-9);
+    EXPECT_EQ(m.totalscorenum->text(), "105");
+    EXPECT_EQ(m.bonusscorenum->text(), "5");
+}
+
+TEST_F(Tally, NeverRunsPastItsTargets) {
+    struct Case {
+        int level, bonus;
+    };
+    const Case cases[] = {{0, 0}, {0, 1080}, {50, 21}, {1200, 999}, {130, 7}};
+    for (const auto& c : cases) {
+        Run r = run(c.level, c.bonus, 3000);
+        EXPECT_FALSE(r.overshoot) << c.level << " " << c.bonus;
+        EXPECT_GT(r.frames, 0) << c.level << " " << c.bonus;
+        EXPECT_EQ(InGame::state.levelscorecount, c.level);
+        EXPECT_EQ(ingamemenuscreens::state.totalscorenum->text(), std::to_string(c.level + c.bonus));
+        EXPECT_EQ(field->incscores, 0);
+    }
+}
+
+TEST_F(Tally, ZeroTotalShowsTheButtonAtOnce) {
+    auto& s = InGame::state;
+    s.levelscorecountinc = 0;
+    s.timebonusnumber = 0;
+    s.totalscorenumcount = 0;
+    field->incscores = 1;
+    field->incrementlevelcountScore();
+    EXPECT_EQ(field->nextButtonCalls(), 1);
+    frames(2);
+    EXPECT_EQ(field->incscores, 0);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,311 @@
+// The booster detail panel, the purchase for diamonds, Activate, the in-play booster buttons and
+// the in-play booster menu.
+
+#include "tests/game/ingamemenu_fixture.h"
+
+namespace orv::test {
+namespace {
+
+using Boosters = Overlay;
+
+// A panel of level `level` (index level - 1) reached as the highest level, at unlock stage `stage`.
+void panelOf(ingamemenuscreens& o, int level, int stage) {
+    ingame::so().set_thelevel(level);
+    ingame::so().set_tutorialboostcheck(stage);
+    InGame::state.Level = level - 1;
+    o.levelobjective1();
+}
+
+struct UnlockRow {
+    int k, level, stage;
+};
+
+TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
+    for (const UnlockRow r : {UnlockRow{1, 2, 0}, UnlockRow{2, 4, 1}, UnlockRow{3, 6, 2}}) {
+        SCOPED_TRACE(r.k);
+        ids.clear();
+        so().set_globalcurrency(1000);  // a balance that could pay: the tutorial's booster is free all the same
+        panelOf(*overlay, r.level, r.stage);
+        seconds(1.5);
+        const double before = ingamemenuscreens::stockOf(r.k);
+        overlay->boosterSlotTapped(r.k);
+        seconds(0.3);
+        EXPECT_EQ(overlay->buyboostBtn()->text(), "FREE!");
+        EXPECT_TRUE(overlay->buyboostBtn()->touchable());
+        EXPECT_FALSE(m().activateBtn->visible());
+        EXPECT_FALSE(closebtn::state.closeBtn->touchable());
+        EXPECT_FALSE(sent("anstart"));
+        overlay->buyTapped();
+        EXPECT_EQ(ingamemenuscreens::stockOf(r.k), before + 3);
+        EXPECT_EQ(so().tutorialboostcheck(), r.k);
+        EXPECT_EQ(so().boosteron(), r.k);
+        EXPECT_EQ(so().boostertapped(), r.k);
+        EXPECT_DOUBLE_EQ(so().globalcurrency(), 1000);
+        EXPECT_FALSE(sent("-50") || sent("-100") || sent("-250"));
+        EXPECT_TRUE(sent("boostbought"));
+        EXPECT_TRUE(sent("animationin1"));
+        eng::Button* inplay[3] = {m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
+                                  m().activatebooster3Btn.get()};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(inplay[i]->visible(), i == r.k - 1);
+        EXPECT_DOUBLE_EQ(inplay[r.k - 1]->x(), 680);
+        EXPECT_DOUBLE_EQ(inplay[r.k - 1]->y(), 3);
+        EXPECT_TRUE(overlay->levelstartBtn()->touchable());
+        EXPECT_FALSE(closebtn::state.closeBtn->touchable());
+        // a second "FREE!" tap cannot happen: the stage has moved on and the button is off
+        EXPECT_FALSE(overlay->buyboostBtn()->touchable());
+        seconds(1);
+        EXPECT_DOUBLE_EQ(inplay[r.k - 1]->alpha(), 0.5);
+    }
+}
+
+TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
+    panelOf(*overlay, 2, 1);
+    overlay->boosterSlotTapped(1);
+    EXPECT_EQ(overlay->buyboostBtn()->text(), "50  ");
+    EXPECT_TRUE(m().activateBtn->visible());
+    EXPECT_TRUE(m().activateBtn->touchable());
+    EXPECT_TRUE(closebtn::state.closeBtn->touchable());
+    EXPECT_TRUE(sent("anstart"));
+    EXPECT_EQ(m().levelstartnumber, 1);
+    EXPECT_EQ(g().plusnum, 2);
+    EXPECT_EQ(m().boosttext->text(), "Steel Ball");
+    EXPECT_EQ(m().tutorialtext1->text(), "Break any color block!");
+}
+
+struct PriceRow {
+    int k;
+    double price;
+    const char* spend;
+    const char* label;
+    const char* name;
+};
+
+const PriceRow kPrices[] = {
+    {1, 50, "-50", "50  ", "Steel Ball"},
+    {2, 100, "-100", "100    ", "Multi Ball"},
+    {3, 250, "-250", "250    ", "Fire Ball"},
+};
+
+TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
+    for (const PriceRow& r : kPrices) {
+        SCOPED_TRACE(r.k);
+        ids.clear();
+        panelOf(*overlay, 9, 4);
+        overlay->boosterSlotTapped(r.k);
+        EXPECT_EQ(overlay->buyboostBtn()->text(), r.label);
+        EXPECT_EQ(m().boosttext->text(), r.name);
+        const double stock = ingamemenuscreens::stockOf(r.k);
+
+        so().set_globalcurrency(r.price - 1);
+        overlay->buyTapped();
+        EXPECT_EQ(ingamemenuscreens::stockOf(r.k), stock);
+        EXPECT_DOUBLE_EQ(so().globalcurrency(), r.price - 1);
+        EXPECT_TRUE(sent("ppurchasescreen"));
+        EXPECT_FALSE(sent(r.spend));
+        EXPECT_EQ(m().levelstartnumber, 3);
+        EXPECT_EQ(g().plusnum, 2);
+        EXPECT_FALSE(overlay->buyboostBtn()->touchable());
+        EXPECT_FALSE(m().activateBtn->touchable());
+        seconds(0.6);
+        EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->x(), 593.45);
+        // the shop closes: the counters come in and the buttons take touches again
+        overlay->buyandactivetrue();
+        EXPECT_TRUE(overlay->buyboostBtn()->touchable());
+
+        so().set_globalcurrency(r.price);
+        overlay->buyTapped();
+        EXPECT_EQ(ingamemenuscreens::stockOf(r.k), stock + 3);
+        EXPECT_DOUBLE_EQ(so().globalcurrency(), 0);
+        EXPECT_EQ(count(r.spend), 1);
+        EXPECT_GT(indexOf("boostbought"), indexOf(r.spend));
+        EXPECT_EQ(so().boosteron(), r.k);
+    }
+}
+
+TEST_F(Boosters, QuickTapsBuyOnlyWhatTheBalancePaysAndNeverGoBelowZero) {
+    panelOf(*overlay, 9, 4);
+    overlay->boosterSlotTapped(2);
+    so().set_globalcurrency(150);
+    so().set_booster2activated(0);
+    overlay->buyTapped();
+    overlay->buyTapped();  // the same frame: the first spend is already off the balance
+    EXPECT_EQ(so().booster2activated(), 3);
+    EXPECT_DOUBLE_EQ(so().globalcurrency(), 50);
+    EXPECT_EQ(count("-100"), 1);
+    EXPECT_TRUE(sent("ppurchasescreen"));
+}
+
+TEST_F(Boosters, ThreeBuysWithEnoughDiamondsAddNine) {
+    panelOf(*overlay, 9, 4);
+    so().set_boosteron(1);
+    overlay->boosterSlotTapped(2);
+    so().set_globalcurrency(320);
+    for (int i = 0; i < 3; ++i) overlay->buyTapped(), seconds(0.5);
+    EXPECT_EQ(so().booster2activated(), 9);
+    EXPECT_EQ(count("-100"), 3);
+    EXPECT_EQ(count("boostbought"), 3);
+    EXPECT_DOUBLE_EQ(so().globalcurrency(), 20);
+    EXPECT_EQ(so().boosteron(), 2);
+    EXPECT_TRUE(m().activatebooster2Btn->visible());
+    EXPECT_FALSE(m().activatebooster1Btn->visible());
+    EXPECT_EQ(m().activatebooster2quantity->text(), "9");
+}
+
+TEST_F(Boosters, ActivateGivesTheSlotWithoutSpending) {
+    panelOf(*overlay, 9, 4);
+    so().set_globalcurrency(10);
+    so().set_booster3activated(0);
+    overlay->boosterSlotTapped(3);
+    overlay->activateTapped();
+    EXPECT_EQ(so().boosteron(), 3);
+    EXPECT_EQ(so().booster3activated(), 0);
+    EXPECT_DOUBLE_EQ(so().globalcurrency(), 10);
+    EXPECT_TRUE(m().activatebooster3Btn->visible());
+    EXPECT_FALSE(m().activatebooster3Btn->touchable());
+    EXPECT_GT(indexOf("boostactivate"), indexOf("menubutton"));
+}
+
+TEST_F(Boosters, WithNoBoosterTappedBuyOnlyClicks) {
+    so().set_boostertapped(0);
+    so().set_globalcurrency(1000);
+    overlay->buyTapped();
+    EXPECT_EQ(ids, std::vector<std::string>{"menubutton"});
+    EXPECT_DOUBLE_EQ(so().globalcurrency(), 1000);
+}
+
+TEST_F(Boosters, ShopButtonsComeBackOnlyWhenTheBuyButtonIsFullyShown) {
+    panelOf(*overlay, 9, 4);
+    overlay->boosterSlotTapped(1);
+    seconds(0.3);
+    so().set_globalcurrency(0);
+    overlay->buyTapped();
+    overlay->buyboostBtn()->setAlpha(0.4);
+    overlay->buyandactivetrue();
+    EXPECT_FALSE(overlay->buyboostBtn()->touchable());
+    overlay->buyboostBtn()->setAlpha(1);
+    overlay->buyandactivetrue();
+    EXPECT_TRUE(overlay->buyboostBtn()->touchable());
+    EXPECT_TRUE(m().activateBtn->touchable());
+}
+
+TEST_F(Boosters, StockTextsAreSizedByTheStock) {
+    struct Row {
+        double stock, size;
+    };
+    for (const Row r : {Row{99, 15}, Row{100, 11}, Row{999, 11}, Row{1000, 9}, Row{9999, 9}}) {
+        SCOPED_TRACE(r.stock);
+        so().set_booster1activated(r.stock);
+        ingamemenuscreens::sizeStockTexts();
+        EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), r.size);
+        EXPECT_DOUBLE_EQ(m().activatebooster1quantity->fontSize(), r.size);
+        EXPECT_DOUBLE_EQ(m().activatebooster1quantity->x(), 38.45);
+    }
+    m().activatebooster1quantity->setFontSize(12);
+    so().set_booster1activated(10000);
+    ingamemenuscreens::sizeStockTexts();
+    EXPECT_DOUBLE_EQ(m().activatebooster1quantity->fontSize(), 12);
+}
+
+TEST_F(Boosters, ABuySizesTheTextsForTheStockBeforeIt) {
+    panelOf(*overlay, 9, 4);
+    overlay->boosterSlotTapped(1);
+    so().set_globalcurrency(500);
+    so().set_booster1activated(98);
+    overlay->buyTapped();
+    EXPECT_EQ(so().booster1activated(), 101);
+    EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), 15);
+    so().set_booster1activated(100);
+    overlay->buyTapped();
+    EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), 11);
+}
+
+// ---------------------------------------------------------------- in-play
+
+class InPlay : public Overlay {
+protected:
+    void SetUp() override {
+        Overlay::SetUp();
+        so().set_thelevel(9);
+        g().Level = 8;
+        g().gamerunning = 1;
+        g().diamondblocknumber = 5;
+        g().livesball = 3;
+    }
+};
+
+TEST_F(InPlay, AStockOfOneFiresAndLeavesZero) {
+    so().set_booster1activated(1);
+    overlay->activateboosterTapped(1);
+    EXPECT_EQ(count("silverball"), 1);
+    EXPECT_FALSE(m().activatebooster1Btn->touchable());
+    EXPECT_EQ(m().boosterz, 0);
+}
+
+TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
+    so().set_booster2activated(0);
+    overlay->activateboosterTapped(2);
+    EXPECT_FALSE(sent("multiball"));
+    EXPECT_EQ(m().boosterz, 2);
+    EXPECT_FALSE(sent("removetings"));
+    seconds(0.2);
+    EXPECT_TRUE(sent("removetings"));
+    EXPECT_TRUE(sent("anstart"));
+    EXPECT_EQ(m().levelstartnumber, 8);
+    EXPECT_EQ(g().plusnum, 6);
+    EXPECT_EQ(g().gamerunning, 0);
+    EXPECT_EQ(so().boostertapped(), 2);
+    EXPECT_EQ(m().boosttext->text(), "Multi Ball");
+    EXPECT_EQ(overlay->buyboostBtn()->text(), "100    ");
+    EXPECT_FALSE(m().activateBtn->visible());
+    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlay->freezePending());
+    // a buy with enough diamonds keeps the menu open
+    so().set_globalcurrency(100);
+    overlay->buyTapped();
+    EXPECT_EQ(so().booster2activated(), 3);
+    EXPECT_EQ(m().boosterz, 2);
+}
+
+TEST_F(InPlay, TheShopFromTheMenuCancelsItsFreeze) {
+    so().set_booster3activated(0);
+    so().set_globalcurrency(10);
+    overlay->activateboosterTapped(3);
+    seconds(0.2);
+    ASSERT_TRUE(overlay->freezePending());
+    overlay->buyTapped();
+    EXPECT_TRUE(sent("ppurchasescreen"));
+    EXPECT_EQ(m().levelstartnumber, 7);
+    EXPECT_EQ(g().plusnum, 6);
+    EXPECT_EQ(m().pauseallnum, 0);
+    EXPECT_FALSE(overlay->freezePending());
+}
+
+TEST_F(InPlay, ClosingTheMenuCancelsItsFreezeSoNoLaterRespawnFreezes) {
+    so().set_booster1activated(0);
+    overlay->activateboosterTapped(1);
+    seconds(0.2);
+    overlay->Resume();
+    EXPECT_EQ(m().boosterz, 0);
+    EXPECT_FALSE(overlay->freezePending());
+    // a tween started after the close is not frozen 3 s later
+    double probe = 0;
+    eng::tweenTo(&probe, 5, 1);
+    seconds(4);
+    EXPECT_GT(probe, 0.7);
+}
+
+TEST_F(InPlay, TheMenuDoesNotOpenWhenTheRunEndedAndItsStateIsCleared) {
+    so().set_booster1activated(0);
+    overlay->activateboosterTapped(1);
+    g().livesball = 0;  // the last ball was lost inside the 0.1 s
+    seconds(0.2);
+    EXPECT_EQ(m().boosterz, 0);
+    EXPECT_FALSE(sent("removetings"));
+    // and any level start clears it
+    m().boosterz = 3;
+    overlay->levelobjective1();
+    EXPECT_EQ(m().boosterz, 0);
+}
+
+}  // namespace
+}  // namespace orv::test

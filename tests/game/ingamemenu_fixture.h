@@ -1,0 +1,81 @@
+#pragma once
+// The in-level overlay drawn on a stage over a fresh loop, on top of a play field with its HUD,
+// and every navigation id it sends caught at the stage (nothing is routed).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Button.h"
+#include "engine/display/Stage.h"
+#include "engine/runtime/LocalStore.h"
+#include "engine/runtime/Loop.h"
+#include "engine/tween/Tween.h"
+#include "game/ClassState.h"
+#include "game/GameContext.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+
+namespace orv::test {
+
+class Overlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetClassState();
+        closebtn::state = {};
+        resetRouter();
+        eng::LocalStore::open("savedtutorialtest0.1").clear();
+        stage = std::make_unique<eng::Stage>();
+        stage->addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
+            if (auto* n = dynamic_cast<NavigationEvent*>(&e); n && n->params) ids.push_back(n->params->id);
+        });
+        field = std::make_unique<InGame>();
+        stage->addChild(field.get());
+        field->drawGame2();
+        closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
+        closebtn::state.closeBtn->setPosition(493.2, -405.85);
+        overlay = std::make_unique<ingamemenuscreens>();
+        stage->addChild(overlay.get());
+        stage->addChild(closebtn::state.closeBtn.get());
+    }
+
+    void TearDown() override {
+        overlay.reset();
+        field.reset();
+        resetClassState();
+        closebtn::state = {};
+        stage.reset();
+    }
+
+    void frames(int n) { loop.run(n); }
+    void seconds(double s) { loop.run(static_cast<int>(s * eng::kFramesPerSecond + 0.5)); }
+
+    int count(const std::string& id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+    bool sent(const std::string& id) const { return count(id) > 0; }
+    // Index of the first id in the sent list, -1 when never sent.
+    int indexOf(const std::string& id) const {
+        auto it = std::find(ids.begin(), ids.end(), id);
+        return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+    }
+
+    Savegame& so() { return ingame::so(); }
+    ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
+    InGame::Fields& g() { return InGame::state; }
+    eng::DisplayObject* bar() { return InGame::state.timebonustimer.get(); }
+    eng::DisplayObject* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+
+    eng::Loop loop;
+    std::unique_ptr<eng::Stage> stage;
+    std::unique_ptr<InGame> field;
+    std::unique_ptr<ingamemenuscreens> overlay;
+    std::vector<std::string> ids;
+};
+
+}  // namespace orv::test

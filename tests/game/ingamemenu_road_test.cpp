@@ -1,0 +1,204 @@
+// The whole game, headless: from a level's start panel into play, through pause and resume.
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/Input.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+namespace {
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(h.runUntilLoaded()); }
+    // Opens a level and waits for its start panel.
+    bool openLevel(int n) {
+        h.clearMessages();
+        h.send("level" + std::to_string(n));
+        return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12);
+    }
+    GameHarness h;
+};
+
+TEST_F(Road, PlayFromTheStartPanelLaunchesTheBallAndTheBar) {
+    ingame::so().set_thelevel(3);
+    ASSERT_TRUE(openLevel(3));
+    h.seconds(0.7);  // the panel has slid in
+    auto& m = ingamemenuscreens::state;
+    ASSERT_NE(m.ball_mc, nullptr);
+    h.tap(390.3, 423.6);  // Play
+    EXPECT_EQ(InGame::state.livesball, 3);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 1);
+    EXPECT_EQ(InGame::state.gamerunning, 1);
+    const double barAtLaunch = InGame::state.timebonustimer->x();
+    h.seconds(2);
+    EXPECT_LT(InGame::state.timebonustimer->x(), barAtLaunch);
+    // the arrow keys steer
+    const double x0 = m.ball_mc->x();
+    h.keyDown(eng::key::Left);
+    h.seconds(0.3);
+    h.keyUp(eng::key::Left);
+    EXPECT_LT(m.ball_mc->x(), x0);
+}
+
+TEST_F(Road, ANewPlayersFirstLevelIsBuiltAndPlayed) {
+    ASSERT_EQ(ingame::so().thelevel(), 0);
+    ingamemenuscreens::state.tutorialcheck = 4;  // steering already learnt in this visit
+    ASSERT_TRUE(openLevel(1));
+    EXPECT_GT(InGame::state.blocks.size(), 0u);
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);
+    // the colour cards come first: nothing plays until their Continue
+    h.seconds(1.5);
+    EXPECT_FALSE(h.sent("myfunction"));
+    EXPECT_EQ(InGame::state.livesball, 3);
+    h.tap(723.5, 445.05);  // Continue: the second card
+    EXPECT_EQ(ingamemenuscreens::state.tutorialcheck, 5);
+    h.seconds(0.3);
+    h.tap(723.5, 445.05);  // Continue: play
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+}
+
+TEST_F(Road, LevelTwoFirstTimeTakesTheSteelBallThenPlays) {
+    ingame::so().set_thelevel(1);
+    ASSERT_TRUE(openLevel(2));
+    EXPECT_EQ(ingame::so().thelevel(), 2);
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);  // Play does not take touches under the unlock card
+    EXPECT_FALSE(h.sent("myfunction"));
+    EXPECT_EQ(InGame::state.livesball, 0);
+    h.tap(301.6, 360.25);  // the Steel Ball slot: its detail panel with "FREE!"
+    h.seconds(0.3);
+    h.tap(390.3, 409.35);  // "FREE!"
+    EXPECT_EQ(ingame::so().tutorialboostcheck(), 1);
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);  // Play: the Steel Ball's activation tutorial
+    EXPECT_EQ(InGame::state.livesball, 3);
+    h.seconds(1.2);
+    EXPECT_FALSE(h.sent("myfunction"));
+    h.tap(718, 43);  // the pulsing Steel Ball button
+    h.seconds(0.5);
+    h.tap(723.5, 445.05);  // Continue
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+}
+
+TEST_F(Road, FromLevelEightOnANewRunCostsAHeart) {
+    ingame::so().set_thelevel(8);
+    ingame::so().set_tutorialboostcheck(4);
+    ASSERT_TRUE(openLevel(8));
+    h.seconds(0.7);
+    const double hearts = ingame::so().heartlives();
+    ASSERT_GT(hearts, 0);
+    h.tap(390.3, 423.6);
+    EXPECT_TRUE(h.sent("Heartusedanimation"));
+    EXPECT_FALSE(h.sent("myfunction"));
+    h.seconds(0.5);
+    EXPECT_EQ(ingame::so().heartlives(), hearts - 1);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    EXPECT_EQ(InGame::state.livesball, 3);
+}
+
+TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
+    ingame::so().set_thelevel(4);
+    ASSERT_TRUE(openLevel(2));
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    h.seconds(0.5);
+    auto& m = ingamemenuscreens::state;
+    ASSERT_TRUE(m.pauseBtn->touchable());
+    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    EXPECT_EQ(m.Gamestopped, 1);
+    EXPECT_TRUE(m.pauseMenu->visible());
+    const double bar = InGame::state.timebonustimer->x();
+    h.seconds(2);
+    EXPECT_DOUBLE_EQ(InGame::state.timebonustimer->x(), bar);
+    h.tap(m.resumeBtn->x() + 40, m.resumeBtn->y() + 40);
+    EXPECT_EQ(m.Gamestopped, 0);
+    h.seconds(1);
+    EXPECT_LT(InGame::state.timebonustimer->x(), bar);
+    EXPECT_EQ(InGame::state.gamerunning, 1);
+}
+
+TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
+    ingame::so().set_thelevel(3);
+    ASSERT_TRUE(openLevel(3));
+    h.seconds(0.7);
+    auto& m = ingamemenuscreens::state;
+    // on the start panel nothing runs: no pause menu
+    h.deactivate();
+    h.step(2);
+    EXPECT_FALSE(m.pauseMenu->visible());
+    h.activate();
+    h.step(2);
+    h.tap(390.3, 423.6);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    h.clearMessages();
+    // what the play field answers to a deactivation while a level runs
+    h.send("gamepaused");
+    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_EQ(m.Gamestopped, 1);
+    EXPECT_FALSE(h.sent("menubutton"));  // no click sound
+    h.seconds(1);
+    EXPECT_TRUE(m.pauseMenu->visible());
+}
+
+TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
+    ingame::so().set_thelevel(3);
+    ASSERT_TRUE(openLevel(3));
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    h.seconds(0.5);
+    auto& m = ingamemenuscreens::state;
+    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    h.tap(m.restartBtn->x() + 40, m.restartBtn->y() + 40);
+    ASSERT_TRUE(m.restartBtn1->visible());
+    h.clearMessages();
+    h.tap(m.restartBtn1->x() + 70, m.restartBtn1->y() + 25);
+    EXPECT_EQ(InGame::state.livesball, 0);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("level3"); }, 30));
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+    EXPECT_EQ(InGame::state.Level, 2);
+    // the next Play starts a fresh run
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);
+    EXPECT_EQ(InGame::state.livesball, 3);
+}
+
+TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
+    ingame::so().set_thelevel(3);
+    ASSERT_TRUE(openLevel(3));
+    h.seconds(0.7);
+    h.tap(390.3, 423.6);
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    h.seconds(1);
+    auto& m = ingamemenuscreens::state;
+    // a tap on the next-level button before the level is won does nothing
+    h.tap(552.6, 193.5);
+    EXPECT_EQ(InGame::state.Level, 2);
+    // the last diamond block goes: the level is complete
+    InGame::state.diamondblocknumber = 0;
+    ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
+    ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+    // share the score
+    ASSERT_TRUE(m.shareBtn->visible() && m.shareBtn->touchable());
+    h.tap(m.shareBtn->x() + 70, m.shareBtn->y() + 25);
+    std::string tweet;
+    for (const auto& c : h.calls())
+        if (c.service == "social" && c.op == "showTwitter") tweet = c.args.at(0);
+    EXPECT_EQ(tweet, "Hey bet you can't beat my score: " + std::to_string(static_cast<long long>(InGame::state.totalscorenumcount)) +
+                         " on level: 3 #Orvellion");
+    h.clearMessages();
+    h.tap(552.6, 193.5);
+    EXPECT_TRUE(h.sent("level4"));
+    EXPECT_EQ(InGame::state.Level, 3);
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,775 @@
+// Sign-in, load and save: every way a record gets into the game against the local backend's
+// modes, what is queued when, and that progress survives from one run to the next.
+
+#include "game/ClassState.h"
+#include "game/CustomPlayer.h"
+#include "game/GameContext.h"
+#include "game/Router.h"
+#include "game/Savegame.h"
+#include "game/screens/SavedGame.h"
+
+#include "engine/runtime/Loop.h"
+#include "services/LocalGameBackend.h"
+#include "services/LocalGameServices.h"
+#include "services/Services.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using orv::Savegame;
+using orv::SavedGame;
+using svc::BackendMode;
+using svc::Json;
+
+std::string makeTempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orv-savedgame-XXXXXX").string();
+    char* p = mkdtemp(tmpl.data());
+    if (!p) throw std::runtime_error("mkdtemp failed");
+    return p;
+}
+
+// Everything written to the debug log while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
+        sink_->set_level(spdlog::level::trace);
+        spdlog::default_logger()->sinks().push_back(sink_);
+        previousLevel_ = spdlog::default_logger()->level();
+        spdlog::default_logger()->set_level(spdlog::level::trace);
+    }
+    ~LogCapture() {
+        std::erase(spdlog::default_logger()->sinks(), sink_);
+        spdlog::default_logger()->set_level(previousLevel_);
+    }
+    std::string text() {
+        spdlog::default_logger()->flush();
+        return out_.str();
+    }
+
+private:
+    std::ostringstream out_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+    spdlog::level::level_enum previousLevel_ = spdlog::level::info;
+};
+
+enum class Service { None, PlayGames, GameCenter, GameCenterOff };
+
+struct Boot {
+    Service service = Service::PlayGames;
+    BackendMode mode = BackendMode::Reachable;
+    bool signInSucceeds = true;
+};
+
+// One run of the game's saved-progress side: services on a data folder, and SavedGame.
+class SavedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir();
+        orv::resetClassState();
+        orv::resetRouter();
+        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
+    }
+    void TearDown() override {
+        endRun();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // The services of a run, as the entry sets them up; SavedGame is not made yet.
+    void startServices(const Boot& b) {
+        svc::ServiceOptions o = svc::ServiceOptions::forFamily(
+            b.service == Service::PlayGames ? svc::PlatformFamily::Android : svc::PlatformFamily::Ios, dir);
+        o.backendMode = b.mode;
+        o.slowFrames = 30;
+        if (b.service == Service::None) o.supported.playGames = o.supported.gameCenter = false;
+        o.gameCenterEnabled = b.service != Service::GameCenterOff;
+        services = svc::makeLocalServices(o);
+        services->backend->setup("GAMEID0123456789", "GAMEKEY012345678", "0.01");
+        orv::CustomPlayer::registerWith(*services->backend);
+        services->localPlayGames()->script.signInSucceeds = b.signInSucceeds;
+        services->localGameCenter()->script.signInSucceeds = b.signInSucceeds;
+        orv::setServices(services.get());
+    }
+    void startGame() {
+        saved = std::make_unique<SavedGame>();
+        saved->drawScreen();
+    }
+    void boot(const Boot& b) {
+        startServices(b);
+        startGame();
+    }
+    // The run ends: everything goes, as when the app is killed after its last frame.
+    void endRun() {
+        saved.reset();
+        orv::setServices(nullptr);
+        services.reset();
+    }
+    // The next run: fresh services on the same folder, every class back to its start.
+    void nextRun(const Boot& b) {
+        endRun();
+        orv::resetClassState();
+        orv::resetRouter();
+        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
+        boot(b);
+    }
+
+    void step(int frames = 1) { loop.run(frames); }
+    // Steps until a record is in hand (at most `limit` frames); false if none came.
+    bool stepUntilLoaded(int limit = 200) {
+        for (int i = 0; i < limit && SavedGame::state.gload == 0; ++i) step();
+        return SavedGame::state.gload != 0;
+    }
+
+    svc::LocalGameBackend& backend() { return *services->localBackend(); }
+    std::size_t uploads() const { return services->callLog.count("backend", "queueUpload"); }
+    std::size_t loads() const { return services->callLog.count("backend", "load"); }
+    std::size_t logins() const { return services->callLog.count("backend", "login"); }
+    std::string servicePlayerId() { return services->localPlayGames()->store().playerId(); }
+    std::string currentId() { return services->backend->currentPlayerId(); }
+    std::optional<Json> cached() { return backend().cachedRecord("Savegame", currentId()); }
+    std::optional<Json> stored() { return backend().serverRecord("Savegame", currentId()); }
+
+    // A record as another device would have stored it: the initial values, with `values` over them.
+    static Json recordOf(std::initializer_list<std::pair<const char*, Json>> values) {
+        Json j = Json::object();
+        for (const auto& p : Savegame::properties()) {
+            if (p.type == Savegame::Type::Text) j[p.key] = nullptr;
+            else if (p.type == Savegame::Type::Integer) j[p.key] = static_cast<int>(p.initial);
+            else j[p.key] = p.initial;
+        }
+        for (const auto& [k, v] : values) j[k] = v;
+        return j;
+    }
+    // The backend player id that this run's player loads with, found by logging in with the
+    // services alone (no record is loaded or made). The services stay up.
+    std::string loggedInId(const Boot& b) {
+        startServices(b);
+        if (b.service == Service::None) return currentId();
+        std::optional<svc::LoginAnswer> got;
+        services->backend->login(servicePlayerId(), [&](const svc::LoginAnswer& a) { got = a; });
+        for (int i = 0; i < 10 && !got; ++i) step();
+        EXPECT_TRUE(got && got->ok);
+        return currentId();
+    }
+
+    std::string dir;
+    eng::Loop loop;
+    std::unique_ptr<svc::Services> services;
+    std::unique_ptr<SavedGame> saved;
+    std::string hud;
+};
+
+bool isInitialNewRecord(const Json& r, std::string* why) {
+    for (const auto& p : Savegame::properties()) {
+        if (p.type == Savegame::Type::Text) continue;
+        const double want = p.key == "theworld" ? 1 : p.key == "heartlives" ? 5 : 0;
+        if (!r.contains(p.key) || r[p.key].get<double>() != want) {
+            *why = p.key + " is " + (r.contains(p.key) ? r[p.key].dump() : "missing");
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the paths of a load
+
+TEST_F(SavedGameTest, FoundRecordIsLoadedIntoTheGameAndQueuedOnce) {
+    const std::string id = loggedInId({});
+    backend().putServerRecord("Savegame", id,
+                              recordOf({{"thelevel", 12}, {"theworld", 2}, {"globalcurrency", 40},
+                                        {"heartlives", 3}, {"level3starsnum", 2}, {"booster2activated", 6}}));
+    nextRun({});
+    EXPECT_EQ(SavedGame::state.gload, 0) << "no record before the answer";
+    ASSERT_TRUE(stepUntilLoaded());
+
+    EXPECT_EQ(SavedGame::state.gload, 1);
+    EXPECT_FALSE(SavedGame::state.soMadeOffline);
+    Savegame& so = SavedGame::so();
+    EXPECT_EQ(so.id(), id);
+    EXPECT_EQ(so.thelevel(), 12);
+    EXPECT_EQ(so.theworld(), 2);
+    EXPECT_EQ(so.globalcurrency(), 40);
+    EXPECT_EQ(hud, "40") << "the HUD counter shows the stored balance";
+    EXPECT_EQ(so.heartlives(), 3);
+    EXPECT_EQ(so.levelstarsnum(3), 2);
+    EXPECT_EQ(so.booster2activated(), 6);
+    EXPECT_EQ(uploads(), 1u) << "a loaded record is queued once";
+    step(60);
+    EXPECT_EQ(uploads(), 1u) << "nothing changed since: nothing more is queued";
+}
+
+TEST_F(SavedGameTest, NotFoundMakesANewRecordNamedBeforeItIsQueued) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_EQ(uploads(), 1u);
+    // The copy that went to the queue already carries the player's ids.
+    auto copy = cached();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ((*copy)["GameID"], servicePlayerId());
+    EXPECT_EQ((*copy)["alias"], "Local Player");
+    std::string why;
+    EXPECT_TRUE(isInitialNewRecord(*copy, &why)) << why;
+
+    EXPECT_EQ(SavedGame::state.gload, 1);
+    EXPECT_FALSE(SavedGame::state.soMadeOffline);
+    EXPECT_EQ(SavedGame::so().id(), currentId());
+    step(3);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value()) << "the new record reaches the backend";
+    EXPECT_EQ((*server)["GameID"], servicePlayerId());
+}
+
+struct ModeCase {
+    const char* name;
+    BackendMode mode;
+    bool serverRecord;   // the backend holds a record (thelevel 9)
+    bool cachedCopy;     // this device holds a copy (thelevel 4)
+    int expectLevel;
+    std::size_t expectUploads;
+    bool expectOffline;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadModes : public SavedGameTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LoadModes, EachAnswerGivesItsRecordAndQueuesWhatItShould) {
+    const ModeCase& c = GetParam();
+    const std::string id = loggedInId({});
+    if (c.serverRecord) backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 9}}));
+    endRun();
+    if (c.cachedCopy) {
+        // A copy kept on this device from an earlier run, whose upload never left.
+        startServices({.mode = BackendMode::OfflineCached});
+        backend().queueUpload("Savegame", id, recordOf({{"thelevel", 4}, {"GameID", "x"}}));
+        endRun();
+    }
+    orv::resetClassState();
+    startServices({.mode = c.mode});
+    const std::size_t before = uploads();
+    startGame();
+    ASSERT_TRUE(stepUntilLoaded(100)) << c.name;
+
+    EXPECT_EQ(SavedGame::state.gload, 1) << c.name;
+    EXPECT_EQ(SavedGame::so().thelevel(), c.expectLevel) << c.name;
+    EXPECT_EQ(SavedGame::so().id(), id) << c.name;
+    EXPECT_EQ(uploads() - before, c.expectUploads) << c.name;
+    EXPECT_EQ(SavedGame::state.soMadeOffline, c.expectOffline) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LoadModes,
+    ::testing::Values(
+        ModeCase{"reachable_found", BackendMode::Reachable, true, false, 9, 1, false},
+        ModeCase{"reachable_none", BackendMode::Reachable, false, false, 0, 1, false},
+        ModeCase{"no_record_no_copy", BackendMode::NoRecord, true, false, 0, 1, false},
+        ModeCase{"no_record_with_copy", BackendMode::NoRecord, true, true, 4, 0, false},
+        ModeCase{"offline_cached_with_copy", BackendMode::OfflineCached, true, true, 4, 0, false},
+        ModeCase{"offline_cached_no_copy", BackendMode::OfflineCached, true, false, 0, 0, true},
+        ModeCase{"offline_never_a_copy", BackendMode::OfflineNoCache, true, true, 0, 0, true},
+        ModeCase{"slow_found", BackendMode::Slow, true, false, 9, 1, false},
+        ModeCase{"login_failing_guest_record", BackendMode::LoginFailing, false, false, 0, 1, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SavedGameTest, SlowBackendKeepsTheLoadingWaitingUntilItAnswers) {
+    boot({.mode = BackendMode::Slow});
+    step(45);  // the login has answered, the load not yet
+    EXPECT_EQ(SavedGame::state.gload, 0);
+    EXPECT_FALSE(SavedGame::hasRecord());
+    ASSERT_TRUE(stepUntilLoaded(40));
+    EXPECT_EQ(SavedGame::state.gload, 1);
+}
+
+TEST_F(SavedGameTest, FailedLoginStillLoadsWithTheBackendsCurrentPlayer) {
+    boot({.mode = BackendMode::LoginFailing});
+    const std::string guest = currentId();
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 1u);
+    EXPECT_EQ(SavedGame::so().id(), guest);
+    // A login was attempted, so the key is known: the new record carries it.
+    EXPECT_EQ(SavedGame::so().GameID(), servicePlayerId());
+    EXPECT_EQ(SavedGame::so().alias(), "Local Player");
+}
+
+// ---------------------------------------------------------------- out of reach
+
+TEST_F(SavedGameTest, RecordMadeOutOfReachIsNeverUploadedOverTheStoredOne) {
+    // Run 1 loads the player's record: this device has seen it.
+    const std::string id = loggedInId({});
+    backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 20}, {"level1starsnum", 3}}));
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_EQ(SavedGame::so().thelevel(), 20);
+    step(5);
+
+    // Run 2 starts with the backend out of reach and no copy.
+    nextRun({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_TRUE(SavedGame::state.soMadeOffline);
+    EXPECT_EQ(SavedGame::so().thelevel(), 0) << "play goes on from the initial values";
+    EXPECT_EQ(SavedGame::so().GameID(), servicePlayerId());
+    const std::size_t before = uploads();
+
+    // Progress, explicit saves, a deactivation: none of it is uploaded.
+    SavedGame::so().set_levelstarsnum(1, 1);
+    SavedGame::so().set_globalcurrency(5);
+    step();
+    SavedGame::so().saveQueued();
+    SavedGame::onDeactivateSave();
+    step(10);
+    EXPECT_EQ(uploads(), before);
+    EXPECT_EQ(backend().queuedUploads(), 0);
+
+    // The backend comes back: a later load replaces the record, and the stored one is intact.
+    backend().setMode(BackendMode::Reachable);
+    step(SavedGame::kRetryFrames + 10);
+    EXPECT_FALSE(SavedGame::state.soMadeOffline);
+    EXPECT_EQ(SavedGame::so().thelevel(), 20);
+    EXPECT_EQ(SavedGame::so().levelstarsnum(1), 3);
+    step(5);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["thelevel"], 20);
+    EXPECT_EQ((*server)["level1starsnum"], 3);
+    EXPECT_EQ(backend().refusedUploads(), 0);
+}
+
+TEST_F(SavedGameTest, RecordMadeOutOfReachBecomesTheRecordWhenTheBackendHasNone) {
+    boot({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_TRUE(SavedGame::state.soMadeOffline);
+    SavedGame::so().set_levelscore(1, 880);
+    step();
+    backend().setMode(BackendMode::Reachable);
+    step(SavedGame::kRetryFrames + 10);
+    EXPECT_FALSE(SavedGame::state.soMadeOffline);
+    EXPECT_EQ(SavedGame::so().levelscore(1), 880) << "a 404 keeps the progress of the run";
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["level1score"], 880);
+}
+
+TEST_F(SavedGameTest, StillOutOfReachKeepsTheRecordInHand) {
+    boot({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    SavedGame::so().set_thelevel(3);
+    SavedGame::state.gload = 2;  // the currency screens moved on
+    const std::size_t loadsBefore = loads();
+    step(SavedGame::kRetryFrames * 3);
+    EXPECT_GE(loads(), loadsBefore + 2) << "it keeps trying";
+    EXPECT_LE(loads(), loadsBefore + 4) << "but not every frame";
+    EXPECT_EQ(SavedGame::so().thelevel(), 3);
+    EXPECT_EQ(SavedGame::state.gload, 2);
+    EXPECT_TRUE(SavedGame::state.soMadeOffline);
+}
+
+// ---------------------------------------------------------------- sign-in paths
+
+TEST_F(SavedGameTest, NoGameServiceLoadsAsGuestAtOnce) {
+    boot({.service = Service::None});
+    EXPECT_EQ(loads(), 1u) << "the guest load starts inside drawScreen";
+    EXPECT_FALSE(static_cast<bool>(services->playGames->events.signedIn));
+    EXPECT_FALSE(static_cast<bool>(services->gameCenter->events.authSucceeded));
+    EXPECT_EQ(saved->player.GameID(), "Guest ID");
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 0u);
+    EXPECT_EQ(SavedGame::so().alias(), "Guest Player");
+    EXPECT_FALSE(SavedGame::so().GameID().has_value());
+    EXPECT_FALSE(saved->backendPlayerKey.has_value());
+}
+
+TEST_F(SavedGameTest, GameCenterSwitchedOffLoadsAsGuestAndListensToNothing) {
+    boot({.service = Service::GameCenterOff});
+    EXPECT_EQ(loads(), 1u);
+    EXPECT_FALSE(static_cast<bool>(services->gameCenter->events.authSucceeded));
+    EXPECT_FALSE(static_cast<bool>(services->gameCenter->events.achievementReported));
+    EXPECT_FALSE(services->localGameCenter()->bannersOn());
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(SavedGame::so().alias(), "Guest Player");
+    EXPECT_EQ(saved->signin, 2);
+}
+
+TEST_F(SavedGameTest, GameCenterSignInLogsInAndShowsBanners) {
+    boot({.service = Service::GameCenter});
+    EXPECT_EQ(loads(), 0u) << "the load waits for the authentication";
+    EXPECT_TRUE(services->localGameCenter()->bannersOn());
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 1u);
+    EXPECT_EQ(SavedGame::so().GameID(), services->localGameCenter()->store().playerId());
+    EXPECT_EQ(SavedGame::so().alias(), "Local Player");
+    EXPECT_EQ(saved->signin, 2);
+}
+
+TEST_F(SavedGameTest, FailedSignInGoesOnAsGuest) {
+    boot({.signInSucceeds = false});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 0u);
+    EXPECT_EQ(saved->player.GameID(), "Guest ID");
+    EXPECT_EQ(SavedGame::so().alias(), "Guest Player");
+    EXPECT_FALSE(SavedGame::so().GameID().has_value());
+}
+
+TEST_F(SavedGameTest, FailedGameCenterAuthenticationGoesOnAsGuest) {
+    boot({.service = Service::GameCenter, .signInSucceeds = false});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 0u);
+    EXPECT_EQ(saved->player.GameID(), "Guest ID");
+    EXPECT_EQ(SavedGame::so().alias(), "Guest Player");
+}
+
+TEST_F(SavedGameTest, LaterLoadWithNoRecordKeepsTheRunsProgressUnderTheNewPlayer) {
+    boot({.signInSucceeds = false});
+    ASSERT_TRUE(stepUntilLoaded());
+    const std::string guest = currentId();
+    SavedGame::so().set_thelevel(7);
+    SavedGame::so().set_globalcurrency(12);
+    step(5);
+    // The player signs in later in the run: a new backend player, who has no record yet.
+    services->localPlayGames()->script.signInSucceeds = true;
+    services->playGames->signIn();
+    step(10);
+    ASSERT_NE(currentId(), guest);
+    EXPECT_EQ(SavedGame::so().id(), currentId());
+    EXPECT_EQ(SavedGame::so().thelevel(), 7);
+    EXPECT_EQ(SavedGame::so().GameID(), servicePlayerId());
+    EXPECT_EQ(SavedGame::so().alias(), "Local Player");
+    auto server = stored();
+    ASSERT_TRUE(server.has_value()) << "queued under the new id";
+    EXPECT_EQ((*server)["thelevel"], 7);
+    EXPECT_EQ((*server)["globalcurrency"], 12);
+}
+
+TEST_F(SavedGameTest, PlayerAlreadyLoggedInLastRunNeedsNoLogin) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_EQ(logins(), 1u);
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(logins(), 0u) << "the player held since start-up carries the key as GameID";
+    EXPECT_EQ(loads(), 1u);
+}
+
+TEST_F(SavedGameTest, SecondSignInReplacesTheProgressByTheStoredRecord) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    SavedGame::so().set_thelevel(5);
+    step(5);
+    // Another device stores more progress; the player signs in again.
+    backend().putServerRecord("Savegame", currentId(), recordOf({{"thelevel", 14}, {"globalcurrency", 70}}));
+    services->playGames->signIn();
+    step(10);
+    EXPECT_EQ(logins(), 2u);
+    EXPECT_EQ(loads(), 2u);
+    EXPECT_EQ(SavedGame::so().thelevel(), 14);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 70);
+    EXPECT_EQ(hud, "70");
+}
+
+TEST_F(SavedGameTest, RoutedLoadgameLoadsAgain) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_TRUE(orv::router().call("SavedGame", "loadgame"));
+    EXPECT_EQ(loads(), 2u);
+    saved.reset();
+    EXPECT_NO_FATAL_FAILURE(orv::router().call("SavedGame", "loadgame"));
+    EXPECT_EQ(loads(), 2u) << "a loader that is gone loads nothing";
+}
+
+TEST_F(SavedGameTest, AnswerToAReplacedLoadIsIgnored) {
+    const std::string id = loggedInId({.service = Service::None});
+    backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 2}}));
+    nextRun({.service = Service::None, .mode = BackendMode::Slow});  // load 1: answers in 30 frames
+    backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 5}}));
+    backend().setMode(BackendMode::Reachable);
+    saved->loadgame();  // load 2: answers next frame
+    step(5);
+    ASSERT_EQ(SavedGame::so().thelevel(), 5);
+    // What the older load would bring by now.
+    backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 2}}));
+    LogCapture log;
+    const std::size_t before = uploads();
+    step(40);
+    EXPECT_EQ(SavedGame::so().thelevel(), 5);
+    EXPECT_EQ(uploads(), before);
+    EXPECT_NE(log.text().find("newer load"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- pending diamonds
+
+TEST_F(SavedGameTest, PendingDiamondsAreAddedAndClearedWithThreeSaves) {
+    const std::string id = loggedInId({});
+    backend().putServerRecord("Savegame", id, recordOf({{"globalcurrency", 10}, {"globalcurrencyback", 7}}));
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 17);
+    EXPECT_EQ(hud, "17");
+    EXPECT_EQ(SavedGame::so().globalcurrencyback(), 7) << "kept until the clearing";
+    EXPECT_EQ(uploads(), 2u) << "on load and on the add";
+    step(3);
+    EXPECT_EQ(SavedGame::so().globalcurrencyback(), 0);
+    EXPECT_EQ(uploads(), 3u) << "and once more with the pending amount 0";
+    step(30);
+    EXPECT_EQ(uploads(), 3u);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["globalcurrency"], 17);
+    EXPECT_EQ((*server)["globalcurrencyback"], 0);
+}
+
+TEST_F(SavedGameTest, PendingDiamondsWaitWhileACountRuns) {
+    const std::string id = loggedInId({});
+    backend().putServerRecord("Savegame", id, recordOf({{"globalcurrency", 10}, {"globalcurrencyback", 7}}));
+    nextRun({});
+    orv::currencyscreens::state.gemsnuminc = 3;
+    ASSERT_TRUE(stepUntilLoaded());
+    step(10);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 10);
+    EXPECT_EQ(SavedGame::so().globalcurrencyback(), 7);
+    EXPECT_EQ(uploads(), 1u);
+}
+
+TEST_F(SavedGameTest, CachedCopyAppliesPendingDiamondsToo) {
+    const std::string id = loggedInId({});
+    endRun();
+    startServices({.mode = BackendMode::OfflineCached});
+    backend().queueUpload("Savegame", id, recordOf({{"globalcurrency", 1}, {"globalcurrencyback", 7}}));
+    endRun();
+    orv::resetClassState();
+    startServices({.mode = BackendMode::OfflineCached});
+    const std::size_t before = uploads();
+    startGame();
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 8);
+    EXPECT_EQ(SavedGame::so().globalcurrencyback(), 0);
+    EXPECT_EQ(uploads() - before, 2u) << "the add and the clearing; the copy itself is not queued";
+}
+
+// ---------------------------------------------------------------- the save scheduler
+
+struct Change {
+    const char* name;
+    void (*apply)();
+    bool saves;
+};
+
+TEST_F(SavedGameTest, ChangesThePlayerWouldMindLosingAreSavedAtTheEndOfTheFrame) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    const Change changes[] = {
+        {"stars", [] { SavedGame::so().set_levelstarsnum(4, 2); }, true},
+        {"best score", [] { SavedGame::so().set_levelscore(4, 1234); }, true},
+        {"world score", [] { SavedGame::so().set_WWorldscore(1, 1234); }, true},
+        {"highest level", [] { SavedGame::so().set_thelevel(5); }, true},
+        {"diamonds", [] { SavedGame::so().set_globalcurrency(30); }, true},
+        {"diamonds bought", [] { SavedGame::so().set_globalcurrencybought(25); }, true},
+        {"booster stock", [] { SavedGame::so().set_booster1activated(3); }, true},
+        {"hearts", [] { SavedGame::so().set_heartlives(4); }, true},
+        {"tutorial", [] { SavedGame::so().set_tutorialdone(1); }, true},
+        {"skull tutorial", [] { SavedGame::so().set_Deathblocktut(1); }, true},
+        {"achievement", [] { SavedGame::so().set_Rainbow(1); }, true},
+        {"world complete", [] { SavedGame::so().set_worldcomplete(2, 1); }, true},
+        {"achievement counter", [] { SavedGame::so().set_ppop(12); }, false},
+        {"booster tapped", [] { SavedGame::so().set_boostertapped(2); }, false},
+        {"heart countdown", [] { SavedGame::so().set_saveddatenummins(17); }, false},
+        {"same value again", [] { SavedGame::so().set_heartlives(4); }, false},
+    };
+    for (const Change& c : changes) {
+        const std::size_t before = uploads();
+        c.apply();
+        step();
+        EXPECT_EQ(uploads() - before, c.saves ? 1u : 0u) << c.name;
+        step(3);
+        EXPECT_EQ(uploads() - before, c.saves ? 1u : 0u) << c.name << ": one save per change";
+    }
+    // The next save carries everything as it stands, the unsaved changes included.
+    SavedGame::so().set_heartlives(3);
+    step(3);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["level4starsnum"], 2);
+    EXPECT_EQ((*server)["heartlives"], 3);
+    EXPECT_EQ((*server)["ppop"], 12);
+}
+
+TEST_F(SavedGameTest, ManyChangesInOneFrameAreOneSave) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    const std::size_t before = uploads();
+    for (int n = 1; n <= 60; ++n) SavedGame::so().set_levelstarsnum(n, 3);
+    SavedGame::so().set_globalcurrency(99);
+    step();
+    EXPECT_EQ(uploads() - before, 1u);
+}
+
+TEST_F(SavedGameTest, DiamondCountIsSavedAtItsEndNotInItsMiddle) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    const std::size_t before = uploads();
+    auto& cs = orv::currencyscreens::state;
+    cs.gemsnuminc = 3;
+    SavedGame::so().set_globalcurrencyback(3);
+    for (int i = 1; i <= 3; ++i) {
+        SavedGame::so().set_globalcurrency(i);
+        step();
+    }
+    EXPECT_EQ(uploads(), before);
+    cs.gemsnuminc = 0;
+    SavedGame::so().set_globalcurrencyback(0);
+    step();
+    EXPECT_EQ(uploads() - before, 1u);
+    step(3);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["globalcurrency"], 3);
+    EXPECT_EQ((*server)["globalcurrencyback"], 0);
+}
+
+TEST_F(SavedGameTest, ACountThatStoppedNoLongerHoldsTheSave) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    const std::size_t before = uploads();
+    orv::currencyscreens::state.gemsnum = 50;  // a spend whose count was cut off
+    SavedGame::so().set_globalcurrencyback(50);
+    SavedGame::so().set_globalcurrency(20);
+    step(5);
+    EXPECT_EQ(uploads(), before);
+    step(20);
+    EXPECT_EQ(uploads() - before, 1u);
+    step(30);
+    EXPECT_EQ(uploads() - before, 1u);
+}
+
+TEST_F(SavedGameTest, EveryDeactivationSavesAlsoWithFullHearts) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    ASSERT_EQ(SavedGame::so().heartlives(), 5);
+    const std::size_t before = uploads();
+    SavedGame::onDeactivateSave();
+    EXPECT_EQ(uploads() - before, 1u);
+    SavedGame::onDeactivateSave();
+    EXPECT_EQ(uploads() - before, 2u);
+}
+
+TEST_F(SavedGameTest, BeforeARecordIsInHandNothingIsSavedAndNothingBreaks) {
+    boot({.mode = BackendMode::Slow});
+    EXPECT_FALSE(SavedGame::hasRecord());
+    Savegame& standIn = SavedGame::so();
+    EXPECT_FALSE(standIn.id().has_value());
+    EXPECT_EQ(standIn.heartlives(), 5);
+    standIn.saveQueued();
+    SavedGame::saveQueued();
+    SavedGame::onDeactivateSave();
+    step(5);
+    EXPECT_EQ(uploads(), 0u);
+    ASSERT_TRUE(stepUntilLoaded(100));
+    EXPECT_NE(&SavedGame::so(), &standIn);
+}
+
+TEST_F(SavedGameTest, SaveWithoutALoaderOnlyLogs) {
+    Savegame record;
+    EXPECT_NO_FATAL_FAILURE(record.saveQueued());
+    EXPECT_NO_FATAL_FAILURE(SavedGame::onDeactivateSave());
+}
+
+// ---------------------------------------------------------------- checks and secrets
+
+TEST_F(SavedGameTest, LoadedValuesAreCheckedAndTheRepairIsSaved) {
+    const std::string id = loggedInId({});
+    Json bad = recordOf({{"thelevel", 99}, {"heartlives", 7}, {"level2starsnum", 2.5}});
+    bad["theworld"] = "four";
+    backend().putServerRecord("Savegame", id, bad);
+    LogCapture log;
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(SavedGame::so().thelevel(), 0);
+    EXPECT_EQ(SavedGame::so().heartlives(), 5);
+    EXPECT_EQ(SavedGame::so().theworld(), 1);
+    EXPECT_EQ(SavedGame::so().levelstarsnum(2), 0);
+    EXPECT_NE(log.text().find("4 values repaired"), std::string::npos) << log.text();
+    step(3);
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["thelevel"], 0);
+    EXPECT_EQ((*server)["theworld"], 1);
+}
+
+TEST_F(SavedGameTest, LoginKeyNeverReachesTheLog) {
+    LogCapture log;
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    services->playGames->signIn();  // a second login too
+    step(10);
+    const std::string key = servicePlayerId();
+    ASSERT_FALSE(key.empty());
+    ASSERT_EQ(SavedGame::so().GameID(), key);
+    EXPECT_EQ(log.text().find(key), std::string::npos);
+    EXPECT_NE(log.text().find("SavedGame: backend login"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- from one run to the next
+
+TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    // Every property gets a value of its own, other than its initial one where it can.
+    Json values = Json::object();
+    int i = 0;
+    for (const auto& p : Savegame::properties()) {
+        ++i;
+        if (p.type == Savegame::Type::Text) {
+            values[p.key] = p.key + " of run one";
+        } else if (p.key == "globalcurrencyback") {
+            values[p.key] = 0;  // no count was running
+        } else if (p.min < 0) {
+            values[p.key] = -i;
+        } else {
+            const double span = p.max - p.min;
+            double v = span < 1 ? p.min : p.min + 1 + (i % static_cast<int>(std::min(span, 5000.0)));
+            if (v == p.initial && span >= 1) v = v > p.min ? v - 1 : v + 1;
+            values[p.key] = p.type == Savegame::Type::Integer ? Json(static_cast<int>(v)) : Json(v);
+        }
+    }
+    auto report = SavedGame::so().fromJson(values);
+    ASSERT_TRUE(report.repaired.empty());
+    step(5);
+    const Json runOne = Json(SavedGame::so().toJson());
+    ASSERT_EQ(runOne, values);
+
+    nextRun({});
+    // A fresh start really is at the initial values before the load.
+    EXPECT_EQ(orv::mainMenu::state._thelevel, 0);
+    ASSERT_TRUE(stepUntilLoaded());
+    const Json runTwo = Json(SavedGame::so().toJson());
+    for (const auto& p : Savegame::properties()) EXPECT_EQ(runTwo[p.key], runOne[p.key]) << p.key;
+}
+
+TEST_F(SavedGameTest, ProgressOfARunThatIsKilledRightAfterAChangeSurvives) {
+    boot({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    SavedGame::so().set_levelstarsnum(1, 3);
+    SavedGame::so().set_levelscore(1, 4321);
+    step();  // the save is queued at the end of this frame, kept on the device at once
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(SavedGame::so().levelstarsnum(1), 3);
+    EXPECT_EQ(SavedGame::so().levelscore(1), 4321);
+}
+
+}  // namespace

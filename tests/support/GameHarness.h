@@ -1,0 +1,146 @@
+#pragma once
+// Boots the whole game headless, the way the game binary does (the application entry, the local
+// services, Game on the 800 x 480 stage), in a fresh data folder of its own, and lets a test
+// drive it: step frames or seconds, tap, touch and drag at stage points through the real input
+// path (eng::Input -> Stage), press keys, send the app away and back, send navigation ids, and
+// read the screens, the class-level state and the services' call logs.
+//
+//     orv::test::GameHarness h;                 // Android family, backend reachable
+//     h.runUntilLoaded();                       // splash, loading bar, every screen
+//     h.send("bg2");
+//     h.seconds(0.2);
+//     EXPECT_TRUE(h.sent("bgoff"));
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/display/Stage.h"
+#include "engine/runtime/Loop.h"
+#include "engine/sound/Audio.h"
+#include "game/Game.h"
+#include "services/Services.h"
+
+namespace eng {
+class SoftwareCanvas;
+}
+
+namespace orv {
+class Orvellion;
+}
+
+namespace orv::test {
+
+struct HarnessOptions {
+    svc::PlatformFamily family = svc::PlatformFamily::Android;
+    svc::BackendMode backendMode = svc::BackendMode::Reachable;
+    int slowFrames = 90;
+    // Which clients the platform offers; none given: the family's.
+    std::optional<svc::Supported> supported;
+    bool notificationsOn = true;
+    // The data folder; empty: a fresh temporary one, removed with the harness.
+    std::filesystem::path dataDir;
+    // Changes to the service options before the services are made.
+    std::function<void(svc::ServiceOptions&)> tweakServices;
+    // Game's stand-ins for the parts of loading that are not in the game yet (see Game.h).
+    Game::StandIns standIns{};
+    // Collect the display tree into a draw list every frame (as the headless renderer does).
+    bool collect = true;
+};
+
+// One navigation id as it reached Game.
+struct Message {
+    std::int64_t frame;
+    std::string id;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // ---- time ----
+    void step(int frames = 1);
+    void seconds(double s);
+    // Steps until pred holds (checked after every frame); false when maxFrames ran out.
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 30 * 120);
+    // Steps until the loading screen has ended (the main menu's hand-over has run).
+    bool runUntilLoaded(int maxFrames = 30 * 120);
+    std::int64_t frame() const { return loop_->frame(); }
+    double now() const { return loop_->seconds(); }
+
+    // ---- input (stage points; delivered at the next step) ----
+    void touchBegin(double x, double y, int id = 0);
+    void touchMove(double x, double y, int id = 0);
+    void touchEnd(double x, double y, int id = 0);
+    // Down, one frame, up, one frame.
+    void tap(double x, double y);
+    // Down at from, moved in `frames` steps to to, up there.
+    void drag(double fromX, double fromY, double toX, double toY, int frames = 10);
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    void deactivate();
+    void activate();
+
+    // ---- messages ----
+    // Sends a navigation id from Game (as any screen would) and returns when it is delivered.
+    void send(const std::string& id);
+    const std::vector<Message>& messages() const { return messages_; }
+    bool sent(const std::string& id) const { return count(id) > 0; }
+    int count(const std::string& id) const;
+    // The frame of the first (or last) time an id reached Game; -1 when never.
+    std::int64_t firstFrame(const std::string& id) const;
+    std::int64_t lastFrame(const std::string& id) const;
+    std::vector<std::string> idsAt(std::int64_t frame) const;
+    void clearMessages() { messages_.clear(); }
+
+    // ---- what there is ----
+    Game& game() const;
+    eng::Stage& stage() const { return *stage_; }
+    eng::Loop& loop() const { return *loop_; }
+    svc::Services& services() const { return *services_; }
+    const std::vector<svc::Call>& calls() const { return services_->calls(); }
+    std::size_t callCount(const std::string& service, const std::string& op) const {
+        return services_->callLog.count(service, op);
+    }
+    eng::Audio& audio() const { return *audio_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Draws the stage as the window would (SDL's software renderer) and keeps the picture.
+    bool render();
+    // A pixel of the last render() (transparent black outside or before one).
+    eng::Color pixel(int x, int y) const;
+    // Renders and writes the picture as a PNG.
+    bool screenshot(const std::string& path);
+
+    // Names of Game's children, in drawing order.
+    std::vector<std::string> drawingOrder() const;
+
+    // Ends this run and boots the game again on the same data folder (a restart of the app).
+    void restart();
+
+private:
+    void boot();
+    void shutdown();
+
+    HarnessOptions options_;
+    std::filesystem::path dataDir_;
+    bool ownDataDir_ = false;
+    std::unique_ptr<eng::Loop> loop_;
+    std::unique_ptr<eng::Stage> stage_;
+    std::shared_ptr<eng::Audio> audio_;
+    std::unique_ptr<svc::Services> services_;
+    std::unique_ptr<Orvellion> app_;
+    std::vector<Message> messages_;
+    eng::DrawList list_;
+    std::unique_ptr<eng::SoftwareCanvas> canvas_;
+};
+
+}  // namespace orv::test
