@@ -18,28 +18,10 @@ using namespace igm;
 
 namespace {
 
-eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
-
-std::array<eng::Button*, 3> inplayButtons() {
-    auto& m = ingamemenuscreens::state;
-    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-}
-
-std::array<eng::Button*, 3> panelBoosters() {
-    auto& m = ingamemenuscreens::state;
-    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-}
-
 std::array<eng::Image*, 3> pictures() {
     auto& m = ingamemenuscreens::state;
     return {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()};
 }
-
-void setTouch(eng::DisplayObject* o, bool on) {
-    if (o) o->setTouchable(on);
-}
-
-void click(const std::string& label) { ingame::analyticsEvent("InGame", "Click", label); }
 
 bool validBooster(int k) { return k >= 1 && k <= 3; }
 

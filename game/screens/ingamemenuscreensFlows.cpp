@@ -22,28 +22,10 @@ using namespace igm;
 
 namespace {
 
-eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
-
-std::array<eng::Button*, 3> inplayButtons() {
-    auto& m = ingamemenuscreens::state;
-    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-}
-
-std::array<eng::Button*, 3> panelBoosters() {
-    auto& m = ingamemenuscreens::state;
-    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-}
-
 std::array<eng::Image*, 3> locks() {
     auto& m = ingamemenuscreens::state;
     return {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
 }
-
-void setTouch(eng::DisplayObject* o, bool on) {
-    if (o) o->setTouchable(on);
-}
-
-void click(const std::string& label) { ingame::analyticsEvent("InGame", "Click", label); }
 
 const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers and places shared by the overlay's sources (not for other screens).
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -16,9 +17,26 @@
 #include "game/AssetsParticles.h"
 #include "game/Savegame.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreens.h"
 
 namespace orv::igm {
+
+// The one close button, the three in-play booster buttons and the three panel boosters.
+inline eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
+inline std::array<eng::Button*, 3> inplayButtons() {
+    auto& m = ingamemenuscreens::state;
+    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+}
+inline std::array<eng::Button*, 3> panelBoosters() {
+    auto& m = ingamemenuscreens::state;
+    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+}
+inline void setTouch(eng::DisplayObject* o, bool on) {
+    if (o) o->setTouchable(on);
+}
+// A button click as the overlay reports it.
+inline void click(const std::string& label) { ingame::analyticsEvent("InGame", "Click", label); }
 
 struct Place {
     double x, y;

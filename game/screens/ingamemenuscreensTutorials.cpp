@@ -18,15 +18,6 @@ using namespace igm;
 
 namespace {
 
-std::array<eng::Button*, 3> inplayButtons() {
-    auto& m = ingamemenuscreens::state;
-    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-}
-
-void setTouch(eng::DisplayObject* o, bool on) {
-    if (o) o->setTouchable(on);
-}
-
 // The sixteen block kinds by their BlockKind number, as the dimming ids name them.
 const char* kKindNames[16] = {"blueswitch", "greenswitch", "blue",  "yellowswitch", "purpleswitch", "death",
                               "diamond",    "redswitch",   "green", "grey",         "key",          "lock",
