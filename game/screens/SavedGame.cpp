@@ -41,9 +41,9 @@ std::string withoutKey(std::string text, const std::optional<std::string>& key) 
 }
 
 // The progress that a save must not wait for, as bits (so that a NaN compares equal to itself).
-std::vector<std::uint64_t> progressValues() {
-    std::vector<std::uint64_t> v;
-    v.reserve(200);
+// The values a save must follow, written into v (kept from frame to frame: no allocation).
+void fillProgressValues(std::vector<std::uint64_t>& v) {
+    v.clear();
     auto add = [&v](double d) { v.push_back(std::bit_cast<std::uint64_t>(d)); };
     const auto& m = mainMenu::state;
     add(m._thelevel);
@@ -74,6 +74,12 @@ std::vector<std::uint64_t> progressValues() {
                      g._Marksman3ball, g._Marksman4ball, g._Kaboom, g._Kaboomball})
         add(d);
     for (double d : g._worldcomplete) add(d);
+}
+
+std::vector<std::uint64_t> progressValues() {
+    std::vector<std::uint64_t> v;
+    v.reserve(200);
+    fillProgressValues(v);
     return v;
 }
 
@@ -471,12 +477,12 @@ void SavedGame::onFrame() {
     if (!state.so) return;
     if (state.soMadeOffline) retryLoad();
     const std::int64_t frame = frameNow();
-    auto now = progressValues();
-    if (now != lastSeen_) {
-        lastSeen_ = now;
+    fillProgressValues(now_);
+    if (now_ != lastSeen_) {
+        lastSeen_ = now_;
         lastChangeFrame_ = frame;
     }
-    if (now == snapshot_) return;
+    if (now_ == snapshot_) return;
     // A count changes the balance step by step: its end is saved, not its middle. A count that
     // has stopped moving (a booster's end cuts its delayed calls) no longer holds the save.
     if (diamondCountRunning() && frame - lastChangeFrame_ < kCountStillFrames) return;

@@ -138,6 +138,7 @@ private:
     std::optional<std::int64_t> clearPendingAt_;
     std::vector<std::uint64_t> snapshot_;
     std::vector<std::uint64_t> lastSeen_;
+    std::vector<std::uint64_t> now_;  // this frame's values, reused
     std::int64_t lastChangeFrame_ = 0;
 };
 
