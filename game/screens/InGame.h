@@ -349,6 +349,7 @@ public:
     void oness();
 
     // The boosters' ending: the 2 s with the blinking in-play button.
+    void startEnding(double& mainPeriod, double& ending, int booster);
     void endingsilverball();
     void endingmultiball();
     void endingfireball();

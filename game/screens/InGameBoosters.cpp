@@ -136,29 +136,18 @@ void InGame::clock1() {
     if (s.endfireballact == 1) endfireball();
 }
 
-void InGame::endingsilverball() {
-    state.silverballact = 0;
-    state.endsilverballact = 1;
+// A booster's main period is over: its two-second ending with the blinking button begins.
+void InGame::startEnding(double& mainPeriod, double& ending, int booster) {
+    mainPeriod = 0;
+    ending = 1;
     boosterseconds = kEndingSeconds;
     state.timer1->start();
-    blinkStep(1, 0);
+    blinkStep(booster, 0);
 }
 
-void InGame::endingmultiball() {
-    state.multiballact = 0;
-    state.endmultiballact = 1;
-    boosterseconds = kEndingSeconds;
-    state.timer1->start();
-    blinkStep(2, 0);
-}
-
-void InGame::endingfireball() {
-    state.fireballact = 0;
-    state.endfireballact = 1;
-    boosterseconds = kEndingSeconds;
-    state.timer1->start();
-    blinkStep(3, 0);
-}
+void InGame::endingsilverball() { startEnding(state.silverballact, state.endsilverballact, 1); }
+void InGame::endingmultiball() { startEnding(state.multiballact, state.endmultiballact, 2); }
+void InGame::endingfireball() { startEnding(state.fireballact, state.endfireballact, 3); }
 
 void InGame::blinkStep(int booster, int n) {
     // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
