@@ -556,10 +556,11 @@ void ingamemenuscreens::Resume() {
     send("addtings");
 }
 
-void ingamemenuscreens::homeTapped() {
-    auto& m = state;
-    click("Home-Button");
-    send("menubutton");
+namespace {
+// The pause menu gives way to a confirmation: its title, the line under it, the confirming
+// button and Play on.
+void openConfirmation(eng::DisplayObject* title, double titleX, eng::DisplayObject* confirm) {
+    auto& m = ingamemenuscreens::state;
     if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
     if (m.pausetext) m.pausetext->setVisible(false);
     for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
@@ -567,28 +568,24 @@ void ingamemenuscreens::homeTapped() {
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
     };
-    show(m.quit.get(), 297.3, 100);
+    show(title, titleX, 100);
     show(m.quitinfo.get(), 219.3, 170);
-    show(m.homeBtn1.get(), 235, 290);
+    show(confirm, 235, 290);
     show(m.playonBtn.get(), 415, 290);
+}
+}  // namespace
+
+void ingamemenuscreens::homeTapped() {
+    click("Home-Button");
+    send("menubutton");
+    openConfirmation(state.quit.get(), 297.3, state.homeBtn1.get());
 }
 
 void ingamemenuscreens::restartTapped() {
-    auto& m = state;
     click("Restart-Button");
     send("menubutton");
     rewarded = 0;
-    if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
-    if (m.pausetext) m.pausetext->setVisible(false);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
-        if (b) b->setVisible(false), b->setTouchable(false);
-    auto show = [](eng::DisplayObject* o, double x, double y) {
-        if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
-    };
-    show(m.restart.get(), 273, 100);
-    show(m.quitinfo.get(), 219.3, 170);
-    show(m.restartBtn1.get(), 235, 290);
-    show(m.playonBtn.get(), 415, 290);
+    openConfirmation(state.restart.get(), 273, state.restartBtn1.get());
 }
 
 void ingamemenuscreens::playonTapped() {
