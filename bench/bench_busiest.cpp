@@ -1,0 +1,108 @@
+// The busiest play frame through SDL's software renderer at 800 x 480: a full field of 144
+// blocks, Multi Ball running and every emitter on. Reports the median and 99th percentile of
+// collect + draw, and the draw calls. Goals: under 3 ms median, at most 12 draw calls.
+// The autopilot's own thinking is not counted.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "bench/play_session.h"
+#include "engine/display/DrawList.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/Sprite.h"
+#include "engine/render/SdlRenderer.h"
+#include "game/levels/LevelDefinition.h"
+#include "game/objects/block.h"
+
+namespace {
+
+using namespace orv;
+using namespace orv::bench;
+using Clock = std::chrono::steady_clock;
+
+// Every particle system in the tree under o.
+void eachEmitter(eng::DisplayObject* o, const std::function<void(eng::ParticleSystem&)>& fn) {
+    if (auto* p = dynamic_cast<eng::ParticleSystem*>(o)) fn(*p);
+    if (auto* sp = dynamic_cast<eng::Sprite*>(o))
+        for (eng::DisplayObject* c : sp->children()) eachEmitter(c, fn);
+}
+
+// Fills every free cell of the grid with a grey block from the field's pool: 144 on the field.
+int fillField() {
+    auto& g = InGame::state;
+    if (g.blocks.empty() || !g.pool) return static_cast<int>(g.blocks.size());
+    eng::Sprite* parent = g.blocks.front()->parent();
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = 0; c < kGridColumns; ++c) {
+            const auto at = cellTopLeft({c, r}, kColumn9Wide);
+            if (!at) continue;
+            const bool taken = std::any_of(g.blocks.begin(), g.blocks.end(), [&](block* b) {
+                return std::abs(b->x() - at->x) < 8 && std::abs(b->y() - at->y) < 8;
+            });
+            if (taken) continue;
+            auto* b = g.pool->getSpriteAs<block>();
+            if (!b) return static_cast<int>(g.blocks.size());
+            b->changeTexture(kindCode(BlockKind::Grey));
+            b->setPosition(at->x, at->y);
+            b->setAlpha(1);
+            b->setVisible(true);
+            if (parent) parent->addChild(b);
+            g.blocks.push_back(b);
+        }
+    return static_cast<int>(g.blocks.size());
+}
+
+void BM_BusiestPlayFrame(benchmark::State& state) {
+    quiet();
+    Session s;
+    if (!s.start(8, 1, false)) {
+        state.SkipWithError("level 8 did not start");
+        return;
+    }
+    for (int f = 0; f < 30 * 3; ++f) s.pilot->step();  // every block has landed
+    const int blocks = fillField();
+    s.h->send("multiball");
+    int emitters = 0;
+    eachEmitter(&s.h->game(), [&](eng::ParticleSystem& p) {
+        p.start();
+        ++emitters;
+    });
+    for (int f = 0; f < 30; ++f) s.pilot->step();  // the emitters fill up
+    eng::SoftwareCanvas canvas;
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    eng::DrawList list;
+    std::vector<double> ms;
+    int drawCalls = 0;
+    for (auto _ : state) {
+        s.pilot->step();  // the field moves on (not timed)
+        const auto t0 = Clock::now();
+        s.h->stage().collect(list);
+        canvas.render(list);
+        const auto t1 = Clock::now();
+        const double dt = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(dt);
+        ms.push_back(dt * 1e3);
+        drawCalls = std::max(drawCalls, canvas.renderer()->drawCalls());
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["blocks"] = blocks;
+    state.counters["emitters"] = emitters;
+    state.counters["multiball"] = InGame::state.multiballact;
+}
+BENCHMARK(BM_BusiestPlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

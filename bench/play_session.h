@@ -1,0 +1,61 @@
+// A game headless with one level open and its ball in play, the autopilot at the wheel: what
+// the play benchmarks start from.
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::bench {
+
+using namespace orv::test;
+
+// The save record of a player who has just finished level n - 1 (so level n opens as it
+// first does).
+inline void progressBefore(int n) {
+    auto& so = ingame::so();
+    const int done = std::min(3, (n - 1) / 2);
+    so.set_thelevel(n - 1);
+    so.set_tutorialboostcheck(done);
+    so.set_tutorialdone(done);
+    so.set_boostertapped(done);
+}
+
+// A fresh game with level n open and its ball in play, the autopilot at the wheel.
+struct Session {
+    std::unique_ptr<GameHarness> h;
+    std::unique_ptr<Autopilot> pilot;
+
+    bool start(int n, std::uint32_t seed, bool collect) {
+        pilot.reset();
+        h.reset();  // one game at a time
+        h = std::make_unique<GameHarness>(HarnessOptions{.collect = collect});
+        if (!h->runUntilLoaded()) return false;
+        progressBefore(n);
+        h->send("level" + std::to_string(n));
+        pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
+        for (int f = 0; f < 30 * 30; ++f) {
+            if (playing()) return true;
+            pilot->step();
+        }
+        return false;
+    }
+    bool playing() const {
+        InGame* field = h->game().screenInGame.get();
+        return InGame::state.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 && field &&
+               !field->levelWon;
+    }
+};
+
+inline void quiet() { spdlog::set_level(spdlog::level::warn); }
+
+}  // namespace orv::bench
