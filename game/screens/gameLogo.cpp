@@ -59,8 +59,9 @@ void gameLogo::drawScreen() {
     addChild(loadingtext_.get());
 
     Assets::getFont();
-    loadedpercentage_ = std::make_unique<eng::TextField>(26.2, 16.3, "0%", Assets::kFontName, 10, 0xFFFFFF);
-    loadedpercentage_->setPosition(384.85, 433.85);
+    // Wider than the bar's middle so "100%" keeps its size in our font; centred where it was.
+    loadedpercentage_ = std::make_unique<eng::TextField>(44, 16.3, "0%", Assets::kFontName, 10, 0xFFFFFF);
+    loadedpercentage_->setPosition(384.85 - (44 - 26.2) / 2, 433.85);
     addChild(loadedpercentage_.get());
 }
 
