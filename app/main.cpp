@@ -2,10 +2,11 @@
 //
 //   orvellion [--headless] [--frames N | --seconds S] [--data-dir DIR] [--assets DIR]
 //             [--backend-mode MODE] [--platform android|ios] [--screenshot FILE --at SECONDS]
-//             [--window WxH] [--levels DIR]
+//             [--window WxH] [--levels DIR] [--report-first-frame]
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     double at = 0;
     std::string window = "1200x720";
     std::string levelDir;
+    bool reportFirstFrame = false;
     cli.add_flag("--headless", headless, "Run without a window (headless renderer, silent sound)");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     cli.add_option("--window", window, "Window size, WxH");
     cli.add_option("--levels", levelDir, "The folder of the level files (default: the source tree's data/levels)")
         ->check(CLI::ExistingDirectory);
+    cli.add_flag("--report-first-frame", reportFirstFrame,
+                 "Print \"first frame presented\" on stdout once the first frame is drawn");
     CLI11_PARSE(cli, argc, argv);
 
     int winW = 1200, winH = 720;
@@ -126,7 +130,19 @@ int main(int argc, char** argv) {
         if (app) app->resizeStage(w, h);
     };
     cb.keepRunning = [&] { return stopFrame < 0 || loop.frame() < stopFrame; };
-    cb.stopping = [&] { app.reset(); };
+    // Told after the step that follows the first drawing, or at the end of a one-frame run.
+    bool firstFrameTold = false;
+    auto tellFirstFrame = [&] {
+        if (!reportFirstFrame || firstFrameTold || host.framesRendered() == 0) return;
+        firstFrameTold = true;
+        std::fputs("first frame presented\n", stdout);
+        std::fflush(stdout);
+    };
+    cb.afterStep = tellFirstFrame;
+    cb.stopping = [&] {
+        tellFirstFrame();
+        app.reset();
+    };
 
     int rc = 0;
     if (headless) {

@@ -1,12 +1,13 @@
 // The busiest play frame through SDL's software renderer at 800 x 480: a full field of 144
 // blocks, Multi Ball running and every emitter on. Reports the median and 99th percentile of
 // collect + draw, and the draw calls. Goals: under 3 ms median, at most 12 draw calls.
-// The autopilot's own thinking is not counted.
+// The autopilot's own thinking is not counted. ORV_BUSIEST_PNG=file keeps the last frame's picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -31,7 +32,8 @@ void eachEmitter(eng::DisplayObject* o, const std::function<void(eng::ParticleSy
         for (eng::DisplayObject* c : sp->children()) eachEmitter(c, fn);
 }
 
-// Fills every free cell of the grid with a grey block from the field's pool: 144 on the field.
+// Fills every free cell of the grid with a grey block from the field's pool, placed and sized
+// as a level places a block that has come to rest: 144 on the field.
 int fillField() {
     auto& g = InGame::state;
     if (g.blocks.empty() || !g.pool) return static_cast<int>(g.blocks.size());
@@ -41,13 +43,18 @@ int fillField() {
             const auto at = cellTopLeft({c, r}, kColumn9Wide);
             if (!at) continue;
             const bool taken = std::any_of(g.blocks.begin(), g.blocks.end(), [&](block* b) {
-                return std::abs(b->x() - at->x) < 8 && std::abs(b->y() - at->y) < 8;
+                const eng::Rect p = b->boundsInParent();
+                return std::abs(p.x - at->x) < 8 && std::abs(p.y - at->y) < 8;
             });
             if (taken) continue;
+            if (g.pool->counter() <= 0) return static_cast<int>(g.blocks.size());  // every block is out
             auto* b = g.pool->getSpriteAs<block>();
             if (!b) return static_cast<int>(g.blocks.size());
-            b->changeTexture(kindCode(BlockKind::Grey));
+            b->setPivot(0, 0);
             b->setPosition(at->x, at->y);
+            b->setWidth(kBlockWidth);
+            b->setHeight(kBlockHeight);
+            b->changeTexture(kindCode(BlockKind::Grey));
             b->setAlpha(1);
             b->setVisible(true);
             if (parent) parent->addChild(b);
@@ -56,16 +63,43 @@ int fillField() {
     return static_cast<int>(g.blocks.size());
 }
 
+// Starts Multi Ball as a player does: a tap on its in-play button (a second finger, the
+// autopilot may be steering with the first). True once it runs.
+bool startMultiBall(Session& s) {
+    eng::Button* button = ingamemenuscreens::state.activatebooster2Btn.get();
+    if (!button) return false;
+    if (!s.h->stepUntil([&] { return button->visible() && button->touchable() && button->alpha() > 0; }, 30 * 5))
+        return false;
+    const eng::Rect r = button->boundsInStage();
+    s.h->touchBegin(r.x + r.width / 2, r.y + r.height / 2, 1);
+    s.h->step();
+    s.h->touchEnd(r.x + r.width / 2, r.y + r.height / 2, 1);
+    return s.h->stepUntil([] { return InGame::state.multiballact == 1; }, 30);
+}
+
 void BM_BusiestPlayFrame(benchmark::State& state) {
     quiet();
     Session s;
-    if (!s.start(8, 1, false)) {
+    // Level 8 open, one Multi Ball in stock and picked on the level-start panel (its button comes
+    // with the level); the level opened from its cell, so the main menu has gone as in the game.
+    const bool started = s.start(
+        8, 1, false,
+        [] {
+            ingame::so().set_thelevel(8);
+            ingame::so().set_booster2activated(1);
+            ingame::so().set_boosteron(2);
+        },
+        true);
+    if (!started) {
         state.SkipWithError("level 8 did not start");
         return;
     }
     for (int f = 0; f < 30 * 3; ++f) s.pilot->step();  // every block has landed
     const int blocks = fillField();
-    s.h->send("multiball");
+    if (!startMultiBall(s)) {
+        state.SkipWithError("Multi Ball did not start");
+        return;
+    }
     int emitters = 0;
     eachEmitter(&s.h->game(), [&](eng::ParticleSystem& p) {
         p.start();
@@ -91,6 +125,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
         ms.push_back(dt * 1e3);
         drawCalls = std::max(drawCalls, canvas.renderer()->drawCalls());
     }
+    if (const char* png = std::getenv("ORV_BUSIEST_PNG")) canvas.savePng(png);
     if (!ms.empty()) {
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];

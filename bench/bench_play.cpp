@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <memory>
 #include <new>
@@ -19,8 +21,9 @@
 
 namespace {
 std::atomic<std::size_t> g_allocs{0};
-// ORV_ALLOC_TRACE set: the call stacks of the allocations of a few play frames go to stderr
-// (addresses; resolve them with addr2line -f -C -e bench_play).
+// ORV_ALLOC_TRACE=N: the call stacks of the allocations of N play frames (5 when N is not a
+// number) from the 300th on go to stderr, each address as module+offset (resolve them with
+// addr2line -f -C -i -e <module> <offset>).
 bool g_traceOn = false;
 thread_local bool g_inTrace = false;
 void traceAlloc() {
@@ -29,7 +32,17 @@ void traceAlloc() {
     void* frames[12];
     const int n = backtrace(frames, 12);
     std::fprintf(stderr, "alloc:");
-    for (int i = 1; i < n; ++i) std::fprintf(stderr, " %p", frames[i]);
+    for (int i = 1; i < n; ++i) {
+        Dl_info info{};
+        if (dladdr(frames[i], &info) && info.dli_fname) {
+            const char* slash = std::strrchr(info.dli_fname, '/');
+            std::fprintf(stderr, " %s+0x%zx", slash ? slash + 1 : info.dli_fname,
+                         static_cast<std::size_t>(static_cast<char*>(frames[i]) -
+                                                  static_cast<char*>(info.dli_fbase)));
+        } else {
+            std::fprintf(stderr, " %p", frames[i]);
+        }
+    }
     std::fprintf(stderr, "\n");
     g_inTrace = false;
 }
@@ -88,8 +101,13 @@ void BM_Level8Logic(benchmark::State& state) {
             }
         }
         s.pilot->decide();
-        static const bool traceWanted = std::getenv("ORV_ALLOC_TRACE") != nullptr;
-        g_traceOn = traceWanted && playFrames >= 300 && playFrames < 305;
+        static const std::size_t traceFrames = [] {
+            const char* v = std::getenv("ORV_ALLOC_TRACE");
+            if (!v) return std::size_t{0};
+            const long n = std::strtol(v, nullptr, 10);
+            return n > 0 ? static_cast<std::size_t>(n) : std::size_t{5};
+        }();
+        g_traceOn = playFrames >= 300 && playFrames < 300 + traceFrames;
         const std::size_t a0 = g_allocs.load(std::memory_order_relaxed);
         const auto t0 = Clock::now();
         s.h->step();

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
+#include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
 
@@ -35,13 +37,23 @@ struct Session {
     std::unique_ptr<GameHarness> h;
     std::unique_ptr<Autopilot> pilot;
 
-    bool start(int n, std::uint32_t seed, bool collect) {
+    // beforeLevel, when given, changes the save record just before the level opens. The level
+    // opens by its id sent from the main menu (which then stays in the tree, under the field), or
+    // with throughMenus as a player opens it: Play, world 1, its cell (levels 1-15; the record
+    // must have the level open).
+    bool start(int n, std::uint32_t seed, bool collect, const std::function<void()>& beforeLevel = {},
+               bool throughMenus = false) {
         pilot.reset();
         h.reset();  // one game at a time
         h = std::make_unique<GameHarness>(HarnessOptions{.collect = collect});
-        if (!h->runUntilLoaded()) return false;
+        if (!(throughMenus ? road::toMenu(*h) : h->runUntilLoaded())) return false;
         progressBefore(n);
-        h->send("level" + std::to_string(n));
+        if (beforeLevel) beforeLevel();
+        if (!throughMenus) {
+            h->send("level" + std::to_string(n));
+        } else if (!road::openLevel(*h, n)) {
+            return false;
+        }
         pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
         for (int f = 0; f < 30 * 30; ++f) {
             if (playing()) return true;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/Log.h"
+#include "tools/assetgen/AssetNames.h"
 
 #ifndef ORV_DEFAULT_ASSET_DIR
 #define ORV_DEFAULT_ASSET_DIR "assets"
@@ -35,6 +38,11 @@ struct Caches {
     std::map<std::string, std::shared_ptr<eng::Texture>> gameTextures;
     std::map<std::string, eng::Sound> gamesounds;
     std::shared_ptr<eng::TextureAtlas> gameTextureAtlas;
+    // Pictures handed out but not read yet, in the order they were asked for.
+    std::vector<std::shared_ptr<eng::Texture>> unread;
+    // The font's picture and descriptor, read once for every font built from them.
+    std::shared_ptr<eng::Texture> fontTexture;
+    std::string fontXml;
 };
 
 Caches& caches() {
@@ -58,6 +66,36 @@ bool readFile(const std::string& file, std::string& out) {
     return true;
 }
 
+// The picture at `base` (its path without the extension): the generator's fast file next to
+// the PNG when there is one, a part at a time, else the PNG. A broken fast file is logged and
+// the PNG read instead.
+class PictureReader final : public eng::PictureReader {
+public:
+    explicit PictureReader(std::string base) : base_(std::move(base)) {
+        std::error_code ec;
+        if (std::filesystem::exists(base_ + ".pix", ec)) fast_ = eng::pictureFileReader(base_ + ".pix");
+    }
+    bool readSome(std::size_t pixels) override { return !fast_ || fast_->readSome(pixels); }
+    std::shared_ptr<eng::TextureSource> finish() override {
+        if (fast_) {
+            if (auto src = fast_->finish()) return src;
+            eng::log::warn("Assets: reading {}.png instead", base_);
+        }
+        return eng::loadTextureSource(base_ + ".png");
+    }
+
+private:
+    std::string base_;
+    std::unique_ptr<eng::PictureReader> fast_;
+};
+
+std::shared_ptr<eng::TextureSource> readPicture(const std::string& base) { return PictureReader(base).finish(); }
+
+// The size in pixels that readPicture will give, from the file's header alone.
+bool pictureSize(const std::string& base, int& w, int& h) {
+    return eng::readPictureSize(base + ".pix", w, h) || eng::readPictureSize(base + ".png", w, h);
+}
+
 }  // namespace
 
 void Assets::setRoot(const std::string& dir) {
@@ -79,22 +117,43 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
         eng::log::error("Assets: no picture named \"{}\"; drawing the placeholder", name);
         return eng::Texture::placeholder();
     }
-    const std::string file = name == kSheet ? path("atlas/mySpritesheet.png") : path("pictures/" + name + ".png");
-    auto tex = eng::Texture::fromFile(file, kScale);
+    std::shared_ptr<eng::Texture> tex;
+    if (name == kSheet) {
+        // The atlas is cut into pictures at once: read now.
+        tex = eng::Texture::fromSource(readPicture(path("atlas/mySpritesheet")), kScale);
+    } else {
+        // Only its size now; the pixels when first drawn or by loadAhead().
+        const std::string base = path("pictures/" + name);
+        int w = 0, h = 0;
+        if (pictureSize(base, w, h)) {
+            tex = eng::Texture::deferred(w, h, kScale, base, std::make_unique<PictureReader>(base));
+            c.unread.push_back(tex);
+        } else {
+            eng::log::error("Assets: cannot read picture {}.png; drawing the placeholder", base);
+            tex = eng::Texture::placeholder();
+        }
+    }
     c.gameTextures[name] = tex;
     return tex;
 }
 
-eng::Sound Assets::getSound(const std::string& name) {
+bool Assets::loadAhead(std::size_t pixels) {
+    auto& unread = caches().unread;
+    while (!unread.empty() && unread.front()->loaded()) unread.erase(unread.begin());  // drawn already
+    if (unread.empty()) return false;
+    if (unread.front()->readSome(pixels)) unread.erase(unread.begin());
+    return true;
+}
+
+const eng::Sound& Assets::getSound(const std::string& name) {
     auto& c = caches();
     if (auto it = c.gamesounds.find(name); it != c.gamesounds.end()) return it->second;
     if (!knowsSound(name)) {
         eng::log::error("Assets: no sound named \"{}\"; it stays silent", name);
-        return eng::Sound{};
+        static const eng::Sound silence;
+        return silence;
     }
-    eng::Sound s = eng::Audio::current().load(name, path("sounds/" + name + ".wav"));
-    c.gamesounds[name] = s;
-    return s;
+    return c.gamesounds[name] = eng::Audio::current().load(name, path("sounds/" + name + ".wav"));
 }
 
 std::shared_ptr<eng::TextureAtlas> Assets::getAtlas() {
@@ -113,7 +172,20 @@ std::shared_ptr<eng::Texture> Assets::atlasTexture(const std::string& name) {
 }
 
 std::shared_ptr<eng::BitmapFont> Assets::getFont() {
-    auto font = eng::BitmapFont::fromFiles(path("font/font.png"), path("font/FontXML.fnt"), kScale);
+    auto& c = caches();
+    const std::string xmlPath = path("font/FontXML.fnt");
+    if (!c.fontTexture) {
+        // The page on the atlas sheet when it is there (text batches with the art), else its own file.
+        auto atlas = getAtlas();
+        c.fontTexture = atlas && atlas->has(std::string(assetgen::names::kFontAtlasPage))
+                            ? atlas->getTexture(std::string(assetgen::names::kFontAtlasPage))
+                            : eng::Texture::fromSource(readPicture(path("font/font")), kScale);
+        if (!readFile(xmlPath, c.fontXml)) {
+            eng::log::error("bitmap font {}: cannot read the file", xmlPath);
+            c.fontXml.clear();
+        }
+    }
+    auto font = std::make_shared<eng::BitmapFont>(c.fontTexture, c.fontXml, xmlPath);
     if (!font->ok() || font->name().empty()) {
         eng::log::error("Assets: the font could not be read; text stays blank");
         return font;
@@ -131,6 +203,9 @@ void Assets::clear() {
     c.gameTextures.clear();
     c.gamesounds.clear();
     c.gameTextureAtlas.reset();
+    c.unread.clear();
+    c.fontTexture.reset();
+    c.fontXml.clear();
 }
 
 }  // namespace orv

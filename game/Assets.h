@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures, sounds, texture atlas and bitmap font, by name, from the asset folder
-// (pictures/, atlas/, font/, sounds/). Class-level only: never instantiated.
+// (pictures/, atlas/, font/, sounds/): pictures from the generator's fast files (.pix) where there
+// are, else from the PNGs. Class-level only: never instantiated.
 //
 // A name the game does not know is logged and gives the placeholder picture (or a silent sound),
 // and nothing is cached for it.
@@ -29,16 +30,22 @@ public:
     static void setRoot(const std::string& dir);
     static const std::string& root();
 
-    // The picture of that name as a texture, the same object on every call.
+    // The picture of that name as a texture, the same object on every call. Its pixels are read
+    // when it is first drawn, or earlier by loadAhead(); the sheet's at once.
     static std::shared_ptr<eng::Texture> getTexture(const std::string& name);
-    // The sound of that name, the same object on every call; callers start it themselves.
-    static eng::Sound getSound(const std::string& name);
+    // Reads about that many pixels of the pictures handed out but not read yet (the first one
+    // asked for first); false when none is left.
+    static bool loadAhead(std::size_t pixels);
+    // The sound of that name, the same object on every call (until the caches are emptied);
+    // callers start it themselves. Playing the cached object itself keeps it bound to the
+    // current Audio, so a play looks nothing up.
+    static const eng::Sound& getSound(const std::string& name);
     // The one texture atlas (its sheet is the picture "mySpritesheet").
     static std::shared_ptr<eng::TextureAtlas> getAtlas();
     // An atlas texture by name; a name the atlas lacks gives the placeholder (logged).
     static std::shared_ptr<eng::Texture> atlasTexture(const std::string& name);
     // The game's bitmap font, built and registered with the text fields under its face name on
-    // every call (not cached).
+    // every call (not cached); its picture and descriptor are read once.
     static std::shared_ptr<eng::BitmapFont> getFont();
 
     // Whether the registry knows the name (pictures and sounds).

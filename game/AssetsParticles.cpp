@@ -71,7 +71,11 @@ std::shared_ptr<eng::Texture> AssetsParticles::texture(const std::string& textur
         eng::log::error("AssetsParticles: no particle picture named \"{}\"; drawing the placeholder", textureName);
         return eng::Texture::placeholder();
     }
-    auto tex = eng::Texture::fromFile(particlePath(textureName + ".png"), Assets::kScale);
+    // On the atlas sheet when it is there (particles batch with the art), else its own file.
+    auto atlas = Assets::getAtlas();
+    auto tex = atlas && atlas->has(textureName)
+                   ? atlas->getTexture(textureName)
+                   : eng::Texture::fromFile(particlePath(textureName + ".png"), Assets::kScale);
     textures[textureName] = tex;
     return tex;
 }

@@ -31,7 +31,8 @@ public:
     static std::string xml(const std::string& configName);
     // The parsed configuration (ok false when unknown or broken).
     static eng::ParticleConfig config(const std::string& configName);
-    // The particle picture of that name (one texture per picture, shared by its emitters).
+    // The particle picture of that name (one texture per picture, shared by its emitters): its
+    // place on the atlas sheet when the sheet carries it, else its own file.
     static std::shared_ptr<eng::Texture> texture(const std::string& textureName);
     // The picture a configuration is paired with ("" when unknown).
     static std::string textureOf(const std::string& configName);

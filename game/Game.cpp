@@ -12,6 +12,7 @@
 #include "game/Router.h"
 #include "game/Routes.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelScript.h"
 #include "game/objects/deathblock.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Logo.h"
@@ -121,10 +122,6 @@ void Game::onAddedToStage() {
     savedgame = std::make_unique<SavedGame>();
     addScreen(*this, savedgame.get(), "SavedGame");
     savedgame->drawScreen();
-    if (standIns.recordInHand && SavedGame::state.gload == 0) {
-        eng::log::debug("loading: a save record is taken as in hand (stand-in)");
-        SavedGame::state.gload = 1;
-    }
 
     backgroundselect = std::make_unique<backgrounds>();
     backgroundselect->disposeTemporarily();
@@ -141,6 +138,14 @@ void Game::onAddedToStage() {
     dd = std::make_unique<deathblock>(Assets::atlasTexture("death-block"), Assets::atlasTexture("red-eye"));
 
     eng::delayedCall(kMainMenuDelay, [this] { addothers1(); }, this);
+    // The backdrops and the level files are first needed after the splash: read them a part a
+    // frame behind it, so that no frame of the loading carries them whole.
+    eng::Loop::current().addFrameHandler(this, &Game::readAhead);
+}
+
+void Game::readAhead() {
+    if (Assets::loadAhead(kReadAheadPixels)) return;
+    if (readLevelsAhead(kReadAheadLevelFiles)) eng::Loop::current().removeFrameHandler(this, &Game::readAhead);
 }
 
 void Game::setUpPush() {
@@ -235,26 +240,8 @@ void Game::addothers7() {
         screenclosebtn = std::make_unique<closebtn>();
         addScreen(*this, screenclosebtn.get(), "closebtn");
         router().listenSecond();
-        if (standIns.endLoading) eng::Loop::current().addFrameHandler(this, &Game::standInEndLoading);
     }
     state.addothersnum7 += 1;
-}
-
-void Game::standInEndLoading() {
-    if (SavedGame::state.gload == 2) {  // the currency screens end the loading themselves
-        eng::Loop::current().removeFrameHandler(this, &Game::standInEndLoading);
-        return;
-    }
-    if (SavedGame::state.gload != 1) return;
-    eng::Image* bar = gameLogo::state.loadingbar.get();
-    if (!bar || bar->width() <= 240) return;
-    eng::Loop::current().removeFrameHandler(this, &Game::standInEndLoading);
-    eng::log::debug("loading: ending the loading (stand-in)");
-    SavedGame::state.gload = 2;
-    eng::tweenTo(bar, 1, {{eng::Prop::Width, 250}}, {.delay = 1, .onComplete = [this] {
-                     navigate(this, "loaded");
-                     SavedGame::state.gameloaded = 1;
-                 }});
 }
 
 // ---- routed cases ----

@@ -48,26 +48,16 @@ public:
     };
     static Fields state;
 
-    // Stand-ins for the two parts of loading that sign-in and the currency screens do, for runs
-    // (and tests) without them. Both off by default: the real path is SavedGame's load setting
-    // SavedGame::state.gload to 1 and currencyscreens.StartGame ending the loading.
-    // - recordInHand: says a save record is in hand as soon as SavedGame starts (gload = 1).
-    // - endLoading: once a record is in hand (gload 1) and the bar is above 240, runs the bar to
-    //   250 over 1 s after 1 s, then sends "loaded" (what currencyscreens.StartGame does). It
-    //   stands down by itself as soon as the currency screens have taken the record (gload 2).
-    // Nothing of the real path is left out: the stand-ins only fill in what is missing.
-    struct StandIns {
-        bool recordInHand = false;
-        bool endLoading = false;
-    };
-    static StandIns standIns;
-
     // Both local notifications are kept under this one number.
     static constexpr int ONE_DAY_NOTIFICATION_ID = 100;
     static constexpr int TWO_HOUR_HALF_HOUR_NOTIFICATION_ID = 100;
     static constexpr double kMainMenuDelay = 3.0;
     static constexpr double kHeartsNotificationSeconds = 9000;
     static constexpr double kOneDaySeconds = 86400;
+    // Read ahead in each frame behind the splash: pixels of the pictures (an eighth of a
+    // backdrop), then level files; all within the first 4 of the splash's 6 seconds.
+    static constexpr std::size_t kReadAheadPixels = 1600 * 960 / 8;
+    static constexpr std::size_t kReadAheadLevelFiles = 4;
 
     // Resets the class-level fields and the router, runs the start-up, then cancels the local
     // notifications. Services must be set (orv::setServices) before.
@@ -124,7 +114,7 @@ private:
     void registerMethods();
     void setUpPush();
     void createLevels(int from, int to);
-    void standInEndLoading();
+    void readAhead();
     void writeDateRecords();
     void readDateRecords();
 
@@ -132,6 +122,5 @@ private:
 };
 
 inline Game::Fields Game::state;
-inline Game::StandIns Game::standIns;
 
 }  // namespace orv

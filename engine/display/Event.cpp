@@ -1,6 +1,9 @@
 #include "engine/display/Event.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -98,11 +101,19 @@ void EventDispatcher::dispatchEvent(Event& event) {
         return;
     }
     // The path is fixed before any listener runs; objects destroyed on the way are skipped.
-    std::vector<std::pair<EventDispatcher*, std::weak_ptr<int>>> path;
-    for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent()) path.emplace_back(d, d->life_);
-    for (auto& [d, life] : path) {
-        if (life.expired()) continue;
-        d->invokeListeners(event);
+    // The usual depths fit on the stack, so a touch or a message allocates nothing here.
+    using Stop = std::pair<EventDispatcher*, std::weak_ptr<int>>;
+    constexpr std::size_t kOnStack = 16;
+    std::size_t depth = 0;
+    for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent()) ++depth;
+    std::array<Stop, kOnStack> shallow;
+    std::vector<Stop> deep(depth > kOnStack ? depth : 0);
+    Stop* path = depth > kOnStack ? deep.data() : shallow.data();
+    std::size_t n = 0;
+    for (EventDispatcher* d = this; d != nullptr && n < depth; d = d->bubbleParent()) path[n++] = {d, d->life_};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (path[i].second.expired()) continue;
+        path[i].first->invokeListeners(event);
         if (event.stopped_) break;
     }
     event.currentTarget_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/display/Texture.h"
 
@@ -14,7 +15,46 @@ std::uint8_t toByte(double v) {
 bool sameClip(const ClipRect& a, const ClipRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
+DrawBounds boundsOf(const Vertex (&v)[4]) {
+    DrawBounds b{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (const Vertex& p : v) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            // nowhere in particular: it may cover anything
+            constexpr float inf = std::numeric_limits<float>::infinity();
+            return {-inf, -inf, inf, inf};
+        }
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+// No pixel of q can be inside area (edges that only touch cover no pixel).
+bool outside(const DrawBounds& q, const DrawBounds& area) {
+    return q.x1 <= area.x0 || q.x0 >= area.x1 || q.y1 <= area.y0 || q.y0 >= area.y1;
+}
+// Whether two quads may share a pixel; a point of margin covers the rounding of any output.
+bool mayOverlap(const DrawBounds& a, const DrawBounds& b) {
+    constexpr float kMargin = 1.0f;
+    return a.x0 < b.x1 + kMargin && b.x0 < a.x1 + kMargin && a.y0 < b.y1 + kMargin && b.y0 < a.y1 + kMargin;
+}
+void grow(DrawBounds& b, const DrawBounds& q) {
+    b.x0 = std::min(b.x0, q.x0);
+    b.y0 = std::min(b.y0, q.y0);
+    b.x1 = std::max(b.x1, q.x1);
+    b.y1 = std::max(b.y1, q.y1);
+}
 }  // namespace
+
+RenderContext::RenderContext(DrawList& list, std::optional<Rect> visible) : list_(list), clips_(list.scratch.clips) {
+    list_.clear();
+    if (visible)
+        visible_ = DrawBounds{static_cast<float>(visible->x), static_cast<float>(visible->y),
+                              static_cast<float>(visible->right()), static_cast<float>(visible->bottom())};
+}
+
+RenderContext::~RenderContext() { finish(); }
 
 void RenderContext::pushClip(const Rect& r) {
     Rect c = r;
@@ -36,31 +76,68 @@ bool RenderContext::clippedAway() const {
 }
 
 void RenderContext::addVertices(const TextureSource* source, Blend blend, const Vertex (&v)[4]) {
-    if (clippedAway()) return;
+    if (finished_ || clippedAway()) return;
     const bool clipped = !clips_.empty();
     const ClipRect clip = clipped ? clips_.back() : ClipRect{};
-    const auto base = static_cast<int>(list_.vertices.size());
-    list_.vertices.insert(list_.vertices.end(), v, v + 4);
-    const auto first = static_cast<std::uint32_t>(list_.indices.size());
-    const int idx[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
-    list_.indices.insert(list_.indices.end(), idx, idx + 6);
+    const DrawBounds q = boundsOf(v);
+    if (visible_ && outside(q, *visible_)) return;
+    if (clipped && outside(q, DrawBounds{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height})) return;
 
-    if (!list_.batches.empty()) {
-        DrawBatch& last = list_.batches.back();
-        if (last.source == source && last.blend == blend && last.clipped == clipped &&
-            (!clipped || sameClip(last.clip, clip)) && last.firstIndex + last.indexCount == first) {
-            last.indexCount += 6;
-            return;
+    auto& batches = list_.batches;
+    auto& bounds = list_.scratch.bounds;
+    // The latest batch of the same kind that nothing drawn since covers any of this quad.
+    std::size_t into = batches.size();
+    for (std::size_t k = batches.size(); k-- > 0;) {
+        const DrawBatch& b = batches[k];
+        if (b.source == source && b.blend == blend && b.clipped == clipped && (!clipped || sameClip(b.clip, clip))) {
+            into = k;
+            break;
         }
+        if (mayOverlap(bounds[k], q)) break;
     }
-    DrawBatch b;
-    b.source = source;
-    b.blend = blend;
-    b.clipped = clipped;
-    b.clip = clip;
-    b.firstIndex = first;
-    b.indexCount = 6;
-    list_.batches.push_back(b);
+    if (into == batches.size()) {
+        DrawBatch b;
+        b.source = source;
+        b.blend = blend;
+        b.clipped = clipped;
+        b.clip = clip;
+        batches.push_back(b);
+        bounds.push_back(q);
+    } else {
+        grow(bounds[into], q);
+    }
+    batches[into].indexCount += 6;
+    list_.vertices.insert(list_.vertices.end(), v, v + 4);
+    list_.scratch.quadBatch.push_back(static_cast<std::uint32_t>(into));
+}
+
+void RenderContext::finish() {
+    if (finished_) return;
+    finished_ = true;
+    auto& batches = list_.batches;
+    auto& cursor = list_.scratch.cursor;
+    cursor.resize(batches.size());
+    std::uint32_t at = static_cast<std::uint32_t>(list_.indices.size());
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        batches[k].firstIndex = at;
+        cursor[k] = at;
+        at += batches[k].indexCount;
+    }
+    list_.indices.resize(at);
+    int* out = list_.indices.data();
+    const auto& quadBatch = list_.scratch.quadBatch;
+    for (std::size_t i = 0; i < quadBatch.size(); ++i) {
+        const int base = static_cast<int>(i * 4);
+        int* o = out + cursor[quadBatch[i]];
+        // top-left, top-right, bottom-right; top-left, bottom-right, bottom-left
+        o[0] = base;
+        o[1] = base + 1;
+        o[2] = base + 3;
+        o[3] = base;
+        o[4] = base + 3;
+        o[5] = base + 2;
+        cursor[quadBatch[i]] += 6;
+    }
 }
 
 void RenderContext::addQuad(const TextureSource* source, Blend blend, const Matrix& m, const Rect& r,

@@ -1,8 +1,14 @@
 #pragma once
 // Collects quads into a DrawList: transforms them to stage points, applies tint and alpha per
-// vertex, and merges consecutive quads of the same picture, blend and clip into one batch.
+// vertex, and groups quads of the same picture, blend and clip into one batch.
+//
+// Drawing order is kept where it shows: a quad joins an earlier batch of its kind only when
+// nothing drawn since that batch overlaps it, so the picture is the same as drawing quad by
+// quad. Quads wholly outside the visible area (the stage, when given) or their clip are dropped.
+// The index list is written by finish() (or when the context goes away).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/display/DrawList.h"
@@ -14,7 +20,11 @@ class Texture;
 
 class RenderContext {
 public:
-    explicit RenderContext(DrawList& list) : list_(list) {}
+    // Starts a fresh list (cleared here); `visible` is the stage-point area that can be seen.
+    explicit RenderContext(DrawList& list, std::optional<Rect> visible = std::nullopt);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
 
     // Clips everything drawn until the matching popClip to a stage rectangle (intersected with
     // the clip already in force).
@@ -32,11 +42,16 @@ public:
     // Four ready vertices (top-left, top-right, bottom-left, bottom-right).
     void addVertices(const TextureSource* source, Blend blend, const Vertex (&v)[4]);
 
+    // Writes the index list and each batch's range; nothing can be added afterwards.
+    void finish();
+
     DrawList& list() { return list_; }
 
 private:
     DrawList& list_;
-    std::vector<ClipRect> clips_;
+    std::vector<ClipRect>& clips_;  // the list's own, kept between frames
+    std::optional<DrawBounds> visible_;
+    bool finished_ = false;
 };
 
 }  // namespace eng

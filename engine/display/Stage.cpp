@@ -69,10 +69,10 @@ void Stage::attachInput(Input& input) {
 Stage::~Stage() = default;
 
 void Stage::collect(DrawList& list) const {
-    list.clear();
+    RenderContext ctx(list, Rect{0, 0, kStageWidth, kStageHeight});  // what the renderers show
     if (!hasVisibleArea()) return;
-    RenderContext ctx(list);
     render(ctx, transformationMatrix(), alpha());
+    ctx.finish();
 }
 
 DisplayObject* Stage::hitTest(Point local) {

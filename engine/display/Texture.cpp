@@ -2,16 +2,74 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/display/TexturePix.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
 
 namespace {
 std::atomic<std::uint64_t> g_nextSourceId{1};
+
+// The magenta and black checker of missing pictures, in squares of `square` pixels.
+std::shared_ptr<TextureSource> checker(const std::string& name, int w, int h, int square) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                ((x / square + y / square) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
+    return std::make_shared<TextureSource>(name, w, h, std::move(px));
+}
+
+// A file's bytes, mapped from the system's file cache (no copy, few page faults).
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (map_ != nullptr) ::munmap(map_, size_);
+    }
+
+    // False (with why) when the file cannot be opened or read.
+    bool open(const std::string& path, std::string& error) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot open the file";
+            return false;
+        }
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+        if (ok && st.st_size > 0) {
+            size_ = static_cast<std::size_t>(st.st_size);
+            void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m == MAP_FAILED) ok = false;
+            else map_ = m;
+        }
+        ::close(fd);
+        if (!ok) {
+            size_ = 0;
+            error = "cannot read the file";
+        }
+        return ok;
+    }
+    const unsigned char* data() const { return static_cast<const unsigned char*>(map_); }
+    std::size_t size() const { return size_; }
+
+private:
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 std::shared_ptr<TextureSource> fromSurface(SDL_Surface* loaded, const std::string& name) {
     if (loaded == nullptr) {
@@ -65,7 +123,44 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
     TexRegion r = region;
     r.x += parent->region_.x;
     r.y += parent->region_.y;
-    return std::make_shared<Texture>(parent->source_, r, frame, scale.value_or(parent->scale_));
+    return std::make_shared<Texture>(parent->sourcePtr(), r, frame, scale.value_or(parent->scale_));
+}
+
+std::shared_ptr<Texture> Texture::deferred(int pixelWidth, int pixelHeight, double scale, std::string name,
+                                           std::unique_ptr<PictureReader> reader) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !reader) return placeholder();
+    auto tex = std::make_shared<Texture>(nullptr, TexRegion{0, 0, static_cast<double>(pixelWidth),
+                                                            static_cast<double>(pixelHeight)},
+                                         std::nullopt, scale);
+    tex->reader_ = std::move(reader);
+    tex->pendingName_ = std::move(name);
+    return tex;
+}
+
+bool Texture::readSome(std::size_t pixels) const {
+    if (reader_ && reader_->readSome(pixels)) load();
+    return loaded();
+}
+
+void Texture::load() const {
+    if (!reader_) return;
+    const std::shared_ptr<PictureReader> reader = std::move(reader_);
+    reader_.reset();
+    std::shared_ptr<TextureSource> src = reader->finish();
+    const int w = static_cast<int>(region_.width), h = static_cast<int>(region_.height);
+    if (src && (src->width() != w || src->height() != h)) {
+        log::error("picture {}: {} x {} pixels read where {} x {} were expected; drawing the placeholder",
+                   pendingName_, src->width(), src->height(), w, h);
+        src.reset();
+    }
+    if (!src) {
+        // Keeps its size, so whatever was laid out with it stays in place.
+        const int square = std::max(1, static_cast<int>(4 * scale_ + 0.5));
+        src = checker(pendingName_, w, h, square);
+        failed_ = true;
+    }
+    source_ = std::move(src);
+    pendingName_.clear();
 }
 
 std::shared_ptr<Texture> Texture::fromFile(const std::string& path, double scale) {
@@ -75,34 +170,115 @@ std::shared_ptr<Texture> Texture::fromFile(const std::string& path, double scale
 }
 
 std::shared_ptr<Texture> Texture::placeholder() {
-    static const std::shared_ptr<Texture> tex = [] {
-        std::vector<std::uint32_t> px(16 * 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                px[static_cast<std::size_t>(y * 16 + x)] = ((x / 4 + y / 4) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
-        auto src = std::make_shared<TextureSource>("placeholder", 16, 16, std::move(px));
-        return std::make_shared<Texture>(src, TexRegion{0, 0, 16, 16});
-    }();
+    static const std::shared_ptr<Texture> tex =
+        std::make_shared<Texture>(checker("placeholder", 16, 16, 4), TexRegion{0, 0, 16, 16});
     return tex;
 }
 
-bool Texture::isPlaceholder() const { return source_ == placeholder()->source_; }
+bool Texture::isPlaceholder() const {
+    load();
+    return failed_ || source_ == placeholder()->source_;
+}
 
 double Texture::width() const { return nativeWidth() / scale_; }
 double Texture::height() const { return nativeHeight() / scale_; }
 
-std::shared_ptr<TextureSource> loadTextureSource(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()), path);
-}
+std::shared_ptr<TextureSource> loadTextureSource(const std::string& path) { return pictureFileReader(path)->finish(); }
 
 std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
                                                            const std::string& name) {
+    if (pix::looksLikePix(data, size)) {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+        std::string error;
+        if (!pix::decode(data, size, w, h, pixels, error)) {
+            log::error("cannot read picture {}: {}", name, error);
+            return nullptr;
+        }
+        return std::make_shared<TextureSource>(name, w, h, std::move(pixels));
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        log::error("cannot read picture {}: the file is too large", name);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) {
         log::error("cannot read picture {}: {}", name, SDL_GetError());
         return nullptr;
     }
     return fromSurface(IMG_Load_RW(rw, 1), name);
+}
+
+namespace {
+
+class FileReader final : public PictureReader {
+public:
+    explicit FileReader(std::string path) : path_(std::move(path)) {}
+
+    bool readSome(std::size_t pixels) override {
+        if (!opened_) open();
+        if (!decoder_ || decoder_->done()) return true;
+        if (!decoder_->advance(pixels, error_)) {
+            decoder_.reset();
+            return true;
+        }
+        return decoder_->done();
+    }
+
+    std::shared_ptr<TextureSource> finish() override {
+        if (!opened_) open();
+        if (decoder_ && !decoder_->done() && !decoder_->advance(std::size_t(-1), error_)) decoder_.reset();
+        if (!error_.empty()) {
+            log::error("cannot read picture {}: {}", path_, error_);
+            return nullptr;
+        }
+        if (!decoder_) return loadTextureSourceFromMemory(bytes_.data(), bytes_.size(), path_);
+        const int w = decoder_->width(), h = decoder_->height();
+        return std::make_shared<TextureSource>(path_, w, h, decoder_->takePixels());
+    }
+
+private:
+    void open() {
+        opened_ = true;
+        if (!bytes_.open(path_, error_)) return;
+        if (!pix::looksLikePix(bytes_.data(), bytes_.size())) return;  // read at once by finish()
+        decoder_.emplace(bytes_.data(), bytes_.size());
+        if (!decoder_->start(error_)) decoder_.reset();
+    }
+
+    std::string path_;
+    bool opened_ = false;
+    FileBytes bytes_;
+    std::optional<pix::Decoder> decoder_;
+    std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureReader> pictureFileReader(const std::string& path) {
+    return std::make_unique<FileReader>(path);
+}
+
+bool readPictureSize(const std::string& path, int& width, int& height) {
+    unsigned char head[24];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    std::string error;
+    if (pix::looksLikePix(head, got)) return pix::readSize(head, got, width, height, error);
+    // A PNG: the signature, then the IHDR chunk with the size (big-endian).
+    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got < sizeof head || std::memcmp(head, kPng, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be(16), h = be(20);
+    if (w == 0 || h == 0 || w > pix::kMaxSide || h > pix::kMaxSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace eng

@@ -11,6 +11,21 @@
 
 namespace eng {
 
+// Reads one picture's pixels, at once or a part at a time.
+class PictureReader {
+public:
+    virtual ~PictureReader() = default;
+    // Reads at least that many more pixels where the format allows it; true once nothing is left
+    // to read (all read, or the reading failed).
+    virtual bool readSome(std::size_t pixels) = 0;
+    // The whole picture, reading what is left; null when it cannot be read (logged).
+    virtual std::shared_ptr<TextureSource> finish() = 0;
+};
+
+// The reader of a picture file: our own file (TexturePix.h) a part at a time, a PNG or any other
+// picture SDL_image reads at once. The file is opened on the first read.
+std::unique_ptr<PictureReader> pictureFileReader(const std::string& path);
+
 // Pixels of a source; for a frame, x and y are where the frame's corner lies relative to the
 // region's corner (zero or negative: the trimmed-off margin), width and height its full size.
 struct TexRegion {
@@ -28,11 +43,23 @@ public:
     static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, TexRegion region,
                                                std::optional<TexRegion> frame = std::nullopt,
                                                std::optional<double> scale = std::nullopt);
-    // A PNG file; a file that cannot be read is logged and gives the placeholder.
+    // A picture file (PNG, or our own file of TexturePix.h); a file that cannot be read is
+    // logged and gives the placeholder.
     static std::shared_ptr<Texture> fromFile(const std::string& path, double scale = 1.0);
+    // A picture of a known size in pixels whose pixels are read only when first needed (its
+    // source asked for, or load()), or bit by bit ahead of that (readSome()). When the reader
+    // fails, or gives another size, the picture shows the placeholder's checker over its whole
+    // size and counts as a placeholder.
+    static std::shared_ptr<Texture> deferred(int pixelWidth, int pixelHeight, double scale, std::string name,
+                                             std::unique_ptr<PictureReader> reader);
+    // Reads a deferred picture now (nothing to do for any other).
+    void load() const;
+    // Reads at least that many more of its pixels; true once it is read.
+    bool readSome(std::size_t pixels) const;
+    bool loaded() const { return !reader_; }
     // The magenta and black 16 x 16 checker drawn for missing pictures (one shared texture).
     static std::shared_ptr<Texture> placeholder();
-    bool isPlaceholder() const;
+    bool isPlaceholder() const;  // reads a deferred picture
 
     // Size in points.
     double width() const;
@@ -42,22 +69,36 @@ public:
     double nativeHeight() const { return frame_ ? frame_->height : region_.height; }
     double scale() const { return scale_; }
 
-    const TextureSource* source() const { return source_.get(); }
-    const std::shared_ptr<const TextureSource>& sourcePtr() const { return source_; }
+    // Both read a deferred picture first.
+    const TextureSource* source() const {
+        if (reader_) load();
+        return source_.get();
+    }
+    const std::shared_ptr<const TextureSource>& sourcePtr() const {
+        if (reader_) load();
+        return source_;
+    }
     const TexRegion& region() const { return region_; }
     const std::optional<TexRegion>& frame() const { return frame_; }
 
 private:
-    std::shared_ptr<const TextureSource> source_;
+    mutable std::shared_ptr<const TextureSource> source_;
     TexRegion region_;
     std::optional<TexRegion> frame_;
     double scale_ = 1.0;
+    // A deferred picture until it is read: its reader and its name for the log.
+    mutable std::shared_ptr<PictureReader> reader_;
+    mutable std::string pendingName_;
+    mutable bool failed_ = false;
 };
 
-// Reads a PNG (or any picture SDL_image reads) into RGBA pixels; null (and a log line naming
-// the file) when it cannot.
+// Reads our own picture file (TexturePix.h), a PNG or any picture SDL_image reads into RGBA
+// pixels; null (and a log line naming the file) when it cannot.
 std::shared_ptr<TextureSource> loadTextureSource(const std::string& path);
 std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
                                                            const std::string& name);
+// The size in pixels of our own picture file or a PNG from its first bytes; false when the file
+// cannot be opened or is neither (nothing is logged).
+bool readPictureSize(const std::string& path, int& width, int& height);
 
 }  // namespace eng

@@ -24,6 +24,7 @@ public:
     // Reads the sheet picture and the descriptor from files.
     static std::shared_ptr<TextureAtlas> fromFiles(const std::string& picturePath, const std::string& xmlPath);
 
+    bool has(const std::string& name) const { return textures_.count(name) != 0; }
     // The named sub-picture, or null when the atlas has none of that name (logged once per name).
     std::shared_ptr<Texture> getTexture(const std::string& name) const;
     // As getTexture, but a missing name gives the placeholder checker.

@@ -44,6 +44,7 @@ void fitToDesktop(int& w, int& h) {
 Host::Host(Loop& loop, Stage& stage) : loop_(loop), stage_(stage) {}
 
 Host::~Host() {
+    if (win_) closeWindow();
     if (auto* input = loop_.findPart<Input>()) input->setPointerSink({});
     if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
 }
@@ -111,7 +112,35 @@ int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
     return shotFailed_ ? 1 : 0;
 }
 
+// What a window run holds between its frames.
+struct Host::Window {
+    WindowOptions options;
+    HostCallbacks cb;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<EventPump> pump;
+    FixedStepper stepper;
+    double freq = 1;
+    Uint64 last = 0;
+    bool redraw = true;
+    bool awake = false;
+};
+
+namespace {
+void applyKeepAwake(bool awake) {
+    if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+}
+}  // namespace
+
 int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
+    if (!openWindow(options, cb)) return 1;
+    while (windowFrame()) {
+    }
+    return closeWindow();
+}
+
+bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
+    if (win_) return false;
     stop_ = false;
     // A window runs on real time: the time the app spent stalled or sent away counts too.
     DeviceClock::current().followRealTime();
@@ -120,7 +149,7 @@ int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log::error("the window system could not start: {}", SDL_GetError());
-        return 1;
+        return false;
     }
     if (options.openAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         log::warn("no sound system: {}", SDL_GetError());
@@ -132,7 +161,7 @@ int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
     if (!window) {
         log::error("the window could not open: {}", SDL_GetError());
         SDL_Quit();
-        return 1;
+        return false;
     }
     SDL_Renderer* sdl = nullptr;
     if (!options.software)
@@ -145,71 +174,92 @@ int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
         log::error("no renderer: {}", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
-        return 1;
+        return false;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl, &info) == 0) log::info("renderer: {}", info.name);
 
-    {
-        SdlRenderer renderer(sdl, true);
-        renderer_ = &renderer;
-        installAudio(options.openAudio);
-        connectPointers();
-        EventPump pump(loop_.part<Input>());
-        SDL_GetWindowSize(window, &w, &h);
-        pump.setWindowSize(w, h);
-        pump.takeRedraw();
-        setWindowSize(w, h, cb);
+    win_ = std::make_unique<Window>();
+    Window& run = *win_;
+    run.options = options;
+    run.cb = cb;
+    run.window = window;
+    run.renderer = std::make_unique<SdlRenderer>(sdl, true);
+    renderer_ = run.renderer.get();
+    installAudio(options.openAudio);
+    connectPointers();
+    run.pump = std::make_unique<EventPump>(loop_.part<Input>());
+    SDL_GetWindowSize(window, &w, &h);
+    run.pump->setWindowSize(w, h);
+    run.pump->takeRedraw();
+    setWindowSize(w, h, run.cb);
 
-        bool awake = keepAwake();
-        if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+    run.awake = keepAwake();
+    applyKeepAwake(run.awake);
 
-        if (cb.started) cb.started();
+    if (run.cb.started) run.cb.started();
 
-        FixedStepper stepper;
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool redraw = true;
-        while (!stop_) {
-            pump.pumpAll();
-            if (pump.quitRequested()) break;
-            if (pump.windowWidth() != winW_ || pump.windowHeight() != winH_)
-                setWindowSize(pump.windowWidth(), pump.windowHeight(), cb);
-            if (pump.takeDeviceReset()) renderer.forgetTextures();
-            if (pump.takeRedraw()) redraw = true;
+    run.freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    run.last = SDL_GetPerformanceCounter();
+    return true;
+}
 
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const int steps = stepper.advance(static_cast<double>(now - last) / freq);
-            last = now;
-            for (int i = 0; i < steps && !stop_; ++i) {
-                loop_.step();
-                if (cb.afterStep) cb.afterStep();
-                if (cb.keepRunning && !cb.keepRunning()) stop_ = true;
-                takeScreenshot(options.screenshot, options.clear);
-            }
-            if (keepAwake() != awake) {
-                awake = keepAwake();
-                if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
-            }
-            if ((steps > 0 || redraw) && !pump.minimized()) {
-                renderFrame(renderer, options.clear);
-                redraw = false;
-            } else {
-                // Nothing new to show: sleep until the next step is due or an event comes.
-                const double wait = (1.0 - stepper.fraction()) * kFrameSeconds;
-                SDL_WaitEventTimeout(nullptr, std::clamp(static_cast<int>(wait * 1000.0), 1, 33));
-            }
-        }
-        if (cb.stopping) cb.stopping();
-        loop_.part<Input>().setPointerSink({});
-        if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
-        ownAudio_.reset();
-        renderer_ = nullptr;
+bool Host::windowFrame(int steps) {
+    if (!win_ || stop_) return false;
+    Window& run = *win_;
+    EventPump& pump = *run.pump;
+    pump.pumpAll();
+    if (pump.quitRequested()) {
+        stop_ = true;
+        return false;
     }
-    SDL_DestroyWindow(window);
+    if (pump.windowWidth() != winW_ || pump.windowHeight() != winH_)
+        setWindowSize(pump.windowWidth(), pump.windowHeight(), run.cb);
+    if (pump.takeDeviceReset()) run.renderer->forgetTextures();
+    if (pump.takeRedraw()) run.redraw = true;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - run.last) / run.freq;
+    run.last = now;
+    const int n = steps >= 0 ? steps : run.stepper.advance(elapsed);
+    for (int i = 0; i < n && !stop_; ++i) {
+        loop_.step();
+        if (run.cb.afterStep) run.cb.afterStep();
+        if (run.cb.keepRunning && !run.cb.keepRunning()) stop_ = true;
+        takeScreenshot(run.options.screenshot, run.options.clear);
+    }
+    if (keepAwake() != run.awake) {
+        run.awake = keepAwake();
+        applyKeepAwake(run.awake);
+    }
+    if ((n > 0 || run.redraw) && !pump.minimized()) {
+        renderFrame(*run.renderer, run.options.clear);
+        run.redraw = false;
+    } else if (steps < 0) {
+        // Nothing new to show: sleep until the next step is due or an event comes.
+        const double wait = (1.0 - run.stepper.fraction()) * kFrameSeconds;
+        SDL_WaitEventTimeout(nullptr, std::clamp(static_cast<int>(wait * 1000.0), 1, 33));
+    }
+    return !stop_;
+}
+
+int Host::closeWindow() {
+    if (!win_) return 1;
+    Window& run = *win_;
+    if (run.cb.stopping) run.cb.stopping();
+    loop_.part<Input>().setPointerSink({});
+    if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
+    ownAudio_.reset();
+    renderer_ = nullptr;
+    run.pump.reset();
+    run.renderer.reset();
+    SDL_DestroyWindow(run.window);
+    win_.reset();
     SDL_EnableScreenSaver();
     SDL_Quit();
     return shotFailed_ ? 1 : 0;
 }
+
+SDL_Window* Host::window() const { return win_ ? win_->window : nullptr; }
 
 }  // namespace eng

@@ -18,6 +18,8 @@
 #include "engine/display/DrawList.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_Window;
+
 namespace eng {
 
 class Loop;
@@ -75,6 +77,18 @@ public:
     int runWindowed(const WindowOptions& options, const HostCallbacks& callbacks = {});
     int runHeadless(const HeadlessOptions& options, const HostCallbacks& callbacks = {});
 
+    // The window run in three parts, for a driver that runs each frame itself (runWindowed is
+    // openWindow, windowFrame until false, closeWindow). openWindow starts the platform and calls
+    // `started`; false when it could not start (nothing is left open). windowFrame pumps the
+    // events, runs the steps real time asks for (exactly `steps` when 0 or more) and draws; false
+    // once the run has ended (stopped, or the window was closed). closeWindow ends the run and
+    // returns the exit code as runWindowed does.
+    bool openWindow(const WindowOptions& options, const HostCallbacks& callbacks = {});
+    bool windowFrame(int steps = -1);
+    int closeWindow();
+    // The open window (null when none).
+    SDL_Window* window() const;
+
     // Ends the run after the current frame (safe from any callback or frame handler).
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
@@ -102,6 +116,8 @@ private:
     bool shotFailed_ = false;
     std::int64_t framesRendered_ = 0;
     std::shared_ptr<Audio> ownAudio_;
+    struct Window;
+    std::unique_ptr<Window> win_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // Draws the display tree's DrawList of one frame. A frame is beginFrame, any number of draw
 // calls, endFrame (which presents it).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/display/DrawList.h"
@@ -34,6 +35,9 @@ public:
 // Whether a batch draws anything: it has triangles and its clip (if any) is not empty.
 // Renderers agree on this, so the headless count matches the real one.
 bool batchDraws(const DrawBatch& batch, const DrawList& list);
+// The first batch that can be seen: what is drawn before a quad covering the whole stage with an
+// opaque picture at full alpha is hidden under it. Renderers agree on this as well.
+std::size_t firstShownBatch(const DrawList& list);
 
 // Draws nothing; counts what a real renderer would draw.
 class HeadlessRenderer final : public Renderer {

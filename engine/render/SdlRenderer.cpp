@@ -25,7 +25,77 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr;  // nullptr: the picture could not be made; not drawn
     std::int64_t lastUsed = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+    bool opaque = false;  // every pixel at full alpha
 };
+
+// A picture region already at the size it is drawn, for the software path: copying it costs a
+// fraction of scaling it on every frame.
+struct SpriteKey {
+    std::uint64_t source = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+    bool operator==(const SpriteKey&) const = default;
+};
+struct SpriteKeyHash {
+    std::size_t operator()(const SpriteKey& k) const {
+        std::uint64_t h = k.source * 0x9E3779B97F4A7C15ull;
+        for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+// A large copy is drawn in tiles of this many pixels a side, leaving out the wholly clear ones.
+constexpr int kTile = 64;
+struct Sprite {
+    SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
+    std::int64_t lastUsed = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+    bool opaque = false;  // every pixel at full alpha
+    int tilesX = 0, tilesY = 0;
+    std::vector<std::uint8_t> clear;  // by tile, row by row: nothing drawn there (empty: not tiled)
+};
+// Sprites are made for sizes asked for twice (moving, growing things are not kept), up to these.
+constexpr std::size_t kMaxSprites = 4096;
+constexpr std::int64_t kMaxSpritePixels = 4 << 20;
+constexpr int kSpriteKeepFrames = 90;
+
+// One upright quad of a batch, as SDL's software renderer would copy it.
+struct RectQuad {
+    SDL_FRect dst{};
+    SDL_Rect src{};
+    SDL_Color color{};
+};
+
+// Whether the two triangles at idx form an upright, unmirrored, evenly coloured quad (they share
+// their first corner and the first's last one, the way every quad of a DrawList is split).
+bool rectQuad(const SDL_Vertex* v, std::size_t n, const int* idx, int texW, int texH, RectQuad& q) {
+    for (int k = 0; k < 6; ++k)
+        if (idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= n) return false;
+    if (idx[0] != idx[3] || idx[2] != idx[4]) return false;
+    const SDL_Vertex &a = v[idx[0]], &b = v[idx[1]], &c = v[idx[2]], &f = v[idx[5]];
+    const float x0 = a.position.x, y0 = a.position.y, x1 = c.position.x, y1 = c.position.y;
+    const float u0 = a.tex_coord.x, v0 = a.tex_coord.y, u1 = c.tex_coord.x, v1 = c.tex_coord.y;
+    const auto at = [](const SDL_Vertex& p, float x, float y, float u, float w) {
+        return p.position.x == x && p.position.y == y && p.tex_coord.x == u && p.tex_coord.y == w;
+    };
+    const bool bTop = at(b, x1, y0, u1, v0) && at(f, x0, y1, u0, v1);
+    const bool bLeft = at(b, x0, y1, u0, v1) && at(f, x1, y0, u1, v0);
+    if (!bTop && !bLeft) return false;
+    if (x0 == x1 || y0 == y1 || (x1 > x0) != (u1 > u0) || (y1 > y0) != (v1 > v0)) return false;
+    // far outside any output (or not numbers): left to the triangle path, which clips it
+    constexpr float kFar = 1e6f;
+    for (float p : {x0, y0, x1, y1})
+        if (!(std::abs(p) < kFar)) return false;
+    const auto same = [](SDL_Color p, SDL_Color o) { return p.r == o.r && p.g == o.g && p.b == o.b && p.a == o.a; };
+    if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, f.color)) return false;
+    const int s0x = static_cast<int>(std::lround(std::min(u0, u1) * texW));
+    const int s0y = static_cast<int>(std::lround(std::min(v0, v1) * texH));
+    const int s1x = static_cast<int>(std::lround(std::max(u0, u1) * texW));
+    const int s1y = static_cast<int>(std::lround(std::max(v0, v1) * texH));
+    if (s1x <= s0x || s1y <= s0y || s0x < 0 || s0y < 0 || s1x > texW || s1y > texH) return false;
+    q.dst = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    q.src = {s0x, s0y, s1x - s0x, s1y - s0y};
+    q.color = a.color;
+    return true;
+}
 
 // A clip edge in output pixels, kept on the output.
 int toPixel(float v, int limit) {
@@ -34,6 +104,20 @@ int toPixel(float v, int limit) {
 }
 
 SDL_BlendMode sdlBlend(Blend b) { return b == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+bool allOpaque(const std::vector<std::uint32_t>& rgba) {
+    return std::all_of(rgba.begin(), rgba.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+}
+
+// Every vertex of the batch at full alpha.
+bool batchOpaque(const DrawBatch& b, const DrawList& list) {
+    const int* idx = list.indices.data() + b.firstIndex;
+    for (std::uint32_t i = 0; i < b.indexCount; ++i) {
+        const auto v = static_cast<std::size_t>(idx[i]);
+        if (v >= list.vertices.size() || list.vertices[v].a != 255) return false;
+    }
+    return true;
+}
 
 // The 32-bit format the renderer likes best for textures; RGBA32 when it names none.
 Uint32 preferredFormat(SDL_Renderer* r) {
@@ -56,6 +140,10 @@ struct SdlRenderer::Impl {
     Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;
     bool software = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures;
+    std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
+    std::int64_t spritePixels = 0;
+    std::vector<std::uint32_t> spritePixelsScratch;
+    std::vector<int> run;  // indices of the quads drawn as triangles, in order
     std::vector<SDL_Vertex> scratch;
     std::vector<std::uint32_t> converted;
     std::int64_t frame = 0;
@@ -105,13 +193,16 @@ struct SdlRenderer::Impl {
         clipOn = true;
     }
 
-    SDL_Texture* textureFor(const TextureSource& src, Blend blend) {
+    // The GPU copy set up for the batch. An opaque picture drawn at full alpha is copied without
+    // blending: the same pixels, much less work.
+    SDL_Texture* textureFor(const TextureSource& src, const DrawBatch& b, const DrawList& list) {
         auto it = textures.find(src.id());
         if (it == textures.end()) it = textures.emplace(src.id(), make(src)).first;
         CachedTexture& c = it->second;
         c.lastUsed = frame;
         if (!c.texture) return nullptr;
-        const SDL_BlendMode mode = sdlBlend(blend);
+        const SDL_BlendMode mode =
+            b.blend == Blend::Normal && c.opaque && batchOpaque(b, list) ? SDL_BLENDMODE_NONE : sdlBlend(b.blend);
         if (c.blend != mode) {
             SDL_SetTextureBlendMode(c.texture, mode);
             c.blend = mode;
@@ -141,10 +232,165 @@ struct SdlRenderer::Impl {
         SDL_UpdateTexture(t, nullptr, pixels, w * 4);
         SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         c.texture = t;
+        c.opaque = src.opaque();
         return c;
     }
 
+    // The region src of the picture at dw x dh pixels, sampled as SDL samples a scaled copy.
+    bool makeSprite(const TextureSource& source, const SDL_Rect& src, int dw, int dh, Sprite& sp) {
+        auto& px = spritePixelsScratch;
+        px.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+        const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dw);
+        const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dh);
+        const std::vector<std::uint32_t>& in = source.pixels();
+        const auto sw = static_cast<std::size_t>(source.width());
+        std::uint32_t posy = incy / 2;
+        for (int y = 0; y < dh; ++y, posy += incy) {
+            const std::size_t row = (static_cast<std::size_t>(src.y) + std::min<std::uint32_t>(posy >> 16, src.h - 1)) * sw;
+            std::uint32_t posx = incx / 2;
+            for (int x = 0; x < dw; ++x, posx += incx)
+                px[static_cast<std::size_t>(y) * dw + x] =
+                    in[row + static_cast<std::size_t>(src.x) + std::min<std::uint32_t>(posx >> 16, src.w - 1)];
+        }
+        SDL_Texture* t = SDL_CreateTexture(r, textureFormat, SDL_TEXTUREACCESS_STATIC, dw, dh);
+        if (!t) return false;
+        sp.opaque = allOpaque(px);
+        sp.clear.clear();
+        if (!sp.opaque && (dw > kTile || dh > kTile)) {
+            sp.tilesX = (dw + kTile - 1) / kTile;
+            sp.tilesY = (dh + kTile - 1) / kTile;
+            sp.clear.assign(static_cast<std::size_t>(sp.tilesX) * static_cast<std::size_t>(sp.tilesY), 1);
+            for (int y = 0; y < dh; ++y)
+                for (int x = 0; x < dw; ++x)
+                    if ((px[static_cast<std::size_t>(y) * dw + x] >> 24) != 0)
+                        sp.clear[static_cast<std::size_t>(y / kTile) * sp.tilesX + x / kTile] = 0;
+        }
+        const void* data = px.data();
+        if (textureFormat != SDL_PIXELFORMAT_RGBA32) {
+            converted.resize(px.size());
+            SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, px.data(), dw * 4, textureFormat, converted.data(), dw * 4);
+            data = converted.data();
+        }
+        SDL_UpdateTexture(t, nullptr, data, dw * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        sp.texture = t;
+        return true;
+    }
+
+    // A tiled copy at dst (cut to whole pixels, as SDL cuts it), tile by tile: the same pixels as
+    // copying it whole, as a clear pixel changes nothing in either blend.
+    bool copyTiles(const Sprite& sp, const SDL_FRect& dst, int dw, int dh) {
+        const auto x0 = static_cast<float>(static_cast<int>(dst.x)), y0 = static_cast<float>(static_cast<int>(dst.y));
+        bool ok = true;
+        for (int ty = 0; ty < sp.tilesY; ++ty)
+            for (int tx = 0; tx < sp.tilesX; ++tx) {
+                if (sp.clear[static_cast<std::size_t>(ty) * sp.tilesX + tx]) continue;
+                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, dw - tx * kTile), std::min(kTile, dh - ty * kTile)};
+                const SDL_FRect to{x0 + static_cast<float>(src.x), y0 + static_cast<float>(src.y),
+                                   static_cast<float>(src.w), static_cast<float>(src.h)};
+                if (SDL_RenderCopyF(r, sp.texture, &src, &to) != 0) ok = false;
+            }
+        return ok;
+    }
+
+    // The copy of q's region at its drawn size, when it is worth keeping; null to scale on the fly.
+    const Sprite* spriteFor(const TextureSource& source, const RectQuad& q, int dw, int dh, SDL_BlendMode mode) {
+        // an opaque copy at full alpha needs no blending
+        const auto modeFor = [&](const Sprite& sp) {
+            return mode == SDL_BLENDMODE_BLEND && sp.opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE : mode;
+        };
+        const SpriteKey key{source.id(), q.src.x, q.src.y, q.src.w, q.src.h, dw, dh};
+        auto it = sprites.find(key);
+        if (it == sprites.end()) {
+            if (sprites.size() < kMaxSprites) sprites.emplace(key, Sprite{nullptr, frame, SDL_BLENDMODE_INVALID});
+            return nullptr;
+        }
+        Sprite& sp = it->second;
+        const std::int64_t pixels = std::int64_t{dw} * dh;
+        if (!sp.texture) {
+            // a second ask, this frame or the last: the size holds still
+            if (frame - sp.lastUsed > 1 || spritePixels + pixels > kMaxSpritePixels) {
+                sp.lastUsed = frame;
+                return nullptr;
+            }
+            if (!makeSprite(source, q.src, dw, dh, sp)) return nullptr;
+            spritePixels += pixels;
+        }
+        sp.lastUsed = frame;
+        if (sp.blend != modeFor(sp)) {
+            sp.blend = modeFor(sp);
+            SDL_SetTextureBlendMode(sp.texture, sp.blend);
+        }
+        return &sp;
+    }
+
+    bool geometry(SDL_Texture* tex, std::size_t n, const int* idx, std::size_t count) {
+        if (count == 0) return true;
+        if (SDL_RenderGeometry(r, tex, scratch.data(), static_cast<int>(n), idx, static_cast<int>(count)) == 0)
+            return true;
+        if (!warnedGeometry) {
+            log::warn("a draw batch was refused: {}", SDL_GetError());
+            warnedGeometry = true;
+        }
+        return false;
+    }
+
+    // One batch. The GPU takes it whole; on the software path each upright quad is copied as a
+    // rectangle (from a copy at its drawn size when there is one) and the rest drawn as triangles,
+    // in the batch's order.
+    bool submit(const DrawBatch& b, const DrawList& list, SDL_Texture* tex) {
+        const std::size_t n = list.vertices.size();
+        const int* idx = list.indices.data() + b.firstIndex;
+        if (!software || !tex || !b.source || b.indexCount % 6 != 0) return geometry(tex, n, idx, b.indexCount);
+        const TextureSource& source = *b.source;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(tex, &mode);
+        // the picture's own tint stays white outside the rectangle copies
+        bool tinted = false;
+        const auto untint = [&] {
+            if (!tinted) return;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            tinted = false;
+        };
+        run.clear();
+        bool ok = true;
+        for (std::uint32_t i = 0; i < b.indexCount; i += 6) {
+            RectQuad q;
+            if (!rectQuad(scratch.data(), n, idx + i, source.width(), source.height(), q)) {
+                run.insert(run.end(), idx + i, idx + i + 6);
+                continue;
+            }
+            untint();
+            ok = geometry(tex, n, run.data(), run.size()) && ok;
+            run.clear();
+            // SDL copies to whole pixels: the corner and size cut to integers
+            const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
+            const Sprite* sprite = dw != q.src.w || dh != q.src.h ? spriteFor(source, q, dw, dh, mode) : nullptr;
+            SDL_Texture* from = sprite ? sprite->texture : tex;
+            SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
+            SDL_SetTextureAlphaMod(from, q.color.a);
+            tinted = tinted || from == tex;
+            if (sprite && !sprite->clear.empty()) ok = copyTiles(*sprite, q.dst, dw, dh) && ok;
+            else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) ok = false;
+        }
+        untint();
+        ok = geometry(tex, n, run.data(), run.size()) && ok;
+        return ok;
+    }
+
     void evictUnused() {
+        for (auto it = sprites.begin(); it != sprites.end();) {
+            if (frame - it->second.lastUsed > kSpriteKeepFrames) {
+                if (it->second.texture) {
+                    SDL_DestroyTexture(it->second.texture);
+                    spritePixels -= static_cast<std::int64_t>(it->first.dw) * it->first.dh;
+                }
+                it = sprites.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastUsed > keepFrames) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -159,6 +405,10 @@ struct SdlRenderer::Impl {
         for (auto& [id, c] : textures)
             if (c.texture) SDL_DestroyTexture(c.texture);
         textures.clear();
+        for (auto& [key, sp] : sprites)
+            if (sp.texture) SDL_DestroyTexture(sp.texture);
+        sprites.clear();
+        spritePixels = 0;
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
         whiteBlend = SDL_BLENDMODE_INVALID;
@@ -210,7 +460,8 @@ void SdlRenderer::draw(const DrawList& list) {
         s.tex_coord = {v.u, v.v};
     }
 
-    for (const DrawBatch& b : list.batches) {
+    for (std::size_t k = firstShownBatch(list); k < list.batches.size(); ++k) {
+        const DrawBatch& b = list.batches[k];
         if (!batchDraws(b, list)) {
             if (b.indexCount > 0 && std::uint64_t{b.firstIndex} + b.indexCount > list.indices.size() &&
                 !m.warnedRange) {
@@ -234,7 +485,7 @@ void SdlRenderer::draw(const DrawList& list) {
 
         SDL_Texture* tex = nullptr;
         if (b.source) {
-            tex = m.textureFor(*b.source, b.blend);
+            tex = m.textureFor(*b.source, b, list);
             if (!tex) continue;
         } else if (b.blend == Blend::Add && (tex = m.whiteAdd()) != nullptr) {
             // uv of solid batches are ignored; the one pixel is white everywhere
@@ -245,14 +496,7 @@ void SdlRenderer::draw(const DrawList& list) {
                 m.drawBlend = mode;
             }
         }
-        if (SDL_RenderGeometry(m.r, tex, m.scratch.data(), static_cast<int>(n), list.indices.data() + b.firstIndex,
-                               static_cast<int>(b.indexCount)) != 0) {
-            if (!m.warnedGeometry) {
-                log::warn("a draw batch was refused: {}", SDL_GetError());
-                m.warnedGeometry = true;
-            }
-            continue;
-        }
+        if (!m.submit(b, list, tex)) continue;
         ++m.drawCalls;
     }
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr double kEps = 1e-7;  // seconds: the clock is a sum of frame steps
 std::uint64_t g_nextSerial = 1;
 
-void callGuarded(const std::function<void()>& fn, const char* what) {
+void callGuarded(const Callback& fn, const char* what) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -146,7 +146,7 @@ Tween TweenManager::addTween(Tweenable* obj, double* field, double seconds, cons
     return handleOf(idx);
 }
 
-Tween TweenManager::addCall(double seconds, std::function<void()>&& fn, const void* owner) {
+Tween TweenManager::addCall(double seconds, Callback&& fn, const void* owner) {
     const std::uint32_t idx = allocSlot();
     Rec& r = slots_[idx];
     r.state = State::Live;
@@ -367,8 +367,7 @@ void TweenManager::update() {
         if (r.state != State::Live) continue;              // killed by an earlier completion
         if (r.userPaused || r.allPaused) continue;         // paused by one: runs after its resume
         killRec(r);
-        std::function<void()> fn = std::move(r.onComplete);
-        r.onComplete = nullptr;
+        Callback fn = std::move(r.onComplete);
         if (fn) callGuarded(fn, r.kind == Kind::Call ? "delayed call" : "tween completion");
     }
     due_.clear();
@@ -382,9 +381,7 @@ void TweenManager::compact() {
         Rec& r = slots_[idx];
         if (r.state != State::Dead) return false;
         r.state = State::Free;
-        std::function<void()> a = std::move(r.onComplete), b = std::move(r.onUpdate);
-        r.onComplete = nullptr;
-        r.onUpdate = nullptr;
+        Callback a = std::move(r.onComplete), b = std::move(r.onUpdate);
         free_.push_back(idx);
         return true;  // a and b (and what they hold) go here
     });
@@ -488,7 +485,7 @@ Tween tweenTo(double* field, double seconds, double targetValue, TweenVars vars)
     return m->addTween(nullptr, field, seconds, &pv, 1, std::move(vars));
 }
 
-Tween delayedCall(double seconds, std::function<void()> fn, const void* owner) {
+Tween delayedCall(double seconds, Callback fn, const void* owner) {
     TweenManager* m = TweenManager::current();
     if (!m) {
         log::error("delayed call made with no app loop; dropped");

@@ -37,9 +37,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 
+#include "engine/tween/Callback.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweenable.h"
 
@@ -56,8 +56,8 @@ struct TweenVars {
     int repeat = 0;               // extra cycles; -1 repeats without end
     bool yoyo = false;            // every other cycle runs backwards
     double repeatDelay = 0;       // pause between cycles, seconds
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;  // after every update that sets values
+    Callback onComplete;
+    Callback onUpdate;  // after every update that sets values
 };
 
 // A light handle on one tween or delayed call. Copies refer to the same tween; a handle
@@ -88,7 +88,7 @@ private:
 Tween tweenTo(Tweenable* target, double seconds, std::initializer_list<PropValue> props,
               TweenVars vars = {});
 Tween tweenTo(double* field, double seconds, double targetValue, TweenVars vars = {});
-Tween delayedCall(double seconds, std::function<void()> fn, const void* owner = nullptr);
+Tween delayedCall(double seconds, Callback fn, const void* owner = nullptr);
 
 void pauseAll();
 void resumeAll();

@@ -25,7 +25,7 @@ public:
 
     Tween addTween(Tweenable* obj, double* field, double seconds, const PropValue* props,
                    std::size_t count, TweenVars&& vars);
-    Tween addCall(double seconds, std::function<void()>&& fn, const void* owner);
+    Tween addCall(double seconds, Callback&& fn, const void* owner);
 
     void pauseAll();
     void resumeAll();
@@ -80,8 +80,8 @@ private:
         double repeatDelay = 0;
         Ease ease;
         PropSlot props[kMaxProps];
-        std::function<void()> onComplete;
-        std::function<void()> onUpdate;
+        Callback onComplete;
+        Callback onUpdate;
     };
 
     double clock() const;

@@ -458,15 +458,14 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     return result;
 }
 
-LevelSet loadLevelFolder(const std::filesystem::path& dir) {
-    LevelSet set;
+LevelFolderReader::LevelFolderReader(const std::filesystem::path& dir) : dir_(dir) {
     std::error_code ec;
-    std::vector<std::pair<int, std::filesystem::path>> files;
     std::filesystem::directory_iterator it(dir, ec);
     if (ec) {
-        set.errors.push_back({dir.string(), -1, "", "cannot read the level folder: " + ec.message()});
-        eng::log::error("levels: {}", set.errors.back().text());
-        return set;
+        set_.errors.push_back({dir.string(), -1, "", "cannot read the level folder: " + ec.message()});
+        eng::log::error("levels: {}", set_.errors.back().text());
+        folderBroken_ = true;
+        return;
     }
     for (const auto& f : it) {
         const std::string name = f.path().filename().string();
@@ -476,11 +475,14 @@ LevelSet loadLevelFolder(const std::filesystem::path& dir) {
             eng::log::warn("levels: {} is no level file (01-61), skipped", name);
             continue;
         }
-        files.emplace_back(n, f.path());
+        files_.emplace_back(n, f.path());
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files_.begin(), files_.end());
+}
 
-    for (const auto& [n, path] : files) {
+bool LevelFolderReader::readSome(std::size_t count) {
+    for (; count > 0 && next_ < files_.size(); --count, ++next_) {
+        const auto& [n, path] = files_[next_];
         const std::string name = path.filename().string();
         auto text = readFile(path);
         LevelParseResult r;
@@ -490,16 +492,24 @@ LevelSet loadLevelFolder(const std::filesystem::path& dir) {
             r = parseLevel(*text, name, n);
         for (const auto& e : r.errors) eng::log::error("levels: {}", e.text());
         if (r.level) {
-            set.levels.emplace(n, std::move(*r.level));
+            set_.levels.emplace(n, std::move(*r.level));
         } else {
             eng::log::error("levels: level {} is left out", n);
         }
-        set.errors.insert(set.errors.end(), r.errors.begin(), r.errors.end());
+        set_.errors.insert(set_.errors.end(), r.errors.begin(), r.errors.end());
     }
-    eng::log::info("levels: {} level files loaded from {}, {} left out", set.levels.size(),
-                   dir.string(), files.size() - set.levels.size());
-    return set;
+    return next_ == files_.size();
 }
+
+LevelSet LevelFolderReader::take() {
+    readSome(files_.size());
+    if (!folderBroken_)
+        eng::log::info("levels: {} level files loaded from {}, {} left out", set_.levels.size(), dir_.string(),
+                       files_.size() - set_.levels.size());
+    return std::move(set_);
+}
+
+LevelSet loadLevelFolder(const std::filesystem::path& dir) { return LevelFolderReader(dir).take(); }
 
 BallStartTable parseBallStarts(std::string_view text, const std::string& fileName) {
     BallStartTable table;

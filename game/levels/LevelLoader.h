@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -43,6 +44,24 @@ struct LevelSet {
 // Reads every 01.json ... 61.json of dir; other files are not level files and are skipped.
 // Every fault goes to the log as an error and into the result; a broken level is left out.
 LevelSet loadLevelFolder(const std::filesystem::path& dir);
+
+// The same a few files at a time (the game spreads the reading over frames).
+class LevelFolderReader {
+public:
+    explicit LevelFolderReader(const std::filesystem::path& dir);  // lists the files
+    // Reads up to `count` more files; true once every file is read.
+    bool readSome(std::size_t count);
+    // Reads the rest and gives the set.
+    LevelSet take();
+    const std::filesystem::path& folder() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::vector<std::pair<int, std::filesystem::path>> files_;
+    std::size_t next_ = 0;
+    bool folderBroken_ = false;
+    LevelSet set_;
+};
 
 // The ball-start table of every level (ballstart.json: an object keyed "1" ... "61", each row
 // {"ball": {...}, "skullballs": [...]}, in the form the level files use).

@@ -33,6 +33,18 @@ std::optional<LevelSet>& loaded() {
     return set;
 }
 
+// The folder being read a few files at a time, until the set is loaded.
+std::optional<LevelFolderReader>& reading() {
+    static std::optional<LevelFolderReader> reader;
+    return reader;
+}
+
+void install(LevelSet set) {
+    loaded() = std::move(set);
+    reading().reset();
+    eng::log::info("levels: {} of {} loaded from {}", loaded()->levels.size(), kLevelCount, folder().string());
+}
+
 // The finish timer of the run in progress: a new start of any level replaces it, so one run
 // sends "finish" once.
 eng::Tween& finishTimer() {
@@ -54,20 +66,27 @@ void setSize(block* b, double w, double h) {
 void setLevelFolder(const std::filesystem::path& dir) {
     folder() = dir;
     loaded().reset();
+    reading().reset();
 }
 
 const std::filesystem::path& levelFolder() { return folder(); }
 
 const LevelSet& levels() {
-    auto& set = loaded();
-    if (!set) {
-        set = loadLevelFolder(folder());
-        eng::log::info("levels: {} of {} loaded from {}", set->levels.size(), kLevelCount, folder().string());
-    }
-    return *set;
+    if (!loaded()) install(reading() ? reading()->take() : loadLevelFolder(folder()));
+    return *loaded();
 }
 
-void setLevels(LevelSet set) { loaded() = std::move(set); }
+bool readLevelsAhead(std::size_t files) {
+    if (loaded()) return true;
+    if (!reading()) reading().emplace(folder());
+    if (reading()->readSome(files)) install(reading()->take());
+    return loaded().has_value();
+}
+
+void setLevels(LevelSet set) {
+    loaded() = std::move(set);
+    reading().reset();
+}
 
 EntranceState entranceStart(const LevelDefinition& def, const BlockEntry& e) {
     EntranceState s;

@@ -22,6 +22,8 @@ void setLevelFolder(const std::filesystem::path& dir);
 const std::filesystem::path& levelFolder();
 // The level set, read and checked on first use; broken levels are logged and left out.
 const LevelSet& levels();
+// Reads up to that many more level files ahead of the first use; true once the set is loaded.
+bool readLevelsAhead(std::size_t files);
 // Puts a set in place of the loaded one (tools and tests).
 void setLevels(LevelSet set);
 

@@ -36,12 +36,7 @@ eng::Button* inplayButton(int booster) {
     }
 }
 
-template <class F>
-std::function<void()> guarded(InGame* self, F fn) {
-    return [ref = self->weakRef(), fn] {
-        if (auto* s = dynamic_cast<InGame*>(ref.get())) fn(s);
-    };
-}
+using ingame::guarded;
 
 // Takes one booster from the stock; false (and nothing taken) when none is left.
 bool takeFromStock(int booster) {

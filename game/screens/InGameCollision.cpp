@@ -126,6 +126,26 @@ struct SkullBall {
     int fireSlot;  // the pop slot of its Fire Ball kill
 };
 
+// A copy of the block list for one pass, kept in a buffer that lives on between passes; a pass
+// started inside another (the outer one still walks its copy) gets a buffer of its own.
+class BlockSnapshot {
+public:
+    BlockSnapshot() { ++depth_; }
+    ~BlockSnapshot() { --depth_; }
+    BlockSnapshot(const BlockSnapshot&) = delete;
+    BlockSnapshot& operator=(const BlockSnapshot&) = delete;
+    const std::vector<block*>& of(const std::vector<block*>& blocks) {
+        std::vector<block*>& buf = depth_ == 1 ? kept_ : own_;
+        buf.assign(blocks.begin(), blocks.end());
+        return buf;
+    }
+
+private:
+    static inline std::vector<block*> kept_;
+    static inline int depth_ = 0;
+    std::vector<block*> own_;
+};
+
 class Pass {
 public:
     explicit Pass(InGame& g)
@@ -171,11 +191,13 @@ public:
 
         // 2. The blocks, from the last placed to the first; a block taken out of the list
         // meanwhile is not visited.
-        const std::vector<block*> order = s_.blocks;
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            block* b = *it;
-            if (std::find(s_.blocks.begin(), s_.blocks.end(), b) == s_.blocks.end()) continue;
-            blockIteration(b);
+        const std::vector<block*>& order = snapshot_.of(s_.blocks);
+        for (std::size_t i = order.size(); i-- > 0;) {
+            block* b = order[i];
+            // still at its place, or else still somewhere in the list
+            const bool listed = (i < s_.blocks.size() && s_.blocks[i] == b) ||
+                                std::find(s_.blocks.begin(), s_.blocks.end(), b) != s_.blocks.end();
+            if (listed) blockIteration(b);
         }
 
         // 3. Multi Ball balls against the Skullballs.
@@ -200,7 +222,7 @@ private:
 
     void blockIteration(block* b) {
         s_.bs = b;
-        const Rect br = rectOf(b);
+        const Rect br = b->stageBounds();
         removed_ = false;
         const int kind = b->currentFrame;
 
@@ -900,6 +922,7 @@ private:
         bool fromSkullball = false;
         bool taken = false;  // a ball of the run was taken
     } loss_;
+    BlockSnapshot snapshot_;
 };
 
 }  // namespace

@@ -22,16 +22,11 @@ using eng::Prop;
 namespace {
 
 // A one-shot timer as a tween with no properties on `owner`.
-eng::Tween after(InGame* owner, double seconds, std::function<void()> fn, double delay = 0) {
+eng::Tween after(InGame* owner, double seconds, eng::Callback fn, double delay = 0) {
     return eng::tweenTo(owner, seconds, {}, {.delay = delay, .onComplete = std::move(fn)});
 }
 
-template <class F>
-std::function<void()> guarded(InGame* self, F fn) {
-    return [ref = self->weakRef(), fn] {
-        if (auto* s = dynamic_cast<InGame*>(ref.get())) fn(s);
-    };
-}
+using ingame::guarded;
 
 }  // namespace
 
@@ -281,17 +276,19 @@ void InGame::completeLevel() {
         m.shareBtn->setTouchable(twitter);
         m.shareBtn->setVisible(twitter);
     }
-    // 12. the result panel comes in
+    // 12. the result panel comes in; the score rows and the share button sit 35 lower, clear of
+    // the next-level button (552.6, 193.5, pulsing to 90 x 90) that stands over the numbers' column
     struct Place {
         eng::DisplayObject* obj;
         double x, y;
     };
+    constexpr double kRowsDown = 35;
     const Place places[] = {
         {m.levelcompletescreen.get(), 208.5, 95},       {m.levelcompletescreentext.get(), 262, 120},
-        {m.levelscore.get(), 270, 200},                 {m.bonusscore.get(), 270, 240},
-        {m.totalscore.get(), 270, 280},                 {m.levelscorenum.get(), 430, 200},
-        {m.bonusscorenum.get(), 430, 240},              {m.totalscorenum.get(), 430, 280},
-        {m.shareBtn.get(), 420, 330},                   {c.blackstars.get(), 280, 60},
+        {m.levelscore.get(), 270, 200 + kRowsDown},     {m.bonusscore.get(), 270, 240 + kRowsDown},
+        {m.totalscore.get(), 270, 280 + kRowsDown},     {m.levelscorenum.get(), 430, 200 + kRowsDown},
+        {m.bonusscorenum.get(), 430, 240 + kRowsDown},  {m.totalscorenum.get(), 430, 280 + kRowsDown},
+        {m.shareBtn.get(), 420, 330 + kRowsDown},       {c.blackstars.get(), 280, 60},
     };
     if (c.blackstars) c.blackstars->setVisible(true);
     for (const auto& p : places)

@@ -17,12 +17,7 @@ using eng::Prop;
 
 namespace {
 
-template <class F>
-std::function<void()> guarded(InGame* self, F fn) {
-    return [ref = self->weakRef(), fn] {
-        if (auto* s = dynamic_cast<InGame*>(ref.get())) fn(s);
-    };
-}
+using ingame::guarded;
 
 void anchor(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h, eng::VAlign v) {
     for (auto* p : pieces)

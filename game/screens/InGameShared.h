@@ -51,4 +51,13 @@ void moveCloseButton(double x, double y);
 // The code name of a block kind ("blueswitch" … "slock"), as the dim ids carry it.
 std::string kindName(int code);
 
+// A completion that calls fn(field) while the play field `self` is alive and does nothing once
+// it is gone. Small enough for a tween to keep without allocating.
+template <class Field, class F>
+auto guarded(Field* self, F fn) {
+    return [ref = self->weakRef(), fn] {
+        if (auto* s = dynamic_cast<Field*>(ref.get())) fn(s);
+    };
+}
+
 }  // namespace orv::ingame

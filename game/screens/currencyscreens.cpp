@@ -109,6 +109,12 @@ std::unique_ptr<eng::Button> button(const char* pictureName, const std::string& 
     return b;
 }
 
+// A box in points of the button as shown, in the space of its own (unscaled) picture.
+eng::Rect onPicture(const eng::Button& b, eng::Rect shown) {
+    const double sx = b.scaleX() != 0 ? b.scaleX() : 1, sy = b.scaleY() != 0 ? b.scaleY() : 1;
+    return {shown.x / sx, shown.y / sy, shown.width / sx, shown.height / sy};
+}
+
 eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
 
 }  // namespace
@@ -333,8 +339,11 @@ void currencyscreens::drawScreen() {
     for (int i = 0; i < 6; ++i) {
         buyBtn[i] = button("greenbtn", "", 20, 105.6, 36.85, kBuyX[i], i < 3 ? -265.45 : -126.95, false, false);
         buyBtn[i]->setText(captions[i]);
-        buyBtn[i]->setTextBounds({i < 5 ? 6.5 : 20.5, 5.25, 91.5, 28.4});
-        buyBtnDiamond[i] = picture("diamond", 30.4, 23.4, 6.5, 5.25, i == 5);
+        // The caption and its diamond are measured on the button as shown, not on its larger picture.
+        buyBtn[i]->setTextBounds(onPicture(*buyBtn[i], {i < 5 ? 6.5 : 20.5, 5.25, 91.5, 28.4}));
+        buyBtn[i]->setFontSize(20 / buyBtn[i]->scaleY());
+        const eng::Rect gem = onPicture(*buyBtn[i], {6.5, 5.25, 30.4, 23.4});
+        buyBtnDiamond[i] = picture("diamond", gem.width, gem.height, gem.x, gem.y, i == 5);
         buyBtn[i]->overlay().addChild(buyBtnDiamond[i].get());
         addChild(buyBtn[i].get());
     }
@@ -570,23 +579,25 @@ void currencyscreens::animationin() {
     shoppush();
 }
 
+namespace {
+// The HUD counters slide out; `done` runs once the diamond counter is out.
+void slideHudOut(currencyscreens& s, eng::Callback done) {
+    move(s.currency.get(), kSlide, kCurrency.outX, kCurrency.outY, {.onComplete = std::move(done)});
+    move(s.currencyplus.get(), kSlide, kCurrencyPlus.outX, kCurrencyPlus.outY);
+    move(s.hearttime.get(), kSlide, kHearttime.outX, kHearttime.outY);
+    move(s.heartback.get(), kSlide, kHeartback.outX, kHeartback.outY);
+    move(s.heart.get(), kSlide, kHeart.outX, kHeart.outY);
+    move(s.heartplus.get(), kSlide, kHeartplus.outX, kHeartplus.outY);
+}
+}  // namespace
+
 void currencyscreens::animationout() {
-    move(currency.get(), kSlide, kCurrency.outX, kCurrency.outY, {.onComplete = [this] { disposeTemporarily(); }});
-    move(currencyplus.get(), kSlide, kCurrencyPlus.outX, kCurrencyPlus.outY);
-    move(hearttime.get(), kSlide, kHearttime.outX, kHearttime.outY);
-    move(heartback.get(), kSlide, kHeartback.outX, kHeartback.outY);
-    move(heart.get(), kSlide, kHeart.outX, kHeart.outY);
-    move(heartplus.get(), kSlide, kHeartplus.outX, kHeartplus.outY);
+    slideHudOut(*this, [this] { disposeTemporarily(); });
     heartpush();
 }
 
 void currencyscreens::animationoutvidversion() {
-    move(currency.get(), kSlide, kCurrency.outX, kCurrency.outY);
-    move(currencyplus.get(), kSlide, kCurrencyPlus.outX, kCurrencyPlus.outY);
-    move(hearttime.get(), kSlide, kHearttime.outX, kHearttime.outY);
-    move(heartback.get(), kSlide, kHeartback.outX, kHeartback.outY);
-    move(heart.get(), kSlide, kHeart.outX, kHeart.outY);
-    move(heartplus.get(), kSlide, kHeartplus.outX, kHeartplus.outY);
+    slideHudOut(*this, {});
     heartpush();
 }
 
@@ -710,21 +721,28 @@ void currencyscreens::gamecomplete() {
     openBox1({8, "Complete", "More levels coming soon!", 0, false, "Continue", false, false, false});
 }
 
+namespace {
+// A dialog box leaves: its panel slides up (hidden with its parts once there) and each part
+// to its parked height.
+void slideBoxOut(currencyscreens& screen, eng::DisplayObject* panel, void (currencyscreens::*hideParts)(),
+                 std::initializer_list<std::pair<eng::DisplayObject*, double>> parts) {
+    navigate(&screen, "menuout");
+    screen.ErrorCheck = 0;
+    screen.videonum = 100;
+    moveY(panel, kSlide, kPanelParkY,
+          {.ease = kBack, .onComplete = [s = &screen, hideParts] { (s->*hideParts)(); }});
+    const eng::TweenVars v{.ease = kBack};
+    for (const auto& [o, y] : parts) moveY(o, kSlide, y, v);
+}
+}  // namespace
+
 void currencyscreens::errorscreenout() {
     if (!errorscreen) return;
-    send("menuout");
-    ErrorCheck = 0;
-    videonum = 100;
-    const eng::TweenVars v{.ease = kBack};
-    moveY(errorscreen.get(), kSlide, kPanelParkY, {.ease = kBack, .onComplete = [this] { errorvisible(); }});
-    moveY(errortitle.get(), kSlide, kTitleParkY, v);
-    moveY(errormessage.get(), kSlide, kMessageParkY, v);
-    moveY(continueBtn.get(), kSlide, kButtonParkY, v);
-    moveY(laterBtn.get(), kSlide, kButtonParkY, v);
-    moveY(watchvideoBtn.get(), kSlide, kButtonParkY, v);
-    moveY(threeballs.get(), kSlide, kThreeBallsParkY, v);
-    moveY(oneball.get(), kSlide, kOneBallParkY, v);
-    moveY(plus1or3text.get(), kSlide, kPlusTextParkY, v);
+    slideBoxOut(*this, errorscreen.get(), &currencyscreens::errorvisible,
+                {{errortitle.get(), kTitleParkY}, {errormessage.get(), kMessageParkY},
+                 {continueBtn.get(), kButtonParkY}, {laterBtn.get(), kButtonParkY},
+                 {watchvideoBtn.get(), kButtonParkY}, {threeballs.get(), kThreeBallsParkY},
+                 {oneball.get(), kOneBallParkY}, {plus1or3text.get(), kPlusTextParkY}});
 }
 
 void currencyscreens::errorvisible() {
@@ -815,14 +833,8 @@ void currencyscreens::Thanksforrating() {
 
 void currencyscreens::errorscreenout1() {
     if (!errorscreen1) return;
-    send("menuout");
-    ErrorCheck = 0;
-    videonum = 100;
-    const eng::TweenVars v{.ease = kBack};
-    moveY(errorscreen1.get(), kSlide, kPanelParkY, {.ease = kBack, .onComplete = [this] { errorvisible1(); }});
-    moveY(errortitle1.get(), kSlide, kTitleParkY, v);
-    moveY(errormessage1.get(), kSlide, kMessageParkY, v);
-    moveY(continueBtn1.get(), kSlide, kButtonParkY, v);
+    slideBoxOut(*this, errorscreen1.get(), &currencyscreens::errorvisible1,
+                {{errortitle1.get(), kTitleParkY}, {errormessage1.get(), kMessageParkY}, {continueBtn1.get(), kButtonParkY}});
 }
 
 void currencyscreens::errorvisible1() {

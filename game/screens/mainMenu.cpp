@@ -489,4 +489,13 @@ void mainMenu::stopworld(int world) {
     myChannel[world - 1].stop();
 }
 
+void menu::showMainGroup(mainMenu& m) {
+    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
+             m.playBtn.get(), m.multiplayerBtn.get(), m.leaderboardBtn.get(), m.achievementsBtn.get(),
+             m.settingsBtn.get(), m.communityBtn.get(), m.orange.get(), m.purpleplanet.get(), m.blueplanet.get(),
+             m.greenplanet.get(), m.redplanet.get()})
+        o->setVisible(true);
+    m.MainMenuCheck = 1;
+}
+
 }  // namespace orv

@@ -18,20 +18,6 @@ namespace orv {
 
 using namespace menu;
 
-namespace {
-eng::TweenVars elastic(std::function<void()> done = {}) {
-    eng::TweenVars v;
-    v.ease = eng::ease::elasticOut;
-    v.onComplete = std::move(done);
-    return v;
-}
-eng::TweenVars plain(std::function<void()> done = {}) {
-    eng::TweenVars v;
-    v.onComplete = std::move(done);
-    return v;
-}
-}  // namespace
-
 // ---- showing the menu ----
 
 void mainMenu::initialize() {
@@ -51,12 +37,7 @@ void mainMenu::initialize() {
     if (built2_)
         for (auto& card : worldBtn) card->setTouchable(false);
     // 5. the main-menu group is shown and kept
-    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
-             playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(), settingsBtn.get(),
-             communityBtn.get(), orange.get(), purpleplanet.get(), blueplanet.get(), greenplanet.get(),
-             redplanet.get()})
-        o->setVisible(true);
-    MainMenuCheck = 1;
+    showMainGroup(*this);
     // 6.
     setVisible(true);
     mainmenuvis = 1;

@@ -1,10 +1,39 @@
 #pragma once
 // The main menu's places: parking places off the stage and places in use, in stage points
-// (top-left corners unless a piece is centred on its pivot).
+// (top-left corners unless a piece is centred on its pivot); and the two tween settings its
+// pieces move with.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+
+namespace orv {
+class mainMenu;
+}
 
 namespace orv::menu {
+
+// Shows the main-menu group (its six buttons, the "orange" picture and the planets) and sets the
+// group's keep flag, MainMenuCheck.
+void showMainGroup(mainMenu& m);
+
+// An elastic landing, then done.
+inline eng::TweenVars elastic(std::function<void()> done = {}) {
+    eng::TweenVars v;
+    v.ease = eng::ease::elasticOut;
+    v.onComplete = std::move(done);
+    return v;
+}
+// The default ease after an optional delay, then done.
+inline eng::TweenVars plain(std::function<void()> done = {}, double delay = 0) {
+    eng::TweenVars v;
+    v.delay = delay;
+    v.onComplete = std::move(done);
+    return v;
+}
 
 struct Pt {
     double x, y;

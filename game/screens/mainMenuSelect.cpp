@@ -25,19 +25,6 @@ using namespace menu;
 
 namespace {
 
-eng::TweenVars elastic(std::function<void()> done = {}) {
-    eng::TweenVars v;
-    v.ease = eng::ease::elasticOut;
-    v.onComplete = std::move(done);
-    return v;
-}
-eng::TweenVars plain(std::function<void()> done = {}, double delay = 0) {
-    eng::TweenVars v;
-    v.delay = delay;
-    v.onComplete = std::move(done);
-    return v;
-}
-
 void clickEvent(const std::string& label) {
     if (!hasServices()) return;
     auto& s = services();
@@ -245,12 +232,7 @@ void mainMenu::backToMainMenu(bool fromSettings) {
     }
     // 2-3.
     mainMenuTouches();
-    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
-             playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(), settingsBtn.get(),
-             communityBtn.get(), orange.get(), purpleplanet.get(), blueplanet.get(), greenplanet.get(),
-             redplanet.get()})
-        o->setVisible(true);
-    MainMenuCheck = 1;
+    showMainGroup(*this);
     for (auto& card : worldBtn) card->setTouchable(false);
     // 4.
     if (!fromSettings)

@@ -50,16 +50,31 @@ PngSize pngSize(const fs::path& p) {
     return s;
 }
 
+// A picture on the sheet: the part kept there (x, y, w, h) and, when its clear margins were
+// trimmed off, the frame of its full size (fx, fy: where the frame's corner lies, zero or negative).
 struct Rect {
     std::string name;
     int x, y, w, h;
+    bool framed = false;
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    int fullW() const { return framed ? fw : w; }
+    int fullH() const { return framed ? fh : h; }
 };
 
 std::vector<Rect> atlasRects(pugi::xml_document& doc) {
     std::vector<Rect> r;
-    for (auto t : doc.child("TextureAtlas").children("SubTexture"))
-        r.push_back({t.attribute("name").as_string(), t.attribute("x").as_int(-1), t.attribute("y").as_int(-1),
-                     t.attribute("width").as_int(0), t.attribute("height").as_int(0)});
+    for (auto t : doc.child("TextureAtlas").children("SubTexture")) {
+        Rect e{t.attribute("name").as_string(), t.attribute("x").as_int(-1), t.attribute("y").as_int(-1),
+               t.attribute("width").as_int(0), t.attribute("height").as_int(0)};
+        if (t.attribute("frameWidth")) {
+            e.framed = true;
+            e.fx = t.attribute("frameX").as_int(1);
+            e.fy = t.attribute("frameY").as_int(1);
+            e.fw = t.attribute("frameWidth").as_int(0);
+            e.fh = t.attribute("frameHeight").as_int(0);
+        }
+        r.push_back(e);
+    }
     return r;
 }
 
@@ -175,6 +190,15 @@ TEST_F(GeneratedAssets, AtlasRectanglesLieInsideTheSheetAndKeepApart) {
     for (const auto& r : rects) {
         EXPECT_GT(r.w, 0) << r.name;
         EXPECT_GT(r.h, 0) << r.name;
+        if (r.framed) {
+            // the kept part lies inside the full picture, cut on whole points
+            EXPECT_LE(r.fx, 0) << r.name;
+            EXPECT_LE(r.fy, 0) << r.name;
+            EXPECT_LE(-r.fx + r.w, r.fw) << r.name;
+            EXPECT_LE(-r.fy + r.h, r.fh) << r.name;
+            EXPECT_EQ(r.fx % names::kPixelsPerPoint, 0) << r.name;
+            EXPECT_EQ(r.fy % names::kPixelsPerPoint, 0) << r.name;
+        }
         EXPECT_GE(r.x, 1) << r.name;
         EXPECT_GE(r.y, 1) << r.name;
         EXPECT_LE(static_cast<uint32_t>(r.x + r.w + 1), sheet.w) << r.name;
@@ -200,17 +224,40 @@ TEST_F(GeneratedAssets, BorderAndBlockPicturesFitTheGrid) {
         const Rect& top = by.at(std::string("top-bar-") + look);
         // The left wall ends at or before the first column (x 6); the mirrored right wall, whose right
         // edge is at x 801, starts at or after the last column's end (6 + 12 x 65.7 = 794.4).
-        EXPECT_LE(side.w / s, 6.f) << look;
-        EXPECT_GE(801.f - side.w / s, 794.4f) << look;
-        EXPECT_GE(63.f + side.h / s, 480.f) << look;  // reaches the bottom of the stage
+        EXPECT_LE(side.fullW() / s, 6.f) << look;
+        EXPECT_GE(801.f - side.fullW() / s, 794.4f) << look;
+        EXPECT_GE(63.f + side.fullH() / s, 480.f) << look;  // reaches the bottom of the stage
         // The top bar, shown 23 points taller from y 43.3, ends on the first row (y 95.3).
-        EXPECT_NEAR(43.3f + top.h / s + 23.f, 95.3f, 0.6f) << look;
-        EXPECT_GE(top.w / s, 800.f) << look;
+        EXPECT_NEAR(43.3f + top.fullH() / s + 23.f, 95.3f, 0.6f) << look;
+        EXPECT_GE(top.fullW() / s, 800.f) << look;
     }
     for (auto n : names::kBlockFamily) {
         const Rect& b = by.at(str(n));
         // Near the cell's 65.7 x 31.6 shape, so the picture is not distorted when it fills a cell.
-        EXPECT_NEAR(static_cast<float>(b.w) / b.h, 65.7f / 31.6f, 0.06f) << n;
+        EXPECT_NEAR(static_cast<float>(b.fullW()) / b.fullH(), 65.7f / 31.6f, 0.06f) << n;
+    }
+}
+
+// The font page and the particle pictures are on the sheet too, so text and particles batch with
+// the art: the page whole (its descriptor points into it), each particle picture at its own size.
+TEST_F(GeneratedAssets, FontPageAndParticlePicturesRideOnTheSheet) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((kRoot / str(names::kAtlasXml)).c_str()));
+    std::map<std::string, Rect> by;
+    for (const auto& r : atlasRects(doc)) by.emplace(r.name, r);
+    ASSERT_TRUE(by.count(str(names::kFontAtlasPage)));
+    const Rect& page = by.at(str(names::kFontAtlasPage));
+    const PngSize file = pngSize(kRoot / str(names::kFontPicture));
+    ASSERT_TRUE(file.valid);
+    EXPECT_FALSE(page.framed) << "the page is kept whole";
+    EXPECT_EQ(static_cast<uint32_t>(page.w), file.w);
+    EXPECT_EQ(static_cast<uint32_t>(page.h), file.h);
+    for (auto t : names::kParticleTextures) {
+        ASSERT_TRUE(by.count(str(t))) << t;
+        const PngSize own = pngSize(kRoot / str(names::kParticleDir) / (str(t) + ".png"));
+        ASSERT_TRUE(own.valid) << t;
+        EXPECT_EQ(static_cast<uint32_t>(by.at(str(t)).fullW()), own.w) << t;
+        EXPECT_EQ(static_cast<uint32_t>(by.at(str(t)).fullH()), own.h) << t;
     }
 }
 

@@ -2,12 +2,17 @@
 // every particle configuration load without a complaint. Skipped when the art is not built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/display/BitmapFont.h"
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/TextureAtlas.h"
 #include "tests/display/Support.h"
+#include "tools/assetgen/AssetNames.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -47,6 +52,51 @@ TEST(GeneratedArt, SheetFontAndParticleConfigurationsLoadCleanly) {
     EXPECT_GT(configs, 0);
     for (const auto& line : log.lines())
         EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+}
+
+// The font page rides on the sheet (text batches with the art): a font built on it must draw the
+// same pixels as one built on its own file, and the particle pictures there keep their size.
+TEST(GeneratedArt, TheSheetsFontPageAndParticlePicturesMatchTheirOwnFiles) {
+    if (!fs::exists(kAssets / "atlas" / "AtlasXmlGame.xml")) GTEST_SKIP() << "no generated art in " << kAssets;
+    auto atlas = TextureAtlas::fromFiles((kAssets / "atlas" / "mySpritesheet.png").string(),
+                                         (kAssets / "atlas" / "AtlasXmlGame.xml").string());
+    const std::string pageName(assetgen::names::kFontAtlasPage);
+    ASSERT_TRUE(atlas->has(pageName));
+    std::ifstream in(kAssets / "font" / "FontXML.fnt", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BitmapFont onSheet(atlas->getTexture(pageName), xml, "FontXML.fnt");
+    auto own = BitmapFont::fromFiles((kAssets / "font" / "font.png").string(),
+                                     (kAssets / "font" / "FontXML.fnt").string(), 2.0);
+    ASSERT_TRUE(onSheet.ok());
+    ASSERT_TRUE(own->ok());
+    EXPECT_DOUBLE_EQ(onSheet.size(), own->size());
+    const TextureSource& a = *onSheet.texture()->source();
+    const TextureSource& b = *own->texture()->source();
+    for (int id : {int{'A'}, int{'g'}, int{'%'}, int{'0'}, 0x2764}) {
+        const Glyph* ga = onSheet.glyph(id);
+        const Glyph* gb = own->glyph(id);
+        ASSERT_NE(ga, nullptr) << id;
+        ASSERT_NE(gb, nullptr) << id;
+        EXPECT_DOUBLE_EQ(ga->width, gb->width) << id;
+        EXPECT_DOUBLE_EQ(ga->xAdvance, gb->xAdvance) << id;
+        const int ax = static_cast<int>(std::lround(ga->u0 * a.width())), ay = static_cast<int>(std::lround(ga->v0 * a.height()));
+        const int bx = static_cast<int>(std::lround(gb->u0 * b.width())), by = static_cast<int>(std::lround(gb->v0 * b.height()));
+        const int w = static_cast<int>(std::lround((gb->u1 - gb->u0) * b.width()));
+        const int h = static_cast<int>(std::lround((gb->v1 - gb->v0) * b.height()));
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differ += a.pixels()[static_cast<std::size_t>(ay + y) * a.width() + ax + x] !=
+                          b.pixels()[static_cast<std::size_t>(by + y) * b.width() + bx + x];
+        EXPECT_EQ(differ, 0) << "glyph " << id;
+    }
+    for (auto name : assetgen::names::kParticleTextures) {
+        auto onSheetPic = atlas->getTexture(std::string(name));
+        ASSERT_NE(onSheetPic, nullptr) << name;
+        auto file = Texture::fromFile((kAssets / "particles" / (std::string(name) + ".png")).string(), 2.0);
+        EXPECT_DOUBLE_EQ(onSheetPic->width(), file->width()) << name;
+        EXPECT_DOUBLE_EQ(onSheetPic->height(), file->height()) << name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // What the tree hands to the renderer: transformed, tinted vertices in merged batches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "engine/display/Image.h"
 #include "engine/display/ParticleSystem.h"
@@ -49,6 +52,123 @@ TEST(Batching, ManyImagesOfOneSheetAreOneBatch) {
     EXPECT_EQ(list.batches[0].indexCount + list.batches[2].indexCount, 144u * 6u);
 }
 
+// The order in which each batch's quads reach the screen, as (picture, x of the quad) pairs.
+std::vector<std::pair<const TextureSource*, float>> drawnOrder(const DrawList& list) {
+    std::vector<std::pair<const TextureSource*, float>> out;
+    for (const DrawBatch& b : list.batches)
+        for (std::uint32_t i = 0; i < b.indexCount; i += 6)
+            out.emplace_back(b.source, list.vertices[static_cast<std::size_t>(list.indices[b.firstIndex + i])].x);
+    return out;
+}
+
+// Buttons with a label each: sheet, font, sheet, font... Labels that do not overlap the next
+// button join the first label's batch; a label under a later button keeps its place.
+TEST(Batching, QuadsJoinAnEarlierBatchOnlyWhenNothingBetweenCoversThem) {
+    auto atlas = sheet();
+    auto font = disptest::texture(32, 32);
+    Stage stage;
+    std::vector<std::unique_ptr<Image>> items;
+    auto add = [&](std::shared_ptr<Texture> t, double x, double y, double w, double h) {
+        items.push_back(std::make_unique<Image>(std::move(t)));
+        items.back()->setPosition(x, y);
+        items.back()->setWidth(w);
+        items.back()->setHeight(h);
+        stage.addChild(items.back().get());
+    };
+    for (int i = 0; i < 4; ++i) {
+        add(atlas->getTexture("block-a"), 100.0 * i, 0, 80, 40);  // a button
+        add(font, 100.0 * i + 10, 10, 20, 20);                   // its label
+    }
+    DrawList list;
+    stage.collect(list);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].source, atlas->sheet()->source());
+    EXPECT_EQ(list.batches[0].indexCount, 4u * 6u);
+    EXPECT_EQ(list.batches[1].indexCount, 4u * 6u);
+
+    // A picture laid over the second label: that label must stay after the button under it and
+    // before the picture over it, so the runs split there.
+    add(atlas->getTexture("block-b"), 105, 5, 40, 40);
+    add(font, 500, 0, 20, 20);
+    stage.collect(list);
+    const auto order = drawnOrder(list);
+    const TextureSource* sheetSrc = atlas->sheet()->source();
+    const TextureSource* fontSrc = font->source();
+    auto at = [&](const TextureSource* src, float x) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].first == src && std::abs(order[i].second - x) < 0.01f) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at(fontSrc, 110), 0);
+    EXPECT_LT(at(sheetSrc, 100), at(fontSrc, 110)) << "a label is drawn over its button";
+    EXPECT_LT(at(fontSrc, 110), at(sheetSrc, 105)) << "the picture over the label is drawn after it";
+    EXPECT_LT(at(sheetSrc, 100), at(fontSrc, 10));
+    EXPECT_LE(list.batches.size(), 4u);
+    EXPECT_EQ(list.vertices.size(), 10u * 4u);
+    EXPECT_EQ(list.indices.size(), 10u * 6u);
+}
+
+// Each quad is two triangles sharing the top-left to bottom-right diagonal: the form SDL's
+// software renderer copies as one rectangle.
+TEST(Batching, QuadsAreSplitAlongTheirTopLeftToBottomRightDiagonal) {
+    Stage stage;
+    Quad q(20, 10);
+    q.setPosition(5, 5);
+    stage.addChild(&q);
+    DrawList list;
+    stage.collect(list);
+    ASSERT_EQ(list.indices.size(), 6u);
+    EXPECT_EQ(list.indices[0], list.indices[3]);
+    EXPECT_EQ(list.indices[2], list.indices[4]);
+    const Vertex& a = list.vertices[static_cast<std::size_t>(list.indices[0])];
+    const Vertex& c = list.vertices[static_cast<std::size_t>(list.indices[2])];
+    EXPECT_FLOAT_EQ(a.x, 5);
+    EXPECT_FLOAT_EQ(a.y, 5);
+    EXPECT_FLOAT_EQ(c.x, 25);
+    EXPECT_FLOAT_EQ(c.y, 15);
+}
+
+struct CullCase {
+    const char* what;
+    double x, y, w, h;
+    bool drawn;
+};
+
+// Quads wholly off the stage (or outside their clip) are left out; touching or crossing an edge
+// keeps them.
+TEST(Batching, QuadsOffTheStageAreLeftOut) {
+    const CullCase cases[] = {
+        {"inside", 100, 100, 50, 50, true},
+        {"right of the stage", 800, 0, 800, 480, false},
+        {"left of the stage", -60, 10, 60, 20, false},
+        {"above", 10, -30, 20, 30, false},
+        {"below", 10, 480, 20, 30, false},
+        {"crossing the right edge", 790, 10, 20, 20, true},
+        {"crossing the top edge", 10, -10, 20, 11, true},
+    };
+    for (const CullCase& c : cases) {
+        Stage stage;
+        Quad q(c.w, c.h);
+        q.setPosition(c.x, c.y);
+        stage.addChild(&q);
+        DrawList list;
+        stage.collect(list);
+        EXPECT_EQ(list.vertices.size(), c.drawn ? 4u : 0u) << c.what;
+        EXPECT_EQ(list.batches.size(), c.drawn ? 1u : 0u) << c.what;
+    }
+    Stage stage;
+    Sprite window;
+    window.setClipRect(Rect{0, 0, 100, 100});
+    Quad inside(10, 10), outside(10, 10);
+    outside.setPosition(200, 0);
+    stage.addChild(&window);
+    window.addChild(&inside);
+    window.addChild(&outside);
+    DrawList list;
+    stage.collect(list);
+    EXPECT_EQ(list.vertices.size(), 4u) << "a quad outside its clip";
+}
+
 TEST(Batching, AClipRectSplitsBatchesAndFollowsItsContainer) {
     auto atlas = sheet();
     Stage stage;
@@ -57,6 +177,7 @@ TEST(Batching, AClipRectSplitsBatchesAndFollowsItsContainer) {
     window.setPosition(100, 50);
     window.setScale(2);
     window.setClipRect(Rect{0, 0, 10, 10});
+    after.setPosition(110, 55);  // over the window: it must be drawn after it
     stage.addChild(&before);
     stage.addChild(&window);
     window.addChild(&inside);

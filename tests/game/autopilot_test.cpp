@@ -22,10 +22,8 @@
 namespace orv::test {
 namespace {
 
-// Levels the autopilot could not win with three stars on any seed tried (reported, not hidden):
-// 4 is won, but with two stars at best (bar 274.2 of 275.38); on 7, after its card, the ball
-// no longer follows the finger and the time bar stands still, so the level is never won.
-const std::set<int> kCouldNotWin = {4, 7};
+// Levels the autopilot could not win with three stars on any seed tried (reported, not hidden).
+const std::set<int> kCouldNotWin = {};
 
 constexpr int kSeeds = 6;
 const int kFirst = std::getenv("AUTOPILOT_LEVEL") ? std::atoi(std::getenv("AUTOPILOT_LEVEL")) : 1;
@@ -49,7 +47,7 @@ struct LevelRun {
 
 LevelRun playLevel(int n, AutopilotOptions options) {
     LevelRun run;
-    GameHarness h;
+    GameHarness h({.collect = false});  // no draw list: nothing here looks at the picture
     if (!h.runUntilLoaded()) return run;
     progressBefore(n);
     h.clearMessages();
@@ -89,9 +87,13 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
             const PlayOutcome& o = run.out;
             std::cout << "[autopilot] level " << n << " seed " << seed << ": "
                       << (o.won ? "won" : "not won") << " in " << o.playFrames << " play frames, bar "
-                      << o.barAtWin << ", " << o.stars << " stars, " << o.ballsLost << " balls lost; panels: "
-                      << panelsOf(o) << "\n";
+                      << o.barAtWin << ", " << o.stars << " stars, " << o.ballsLost << " balls lost, "
+                      << o.offPlan << " frames off the plan; panels: " << panelsOf(o) << "\n";
             won3 = o.won && o.barAtWin >= TimeBar::kThreeStars;
+            // the planner replays the game's frame step: the ball goes where the plan puts it, but
+            // for the odd frame (a wall met while the ball was still shrinking from a contact)
+            EXPECT_LT(o.offPlan * 50, o.playFrames + 50)
+                << "level " << n << " seed " << seed << ": the ball left the plan on " << o.offPlan << " frames";
         }
         if (!won3) lost.push_back(n);
     }
@@ -102,11 +104,14 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
         EXPECT_TRUE(kCouldNotWin.count(n)) << "level " << n << " was not won with three stars";
 }
 
-// The same road by the arrow keys: level 3 (no cards) to its win.
+// The same road by the arrow keys: level 3 (no cards), and level 7, whose control switches turn
+// the keys round, to their wins.
 TEST(Autopilot, SteersByTheArrowKeysToo) {
-    const LevelRun run = playLevel(3, {.seed = 1, .steering = Steering::Keys});
-    ASSERT_TRUE(run.opened);
-    EXPECT_TRUE(run.out.won) << panelsOf(run.out);
+    for (int n : {3, 7}) {
+        const LevelRun run = playLevel(n, {.seed = 1, .steering = Steering::Keys});
+        ASSERT_TRUE(run.opened) << "level " << n;
+        EXPECT_TRUE(run.out.won) << "level " << n << ": " << panelsOf(run.out);
+    }
 }
 
 // One seed plays one game: two runs of it end on the same frame with the same bar.

@@ -190,5 +190,35 @@ TEST_F(CurrencyStoreIos, AFailedOrCancelledAppStorePurchaseCreditsNothing) {
     }
 }
 
+// The price on each pack button is centred on the button as shown and drawn at its size there,
+// and the offer wall's diamond keeps its size too.
+TEST_F(CurrencyStore, TheShopsPricesAreCentredAndReadableOnTheirButtons) {
+    openShop();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        eng::Button* b = cs().buyBtn[i].get();
+        ASSERT_NE(b->label(), nullptr);
+        const eng::TextField& t = *b->label();
+        const eng::Rect r = t.textBounds();
+        const eng::Point a = t.localToGlobal({r.x, r.y}), c = t.localToGlobal({r.right(), r.bottom()});
+        // the button's picture as shown
+        const eng::Point p0 = b->localToGlobal({0, 0});
+        const eng::Point p1 = b->localToGlobal({b->upState()->width(), b->upState()->height()});
+        const eng::Rect button{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        ASSERT_NEAR(button.width, 105.6, 0.5);
+        EXPECT_GT(c.y - a.y, 13) << "glyphs shown this tall";
+        EXPECT_GE(a.x, button.x);
+        EXPECT_LE(c.x, button.right());
+        if (i < 5) {
+            EXPECT_NEAR((a.x + c.x) / 2, button.x + button.width / 2, 2);
+        } else {
+            const eng::Rect gem = cs().buyBtnDiamond[i]->boundsInStage();
+            EXPECT_NEAR(gem.width, 30.4, 0.5);
+            EXPECT_NEAR(gem.height, 23.4, 0.5);
+            EXPECT_LE(gem.x, a.x) << "the diamond stands before the caption";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -5,7 +5,36 @@
 namespace orv::test {
 namespace {
 
-using Tutorials = Overlay;
+class Tutorials : public Overlay {
+protected:
+    // A new player on level 1, its tutorial at the given step.
+    void onLevelOne(int tutorialStep) {
+        so().set_thelevel(0);
+        g().Level = 0;
+        m().tutorialcheck = tutorialStep;
+    }
+    // Level 1's skull card, due once the colour cards were seen.
+    void showSkullCard() {
+        onLevelOne(5);
+        overlay->deathblocktut();
+    }
+    // One play frame of level 31 with a skull ball over the ball, the skull card seen or not.
+    void frameWithASkullBallOnTheBall(int skullCardSeen) {
+        so().set_thelevel(31);
+        g().Level = 30;
+        so().set_Deathblocktut(skullCardSeen);
+        g().gamerunning = 1;
+        g().livesball = 2;
+        g().colourblocknumber = 5;
+        g().diamondblocknumber = 5;
+        ball()->setWidth(18.7), ball()->setHeight(18.7);
+        ball()->setPosition(400, 300);
+        m().deathball->setWidth(18.7), m().deathball->setHeight(18.7);
+        m().deathball->setPosition(402, 302);
+        g().deathball1num = 1;
+        field->game();
+    }
+};
 
 // ---------------------------------------------------------------- booster-activation tutorials
 
@@ -87,12 +116,10 @@ TEST_F(Tutorials, TheFireBallTutorialMakesSkullBlocksHarmless) {
 
 // ---------------------------------------------------------------- movement tutorial
 
-class Movement : public Overlay {
+class Movement : public Tutorials {
 protected:
     void start() {
-        so().set_thelevel(0);
-        g().Level = 0;
-        m().tutorialcheck = 0;
+        onLevelOne(0);
         overlay->tutAni();
     }
 };
@@ -152,10 +179,8 @@ TEST_F(Movement, EndsWhenTheRightHalfComesFirstToo) {
 // ---------------------------------------------------------------- block cards
 
 TEST_F(Tutorials, LevelOnesPlayShowsTheColourCardsThenPlays) {
-    so().set_thelevel(0);
+    onLevelOne(4);
     so().set_tutorialboostcheck(0);
-    g().Level = 0;
-    m().tutorialcheck = 4;
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
     EXPECT_TRUE(sent("startgreyblockdim"));
@@ -208,10 +233,7 @@ TEST_F(Tutorials, LevelFivesThreeCardsFollowEachOther) {
 }
 
 TEST_F(Tutorials, TheSkullCardsFreezeIsCancelledByAnEarlyContinue) {
-    so().set_thelevel(0);
-    g().Level = 0;
-    m().tutorialcheck = 5;
-    overlay->deathblocktut();
+    showSkullCard();
     EXPECT_EQ(m().tutorialcheck, 6);
     EXPECT_EQ(m().tutorialtext1->text(), "Watchout for the Skull Blocks!");
     overlay->deathblocktut();  // the next frame's id: no second card
@@ -227,10 +249,7 @@ TEST_F(Tutorials, TheSkullCardsFreezeIsCancelledByAnEarlyContinue) {
 }
 
 TEST_F(Tutorials, TheLateSkullCardFreezeIsLiftedByContinue) {
-    so().set_thelevel(0);
-    g().Level = 0;
-    m().tutorialcheck = 5;
-    overlay->deathblocktut();
+    showSkullCard();
     double probe = 0;
     eng::tweenTo(&probe, 10, 1);
     seconds(3);
@@ -298,9 +317,7 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
 }
 
 TEST_F(Tutorials, TheDiamondCardDimsTheKeySignWhileTheKeyIsCarried) {
-    so().set_thelevel(0);
-    g().Level = 0;
-    m().tutorialcheck = 6;
+    onLevelOne(6);
     g().key = 1;
     m().keyimage->setAlpha(1);
     overlay->diamondblocktut();
@@ -326,39 +343,15 @@ TEST_F(Tutorials, TheControlSwitchCardOfLevelSeven) {
 
 
 TEST_F(Tutorials, ACardThatHaltsPlayEndsThatFramesLoop) {
-    so().set_thelevel(31);
-    g().Level = 30;
-    so().set_Deathblocktut(0);
-    g().gamerunning = 1;
-    g().livesball = 2;
-    g().colourblocknumber = 5;
-    g().diamondblocknumber = 5;
-    // a Skullball on the ball: this frame's collision would lose it
-    ball()->setWidth(18.7), ball()->setHeight(18.7);
-    ball()->setPosition(400, 300);
-    m().deathball->setWidth(18.7), m().deathball->setHeight(18.7);
-    m().deathball->setPosition(402, 302);
-    g().deathball1num = 1;
-    field->game();
+    // this frame's collision would lose the ball; the card halts play first
+    frameWithASkullBallOnTheBall(0);
     EXPECT_TRUE(sent("Deathblocktut"));
     EXPECT_EQ(g().livesball, 2);
 }
 
 TEST_F(Tutorials, WithoutTheCardTheSameFrameLosesTheBall) {
     // the counter-check of the test above: the same frame with the card already seen
-    so().set_thelevel(31);
-    g().Level = 30;
-    so().set_Deathblocktut(1);
-    g().gamerunning = 1;
-    g().livesball = 2;
-    g().colourblocknumber = 5;
-    g().diamondblocknumber = 5;
-    ball()->setWidth(18.7), ball()->setHeight(18.7);
-    ball()->setPosition(400, 300);
-    m().deathball->setWidth(18.7), m().deathball->setHeight(18.7);
-    m().deathball->setPosition(402, 302);
-    g().deathball1num = 1;
-    field->game();
+    frameWithASkullBallOnTheBall(1);
     EXPECT_EQ(g().livesball, 1);
 }
 

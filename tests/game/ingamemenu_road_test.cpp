@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/runtime/Input.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
@@ -19,6 +22,21 @@ protected:
         h.clearMessages();
         h.send("level" + std::to_string(n));
         return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12);
+    }
+    // Level n opened by a player whose highest level is `reached`, Play tapped, the ball launched.
+    void playLevel(int n, int reached) {
+        ingame::so().set_thelevel(reached);
+        ASSERT_TRUE(openLevel(n));
+        h.seconds(0.7);
+        h.tap(390.3, 423.6);
+        ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    }
+    // The last diamond block goes: the level is complete and the tally runs to the next-level button.
+    void winToTheResultPanel() {
+        auto& m = ingamemenuscreens::state;
+        InGame::state.diamondblocknumber = 0;
+        ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
+        ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
     }
     GameHarness h;
 };
@@ -103,11 +121,7 @@ TEST_F(Road, FromLevelEightOnANewRunCostsAHeart) {
 }
 
 TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
-    ingame::so().set_thelevel(4);
-    ASSERT_TRUE(openLevel(2));
-    h.seconds(0.7);
-    h.tap(390.3, 423.6);
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    ASSERT_NO_FATAL_FAILURE(playLevel(2, 4));
     h.seconds(0.5);
     auto& m = ingamemenuscreens::state;
     ASSERT_TRUE(m.pauseBtn->touchable());
@@ -148,11 +162,7 @@ TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
 }
 
 TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
-    ingame::so().set_thelevel(3);
-    ASSERT_TRUE(openLevel(3));
-    h.seconds(0.7);
-    h.tap(390.3, 423.6);
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(0.5);
     auto& m = ingamemenuscreens::state;
     h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
@@ -171,20 +181,13 @@ TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
 }
 
 TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
-    ingame::so().set_thelevel(3);
-    ASSERT_TRUE(openLevel(3));
-    h.seconds(0.7);
-    h.tap(390.3, 423.6);
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+    ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(1);
     auto& m = ingamemenuscreens::state;
     // a tap on the next-level button before the level is won does nothing
     h.tap(552.6, 193.5);
     EXPECT_EQ(InGame::state.Level, 2);
-    // the last diamond block goes: the level is complete
-    InGame::state.diamondblocknumber = 0;
-    ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-    ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+    ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
     // share the score
     ASSERT_TRUE(m.shareBtn->visible() && m.shareBtn->touchable());
     h.tap(m.shareBtn->x() + 70, m.shareBtn->y() + 25);
@@ -198,6 +201,54 @@ TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     EXPECT_TRUE(h.sent("level4"));
     EXPECT_EQ(InGame::state.Level, 3);
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+}
+
+// Where the glyphs of a text stand on the stage.
+eng::Rect glyphsOnStage(const eng::TextField& t) {
+    const eng::Rect r = t.textBounds();
+    const eng::Point a = t.localToGlobal({r.x, r.y}), b = t.localToGlobal({r.right(), r.bottom()});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool overlaps(const eng::Rect& a, const eng::Rect& b) {
+    const eng::Rect i = a.intersection(b);
+    return i.width > 0 && i.height > 0;
+}
+
+TEST_F(Road, TheResultPanelsScoresStayClearOfTheNextLevelButton) {
+    ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
+    h.seconds(1);
+    ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
+    auto& m = ingamemenuscreens::state;
+    h.seconds(1.5);  // everything has come in; the button pulses
+    // the room the button takes over one pulse
+    eng::Rect button = m.nextlevelBtn->boundsInStage();
+    for (int f = 0; f < 24; ++f) {
+        h.step();
+        const eng::Rect b = m.nextlevelBtn->boundsInStage();
+        const double l = std::min(button.x, b.x), t = std::min(button.y, b.y);
+        button = {l, t, std::max(button.right(), b.right()) - l, std::max(button.bottom(), b.bottom()) - t};
+    }
+    ASSERT_GT(button.width, 85);
+    const eng::Rect panel = m.levelcompletescreen->boundsInStage();
+    const eng::Rect share = m.shareBtn->boundsInStage();
+    eng::TextField* texts[] = {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get(),
+                               m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()};
+    for (const char* number : {"0", "1076", "15000"}) {
+        for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) t->setText(number);
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            const eng::Rect g = glyphsOnStage(*texts[i]);
+            SCOPED_TRACE(texts[i]->text() + " with the numbers at " + number);
+            EXPECT_FALSE(overlaps(g, button));
+            EXPECT_FALSE(overlaps(g, share));
+            EXPECT_GE(g.x, panel.x);
+            EXPECT_LE(g.right(), panel.right());
+            EXPECT_LE(g.bottom(), panel.bottom());
+            for (std::size_t j = i + 1; j < std::size(texts); ++j)
+                EXPECT_FALSE(overlaps(g, glyphsOnStage(*texts[j]))) << "and " << texts[j]->text();
+        }
+    }
+    EXPECT_FALSE(overlaps(share, button));
 }
 
 }  // namespace

@@ -5,16 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/levels/LevelLoader.h"
 
 namespace leveltest {
-
 
 using orv::BlockEntry;
 using orv::BlockKind;
@@ -28,6 +30,82 @@ inline const orv::LevelSet& shipped() {
 }
 
 inline bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
+
+// One shipped level; a level that did not load ends the test.
+inline const LevelDefinition& level(int n) {
+    const LevelDefinition* d = shipped().find(n);
+    if (!d) throw std::runtime_error("level " + std::to_string(n) + " not loaded");
+    return *d;
+}
+
+// A delay in whole hundredths of a second.
+inline long hundredths(double seconds) { return std::lround(seconds * 100); }
+
+// (column, row) -> the kinds standing in that cell, in list order.
+using KindGrid = std::map<std::pair<int, int>, std::vector<int>>;
+
+inline KindGrid grid(const LevelDefinition& d) {
+    KindGrid g;
+    for (const auto& e : d.entries)
+        if (e.cell) g[{e.cell->column, e.cell->row}].push_back(static_cast<int>(e.kind));
+    return g;
+}
+inline KindGrid grid(int n) { return grid(level(n)); }
+
+inline std::vector<int> kindsAt(const KindGrid& g, int col, int row) {
+    auto it = g.find({col, row});
+    return it == g.end() ? std::vector<int>{} : it->second;
+}
+inline std::vector<int> kindsAt(int n, int col, int row) { return kindsAt(grid(n), col, row); }
+
+// (column, row) -> the kind in that cell (the one listed last where two share it).
+inline std::map<std::pair<int, int>, int> layout(int n) {
+    std::map<std::pair<int, int>, int> cells;
+    for (const auto& e : level(n).entries)
+        if (e.cell) cells[{e.cell->column, e.cell->row}] = static_cast<int>(e.kind);
+    return cells;
+}
+
+// A transform of the grid, and the cells (with their kinds) a symmetry speaks of.
+using Image = std::function<std::pair<int, int>(int, int)>;
+using Region = std::function<bool(int column, int row, int kind)>;
+
+// The cells of the given kinds (every kind when none is given).
+inline Region ofKinds(std::set<int> ks) {
+    return [ks](int, int, int kind) { return ks.empty() || ks.count(kind) > 0; };
+}
+
+namespace detail {
+// Each cell the region takes has its image under the transform; unless only the occupation is
+// checked, the image holds the swapped kind (the same kind where the swap names none).
+inline void expectSymmetric(int n, const Image& image, const Region& take, bool occupiedOnly,
+                            const std::map<int, int>& swap, const char* what) {
+    const auto cells = layout(n);
+    int taken = 0;
+    for (const auto& [c, kind] : cells) {
+        if (!take(c.first, c.second, kind)) continue;
+        ++taken;
+        const auto it = cells.find(image(c.first, c.second));
+        ASSERT_NE(it, cells.end()) << "level " << n << " " << what << ": " << c.first << ","
+                                   << c.second << " has no image";
+        if (occupiedOnly) continue;
+        const int expected = swap.count(kind) ? swap.at(kind) : kind;
+        EXPECT_EQ(it->second, expected)
+            << "level " << n << " " << what << ": " << c.first << "," << c.second;
+    }
+    EXPECT_GT(taken, 0) << "level " << n << " " << what;
+}
+}  // namespace detail
+
+// The region maps onto itself, kinds swapped as named (kept otherwise).
+inline void expectSymmetric(int n, const Image& image, const Region& take, const std::map<int, int>& swap,
+                            const char* what) {
+    detail::expectSymmetric(n, image, take, false, swap, what);
+}
+// The region's cells map onto occupied cells, whatever their kinds.
+inline void expectOccupiedSymmetric(int n, const Image& image, const Region& take, const char* what) {
+    detail::expectSymmetric(n, image, take, true, {}, what);
+}
 
 // One level's parameter row, counts per kind and the cells that hold two blocks.
 struct LevelFigures {
@@ -120,3 +198,10 @@ protected:
 };
 
 }  // namespace leveltest
+
+// A group's figures table: registered (so a shipped level without a row is caught) and run
+// through the per-level checks. Used inside the group's file, where `LevelFile` is in scope
+// unqualified (the test macro pastes the fixture's name into identifiers).
+#define LEVEL_FIGURES(group, table)                                 \
+    const bool kRegistered = ::leveltest::registerFigures(table); \
+    INSTANTIATE_TEST_SUITE_P(group, LevelFile, ::testing::ValuesIn(table), ::leveltest::figuresName)

@@ -1,7 +1,5 @@
 // Levels 9-15, the second half of world 1: their figures, exact placements, entrance schedules
 // and the layout rules each level keeps. The checks over every file live in levels_test.cpp.
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,11 +11,6 @@
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::BlockKind;
-using orv::Cell;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 const std::vector<LevelFigures> kFigures = {
     {9, EntranceStyle::SlideIn, 1, 4.60, 16, 16, 1, 597.05, 1.2, 64, 60, false, false,
@@ -49,10 +42,7 @@ const std::vector<LevelFigures> kFigures = {
      {}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
-
-// The fixture is named unqualified: the macro pastes it into identifiers.
-INSTANTIATE_TEST_SUITE_P(Levels09to15, LevelFile, ::testing::ValuesIn(kFigures), figuresName);
+LEVEL_FIGURES(Levels09to15, kFigures);
 
 const std::vector<Telling> kTelling = {
     cell(9, 1, 9, 4, 3, 1.2), cell(9, 35, 10, 5, 0, 2.9), cell(9, 37, 9, 5, 8, 3.0),
@@ -85,28 +75,6 @@ const std::vector<Telling> kTelling = {
 };
 
 TEST(Levels09to15, TellingEntries) { leveltest::checkTelling(kTelling); }
-
-const LevelDefinition& level(int n) {
-    const LevelDefinition* d = shipped().find(n);
-    if (!d) throw std::runtime_error("level " + std::to_string(n) + " not loaded");
-    return *d;
-}
-
-long hundredths(double delay) { return std::lround(delay * 100); }
-
-// Cell -> kinds standing in it, for the layout checks.
-std::map<std::pair<int, int>, std::vector<int>> grid(const LevelDefinition& d) {
-    std::map<std::pair<int, int>, std::vector<int>> g;
-    for (const auto& e : d.entries)
-        if (e.cell) g[{e.cell->column, e.cell->row}].push_back(static_cast<int>(e.kind));
-    return g;
-}
-
-std::vector<int> kindAt(int n, int col, int row) {
-    auto g = grid(level(n));
-    auto it = g.find({col, row});
-    return it == g.end() ? std::vector<int>{} : it->second;
-}
 
 // Every entry stands on a grid cell: these levels have no free positions.
 TEST(Levels09to15, EveryEntryIsOnACell) {
@@ -235,32 +203,32 @@ TEST(Levels09to15, Level9IsSymmetric) {
             ASSERT_NE(it, g.end()) << cell.first << "," << cell.second;
         }
     }
-    EXPECT_EQ(kindAt(9, 6, 8), std::vector<int>{15});
-    EXPECT_EQ(kindAt(9, 5, 8), std::vector<int>{9});
-    EXPECT_EQ(kindAt(9, 3, 3), std::vector<int>{4});
-    EXPECT_EQ(kindAt(9, 8, 3), std::vector<int>{0});
-    EXPECT_EQ(kindAt(9, 8, 8), std::vector<int>{1});
-    EXPECT_EQ(kindAt(9, 3, 8), std::vector<int>{3});
+    EXPECT_EQ(kindsAt(9, 6, 8), std::vector<int>{15});
+    EXPECT_EQ(kindsAt(9, 5, 8), std::vector<int>{9});
+    EXPECT_EQ(kindsAt(9, 3, 3), std::vector<int>{4});
+    EXPECT_EQ(kindsAt(9, 8, 3), std::vector<int>{0});
+    EXPECT_EQ(kindsAt(9, 8, 8), std::vector<int>{1});
+    EXPECT_EQ(kindsAt(9, 3, 8), std::vector<int>{3});
     for (int c = 4; c <= 7; ++c)
-        for (int r = 4; r <= 7; ++r) EXPECT_EQ(kindAt(9, c, r), std::vector<int>{6});
+        for (int r = 4; r <= 7; ++r) EXPECT_EQ(kindsAt(9, c, r), std::vector<int>{6});
     for (int r = 0; r < 12; ++r) {
-        EXPECT_TRUE(kindAt(9, 0, r).empty());
-        EXPECT_TRUE(kindAt(9, 11, r).empty());
+        EXPECT_TRUE(kindsAt(9, 0, r).empty());
+        EXPECT_TRUE(kindsAt(9, 11, r).empty());
     }
 }
 
 // Cells that stay empty, and cells whose kind the layouts name.
 TEST(Levels09to15, LayoutDetails) {
     // Level 10: column 11 empty, rows 4-7 hold only the greys of column 10.
-    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindAt(10, 11, r).empty()) << r;
+    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindsAt(10, 11, r).empty()) << r;
     for (const auto& [cell, kinds] : grid(level(10)))
         if (cell.second >= 4 && cell.second <= 7) {
             EXPECT_EQ(cell.first, 10);
             EXPECT_EQ(kinds, std::vector<int>{9});
         }
-    EXPECT_EQ(kindAt(10, 0, 3), std::vector<int>{15});
-    EXPECT_EQ(kindAt(10, 1, 3), std::vector<int>{7});
-    EXPECT_EQ(kindAt(10, 0, 8), std::vector<int>{7});
+    EXPECT_EQ(kindsAt(10, 0, 3), std::vector<int>{15});
+    EXPECT_EQ(kindsAt(10, 1, 3), std::vector<int>{7});
+    EXPECT_EQ(kindsAt(10, 0, 8), std::vector<int>{7});
 
     // Level 11: the blue switch alone in column 11; the rest mirrors in form about column 5.
     const auto g11 = grid(level(11));
@@ -276,40 +244,40 @@ TEST(Levels09to15, LayoutDetails) {
         EXPECT_NE(cell.second, 9);
     }
     for (int c : {1, 5, 9}) {
-        EXPECT_EQ(kindAt(11, c, 0), std::vector<int>{6});
-        EXPECT_EQ(kindAt(11, c, 1), std::vector<int>{15});
-        EXPECT_EQ(kindAt(11, c, 4), std::vector<int>{5});
-        EXPECT_EQ(kindAt(11, c, 11), std::vector<int>{10});
+        EXPECT_EQ(kindsAt(11, c, 0), std::vector<int>{6});
+        EXPECT_EQ(kindsAt(11, c, 1), std::vector<int>{15});
+        EXPECT_EQ(kindsAt(11, c, 4), std::vector<int>{5});
+        EXPECT_EQ(kindsAt(11, c, 11), std::vector<int>{10});
     }
 
     // Level 12: the diamond column behind the grey wall with its one gap.
     for (int r = 0; r < 12; ++r) {
-        EXPECT_EQ(kindAt(12, 0, r), std::vector<int>{6}) << r;
-        EXPECT_EQ(kindAt(12, 1, r), std::vector<int>{r == 5 ? 15 : 9}) << r;
+        EXPECT_EQ(kindsAt(12, 0, r), std::vector<int>{6}) << r;
+        EXPECT_EQ(kindsAt(12, 1, r), std::vector<int>{r == 5 ? 15 : 9}) << r;
         if (r >= 1 && r <= 8) {
-            EXPECT_TRUE(kindAt(12, 9, r).empty()) << r;
+            EXPECT_TRUE(kindsAt(12, 9, r).empty()) << r;
         }
     }
-    EXPECT_EQ(kindAt(12, 4, 6), std::vector<int>{4});
-    EXPECT_EQ(kindAt(12, 4, 7), std::vector<int>{13});
-    EXPECT_EQ(kindAt(12, 8, 7), std::vector<int>{0});
+    EXPECT_EQ(kindsAt(12, 4, 6), std::vector<int>{4});
+    EXPECT_EQ(kindsAt(12, 4, 7), std::vector<int>{13});
+    EXPECT_EQ(kindsAt(12, 8, 7), std::vector<int>{0});
 
     // Level 13: the empty middle band and the key room.
     for (const auto& [cell, kinds] : grid(level(13)))
         EXPECT_TRUE(cell.second < 4 || cell.second > 7) << cell.first << "," << cell.second;
-    for (int r = 9; r <= 11; ++r) EXPECT_EQ(kindAt(13, 8, r), std::vector<int>{10});
-    EXPECT_EQ(kindAt(13, 10, 9), std::vector<int>{7});
-    for (int r = 8; r <= 11; ++r) EXPECT_TRUE(kindAt(13, 11, r).empty()) << r;
+    for (int r = 9; r <= 11; ++r) EXPECT_EQ(kindsAt(13, 8, r), std::vector<int>{10});
+    EXPECT_EQ(kindsAt(13, 10, 9), std::vector<int>{7});
+    for (int r = 8; r <= 11; ++r) EXPECT_TRUE(kindsAt(13, 11, r).empty()) << r;
 
     // Level 14: the diamonds under the special lock, between the greys and the skull wall.
-    EXPECT_EQ(kindAt(14, 1, 6), std::vector<int>{15});
-    EXPECT_EQ(kindAt(14, 1, 8), std::vector<int>{9});
-    EXPECT_EQ(kindAt(14, 0, 10), std::vector<int>{9});
-    EXPECT_EQ(kindAt(14, 2, 9), std::vector<int>{5});
-    EXPECT_EQ(kindAt(14, 4, 9), std::vector<int>{11});
-    EXPECT_EQ(kindAt(14, 9, 5), std::vector<int>{0});
+    EXPECT_EQ(kindsAt(14, 1, 6), std::vector<int>{15});
+    EXPECT_EQ(kindsAt(14, 1, 8), std::vector<int>{9});
+    EXPECT_EQ(kindsAt(14, 0, 10), std::vector<int>{9});
+    EXPECT_EQ(kindsAt(14, 2, 9), std::vector<int>{5});
+    EXPECT_EQ(kindsAt(14, 4, 9), std::vector<int>{11});
+    EXPECT_EQ(kindsAt(14, 9, 5), std::vector<int>{0});
     for (int r = 3; r <= 11; ++r)
-        for (int c : {7, 8}) EXPECT_TRUE(kindAt(14, c, r).empty()) << c << "," << r;
+        for (int c : {7, 8}) EXPECT_TRUE(kindsAt(14, c, r).empty()) << c << "," << r;
 
     // Level 15: the arch and its skulls mirror about the line between columns 4 and 5, kinds
     // included; rows 6-9 and columns 0, 9 and 11 stay empty.
@@ -323,7 +291,7 @@ TEST(Levels09to15, LayoutDetails) {
             EXPECT_EQ(it->second, kinds);
         }
     }
-    for (int r = 0; r <= 4; ++r) EXPECT_EQ(kindAt(15, 10, r), std::vector<int>{6});
+    for (int r = 0; r <= 4; ++r) EXPECT_EQ(kindsAt(15, 10, r), std::vector<int>{6});
 }
 
 }  // namespace

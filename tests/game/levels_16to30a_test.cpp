@@ -2,16 +2,9 @@
 // telling entries and the layout facts each level states.
 #include "level_test_support.h"
 
-#include <stdexcept>
-
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::BlockKind;
-using orv::Cell;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 constexpr auto G = EntranceStyle::GrowIn;
 
@@ -67,10 +60,7 @@ const std::vector<LevelFigures> kFigures = {
      {}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
-
-INSTANTIATE_TEST_SUITE_P(Levels16to30a, LevelFile, ::testing::ValuesIn(kFigures),
-                         figuresName);
+LEVEL_FIGURES(Levels16to30a, kFigures);
 
 const std::vector<Telling> kTelling = {
     // Level 16: the special locks, listed last, enter right after the switches.
@@ -139,12 +129,6 @@ const std::vector<Telling> kTelling = {
 
 TEST(Levels16to30a, TellingEntries) { leveltest::checkTelling(kTelling); }
 
-const LevelDefinition& level(int n) {
-    const LevelDefinition* d = shipped().find(n);
-    if (!d) throw std::runtime_error("level " + std::to_string(n) + " not loaded");
-    return *d;
-}
-
 // Level 20's green at r5 c11 is the one block that moves while it grows, from the cell above.
 TEST(Levels16to30a, OnlyLevel20HasABlockWithAStartCell) {
     for (int n : {16, 17, 18, 19, 20, 21, 22, 23, 26, 28, 29, 30}) {
@@ -198,20 +182,6 @@ TEST(Levels16to30a, DelayStepsUsed) {
     for (long s = 0; s <= 38; ++s)
         if (s != 8) all29.insert(s);
     EXPECT_EQ(steps(level(29)), all29);
-}
-
-using KindGrid = std::map<std::pair<int, int>, std::vector<int>>;  // (column, row) -> kinds
-
-KindGrid grid(int n) {
-    KindGrid g;
-    for (const auto& e : level(n).entries)
-        if (e.cell) g[{e.cell->column, e.cell->row}].push_back(static_cast<int>(e.kind));
-    return g;
-}
-
-std::vector<int> kindsAt(const KindGrid& g, int col, int row) {
-    auto it = g.find({col, row});
-    return it == g.end() ? std::vector<int>{} : it->second;
 }
 
 const std::vector<int> kGrey = {9};

@@ -2,15 +2,9 @@
 // entering rhythm each level states and the symmetries of their layouts.
 #include "level_test_support.h"
 
-#include <functional>
-
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::BlockKind;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 constexpr auto G = EntranceStyle::GrowIn;
 constexpr auto F = EntranceStyle::FlyIn;
@@ -62,9 +56,7 @@ const std::vector<LevelFigures> kFigures = {
      {}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
-
-INSTANTIATE_TEST_SUITE_P(Levels24to38b, LevelFile, ::testing::ValuesIn(kFigures), figuresName);
+LEVEL_FIGURES(Levels24to38b, kFigures);
 
 const std::vector<Telling> kTelling = {
     // Level 24: grey 4,4 slips in at 1.24 s; the locks, listed last, enter before the keys.
@@ -133,14 +125,6 @@ const std::vector<Telling> kTelling = {
 
 TEST(Levels24to38b, TellingEntries) { checkTelling(kTelling); }
 
-long hundredths(double seconds) { return std::lround(seconds * 100); }
-
-const LevelDefinition& level(int n) {
-    const LevelDefinition* d = shipped().find(n);
-    if (!d) throw std::runtime_error("level " + std::to_string(n) + " not loaded");
-    return *d;
-}
-
 // How the delays fill time: every 0.05 s step from the first to the last delay is used once,
 // except the steps named here (with how many entries use them) and the delays between steps.
 TEST(Levels24to38b, DelaysFillTheStepsAsTheLevelsSay) {
@@ -202,66 +186,31 @@ TEST(Levels24to38b, EachEntryEntersAStepAfterTheOneListedBefore) {
     }
 }
 
-// The cells a level uses, with their kinds.
-std::map<std::pair<int, int>, int> layout(int n) {
-    std::map<std::pair<int, int>, int> cells;
-    for (const auto& e : level(n).entries)
-        if (e.cell) cells[{e.cell->column, e.cell->row}] = static_cast<int>(e.kind);
-    return cells;
-}
-
-using Image = std::function<std::pair<int, int>(int, int)>;
-using Filter = std::function<bool(int column, int row, int kind)>;
-
-// Each cell the filter takes has an image under the transform, holding the same kind unless
-// only the occupation is checked.
-void expectSymmetric(int n, const Image& image, const Filter& take, bool occupiedOnly,
-                     const char* what) {
-    const auto cells = layout(n);
-    int taken = 0;
-    for (const auto& [c, kind] : cells) {
-        if (!take(c.first, c.second, kind)) continue;
-        ++taken;
-        auto it = cells.find(image(c.first, c.second));
-        ASSERT_NE(it, cells.end()) << "level " << n << " " << what << ": " << c.first << ","
-                                   << c.second << " has no image";
-        if (!occupiedOnly) {
-            EXPECT_EQ(it->second, kind) << "level " << n << " " << what << ": " << c.first << ","
-                                        << c.second;
-        }
-    }
-    EXPECT_GT(taken, 0) << "level " << n << " " << what;
-}
-
-Filter kinds(std::set<int> ks) {
-    return [ks](int, int, int kind) { return ks.empty() || ks.count(kind) > 0; };
-}
-
 TEST(Levels24to38b, LayoutsKeepTheirSymmetries) {
     auto leftRight = [](int c, int r) { return std::pair{11 - c, r}; };
     auto topBottom = [](int c, int r) { return std::pair{c, 11 - r}; };
     auto halfTurn = [](int c, int r) { return std::pair{11 - c, 11 - r}; };
     // Level 24: the occupied cells both ways; greys, locks, keys and diamonds under a half turn.
-    expectSymmetric(24, leftRight, kinds({}), true, "left-right");
-    expectSymmetric(24, topBottom, kinds({}), true, "top-bottom");
-    expectSymmetric(24, halfTurn, kinds({9, 10, 11, 6}), false, "half turn");
+    expectOccupiedSymmetric(24, leftRight, ofKinds({}), "left-right");
+    expectOccupiedSymmetric(24, topBottom, ofKinds({}), "top-bottom");
+    expectSymmetric(24, halfTurn, ofKinds({9, 10, 11, 6}), {}, "half turn");
     // Level 25: walls, locks, pillar, skulls, diamonds and control switches left to right.
-    expectSymmetric(25, leftRight, kinds({9, 11, 5, 6, 13}), false, "left-right");
+    expectSymmetric(25, leftRight, ofKinds({9, 11, 5, 6, 13}), {}, "left-right");
     // Level 27: occupied both ways; left to right every block but the switches faces its kind.
-    expectSymmetric(27, topBottom, kinds({}), true, "top-bottom");
-    expectSymmetric(27, leftRight, kinds({2, 5, 6, 8, 12, 14}), false, "left-right");
+    expectOccupiedSymmetric(27, topBottom, ofKinds({}), "top-bottom");
+    expectSymmetric(27, leftRight, ofKinds({2, 5, 6, 8, 12, 14}), {}, "left-right");
     // Level 31: the left stack (yellow over green) mirrors the right one across the channel.
-    expectSymmetric(31, leftRight, kinds({8, 14}), true, "left-right");
+    expectOccupiedSymmetric(31, leftRight, ofKinds({8, 14}), "left-right");
     // Level 34: the skull blocks and the yellow bottom of the centre chamber.
-    expectSymmetric(34, leftRight, kinds({5}), false, "left-right");
-    expectSymmetric(34, leftRight, [](int, int r, int k) { return k == 14 && r >= 9; }, false,
+    expectSymmetric(34, leftRight, ofKinds({5}), {}, "left-right");
+    expectSymmetric(34, leftRight, [](int, int r, int k) { return k == 14 && r >= 9; }, {},
                     "left-right");
     // Level 35: the mound above its wall and the diamond core.
     expectSymmetric(35, leftRight,
                     [](int, int r, int k) {
                         return (k == 9 && r >= 3 && r <= 7) || (k == 6 && r >= 3 && r <= 8);
                     },
-                    false, "left-right");
+                    {}, "left-right");
 }
 
 // The levels that say how many entries stand in the tenth column.

@@ -5,9 +5,6 @@
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 constexpr auto F = EntranceStyle::FlyIn;
 
@@ -59,9 +56,7 @@ const std::vector<LevelFigures> kFigures = {
      {}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
-
-INSTANTIATE_TEST_SUITE_P(Levels39to52c, LevelFile, ::testing::ValuesIn(kFigures), figuresName);
+LEVEL_FIGURES(Levels39to52c, kFigures);
 
 const std::vector<Telling> kTelling = {
     // Level 39: two greys and the special lock enter out of their list turn.
@@ -170,8 +165,8 @@ TEST(Levels39to52c, LateEntriesFillTheGapsOfTheList) {
         const LevelDefinition* d = shipped().find(g.level);
         ASSERT_NE(d, nullptr);
         std::set<long> used;
-        for (const auto& e : d->entries) used.insert(std::lround(e.delay * 100));
-        const long last = std::lround(d->largestDelay() * 100);
+        for (const auto& e : d->entries) used.insert(hundredths(e.delay));
+        const long last = hundredths(d->largestDelay());
         for (long t = 120; t <= last; t += 5) {
             EXPECT_EQ(used.count(t) == 0, g.empty.count(t) == 1)
                 << "level " << g.level << " delay " << t / 100.0;
@@ -220,11 +215,7 @@ TEST(Levels39to52c, MirroredLayouts) {
     };
     auto isSwitch = [](int k) { return k == 0 || k == 1 || k == 3 || k == 4; };
     for (int level : {43, 48}) {
-        const LevelDefinition* d = shipped().find(level);
-        ASSERT_NE(d, nullptr);
-        std::map<std::pair<int, int>, int> kinds;
-        for (const auto& e : d->entries)
-            if (e.cell) kinds[{e.cell->column, e.cell->row}] = static_cast<int>(e.kind);
+        const auto kinds = layout(level);
         for (const auto& [c, k] : kinds) {
             auto it = kinds.find({11 - c.first, c.second});
             ASSERT_NE(it, kinds.end()) << "level " << level << " cell " << c.first << "," << c.second;
@@ -239,26 +230,19 @@ TEST(Levels39to52c, MirroredLayouts) {
 
 // A few placements the layouts state beyond the telling entries.
 TEST(Levels39to52c, LayoutDetails) {
-    auto kindAt = [](int level, int col, int row) {
-        std::vector<int> kinds;
-        for (const auto& e : shipped().find(level)->entries)
-            if (e.cell && e.cell->column == col && e.cell->row == row)
-                kinds.push_back(static_cast<int>(e.kind));
-        return kinds;
-    };
     using K = std::vector<int>;
     // Level 39: the pit's only gate is the special lock; the empty column 2.
-    EXPECT_EQ(kindAt(39, 9, 6), K{9});
-    EXPECT_EQ(kindAt(39, 11, 6), K{9});
-    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindAt(39, 2, r).empty()) << "row " << r;
+    EXPECT_EQ(kindsAt(39, 9, 6), K{9});
+    EXPECT_EQ(kindsAt(39, 11, 6), K{9});
+    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindsAt(39, 2, r).empty()) << "row " << r;
     // Level 40: row 6 closes the field from c0 to c9.
     const K row6 = {9, 12, 11, 9, 9, 9, 9, 8, 8, 9};
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(kindAt(40, c, 6), K{row6[static_cast<std::size_t>(c)]});
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(kindsAt(40, c, 6), K{row6[static_cast<std::size_t>(c)]});
     // Level 41: rows 4 and 7 full from wall to wall, the band between empty.
     for (int c = 0; c < 12; ++c) {
-        EXPECT_EQ(kindAt(41, c, 4).size(), 1u) << "column " << c;
-        EXPECT_EQ(kindAt(41, c, 7).size(), 1u) << "column " << c;
-        EXPECT_TRUE(kindAt(41, c, 5).empty() && kindAt(41, c, 6).empty()) << "column " << c;
+        EXPECT_EQ(kindsAt(41, c, 4).size(), 1u) << "column " << c;
+        EXPECT_EQ(kindsAt(41, c, 7).size(), 1u) << "column " << c;
+        EXPECT_TRUE(kindsAt(41, c, 5).empty() && kindsAt(41, c, 6).empty()) << "column " << c;
     }
     // Level 42: the spiral's runs: blue, green, yellow, purple of 5, then 9, 7, 7, 13.
     {
@@ -276,30 +260,30 @@ TEST(Levels39to52c, LayoutDetails) {
         }
     }
     // Level 44: the pit of diamonds behind the special lock at c0 r7.
-    EXPECT_EQ(kindAt(44, 0, 7), K{15});
+    EXPECT_EQ(kindsAt(44, 0, 7), K{15});
     for (auto [c, r] : {std::pair{0, 8}, {0, 9}, {0, 10}, {0, 11}, {1, 10}, {1, 11}}) {
-        EXPECT_EQ(kindAt(44, c, r), K{6});
+        EXPECT_EQ(kindsAt(44, c, r), K{6});
     }
     // Level 45: the lock at the point of the V, the special lock in the pit's roof.
-    EXPECT_EQ(kindAt(45, 5, 5), K{11});
-    EXPECT_EQ(kindAt(45, 5, 9), K{9});
+    EXPECT_EQ(kindsAt(45, 5, 5), K{11});
+    EXPECT_EQ(kindsAt(45, 5, 9), K{9});
     // Level 47: columns 5-8 empty from row 1 to row 10.
     for (int c = 5; c <= 8; ++c) {
-        for (int r = 1; r <= 10; ++r) EXPECT_TRUE(kindAt(47, c, r).empty()) << c << "," << r;
+        for (int r = 1; r <= 10; ++r) EXPECT_TRUE(kindsAt(47, c, r).empty()) << c << "," << r;
     }
     // Level 48: columns 4 and 7 empty inside the frame.
     for (int r = 1; r <= 10; ++r) {
-        EXPECT_TRUE(kindAt(48, 4, r).empty() && kindAt(48, 7, r).empty()) << "row " << r;
+        EXPECT_TRUE(kindsAt(48, 4, r).empty() && kindsAt(48, 7, r).empty()) << "row " << r;
     }
     // Level 49: the corridor along the right edge holds only the blue switch.
-    for (int r = 1; r < 12; ++r) EXPECT_EQ(kindAt(49, 11, r), r == 1 ? K{0} : K{}) << "row " << r;
+    for (int r = 1; r < 12; ++r) EXPECT_EQ(kindsAt(49, 11, r), r == 1 ? K{0} : K{}) << "row " << r;
     // Level 51: skulls along the top and bottom rows.
     for (int c = 0; c < 12; ++c) {
-        EXPECT_EQ(kindAt(51, c, 0), K{5});
-        EXPECT_EQ(kindAt(51, c, 11), K{5});
+        EXPECT_EQ(kindsAt(51, c, 0), K{5});
+        EXPECT_EQ(kindsAt(51, c, 11), K{5});
     }
     // Level 52: the lane down the right edge is empty.
-    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindAt(52, 11, r).empty()) << "row " << r;
+    for (int r = 0; r < 12; ++r) EXPECT_TRUE(kindsAt(52, 11, r).empty()) << "row " << r;
 }
 
 }  // namespace

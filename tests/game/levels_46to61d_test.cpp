@@ -3,16 +3,12 @@
 // of their layouts and the cells they leave empty.
 #include "level_test_support.h"
 
-#include <functional>
-#include <stdexcept>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::BlockKind;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 constexpr auto F = EntranceStyle::FlyIn;
 
@@ -62,9 +58,7 @@ const std::vector<LevelFigures> kFigures = {
      {}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
-
-INSTANTIATE_TEST_SUITE_P(Levels46to61d, LevelFile, ::testing::ValuesIn(kFigures), figuresName);
+LEVEL_FIGURES(Levels46to61d, kFigures);
 
 // The layouts of these levels count list positions from 0.
 Telling at0(int level, int position, int kind, int col, int row, double delay) {
@@ -125,14 +119,6 @@ std::vector<Telling> tellingEntries() {
 const std::vector<Telling> kTelling = tellingEntries();
 
 TEST(Levels46to61d, TellingEntries) { leveltest::checkTelling(kTelling); }
-
-const LevelDefinition& level(int n) {
-    const LevelDefinition* d = shipped().find(n);
-    if (!d) throw std::runtime_error("level " + std::to_string(n) + " not loaded");
-    return *d;
-}
-
-long hundredths(double seconds) { return std::lround(seconds * 100); }
 
 // Every 0.05 s step from the first delay to the largest is taken, but the ones a level names.
 TEST(Levels46to61d, DelaysTakeEveryStepButTheNamedOnes) {
@@ -239,40 +225,6 @@ TEST(Levels46to61d, BallStartsAsTheLevelsSay) {
         EXPECT_EQ(level(s.level).ball, s.ball) << "level " << s.level;
         EXPECT_EQ(level(s.level).skullballs, s.skulls) << "level " << s.level;
     }
-}
-
-// The cells a level uses, with their kinds (no two entries of these levels share a cell).
-std::map<std::pair<int, int>, int> layout(int n) {
-    std::map<std::pair<int, int>, int> cells;
-    for (const auto& e : level(n).entries)
-        if (e.cell) cells[{e.cell->column, e.cell->row}] = static_cast<int>(e.kind);
-    return cells;
-}
-
-using Image = std::function<std::pair<int, int>(int, int)>;
-using Region = std::function<bool(int column, int row, int kind)>;
-
-// Every cell the region takes has its image under the transform, holding the swapped kind
-// (the same kind where the swap names none).
-void expectSymmetric(int n, const Image& image, const Region& take, std::map<int, int> swap,
-                     const char* what) {
-    const auto cells = layout(n);
-    int taken = 0;
-    for (const auto& [c, kind] : cells) {
-        if (!take(c.first, c.second, kind)) continue;
-        ++taken;
-        const auto it = cells.find(image(c.first, c.second));
-        const int expected = swap.count(kind) ? swap.at(kind) : kind;
-        ASSERT_NE(it, cells.end()) << "level " << n << " " << what << ": " << c.first << ","
-                                   << c.second << " has no image";
-        EXPECT_EQ(it->second, expected)
-            << "level " << n << " " << what << ": " << c.first << "," << c.second;
-    }
-    EXPECT_GT(taken, 0) << "level " << n << " " << what;
-}
-
-Region ofKinds(std::set<int> ks) {
-    return [ks](int, int, int kind) { return ks.count(kind) > 0; };
 }
 
 TEST(Levels46to61d, LayoutsKeepTheirSymmetries) {

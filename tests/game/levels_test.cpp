@@ -5,11 +5,6 @@
 namespace {
 
 using namespace leveltest;
-using orv::BlockEntry;
-using orv::BlockKind;
-using orv::Cell;
-using orv::EntranceStyle;
-using orv::LevelDefinition;
 
 // Levels 1-8.
 const std::vector<LevelFigures> kFigures = {
@@ -40,7 +35,7 @@ const std::vector<LevelFigures> kFigures = {
      {{10, 5}, {1, 7}, {0, 9}, {0, 11}}},
 };
 
-const bool kRegistered = registerFigures(kFigures);
+LEVEL_FIGURES(Levels01to08, kFigures);
 
 const LevelFigures* figuresOf(int level) {
     for (const auto& f : figureRegistry())
@@ -128,7 +123,6 @@ TEST_P(LevelFile, BallStartIsTheTableRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels01to08, LevelFile, ::testing::ValuesIn(kFigures), figuresName);
 
 // The rules every level keeps, checked over every file present.
 double finishOffset(int level) {
@@ -264,36 +258,29 @@ TEST(LevelRules, FirstEntriesEnterWhereTheLevelsSay) {
 // A few placements the layouts state beyond the telling entries.
 TEST(LevelRules, LayoutDetails) {
     const auto& set = shipped();
-    auto kindAt = [&](int level, int col, int row) {
-        std::vector<int> kinds;
-        for (const auto& e : set.find(level)->entries)
-            if (e.cell && e.cell->column == col && e.cell->row == row)
-                kinds.push_back(static_cast<int>(e.kind));
-        return kinds;
-    };
     // Level 1: each switch right below its group's diamond.
-    EXPECT_EQ(kindAt(1, 2, 4), std::vector<int>{3});
-    EXPECT_EQ(kindAt(1, 9, 4), std::vector<int>{0});
-    EXPECT_EQ(kindAt(1, 2, 9), std::vector<int>{4});
-    EXPECT_EQ(kindAt(1, 9, 9), std::vector<int>{1});
-    EXPECT_EQ(kindAt(1, 2, 7), std::vector<int>{});  // its purple stands 0.1 point off the cell
+    EXPECT_EQ(kindsAt(1, 2, 4), std::vector<int>{3});
+    EXPECT_EQ(kindsAt(1, 9, 4), std::vector<int>{0});
+    EXPECT_EQ(kindsAt(1, 2, 9), std::vector<int>{4});
+    EXPECT_EQ(kindsAt(1, 9, 9), std::vector<int>{1});
+    EXPECT_EQ(kindsAt(1, 2, 7), std::vector<int>{});  // its purple stands 0.1 point off the cell
     // Level 2: a switch at each corner of the centre structure.
-    EXPECT_EQ(kindAt(2, 3, 2), std::vector<int>{3});
-    EXPECT_EQ(kindAt(2, 8, 2), std::vector<int>{1});
-    EXPECT_EQ(kindAt(2, 3, 9), std::vector<int>{4});
-    EXPECT_EQ(kindAt(2, 8, 9), std::vector<int>{0});
+    EXPECT_EQ(kindsAt(2, 3, 2), std::vector<int>{3});
+    EXPECT_EQ(kindsAt(2, 8, 2), std::vector<int>{1});
+    EXPECT_EQ(kindsAt(2, 3, 9), std::vector<int>{4});
+    EXPECT_EQ(kindsAt(2, 8, 9), std::vector<int>{0});
     // Level 4: the wall of column 8, rows 4-7.
-    EXPECT_EQ(kindAt(4, 8, 4), std::vector<int>{2});
-    EXPECT_EQ(kindAt(4, 8, 5), std::vector<int>{8});
-    EXPECT_EQ(kindAt(4, 8, 6), std::vector<int>{14});
-    EXPECT_EQ(kindAt(4, 8, 7), std::vector<int>{12});
+    EXPECT_EQ(kindsAt(4, 8, 4), std::vector<int>{2});
+    EXPECT_EQ(kindsAt(4, 8, 5), std::vector<int>{8});
+    EXPECT_EQ(kindsAt(4, 8, 6), std::vector<int>{14});
+    EXPECT_EQ(kindsAt(4, 8, 7), std::vector<int>{12});
     // Level 5: the locks and the colour switches of the wall rows.
     for (auto [c, r] : {std::pair{2, 3}, {9, 3}, {2, 8}, {9, 8}})
-        EXPECT_EQ(kindAt(5, c, r), std::vector<int>{11});
-    EXPECT_EQ(kindAt(5, 4, 3), std::vector<int>{4});
-    EXPECT_EQ(kindAt(5, 7, 3), std::vector<int>{1});
-    EXPECT_EQ(kindAt(5, 4, 8), std::vector<int>{3});
-    EXPECT_EQ(kindAt(5, 7, 8), std::vector<int>{0});
+        EXPECT_EQ(kindsAt(5, c, r), std::vector<int>{11});
+    EXPECT_EQ(kindsAt(5, 4, 3), std::vector<int>{4});
+    EXPECT_EQ(kindsAt(5, 7, 3), std::vector<int>{1});
+    EXPECT_EQ(kindsAt(5, 4, 8), std::vector<int>{3});
+    EXPECT_EQ(kindsAt(5, 7, 8), std::vector<int>{0});
     // Level 6: no block in columns 2 and 9; level 2 none in column 9.
     for (int level : {2, 6})
         for (const auto& e : set.find(level)->entries)
@@ -301,17 +288,17 @@ TEST(LevelRules, LayoutDetails) {
                 EXPECT_TRUE(e.cell->column != 9 && (level == 2 || e.cell->column != 2));
             }
     // Level 7: under the floor, row 11 from the left.
-    EXPECT_EQ(kindAt(7, 1, 11), std::vector<int>{2});
-    EXPECT_EQ(kindAt(7, 3, 11), std::vector<int>{13});
-    EXPECT_EQ(kindAt(7, 6, 11), std::vector<int>{7});
-    EXPECT_EQ(kindAt(7, 10, 11), std::vector<int>{2});
+    EXPECT_EQ(kindsAt(7, 1, 11), std::vector<int>{2});
+    EXPECT_EQ(kindsAt(7, 3, 11), std::vector<int>{13});
+    EXPECT_EQ(kindsAt(7, 6, 11), std::vector<int>{7});
+    EXPECT_EQ(kindsAt(7, 10, 11), std::vector<int>{2});
     // Level 8: the diamond room's left wall and the green box's middle row.
-    EXPECT_EQ(kindAt(8, 7, 0), std::vector<int>{5});
-    EXPECT_EQ(kindAt(8, 7, 4), std::vector<int>{5});
-    EXPECT_EQ(kindAt(8, 4, 2), std::vector<int>{10});
-    EXPECT_EQ(kindAt(8, 5, 2), std::vector<int>{11});
-    EXPECT_EQ(kindAt(8, 6, 2), std::vector<int>{10});
-    for (int r = 2; r <= 11; ++r) EXPECT_TRUE(kindAt(8, 11, r).empty()) << "row " << r;
+    EXPECT_EQ(kindsAt(8, 7, 0), std::vector<int>{5});
+    EXPECT_EQ(kindsAt(8, 7, 4), std::vector<int>{5});
+    EXPECT_EQ(kindsAt(8, 4, 2), std::vector<int>{10});
+    EXPECT_EQ(kindsAt(8, 5, 2), std::vector<int>{11});
+    EXPECT_EQ(kindsAt(8, 6, 2), std::vector<int>{10});
+    for (int r = 2; r <= 11; ++r) EXPECT_TRUE(kindsAt(8, 11, r).empty()) << "row " << r;
 }
 
 TEST(BallStartTable, HoldsEveryLevel) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -680,6 +682,36 @@ TEST_F(MainMenuFlow, MenuTapsSendTheirAnalyticsLabels) {
     for (const auto& c : h->calls())
         if (c.op == "showLeaderboards") playGamesBoards = true;
     EXPECT_TRUE(playGamesBoards);
+}
+
+// The settings inset is stretched over the panel: its rim changes evenly down its sides, with
+// no step where the picture's halves meet.
+TEST_F(MainMenuFlow, TheSettingsInsetsRimRunsEvenlyDownItsSides) {
+    boot();
+    auto& m = menu();
+    tapOn(m.settingsBtn.get());
+    h->seconds(1.5);
+    ASSERT_TRUE(m.settingsMenudent->visible());
+    ASSERT_TRUE(h->render());
+    const eng::Rect r = m.settingsMenudent->boundsInStage();
+    // the brightest point across each side's rim, row by row, away from the rounded corners
+    auto rim = [&](int x0, int y) {
+        int best = 0;
+        for (int x = x0; x < x0 + 6; ++x) {
+            const eng::Color c = h->pixel(x, y);
+            best = std::max(best, c.r + c.g + c.b);
+        }
+        return best;
+    };
+    for (int x0 : {static_cast<int>(r.x), static_cast<int>(r.right()) - 6}) {
+        SCOPED_TRACE(x0);
+        int steepest = 0, at = 0;
+        for (int y = static_cast<int>(r.y + 40); y < static_cast<int>(r.bottom() - 40); ++y) {
+            const int step = std::abs(rim(x0, y + 1) - rim(x0, y));
+            if (step > steepest) steepest = step, at = y;
+        }
+        EXPECT_LE(steepest, 12) << "a step in the rim at y " << at;
+    }
 }
 
 }  // namespace

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/display/BitmapFont.h"
+#include "engine/display/TexturePix.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
+#include "tests/display/Support.h"
 
 namespace orv {
 namespace {
@@ -137,6 +146,207 @@ TEST_F(ShellAssets, AnUnknownParticleConfigurationEmitsNothing) {
     ps->start();
     ps->advanceTime(1.0);
     EXPECT_EQ(ps->numParticles(), 0);
+}
+
+TEST_F(ShellAssets, TheFontsPictureIsReadOnceForEveryFontBuiltFromIt) {
+    auto a = Assets::getFont();
+    auto b = Assets::getFont();
+    ASSERT_NE(a->texture()->source(), nullptr);
+    EXPECT_EQ(a->texture()->source(), b->texture()->source());
+    EXPECT_FALSE(a->texture()->isPlaceholder());
+}
+
+// ---- the picture files ----
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint32_t> words(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> out(rgba.size() / 4);
+    std::memcpy(out.data(), rgba.data(), out.size() * 4);
+    return out;
+}
+
+TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::function<std::uint32_t(int x, int y)> px;
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, [](int, int) { return 0x80FF0011u; }},
+        {"one colour", 7, 5, [](int, int) { return 0u; }},
+        {"no two alike", 5, 3, [](int x, int y) { return static_cast<std::uint32_t>(x * 97 + y * 7919 + 1); }},
+        {"runs of one to five", 31, 2, [](int x, int y) { return static_cast<std::uint32_t>((x + y * 31) * 2 / 9 % 3); }},
+        {"a run across the rows", 4, 6, [](int x, int y) { return y >= 2 && y <= 4 ? 7u : static_cast<std::uint32_t>(x); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<std::uint8_t>(c.px(x, y) >> (8 * k)));
+        const auto file = eng::pix::encode(rgba.data(), c.w, c.h);
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> whole;
+        std::string error;
+        ASSERT_TRUE(eng::pix::decode(file.data(), file.size(), w, h, whole, error)) << c.what << ": " << error;
+        EXPECT_EQ(w, c.w) << c.what;
+        EXPECT_EQ(h, c.h) << c.what;
+        EXPECT_EQ(whole, words(rgba)) << c.what;
+        for (std::size_t budget : {1u, 2u, 7u}) {
+            eng::pix::Decoder d(file.data(), file.size());
+            ASSERT_TRUE(d.start(error)) << c.what;
+            int steps = 0;
+            while (!d.done() && steps++ < 1000) ASSERT_TRUE(d.advance(budget, error)) << c.what << ": " << error;
+            EXPECT_EQ(d.takePixels(), whole) << c.what << " read " << budget << " at a time";
+        }
+    }
+}
+
+TEST(ShellPictureFile, EveryGeneratedPictureReadsTheSameFromItsFastFileAndItsPng) {
+    const std::string root = Assets::root();
+    std::vector<std::string> bases = {root + "/atlas/mySpritesheet", root + "/font/font"};
+    for (const char* p : {"mainmenubackground", "firstbackground", "firstbackgroundplanets", "greenskybackground",
+                          "greenplanet", "orangeskybackground", "orangebackgroundplanets", "PurplePlanet1",
+                          "PurplePlanet2", "world5", "world5planets", "box"})
+        bases.push_back(root + "/pictures/" + p);
+    for (const auto& base : bases) {
+        if (!fs::exists(base + ".png")) continue;  // whether each is made is checked above
+        auto fast = eng::loadTextureSource(base + ".pix");
+        auto png = eng::loadTextureSource(base + ".png");
+        ASSERT_NE(fast, nullptr) << base;
+        ASSERT_NE(png, nullptr) << base;
+        EXPECT_EQ(fast->width(), png->width()) << base;
+        EXPECT_EQ(fast->height(), png->height()) << base;
+        EXPECT_TRUE(fast->pixels() == png->pixels()) << base;
+        int w = 0, h = 0;
+        ASSERT_TRUE(eng::readPictureSize(base + ".pix", w, h)) << base;
+        EXPECT_EQ(w, png->width()) << base;
+        EXPECT_EQ(h, png->height()) << base;
+    }
+}
+
+// An asset folder of its own holding the picture "box", 6 x 4 pixels, as the cases write it.
+class ShellPictureFolder : public ShellAssets {
+protected:
+    void SetUp() override {
+        ShellAssets::SetUp();
+        dir = fs::temp_directory_path() / ("orv-shell-pictures-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        oldRoot = Assets::root();
+        Assets::setRoot(dir.string());
+        // Runs of four pixels: six packets.
+        for (int i = 0; i < 6 * 4; ++i)
+            for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<std::uint8_t>(i / 4 * 10 + k));
+    }
+    void TearDown() override {
+        Assets::setRoot(oldRoot);
+        fs::remove_all(dir);
+        ShellAssets::TearDown();
+    }
+    void writeFast(const std::vector<unsigned char>& bytes) {
+        std::ofstream(dir / "pictures" / "box.pix", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void writePng() { ASSERT_TRUE(disptest::writePng((dir / "pictures" / "box.png").string(), 6, 4, rgba)); }
+    std::vector<unsigned char> goodFast() const { return eng::pix::encode(rgba.data(), 6, 4); }
+
+    fs::path dir;
+    std::string oldRoot;
+    std::vector<std::uint8_t> rgba;
+};
+
+TEST_F(ShellPictureFolder, APictureIsSizedAtOnceAndReadWhenDrawnOrAheadOfIt) {
+    writeFast(goodFast());
+    auto box = Assets::getTexture("box");
+    EXPECT_FALSE(box->loaded());
+    EXPECT_DOUBLE_EQ(box->width(), 3);  // 6 pixels at 2 a point
+    EXPECT_DOUBLE_EQ(box->height(), 2);
+    EXPECT_TRUE(Assets::loadAhead(10));  // three packets: 12 of 24 pixels
+    EXPECT_FALSE(box->loaded());
+    EXPECT_TRUE(Assets::loadAhead(10));
+    EXPECT_TRUE(box->loaded());
+    EXPECT_FALSE(Assets::loadAhead(10));  // nothing left
+    ASSERT_NE(box->source(), nullptr);
+    EXPECT_EQ(box->source()->pixels(), words(rgba));
+    EXPECT_FALSE(box->isPlaceholder());
+
+    // Drawn before its turn: read whole then, and skipped by the reading ahead.
+    Assets::clear();
+    auto again = Assets::getTexture("box");
+    ASSERT_NE(again.get(), box.get());
+    EXPECT_EQ(again->source()->pixels(), words(rgba));
+    EXPECT_FALSE(Assets::loadAhead(10));
+}
+
+TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
+    using Bytes = std::vector<unsigned char>;
+    auto u32 = [](Bytes& b, std::uint32_t v) { eng::pix::putU32(b, v); };
+    auto header = [&](std::uint32_t w, std::uint32_t h) {
+        Bytes b(eng::pix::kMagic.begin(), eng::pix::kMagic.end());
+        u32(b, w);
+        u32(b, h);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<Bytes()> bytes;
+        bool sizeKnown;  // the header can be read
+    };
+    const Case cases[] = {
+        {"cut short inside a packet", [&] { Bytes b = goodFast(); b.resize(b.size() - 3); return b; }, true},
+        {"a pixel short", [&] { Bytes b = header(6, 4); u32(b, eng::pix::kRunBit | 23); u32(b, 0xFF0000FFu); return b; }, true},
+        {"a packet past the picture", [&] { Bytes b = header(6, 4); u32(b, eng::pix::kRunBit | 25); u32(b, 1); return b; }, true},
+        {"a packet of no pixels", [&] { Bytes b = header(6, 4); u32(b, 0); return b; }, true},
+        {"bytes after the last pixel", [&] { Bytes b = goodFast(); u32(b, 0); return b; }, true},
+        {"an impossible size", [&] { Bytes b = header(0, 4); u32(b, eng::pix::kRunBit | 1); u32(b, 1); return b; }, false},
+        {"a size past the limit", [&] { return header(eng::pix::kMaxSide, eng::pix::kMaxSide); }, false},
+        {"the header cut short", [&] { Bytes b = header(6, 4); b.resize(12); return b; }, false},
+    };
+    for (const Case& c : cases) {
+        // With the PNG beside it: the picture as the PNG has it.
+        Assets::clear();
+        fs::remove_all(dir / "pictures");
+        fs::create_directories(dir / "pictures");
+        writeFast(c.bytes());
+        writePng();
+        {
+            disptest::LogCatcher log;
+            auto box = Assets::getTexture("box");
+            ASSERT_NE(box->source(), nullptr) << c.what;
+            EXPECT_FALSE(box->isPlaceholder()) << c.what;
+            EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what;
+            EXPECT_TRUE(log.contains("box.pix")) << c.what;
+        }
+        // Alone: the placeholder's checker, over the picture's size when the header told it.
+        Assets::clear();
+        fs::remove(dir / "pictures" / "box.png");
+        disptest::LogCatcher log;
+        auto box = Assets::getTexture("box");
+        EXPECT_TRUE(box->isPlaceholder()) << c.what;
+        EXPECT_TRUE(log.contains("box")) << c.what;
+        ASSERT_NE(box->source(), nullptr) << c.what;
+        const auto& src = *box->source();
+        EXPECT_EQ(src.pixels().size(), static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
+        EXPECT_GE(src.width(), box->region().width) << c.what;
+        EXPECT_GE(src.height(), box->region().height) << c.what;
+        if (c.sizeKnown) {
+            EXPECT_DOUBLE_EQ(box->width(), 3) << c.what;
+        }
+    }
+}
+
+TEST_F(ShellPictureFolder, WithoutAFastFileThePngIsRead) {
+    writePng();
+    auto box = Assets::getTexture("box");
+    EXPECT_DOUBLE_EQ(box->width(), 3);
+    EXPECT_EQ(box->source()->pixels(), words(rgba));
+    // Neither file: the placeholder at once, logged with the picture's name.
+    Assets::clear();
+    fs::remove(dir / "pictures" / "box.png");
+    disptest::LogCatcher log;
+    EXPECT_TRUE(Assets::getTexture("box")->isPlaceholder());
+    EXPECT_TRUE(log.contains("pictures/box"));
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/Assets.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/Routes.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelScript.h"
 #include "game/objects/deathblock.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Logo.h"
@@ -244,6 +246,30 @@ TEST_F(ShellStartup, LoadingEndsTwoSecondsAfterTheBarPasses240AndHandsOverToTheM
     EXPECT_EQ(barWidth(), 0.0);
 }
 
+TEST(ShellLoading, TheBackdropsAndTheLevelFilesAreReadBehindTheSplash) {
+    // As a new process starts: nothing read yet.
+    Assets::clear();
+    setLevelFolder(levelFolder());
+    GameHarness h;
+    const char* backdrops[] = {"mainmenubackground", "firstbackground", "firstbackgroundplanets",
+                               "greenskybackground", "greenplanet",     "orangeskybackground",
+                               "orangebackgroundplanets", "PurplePlanet1", "PurplePlanet2",
+                               "world5",             "world5planets"};
+    // The first frame carries none of them; the splash hides their reading.
+    for (const char* b : backdrops) EXPECT_FALSE(Assets::getTexture(b)->loaded()) << b;
+    h.step(5 * F);
+    EXPECT_FALSE(h.sent("MainMenu"));
+    for (const char* b : backdrops) {
+        const auto tex = Assets::getTexture(b);
+        EXPECT_TRUE(tex->loaded()) << b;
+        EXPECT_FALSE(tex->isPlaceholder()) << b;
+    }
+    EXPECT_TRUE(readLevelsAhead(0));
+    EXPECT_EQ(levels().levels.size(), 61u);
+    ASSERT_TRUE(h.runUntilLoaded());
+    EXPECT_EQ(h.drawingOrder().size(), 6u + 61u + 5u);
+}
+
 TEST(ShellLoading, LoadingIsHeldUntilASaveRecordIsInHand) {
     HarnessOptions o;
     o.backendMode = svc::BackendMode::Slow;
@@ -260,16 +286,6 @@ TEST(ShellLoading, LoadingIsHeldUntilASaveRecordIsInHand) {
     // The bar has been full since 16.5 s, showing 100 per cent, and the stage ids kept going out.
     for (std::int64_t f = 17 * F; f < recordFrame; f += F) EXPECT_EQ(h.idsAt(f).size(), 7u) << f;
     EXPECT_NEAR(static_cast<double>(loaded - recordFrame), 2.0 * F, 2.0);
-}
-
-TEST(ShellLoading, AStandInRecordLetsLoadingEndWithoutSignIn) {
-    HarnessOptions o;
-    o.backendMode = svc::BackendMode::Slow;
-    o.slowFrames = 60 * F;
-    o.standIns.recordInHand = true;
-    GameHarness h(o);
-    ASSERT_TRUE(h.runUntilLoaded(40 * F));
-    EXPECT_LT(h.firstFrame("loaded"), 19 * F);
 }
 
 TEST(ShellLoading, ADeviceWithoutPushOrMobileCoreStillCreatesEveryScreen) {
@@ -416,22 +432,6 @@ TEST(ShellDispatch, ListenersAddedOrRemovedWhileAMessageIsDeliveredAreSafe) {
     EXPECT_EQ(lateRuns, 2);
     EXPECT_EQ(removedRuns, 0);
     EXPECT_TRUE(h.runUntilLoaded());
-}
-
-}  // namespace
-}  // namespace orv
-
-namespace orv {
-namespace {
-
-TEST(ShellLoading, TheEndOfLoadingStandInStandsDownForTheCurrencyScreens) {
-    HarnessOptions o;
-    o.standIns.endLoading = true;
-    GameHarness h(o);
-    ASSERT_TRUE(h.runUntilLoaded());
-    h.seconds(3);
-    EXPECT_EQ(h.count("loaded"), 1);
-    EXPECT_EQ(h.count("MainMenu2"), 1);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -180,6 +182,169 @@ TEST(SoftwareRenderer, ClipRectDoesNotLeakIntoTheNextBatch) {
     c.quad(0, 0, 100, 100, {0, 255, 0, 255});
     canvas.render(c.list);
     EXPECT_EQ(canvas.pixel(50, 50).g, 255);
+}
+
+// ---- pictures copied at the size they are drawn ----
+
+// Columns one pixel wide, white and blue in turn, rows a shade darker every pixel: any pixel
+// sampled from the wrong place shows.
+// With clearLeft the left half is clear.
+std::shared_ptr<eng::TextureSource> finePicture(int w, int h, std::uint8_t alpha = 255, bool clearLeft = false) {
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t shade = 255 - static_cast<std::uint32_t>(y * 2 % 256);
+            const std::uint32_t rgb = x % 2 == 0 ? (shade | shade << 8 | shade << 16) : (shade << 16);
+            const std::uint32_t a = clearLeft && x < w / 2 ? 0 : alpha;
+            px[std::size_t(y) * w + x] = rgb | a << 24;
+        }
+    return std::make_shared<eng::TextureSource>("fine", w, h, std::move(px));
+}
+
+struct SizeCase {
+    const char* what;
+    float x0, y0, x1, y1;
+    Rgba tint;
+    std::uint8_t alpha;  // of the picture's pixels
+    bool clearLeft = false;
+};
+
+// The software path scales a picture on its first frame and, once the size has held, copies a
+// copy already at that size. Every frame must show the same pixels (SDL rounds a blend of partial
+// alpha a level or two apart when it scales; a pixel taken from the wrong place is far off).
+TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
+    const SizeCase cases[] = {
+        {"half size", 10, 10, 42, 42, {255, 255, 255, 255}, 255},
+        {"a third, off the pixel grid", 100.4f, 20.7f, 121.9f, 64.2f, {255, 255, 255, 255}, 255},
+        {"twice the size", 200, 10, 328, 138, {255, 255, 255, 255}, 255},
+        {"tinted and faded", 400, 10, 432, 42, {255, 128, 0, 160}, 255},
+        {"half transparent picture", 500, 10, 532, 42, {255, 255, 255, 255}, 128},
+        {"over the left edge", -20, 200, 12, 232, {255, 255, 255, 255}, 255},
+        {"large, half clear, drawn in tiles", 300.5f, 150.25f, 533.5f, 401, {255, 255, 255, 255}, 200, true},
+        {"large, half clear, added", 550, 200, 780, 470, {128, 255, 255, 255}, 255, true},
+    };
+    for (const SizeCase& c : cases) {
+        auto pic = finePicture(64, 64, c.alpha, c.clearLeft);
+        Builder b;
+        b.quad(0, 0, 800, 480, {40, 0, 0, 255});  // a backdrop the picture blends over
+        const bool added = std::string(c.what).find("added") != std::string::npos;
+        b.quad(c.x0, c.y0, c.x1, c.y1, c.tint, pic.get(), added ? Blend::Add : Blend::Normal);
+        eng::SoftwareCanvas canvas;
+        ASSERT_TRUE(canvas.ok());
+        canvas.render(b.list);
+        std::vector<eng::Color> first;
+        const int x0 = std::max(0, static_cast<int>(c.x0) - 1), x1 = static_cast<int>(c.x1) + 2;
+        const int y0 = std::max(0, static_cast<int>(c.y0) - 1), y1 = static_cast<int>(c.y1) + 2;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) first.push_back(canvas.pixel(x, y));
+        for (int frame = 0; frame < 3; ++frame) canvas.render(b.list);
+        int differ = 0, most = 0;
+        std::size_t i = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++i) {
+                const eng::Color p = canvas.pixel(x, y), q = first[i];
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                most = std::max(most, d);
+                if (d > 2) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << c.what << " (most " << most << ")";
+    }
+}
+
+// Opaque pictures are copied without blending, but only where that changes nothing.
+TEST(SoftwareRenderer, OpaquePicturesStillBlendWhenFaded) {
+    auto blue = rendertest::solidTexture("blue", 8, 8, {0, 0, 255, 255});
+    Builder b;
+    b.quad(0, 0, 800, 480, {255, 0, 0, 255});
+    b.quad(10, 10, 50, 50, {255, 255, 255, 255}, blue.get());   // at its own alpha: covers
+    b.quad(100, 10, 140, 50, {255, 255, 255, 128}, blue.get());  // faded: half over red
+    eng::SoftwareCanvas canvas;
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.render(b.list);
+        const eng::Color solid = canvas.pixel(30, 30), faded = canvas.pixel(120, 30);
+        EXPECT_EQ(solid.r, 0) << "frame " << frame;
+        EXPECT_EQ(solid.b, 255) << "frame " << frame;
+        EXPECT_NEAR(faded.r, 127, 3) << "frame " << frame;
+        EXPECT_NEAR(faded.b, 128, 3) << "frame " << frame;
+    }
+}
+
+// A tint given to one quad's copy must not carry over to the turned quads of the same batch.
+TEST(SoftwareRenderer, TintOfACopiedQuadStaysWithIt) {
+    auto white = rendertest::solidTexture("white", 8, 8, {255, 255, 255, 255});
+    Builder b;
+    b.quad(10, 10, 50, 50, {0, 255, 0, 128}, white.get());
+    // a quad turned a little: drawn as triangles, untinted
+    const int base = static_cast<int>(b.list.vertices.size());
+    const float xs[4] = {200, 262, 258, 196}, ys[4] = {100, 104, 166, 162};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) b.list.vertices.push_back({xs[i], ys[i], 255, 255, 255, 255, us[i], vs[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) b.list.indices.push_back(base + i);
+    b.list.batches.back().indexCount += 6;
+    eng::SoftwareCanvas canvas;
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.render(b.list);
+        const eng::Color turned = canvas.pixel(229, 133);
+        EXPECT_EQ(turned.r, 255) << "frame " << frame;
+        EXPECT_EQ(turned.g, 255) << "frame " << frame;
+        EXPECT_NEAR(canvas.pixel(30, 30).g, 128, 3) << "frame " << frame;
+        EXPECT_EQ(canvas.pixel(30, 30).r, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(canvas.renderer()->drawCalls(), 1);
+}
+
+struct CoverCase {
+    const char* what;
+    float x0, y0, x1, y1;
+    std::uint8_t alpha;     // of the cover's vertices
+    bool clearPixel;        // the cover's picture has a clear pixel
+    Blend blend;
+    bool hides;             // the red quad under it is left out
+};
+
+// What lies under a picture covering the whole stage opaquely is not drawn; anything less than
+// that (faded, see-through, a point short, clipped, added) leaves it drawn. Both renderers agree.
+TEST(SoftwareRenderer, OnlyAnOpaqueCoverOfTheWholeStageHidesWhatIsUnder) {
+    const CoverCase cases[] = {
+        {"opaque cover", 0, 0, 800, 480, 255, false, Blend::Normal, true},
+        {"larger than the stage", -10, -10, 900, 500, 255, false, Blend::Normal, true},
+        {"faded", 0, 0, 800, 480, 200, false, Blend::Normal, false},
+        {"see-through picture", 0, 0, 800, 480, 255, true, Blend::Normal, false},
+        {"a point short", 0, 0, 799, 480, 255, false, Blend::Normal, false},
+        {"added", 0, 0, 800, 480, 255, false, Blend::Add, false},
+    };
+    for (const CoverCase& c : cases) {
+        auto cover = rendertest::solidTexture("cover", 4, 4, {0, 0, 255, 255});
+        if (c.clearPixel) {
+            std::vector<std::uint32_t> px = cover->pixels();
+            px[0] = 0;
+            cover = std::make_shared<eng::TextureSource>("cover", 4, 4, std::move(px));
+        }
+        Builder b;
+        b.quad(100, 100, 200, 200, {255, 0, 0, 255});
+        b.quad(c.x0, c.y0, c.x1, c.y1, {255, 255, 255, c.alpha}, cover.get(), c.blend);
+        b.quad(300, 300, 310, 310, {0, 255, 0, 255});
+        eng::SoftwareCanvas canvas;
+        canvas.render(b.list);
+        eng::HeadlessRenderer headless;
+        headless.beginFrame({});
+        headless.draw(b.list);
+        headless.endFrame();
+        EXPECT_EQ(eng::firstShownBatch(b.list), c.hides ? 1u : 0u) << c.what;
+        EXPECT_EQ(canvas.renderer()->drawCalls(), c.hides ? 2 : 3) << c.what;
+        EXPECT_EQ(headless.drawCalls(), canvas.renderer()->drawCalls()) << c.what;
+        EXPECT_EQ(canvas.pixel(305, 305).g, 255) << c.what;
+        if (c.alpha < 255) {
+            EXPECT_GT(canvas.pixel(150, 150).r, 0) << c.what << ": the red shows through";
+        }
+    }
+    // A clipped cover hides nothing either.
+    auto cover = rendertest::solidTexture("cover", 4, 4, {0, 0, 255, 255});
+    ClipRect all{0, 0, 800, 480};
+    Builder b;
+    b.quad(100, 100, 200, 200, {255, 0, 0, 255});
+    b.quad(0, 0, 800, 480, {255, 255, 255, 255}, cover.get(), Blend::Normal, &all);
+    EXPECT_EQ(eng::firstShownBatch(b.list), 0u);
 }
 
 TEST(Screenshot, UnwritablePathIsReportedNotThrown) {

@@ -10,8 +10,10 @@
 #include "engine/display/Image.h"
 #include "engine/display/TextField.h"
 #include "engine/runtime/Input.h"
+#include "engine/tween/Tween.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/InGame.h"
+#include "game/screens/InGameCollision.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
@@ -19,11 +21,15 @@
 namespace orv::test {
 namespace {
 
-// The ball's top-left corner between the walls.
-constexpr double kTop = 95.3, kBottom = 474.05 - 18.7;
-constexpr double kLeft = 6, kRight = 795 - 18.7;
+// The ball's left edge at the left wall, and its size.
+constexpr double kLeft = ingame::kInnerLeft;
 constexpr double kBall = 18.7;
-constexpr double kStepY = 3;
+// A ball that meets something shrinks (over the next frame) and grows back (over the one after):
+// its size in the collision step by frames since the contact.
+constexpr double kSquashed[3] = {16.7556, 16.7, kBall};
+// The search's grid of visited states: 2 points across, 1 down, from (kLeft, kMaskTop).
+constexpr double kMaskTop = 85;
+constexpr int kMaskW = 400, kMaskH = 400;
 // Where a finger is held on each half (below the top band, away from the HUD buttons).
 constexpr double kFingerY = 300;
 
@@ -64,10 +70,13 @@ bool takesTouches(const eng::DisplayObject* o) {
     return true;
 }
 
+// A block on the field (a broken one is put away with no width).
+bool inPlay(const block* b) { return b->width() > 1 && b->height() > 1; }
+
 std::vector<Autopilot::Seen> look() {
     std::vector<Autopilot::Seen> out;
     for (block* b : InGame::state.blocks)
-        if (b->width() > 1 && b->height() > 1) out.push_back({b->currentFrame, b->boundsInStage()});
+        if (inPlay(b)) out.push_back({b->currentFrame, b->boundsInStage()});
     return out;
 }
 
@@ -75,8 +84,13 @@ std::vector<Autopilot::Seen> look() {
 
 Autopilot::Autopilot(GameHarness& h, AutopilotOptions options)
     : h_(h), options_(options), rng_(options.seed) {
-    replanEvery_ = 8 + static_cast<int>(options_.seed % 5);
-    trace_ = std::getenv("AUTOPILOT_TRACE") != nullptr;  // a state line every 5 s on stderr
+    // the seed decides the order the moves are tried in (ties between equally short plans), how
+    // often a plan still followed is renewed anyway, and the later seeds keep a margin round skulls
+    std::shuffle(order_.begin() + 1, order_.end(), rng_);
+    if (options_.seed % 3 == 1) std::rotate(order_.begin(), order_.begin() + 1, order_.end());
+    replanEvery_ = 40 + 5 * static_cast<int>(options_.seed % 5);
+    margin_ = options_.seed > 4 ? 3 : 0;
+    trace_ = std::getenv("AUTOPILOT_TRACE") != nullptr;
 }
 
 Autopilot::~Autopilot() { hold(0); }
@@ -182,26 +196,34 @@ void Autopilot::decide() {
             if (x == lastBallX_ && !atWall) ++noMove_;
             else noMove_ = 0;
             if (noMove_ >= 3) {
+                if (trace_)
+                    std::fprintf(stderr, "[trace] f%lld the held side moves nothing: lifted\n",
+                                 static_cast<long long>(h_.frame()));
                 noMove_ = 0;
                 side = 0;
             }
         }
-        if (auto* ball = ingamemenuscreens::state.ball_mc.get()) lastBallX_ = ball->x();
+        eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+        if (ball) {
+            if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
+                std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
+                             lastBallX_, lastBallY_);
+            lastBallX_ = ball->x();
+            lastBallY_ = ball->y();
+            lastAlpha_ = ball->alpha();
+        }
         hold(side);
         if (trace_ && h_.frame() % 150 == 0) {
-            auto* ball = ingamemenuscreens::state.ball_mc.get();
-            std::fprintf(stderr, "[trace] f%lld run %g stop %g ball %g,%g frame %d blocks %zu plan %zu colour %g key %g cb %g db %g sl %g\n",
+            // a state line every 5 s, and a picture of the field where AUTOPILOT_SHOTS names a folder
+            if (const char* dir = std::getenv("AUTOPILOT_SHOTS"))
+                h_.screenshot(std::string(dir) + "/f" + std::to_string(h_.frame()) + ".png");
+            std::fprintf(stderr,
+                         "[trace] f%lld run %g stop %g ball %g,%g frame %d plan %zu colour %g key %g steer %g "
+                         "cb %g db %g sl %g bar %g\n",
                          static_cast<long long>(h_.frame()), s.gamerunning, ingamemenuscreens::state.Gamestopped,
-                         ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1, look().size(),
-                         plan_.size(), s.colour, s.key, s.colourblocknumber, s.diamondblocknumber, s.slockblocknumber);
-            if (ball && std::getenv("AUTOPILOT_NEAR")) {
-                for (const Seen& b : look())
-                    if (std::abs(b.r.x - ball->x()) < 120 && std::abs(b.r.y - ball->y()) < 150)
-                        std::fprintf(stderr, "   kind %d at %g,%g %gx%g\n", b.kind, b.r.x, b.r.y, b.r.width, b.r.height);
-                std::string p;
-                for (std::size_t i = 0; i < plan_.size() && i < 60; ++i) p += std::to_string(plan_[i]) + " ";
-                std::fprintf(stderr, "   plan %s dir %g\n", p.c_str(), h_.game().screenInGame->yDirection);
-            }
+                         ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1,
+                         plan_.size() - next_, s.colour, s.key, s.switchnum, s.colourblocknumber, s.diamondblocknumber,
+                         s.slockblocknumber, s.timebonustimer ? s.timebonustimer->x() : 0);
         }
     }
 }
@@ -236,33 +258,68 @@ PlayOutcome Autopilot::play(int maxFrames) {
     return out_;
 }
 
+namespace {
+
+// What a block is to one plan: met and gone (a control switch), bounced off, never touched,
+// or worth meeting.
+enum Role { Pass, Wall, Forbidden, Goal };
+
+}  // namespace
+
+std::uint64_t Autopilot::signature() const {
+    // what a plan rests on: the blocks in play and where they stand, the ball's look, the key,
+    // the steering and the speed
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](double v) {
+        h ^= static_cast<std::uint64_t>(std::llround(v * 100));
+        h *= 1099511628211ull;
+    };
+    for (block* b : InGame::state.blocks)
+        if (inPlay(b)) mix(b->x()), mix(b->y()), mix(b->currentFrame);
+    const auto& s = InGame::state;
+    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    mix(ball ? ball->currentFrame() : -1);
+    mix(s.key), mix(s.switchnum), mix(s.mainSpeed), mix(s.colourblocknumber), mix(s.slockblocknumber);
+    return h;
+}
+
 // -1, 0 or 1 for this frame, before the steering's reversal.
 int Autopilot::steer() {
     auto& s = InGame::state;
     eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
     InGame* field = h_.game().screenInGame.get();
     const eng::Rect r = ball->boundsInStage();
-    const double dir = field->yDirection < 0 ? -1 : 1;
-    const std::vector<Seen> seen = look();
-    if (seen.empty()) {
+    const double dir = field->yDirection;
+    if (std::none_of(s.blocks.begin(), s.blocks.end(), inPlay)) {
         // the movement tutorial: each half once
         const auto& m = ingamemenuscreens::state;
         plan_.clear();
+        next_ = 0;
         const int a = m.leftside < 1 ? -1 : (m.rightside < 1 ? 1 : 0);
         return s.switchnum != 0 ? -a : a;
     }
-    if (seen.size() != lastCount_ || s.colour != lastColour_ || s.key != lastKey_ || plan_.empty() ||
-        ++sincePlan_ >= replanEvery_) {
-        lastCount_ = seen.size();
-        lastColour_ = s.colour;
-        lastKey_ = s.key;
+    const std::uint64_t sig = signature();
+    ++sincePlan_;
+    bool renew = sig != lastSignature_ || sincePlan_ >= replanEvery_;
+    if (!renew && next_ < plan_.size() && next_ > 0) {
+        // the ball is not where the plan put it
+        const Node& e = expect_[next_ - 1];
+        renew = std::abs(e.x - r.x) > 0.05 || std::abs(e.y - r.y) > 0.05 || (e.d > 0) != (dir > 0);
+        if (renew) ++out_.offPlan;
+        if (renew && trace_)
+            std::fprintf(stderr, "[trace] f%lld off the plan: at %g,%g d %g, planned %g,%g d %g (move %zu of %zu)\n",
+                         static_cast<long long>(h_.frame()), r.x, r.y, dir, e.x, e.y, e.d, next_, plan_.size());
+    }
+    // a plan ran out: renew it, but a search that found nothing waits for a change
+    if (!renew && next_ >= plan_.size()) renew = !plan_.empty() || sincePlan_ >= 15;
+    if (renew) {
+        lastSignature_ = sig;
         sincePlan_ = 0;
-        plan(seen, r.x, r.y, dir);
+        plan(look(), r.x, r.y, dir);
     }
     int a = 0;
-    if (!plan_.empty()) {
-        a = plan_.front();
-        plan_.erase(plan_.begin());
+    if (next_ < plan_.size()) {
+        a = plan_[next_++];
         stuck_ = 0;
     } else if (++stuck_ > 30) {
         // nothing reachable from here: drift to the other half and look again
@@ -271,144 +328,216 @@ int Autopilot::steer() {
     return s.switchnum != 0 ? -a : a;
 }
 
-void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, double dir) {
-    plan_.clear();
-    for (int tier = 0; tier < 4; ++tier)
-        if (search(field, tier, bx, by, dir)) return;
-}
-
-// Tier 0: what the ball breaks now; 1: a switch to a colour with blocks left; 2: the red switch
-// while keys or locks are left; 3: any switch that acts.
-bool Autopilot::search(const std::vector<Seen>& field, int tier, double bx, double by, double dir, int probe) {
+void Autopilot::setBodies(const std::vector<Seen>& field, int frame, bool probe) {
     auto& s = InGame::state;
-    // a probe asks whether a ball showing that frame could reach its blocks from here
-    const int frame = probe >= 0 ? probe : ingamemenuscreens::state.ball_mc->currentFrame();
     const int mine = kindBrokenBy(frame);
     const bool diamondsOpen = s.colourblocknumber < 1 && s.slockblocknumber < 1;
     const bool switchesAct = frame != BallFrame::Silver && frame != BallFrame::Fire && frame != BallFrame::Diamond;
-    std::array<bool, 8> colourLeft{};  // by ball frame
-    bool locksLeft = false;
+    bodies_.clear();
     for (const Seen& b : field) {
-        if (isColour(b.kind)) {
-            for (int f : {BallFrame::Blue, BallFrame::Green, BallFrame::Yellow, BallFrame::Purple})
-                if (kindBrokenBy(f) == b.kind) colourLeft[static_cast<std::size_t>(f)] = true;
+        const int k = b.kind;
+        Body body{b.r, k, Wall, -1};
+        if (k == code(BlockKind::Death)) {
+            body.role = frame == BallFrame::Fire && !probe ? Wall : Forbidden;
+        } else if (k == code(BlockKind::ControlSwitch)) {
+            body.role = Pass;  // it breaks at the first touch
+        } else if (probe) {
+            if (isColour(k) && kindBrokenBy(frame) == k) body.role = Goal;
+        } else if (isColour(k)) {
+            if (mine == k || mine == -2) body.role = Goal;
+        } else if (k == code(BlockKind::Diamond)) {
+            if (diamondsOpen) body.role = Goal;
+        } else if (k == code(BlockKind::Key)) {
+            if (frame == BallFrame::Red && s.key == 0) body.role = Goal;
+        } else if (k == code(BlockKind::Lock) || k == code(BlockKind::SpecialLock)) {
+            if (frame == BallFrame::Red && s.key == 1) body.role = Goal;
+        } else if (const int to = frameOfSwitch(k); to >= 0 && switchesAct && to != frame) {
+            body.role = Goal;
+            body.to = to;
         }
+        bodies_.push_back(body);
+    }
+    // the ball positions that may touch a body: the rest of the field needs no test
+    mask_.assign(static_cast<std::size_t>(kMaskW) * kMaskH, 0);
+    for (const Body& b : bodies_) {
+        if (b.role == Pass) continue;
+        const double m = b.role == Forbidden ? margin_ + 1 : 1;
+        const int i0 = std::max(0, static_cast<int>(std::floor((b.r.x - kBall - m - kLeft) / 2)));
+        const int i1 = std::min(kMaskW - 1, static_cast<int>(std::floor((b.r.x + b.r.width + m - kLeft) / 2)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(b.r.y - kBall - m - kMaskTop)));
+        const int j1 = std::min(kMaskH - 1, static_cast<int>(std::floor(b.r.y + b.r.height + m - kMaskTop)));
+        for (int j = j0; j <= j1; ++j)
+            std::fill(mask_.begin() + j * kMaskW + i0, mask_.begin() + j * kMaskW + i1 + 1, 1);
+    }
+}
+
+// One frame of the ball from n with side a (before the reversal), as the game steps it.
+int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
+    double x = n.x, y = n.y, d = n.d;
+    const double size = kSquashed[std::min(n.squash, 2)];
+    auto side = [&] {
+        // kept inside the walls by the ball's size of the moment
+        x += a * speed_;
+        x = std::clamp(x, kLeft, ingame::kInnerRight - size);
+    };
+    if (sideFirst_) side();
+    y += d;
+    bool contact = false;
+    const eng::Rect start{x, y, size, size};
+    const int mi = static_cast<int>((x - kLeft) / 2), mj = static_cast<int>(y - kMaskTop);
+    const bool near =
+        mi < 0 || mj < 0 || mi >= kMaskW || mj >= kMaskH || mask_[static_cast<std::size_t>(mj * kMaskW + mi)];
+    if (near) {
+        // a skull anywhere in the rectangle (with the margin) ends the plan; a goal ends it well
+        int met = -1;
+        for (std::size_t i = bodies_.size(); i-- > 0;) {
+            const Body& b = bodies_[i];
+            if (b.role == Forbidden) {
+                const double m = margin_;
+                const eng::Rect grown{b.r.x - m, b.r.y - m, b.r.width + 2 * m, b.r.height + 2 * m};
+                if (collide::overlaps(start, grown)) return -1;
+                continue;
+            }
+            if (!collide::overlaps(start, b.r)) continue;
+            contact = true;
+            if (b.role == Goal && met < 0) met = static_cast<int>(i);  // a control switch shrinks the ball too
+        }
+        if (met >= 0) {
+            *goal = met;
+            return 1;
+        }
+        for (std::size_t i = bodies_.size(); i-- > 0;) {
+            const Body& b = bodies_[i];
+            if (b.role != Wall || !collide::overlaps(start, b.r)) continue;
+            const auto bounce = collide::bounceOf(collide::sideOf(x, y, size, d, b.r));
+            x += bounce.dx;
+            y += bounce.dy;
+            if (bounce.flipVertical) d = -d;
+        }
+    }
+    using collide::kWalls;
+    const bool left = collide::overlaps(start, kWalls.left), right = collide::overlaps(start, kWalls.right);
+    const bool top = collide::overlaps(start, kWalls.top), bottom = collide::overlaps(start, kWalls.bottom);
+    if (left) x += collide::kEdgePushX;
+    if (right) x -= collide::kEdgePushX;
+    if (top) d = collide::awayFromTop(d), y += collide::kEdgePushY;
+    if (bottom) d = collide::awayFromBottom(d), y -= collide::kEdgePushY;
+    contact = contact || left || right || top || bottom;
+    if (!sideFirst_) side();
+    *out = Node{x, y, d, -1, a, contact ? 0 : std::min(n.squash + 1, 2)};
+    return 0;
+}
+
+void Autopilot::search(const Node& start) {
+    breakNow_ = {};
+    switchTo_.fill({});
+    nodes_.clear();
+    const std::size_t states = static_cast<std::size_t>(kMaskW) * kMaskH * 2;
+    if (seen_.size() != states) seen_.assign(states, 0);
+    if (++generation_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        generation_ = 1;
+    }
+    auto visit = [&](const Node& n) {
+        const int i = std::clamp(static_cast<int>((n.x - kLeft) / 2), 0, kMaskW - 1);
+        const int j = std::clamp(static_cast<int>(n.y - kMaskTop), 0, kMaskH - 1);
+        std::uint32_t& v = seen_[(static_cast<std::size_t>(j) * kMaskW + i) * 2 + (n.d > 0)];
+        if (v == generation_) return false;
+        v = generation_;
+        return true;
+    };
+    visit(start);
+    nodes_.push_back(start);
+    for (std::size_t q = 0; q < nodes_.size(); ++q) {
+        for (int a : order_) {
+            Node m;
+            int goal = -1;
+            const int r = advance(nodes_[q], a, &m, &goal);
+            if (r < 0) continue;
+            if (r > 0) {
+                const Body& b = bodies_[static_cast<std::size_t>(goal)];
+                // the goal is met by move a from node q
+                Found f{static_cast<int>(q) * 3 + (a + 1), goal};
+                if (b.to < 0) {
+                    breakNow_ = f;
+                    return;
+                }
+                Found& sw = switchTo_[static_cast<std::size_t>(b.to)];
+                if (sw.node < 0) sw = f;
+                continue;
+            }
+            if (!visit(m)) continue;
+            m.parent = static_cast<int>(q);
+            nodes_.push_back(m);
+        }
+    }
+}
+
+Autopilot::Path Autopilot::pathTo(const Found& f) const {
+    // the moves from the start and where the ball stands after each; the last move meets the
+    // goal, so its place (kept as the node it starts from) is never checked
+    Path p;
+    const int from = f.node / 3;
+    for (int q = from; q > 0; q = nodes_[static_cast<std::size_t>(q)].parent) {
+        p.moves.push_back(nodes_[static_cast<std::size_t>(q)].act);
+        p.expect.push_back(nodes_[static_cast<std::size_t>(q)]);
+    }
+    std::reverse(p.moves.begin(), p.moves.end());
+    std::reverse(p.expect.begin(), p.expect.end());
+    p.moves.push_back(f.node % 3 - 1);
+    p.expect.push_back(nodes_[static_cast<std::size_t>(from)]);
+    return p;
+}
+
+void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, double dir) {
+    plan_.clear();
+    expect_.clear();
+    next_ = 0;
+    auto& s = InGame::state;
+    speed_ = s.mainSpeed > 0 ? s.mainSpeed : 4;
+    sideFirst_ = options_.steering == Steering::Keys;
+    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    // how far the ball is through a shrink: just met something (still full size, shrinking), half
+    // way, or shrunk (growing back next)
+    const eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    const double w = ball->width();
+    const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
+    const Node start{bx, by, dir, -1, 0, squash};
+    auto take = [this](const Path& p) {
+        plan_ = p.moves;
+        expect_ = p.expect;
+    };
+    setBodies(field, frame, false);
+    search(start);
+    if (breakNow_.node >= 0) return take(pathTo(breakNow_));
+    // the switches met, nearest first
+    std::vector<std::pair<int, int>> met;  // (node, frame)
+    for (int f = 0; f < 8; ++f)
+        if (const int node = switchTo_[static_cast<std::size_t>(f)].node; node >= 0) met.push_back({node, f});
+    std::sort(met.begin(), met.end());
+    if (met.empty()) return;
+    std::vector<std::pair<int, Path>> paths;
+    for (auto [node, f] : met) paths.push_back({f, pathTo(switchTo_[static_cast<std::size_t>(f)])});
+    bool locksLeft = false;
+    std::array<bool, 8> colourLeft{};
+    for (const Seen& b : field) {
+        for (int f : {BallFrame::Blue, BallFrame::Green, BallFrame::Yellow, BallFrame::Purple})
+            if (isColour(b.kind) && kindBrokenBy(f) == b.kind) colourLeft[static_cast<std::size_t>(f)] = true;
         if (b.kind == code(BlockKind::Lock) || b.kind == code(BlockKind::SpecialLock) || b.kind == code(BlockKind::Key))
             locksLeft = true;
     }
-    // tier 1 looks only at colours whose blocks the ball could reach once it has the colour
-    std::array<bool, 8> reachable{};
-    if (tier == 1 && probe < 0 && switchesAct) {
-        for (int f : {BallFrame::Blue, BallFrame::Green, BallFrame::Yellow, BallFrame::Purple})
-            if (f != frame && colourLeft[static_cast<std::size_t>(f)])
-                reachable[static_cast<std::size_t>(f)] = search(field, 0, bx, by, dir, f);
+    // a colour whose blocks the ball could reach once it shows it
+    for (const auto& [f, path] : paths) {
+        if (f == BallFrame::Red || !colourLeft[static_cast<std::size_t>(f)]) continue;
+        setBodies(field, f, true);
+        search(start);
+        if (breakNow_.node >= 0) return take(path);
     }
-    auto role = [&](const Seen& b) -> Cell {
-        const int k = b.kind;
-        if (probe >= 0) {
-            if (k == code(BlockKind::Death)) return Forbidden;
-            return isColour(k) && kindBrokenBy(probe) == k ? Goal : Wall;
-        }
-        if (k == code(BlockKind::Death)) return frame == BallFrame::Fire ? Wall : Forbidden;
-        if (isColour(k)) return (mine == k || mine == -2) && tier == 0 ? Goal : Wall;
-        if (k == code(BlockKind::Diamond)) return diamondsOpen && tier == 0 ? Goal : Wall;
-        if (k == code(BlockKind::Key)) return frame == BallFrame::Red && s.key == 0 && tier == 0 ? Goal : Wall;
-        if (k == code(BlockKind::Lock) || k == code(BlockKind::SpecialLock))
-            return frame == BallFrame::Red && s.key == 1 && tier == 0 ? Goal : Wall;
-        if (k == code(BlockKind::ControlSwitch)) return Wall;
-        const int to = frameOfSwitch(k);
-        if (to >= 0) {
-            if (!switchesAct || to == frame) return Wall;
-            bool wanted = false;
-            if (tier == 1) wanted = to != BallFrame::Red && reachable[static_cast<std::size_t>(to)];
-            if (tier == 2) wanted = to == BallFrame::Red && locksLeft;
-            if (tier == 3) wanted = true;
-            // in the diamond phase a change of colour costs nothing
-            return wanted ? Goal : (diamondsOpen ? Wall : Forbidden);
-        }
-        return Wall;
-    };
-    const double stepX = s.mainSpeed > 0 ? s.mainSpeed : 4;
-    // a lattice through the ball's own position
-    const double x0 = bx - std::floor((bx - kLeft) / stepX) * stepX;
-    const double y0 = by - std::floor((by - kTop) / kStepY) * kStepY;
-    const int nx = std::max(1, static_cast<int>((kRight - x0) / stepX) + 1);
-    const int ny = std::max(1, static_cast<int>((kBottom - y0) / kStepY) + 1);
-    grid_.assign(static_cast<std::size_t>(nx * ny), Free);
-    bool anyGoal = false;
-    for (const Seen& seen : field) {
-        const Cell c = role(seen);
-        anyGoal |= c == Goal;
-        // a margin round what must not be touched: the plan is a little off now and then
-        Seen b = seen;
-        const double kMargin = options_.seed > 4 ? 5 : 0;  // the later seeds keep a margin
-        if (c == Forbidden && kMargin > 0) b.r = {b.r.x - kMargin, b.r.y - kMargin, b.r.width + 2 * kMargin, b.r.height + 2 * kMargin};
-        const int i0 = std::max(0, static_cast<int>(std::floor((b.r.x - kBall - x0) / stepX)));
-        const int j0 = std::max(0, static_cast<int>(std::floor((b.r.y - kBall - y0) / kStepY)));
-        for (int i = i0; i < nx; ++i) {
-            const double x = x0 + i * stepX;
-            if (x >= b.r.x + b.r.width) break;
-            if (!(b.r.x < x + kBall)) continue;
-            for (int j = j0; j < ny; ++j) {
-                const double y = y0 + j * kStepY;
-                if (y >= b.r.y + b.r.height) break;
-                if (!(b.r.y < y + kBall)) continue;
-                Cell& g = grid_[static_cast<std::size_t>(j * nx + i)];
-                if (c == Forbidden || g == Free || (c == Goal && g == Wall)) g = c;
-            }
-        }
-    }
-    if (!anyGoal) return false;
-    auto at = [&](int i, int j) { return grid_[static_cast<std::size_t>(j * nx + i)]; };
-    const auto key = [&](const Node& n) { return (static_cast<std::size_t>(n.j) * nx + n.i) * 2 + (n.d > 0); };
-    from_.assign(static_cast<std::size_t>(nx * ny * 2), -2);
-    act_.assign(from_.size(), 0);
-    queue_.clear();
-    Node start{std::clamp(static_cast<int>(std::lround((bx - x0) / stepX)), 0, nx - 1),
-               std::clamp(static_cast<int>(std::lround((by - y0) / kStepY)), 0, ny - 1), dir < 0 ? -1 : 1};
-    queue_.push_back(start);
-    from_[key(start)] = -1;
-    // the seed decides the order the moves are tried in (ties between equally short plans)
-    std::array<int, 3> order{0, -1, 1};
-    std::shuffle(order.begin() + 1, order.end(), rng_);
-    if (options_.seed % 3 == 1) std::rotate(order.begin(), order.begin() + 1, order.end());
-    int goalAct = 0, goalFrom = -1;
-    for (std::size_t q = 0; q < queue_.size() && goalFrom < 0; ++q) {
-        const Node n = queue_[q];
-        for (int a : order) {
-            Node m{n.i + a, n.j + n.d, n.d};
-            if (m.i < 0 || m.i >= nx) continue;
-            if (a != 0 && at(m.i, n.j) != Free && at(m.i, n.j) != Goal) continue;  // no sideways push into a block
-            bool turn = false;
-            if (m.j < 0 || m.j >= ny) {
-                turn = true;
-            } else if (at(m.i, m.j) == Goal) {
-                goalAct = a;
-                goalFrom = static_cast<int>(q);
-                break;
-            } else if (at(m.i, m.j) == Forbidden) {
-                continue;
-            } else if (at(m.i, m.j) == Wall) {
-                turn = true;
-            }
-            if (turn) m = Node{m.i, n.j, -n.d};
-            const std::size_t k = key(m);
-            if (from_[k] != -2) continue;
-            from_[k] = static_cast<int>(q);
-            act_[k] = static_cast<signed char>(a);
-            queue_.push_back(m);
-        }
-    }
-    if (goalFrom < 0) return false;
-    if (probe >= 0) return true;
-    std::vector<int> rev{goalAct};
-    for (int q = goalFrom; q > 0;) {
-        const Node& n = queue_[static_cast<std::size_t>(q)];
-        rev.push_back(act_[key(n)]);
-        q = from_[key(n)];
-    }
-    plan_.assign(rev.rbegin(), rev.rend());
-    return true;
+    // the red ball while keys and locks are left
+    for (const auto& [f, path] : paths)
+        if (f == BallFrame::Red && locksLeft && frame != BallFrame::Red) return take(path);
+    // any switch
+    take(paths.front().second);
 }
 
 }  // namespace orv::test

@@ -9,15 +9,22 @@
 //     auto out = pilot.play();                // Play, the cards, the level, to the win
 //     EXPECT_TRUE(out.won);
 //
-// The plan: the ball rises and falls 3 points a frame on its own and turns at the top and bottom
-// walls and at every block it meets; a held side moves it mainSpeed points a frame. A
-// breadth-first search over (x, y, direction) finds the fewest frames to a block worth meeting,
-// in tiers: first what the ball breaks now (its colour's blocks, the key for the red ball, the
-// locks once it carries the key, the diamonds once they are open), then the switch of a colour
-// that still has blocks, then the red switch while keys and locks are left, then any switch.
-// Skull Blocks are never touched. The seed only breaks ties (the order the moves are tried in,
-// how often the plan is renewed), so one seed always plays the same game.
+// The plan: the search replays the game's own frame step on the ball (rise or fall 3 points, the
+// collision step's side rule against every block met and the walls' pushes, then the held side's
+// mainSpeed points sideways, kept inside the walls) and finds the fewest frames to a block worth
+// meeting, breadth first over (x, y, direction). What the ball meets is sorted in tiers: first
+// what it breaks now (its colour's blocks, the key for the red ball, the locks once it carries
+// the key, the diamonds once they are open), then the switch of a colour whose blocks it could
+// reach, then the red switch while keys and locks are left, then any switch. Skull Blocks are
+// never touched; a Control Switch Block breaks at the first touch, so it is no wall. The plan is
+// followed as long as the ball is where the search put it, and renewed when the field, the
+// ball's look or the steering changes, or the ball is elsewhere. The seed only breaks ties (the
+// order the moves are tried in, a margin round the skulls), so one seed always plays the same game.
+//
+// AUTOPILOT_TRACE=1 writes a state line every 5 s, each lost ball and each frame off the plan on
+// stderr; AUTOPILOT_SHOTS=DIR adds a picture of the stage to DIR with each state line.
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -48,6 +55,7 @@ struct PlayOutcome {
     double barAtWin = 0;      // the time-bonus bar's x on the last frame before the win
     int stars = 0;            // stars of the bar at the win
     int ballsLost = 0;
+    int offPlan = 0;          // frames the ball was not where the plan put it (the plan renewed)
     std::vector<std::string> panels;  // the panels answered, in order ("play", "continue", …)
 };
 
@@ -76,9 +84,31 @@ public:
     };
 
 private:
-    enum Cell : unsigned char { Free, Wall, Goal, Forbidden };
+    // A ball state of the search, with the move that led to it.
     struct Node {
-        int i, j, d;
+        double x, y;
+        double d;
+        int parent;
+        int act;
+        int squash;  // frames since the ball last met something (it shrinks for two frames)
+    };
+    // A block as one plan sees it: a wall, passed through, never touched, or worth meeting.
+    struct Body {
+        eng::Rect r;
+        int kind;
+        int role;  // Role in Autopilot.cpp
+        int to;    // a switch worth meeting: the ball frame it gives; -1 otherwise
+    };
+    // Where the search first met a goal: the node it was met from (times 3, plus the move + 1)
+    // and the body.
+    struct Found {
+        int node = -1;
+        int body = -1;
+    };
+    // The moves to a goal and where the ball stands after each.
+    struct Path {
+        std::vector<int> moves;
+        std::vector<Node> expect;
     };
 
     bool answerPanels();
@@ -87,7 +117,15 @@ private:
     void hold(int side);
     int steer();
     void plan(const std::vector<Seen>& field, double bx, double by, double dir);
-    bool search(const std::vector<Seen>& field, int tier, double bx, double by, double dir, int probe = -1);
+    // The game's frame step from (x, y, d) with side a: -1 the ball is lost, 1 it meets a goal
+    // (*goal: its body), 0 it moves on to *out.
+    int advance(const Node& n, int a, Node* out, int* goal) const;
+    // Breadth first from the ball over bodies_: fills breakNow_ and switchTo_.
+    void search(const Node& start);
+    // The blocks' roles for a ball showing `frame`; a probe asks only for that frame's colour blocks.
+    void setBodies(const std::vector<Seen>& field, int frame, bool probe);
+    Path pathTo(const Found& f) const;
+    std::uint64_t signature() const;
 
     GameHarness& h_;
     AutopilotOptions options_;
@@ -99,22 +137,32 @@ private:
     double tapX_ = 0, tapY_ = 0;
     double lastPlayX_ = -1, lastPlayY_ = -1;
     int playSteady_ = 0;
-    double lastBallX_ = -1;
+    double lastBallX_ = -1, lastBallY_ = -1, lastAlpha_ = 0;
     int noMove_ = 0;
     bool trace_ = false;
     double lastLives_ = 0;
+    // the plan: moves, and where the ball stands after each
     std::vector<int> plan_;
-    std::size_t lastCount_ = 0;
-    double lastColour_ = -1;
-    double lastKey_ = -1;
+    std::vector<Node> expect_;
+    std::size_t next_ = 0;
+    std::uint64_t lastSignature_ = 0;
     int sincePlan_ = 0;
-    int replanEvery_ = 10;
+    int replanEvery_ = 45;
     int stuck_ = 0;
+    double margin_ = 0;
+    std::array<int, 3> order_{0, -1, 1};
     // the search's buffers, kept between plans
-    std::vector<Cell> grid_;
-    std::vector<int> from_;
-    std::vector<signed char> act_;
-    std::vector<Node> queue_;
+    std::vector<Body> bodies_;
+    std::vector<unsigned char> mask_;  // ball positions that may touch a body
+    std::vector<std::uint32_t> seen_;  // visited states, by generation
+    std::uint32_t generation_ = 0;
+    std::vector<Node> nodes_;
+    Found breakNow_;                   // the nearest block the ball breaks now
+    std::array<Found, 8> switchTo_{};  // the nearest switch to each ball frame
+    double speed_ = 4;
+    // the held side moves the ball before the collision step (the arrow keys' handler runs ahead
+    // of the field's frame) rather than after it (the touch steering)
+    bool sideFirst_ = false;
 };
 
 }  // namespace orv::test

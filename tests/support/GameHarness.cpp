@@ -1,10 +1,17 @@
 #include "tests/support/GameHarness.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "app/Orvellion.h"
+#include "engine/host/Host.h"
+#include "engine/host/KeyCodes.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/LocalStore.h"
@@ -23,6 +30,30 @@ std::filesystem::path freshDataDir() {
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Without a display, SDL's dummy video driver (which SDL only takes when asked for it by name).
+void chooseVideoDriver() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+}
+
+// The SDL key the game reads as keyCode (0: none).
+SDL_Keycode sdlKeyFor(int keyCode) {
+    static const SDL_Keycode named[] = {SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,        SDLK_DOWN, SDLK_SPACE,
+                                        SDLK_RETURN, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_TAB};
+    for (SDL_Keycode k : named)
+        if (eng::gameKeyCode(k) == keyCode) return k;
+    for (SDL_Keycode k = SDLK_a; k <= SDLK_z; ++k)
+        if (eng::gameKeyCode(k) == keyCode) return k;
+    for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k)
+        if (eng::gameKeyCode(k) == keyCode) return k;
+    return 0;
+}
+
+void push(SDL_Event& e) {
+    if (SDL_PushEvent(&e) < 0) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
 }
 }  // namespace
 
@@ -62,13 +93,36 @@ void GameHarness::boot() {
     services_ = svc::makeLocalServices(so);
 
     stage_ = std::make_unique<eng::Stage>();
-    stage_->setWindowSize(static_cast<int>(eng::kStageWidth), static_cast<int>(eng::kStageHeight));
-    stage_->attachInput(loop_->part<eng::Input>());
-
-    Game::standIns = options_.standIns;
-    app_ = std::make_unique<Orvellion>(*stage_, *services_);
-    app_->start();
-    game().watch = [this](const std::string& id) { messages_.push_back({loop_->frame(), id}); };
+    auto startApp = [this] {
+        app_ = std::make_unique<Orvellion>(*stage_, *services_);
+        app_->start();
+        game().watch = [this](const std::string& id) { messages_.push_back({loop_->frame(), id}); };
+    };
+    if (!options_.windowed) {
+        stage_->setWindowSize(static_cast<int>(eng::kStageWidth), static_cast<int>(eng::kStageHeight));
+        stage_->attachInput(loop_->part<eng::Input>());
+        startApp();
+        return;
+    }
+    // The window host as the game binary drives it: the app is built once the window stands
+    // and the stage follows the window's size.
+    chooseVideoDriver();
+    host_ = std::make_unique<eng::Host>(*loop_, *stage_);
+    eng::WindowOptions wo;
+    wo.title = "Orvellion (test)";
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
+    wo.vsync = false;
+    wo.openAudio = false;
+    eng::HostCallbacks cb;
+    cb.started = startApp;
+    cb.resized = [this](int w, int h) {
+        if (app_) app_->resizeStage(w, h);
+    };
+    if (!host_->openWindow(wo, cb)) {
+        shutdown();
+        throw std::runtime_error("the game's window could not open");
+    }
 }
 
 void GameHarness::shutdown() {
@@ -77,17 +131,21 @@ void GameHarness::shutdown() {
         if (app_->game()) app_->game()->watch = nullptr;
         app_.reset();
     }
+    if (host_) {
+        host_->closeWindow();
+        host_.reset();
+    }
     stage_.reset();
     services_.reset();
     loop_.reset();
     eng::Audio::install(nullptr);
     audio_.reset();
     eng::LocalStore::close();
-    Game::standIns = {};
 }
 
 void GameHarness::restart() {
     shutdown();
+    held_.clear();
     messages_.clear();
     boot();
 }
@@ -96,6 +154,11 @@ Game& GameHarness::game() const { return *app_->game(); }
 
 void GameHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        if (host_) {
+            // events, one step, the picture; a window closed (or a quit signal) ends the run
+            if (!host_->windowFrame(1)) throw std::runtime_error("the game's window was closed");
+            continue;
+        }
         loop_->step();
         if (options_.collect) stage_->collect(list_);
     }
@@ -115,14 +178,72 @@ bool GameHarness::runUntilLoaded(int maxFrames) {
     return stepUntil([this] { return sent("loadedgame"); }, maxFrames);
 }
 
-void GameHarness::touchBegin(double x, double y, int id) {
-    loop_->part<eng::Input>().pushPointer(eng::PointerPhase::Began, x, y, id);
+void GameHarness::touchBegin(double x, double y, int id) { pointer(eng::PointerPhase::Began, x, y, id); }
+void GameHarness::touchMove(double x, double y, int id) { pointer(eng::PointerPhase::Moved, x, y, id); }
+void GameHarness::touchEnd(double x, double y, int id) { pointer(eng::PointerPhase::Ended, x, y, id); }
+
+void GameHarness::pointer(eng::PointerPhase phase, double x, double y, int id) {
+    if (!host_) {
+        loop_->part<eng::Input>().pushPointer(phase, x, y, id);
+        return;
+    }
+    // A mouse or a finger is pressed once until it is lifted: a press while down lifts it first
+    // (as the stage ends a touch whose end never came), a lift while up does nothing.
+    const auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& d) { return d.id == id; });
+    if (phase == eng::PointerPhase::Began && held != held_.end()) {
+        const Held last = *held;
+        pointer(eng::PointerPhase::Ended, last.x, last.y, id);
+    } else if (phase == eng::PointerPhase::Ended && held == held_.end()) {
+        return;
+    } else if (phase != eng::PointerPhase::Began && held == held_.end() && id != 0) {
+        return;  // a finger that is not down neither moves nor hovers
+    }
+    if (phase == eng::PointerPhase::Began) held_.push_back({id, x, y});
+    if (phase == eng::PointerPhase::Ended) std::erase_if(held_, [&](const Held& d) { return d.id == id; });
+    if (phase == eng::PointerPhase::Moved)
+        for (Held& d : held_)
+            if (d.id == id) d.x = x, d.y = y;
+    if (id == 0) {
+        mouseAt(phase, static_cast<int>(std::lround(x * windowWidth() / eng::kStageWidth)),
+                static_cast<int>(std::lround(y * windowHeight() / eng::kStageHeight)));
+        return;
+    }
+    SDL_Event e{};
+    e.type = phase == eng::PointerPhase::Began ? SDL_FINGERDOWN
+             : phase == eng::PointerPhase::Ended ? SDL_FINGERUP
+                                                  : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = static_cast<float>(x / eng::kStageWidth);
+    e.tfinger.y = static_cast<float>(y / eng::kStageHeight);
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = SDL_GetWindowID(host_->window());
+    push(e);
 }
-void GameHarness::touchMove(double x, double y, int id) {
-    loop_->part<eng::Input>().pushPointer(eng::PointerPhase::Moved, x, y, id);
-}
-void GameHarness::touchEnd(double x, double y, int id) {
-    loop_->part<eng::Input>().pushPointer(eng::PointerPhase::Ended, x, y, id);
+
+void GameHarness::mouseAt(eng::PointerPhase phase, int px, int py) {
+    if (!host_) return;
+    SDL_Event e{};
+    const Uint32 window = SDL_GetWindowID(host_->window());
+    if (phase == eng::PointerPhase::Began || phase == eng::PointerPhase::Ended) {
+        const bool down = phase == eng::PointerPhase::Began;
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = px;
+        e.button.y = py;
+    } else {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = window;
+        e.motion.which = 0;
+        e.motion.state = phase == eng::PointerPhase::Moved ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = px;
+        e.motion.y = py;
+    }
+    push(e);
 }
 
 void GameHarness::tap(double x, double y) {
@@ -145,10 +266,73 @@ void GameHarness::drag(double fromX, double fromY, double toX, double toY, int f
     step();
 }
 
-void GameHarness::keyDown(int keyCode) { loop_->part<eng::Input>().pushKey(true, keyCode); }
-void GameHarness::keyUp(int keyCode) { loop_->part<eng::Input>().pushKey(false, keyCode); }
-void GameHarness::deactivate() { loop_->part<eng::Input>().pushDeactivate(); }
-void GameHarness::activate() { loop_->part<eng::Input>().pushActivate(); }
+void GameHarness::keyDown(int keyCode) { key(true, keyCode); }
+void GameHarness::keyUp(int keyCode) { key(false, keyCode); }
+
+void GameHarness::key(bool down, int keyCode) {
+    if (!host_) {
+        loop_->part<eng::Input>().pushKey(down, keyCode);
+        return;
+    }
+    const SDL_Keycode k = sdlKeyFor(keyCode);
+    if (k == 0) throw std::invalid_argument("no SDL key for the game's key code " + std::to_string(keyCode));
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(host_->window());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    push(e);
+}
+
+void GameHarness::deactivate() { focus(false); }
+void GameHarness::activate() { focus(true); }
+
+// The app sent away and back: the window's focus lost and gained.
+void GameHarness::focus(bool gained) {
+    if (!host_) {
+        if (gained) loop_->part<eng::Input>().pushActivate();
+        else loop_->part<eng::Input>().pushDeactivate();
+        return;
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(host_->window());
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+}
+
+bool GameHarness::windowAvailable() {
+    chooseVideoDriver();
+    auto opens = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+        if (w) SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return w != nullptr;
+    };
+    if (opens()) return true;
+    // a display that cannot be reached: the dummy driver, unless a driver was asked for by name
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return false;
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return opens();
+}
+
+int GameHarness::windowWidth() const {
+    int w = static_cast<int>(eng::kStageWidth), h = 0;
+    if (host_ && host_->window()) SDL_GetWindowSize(host_->window(), &w, &h);
+    return w;
+}
+
+int GameHarness::windowHeight() const {
+    int w = 0, h = static_cast<int>(eng::kStageHeight);
+    if (host_ && host_->window()) SDL_GetWindowSize(host_->window(), &w, &h);
+    return h;
+}
+
+void GameHarness::resizeWindow(int width, int height) {
+    if (host_ && host_->window()) SDL_SetWindowSize(host_->window(), width, height);
+}
 
 void GameHarness::send(const std::string& id) { navigate(&game(), id); }
 

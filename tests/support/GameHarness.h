@@ -10,6 +10,12 @@
 //     h.send("bg2");
 //     h.seconds(0.2);
 //     EXPECT_TRUE(h.sent("bgoff"));
+//
+// Windowed (HarnessOptions::windowed): the game runs in a real window through the window host
+// (eng::Host, as the game binary runs it) on SDL's current video driver, one loop step per
+// frame. Taps, touches and keys become SDL events (the mouse for touch 0, fingers for the
+// others) pushed into SDL's queue, so they go through the host's event pump and the window's
+// stretch of the stage.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,12 +28,14 @@
 #include "engine/display/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/display/Stage.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
 #include "game/Game.h"
 #include "services/Services.h"
 
 namespace eng {
+class Host;
 class SoftwareCanvas;
 }
 
@@ -48,10 +56,12 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     // Changes to the service options before the services are made.
     std::function<void(svc::ServiceOptions&)> tweakServices;
-    // Game's stand-ins for the parts of loading that are not in the game yet (see Game.h).
-    Game::StandIns standIns{};
     // Collect the display tree into a draw list every frame (as the headless renderer does).
     bool collect = true;
+    // In a real window of this size (see above).
+    bool windowed = false;
+    int windowWidth = 800;
+    int windowHeight = 480;
 };
 
 // One navigation id as it reached Game.
@@ -126,9 +136,26 @@ public:
     // Ends this run and boots the game again on the same data folder (a restart of the app).
     void restart();
 
+    // ---- the window (windowed harness only) ----
+    // Whether a window can open on SDL's current video driver (one is opened and closed).
+    static bool windowAvailable();
+    bool windowed() const { return host_ != nullptr; }
+    eng::Host* host() const { return host_.get(); }
+    // The window's size in pixels now (the stage's size headless).
+    int windowWidth() const;
+    int windowHeight() const;
+    // Asks the window for a new size (the host sees it at the next step).
+    void resizeWindow(int width, int height);
+    // The mouse at a window pixel: pressed (phase Began), moved while held (Moved), released
+    // (Ended); delivered at the next step.
+    void mouseAt(eng::PointerPhase phase, int px, int py);
+
 private:
     void boot();
     void shutdown();
+    void pointer(eng::PointerPhase phase, double x, double y, int id);
+    void key(bool down, int keyCode);
+    void focus(bool gained);
 
     HarnessOptions options_;
     std::filesystem::path dataDir_;
@@ -138,6 +165,13 @@ private:
     std::shared_ptr<eng::Audio> audio_;
     std::unique_ptr<svc::Services> services_;
     std::unique_ptr<Orvellion> app_;
+    std::unique_ptr<eng::Host> host_;
+    // Pointers held down in the window, by touch id, where they were last.
+    struct Held {
+        int id;
+        double x, y;
+    };
+    std::vector<Held> held_;
     std::vector<Message> messages_;
     eng::DrawList list_;
     std::unique_ptr<eng::SoftwareCanvas> canvas_;

@@ -124,7 +124,8 @@ void inset(Canvas& c) {
     Box b = whole(c);
     c.fill(roundRect(1, 1, w - 2, h - 2, 16), hex(0x000000, 0.28f), b);
     c.fill(roundRect(2.5f, 3.5f, w - 5, h - 6, 14), vgrad(0, h, hex(0x000010, 0.35f), hex(0x000010, 0.12f)), b);
-    c.fill(intersect(outlineOf(roundRect(1.5f, 1.5f, w - 3, h - 3, 15), 0.7f), roundRect(0, h * 0.5f, w, h, 0)), hex(0xFFFFFF, 0.35f), b);
+    // The rim catches the light towards the bottom; a gradient, not a step, so it stays clean stretched.
+    c.fill(outlineOf(roundRect(1.5f, 1.5f, w - 3, h - 3, 15), 0.7f), vgrad(0, h, hex(0xFFFFFF, 0.f), hex(0xFFFFFF, 0.35f)), b);
 }
 
 void blackStars(Canvas& c) {

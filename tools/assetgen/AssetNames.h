@@ -14,6 +14,9 @@ inline constexpr std::string_view kAtlasSheetName = "mySpritesheet";
 inline constexpr std::string_view kPictureDir = "pictures";
 inline constexpr std::string_view kFontPicture = "font/font.png";
 inline constexpr std::string_view kFontXml = "font/FontXML.fnt";
+// The font page is also on the atlas sheet, whole, under this name (text then batches with the
+// rest of the sheet); so are the particle pictures, under their own names.
+inline constexpr std::string_view kFontAtlasPage = "font-page";
 inline constexpr std::string_view kParticleDir = "particles";
 inline constexpr std::string_view kSoundDir = "sounds";
 inline constexpr std::string_view kManifest = "manifest.json";

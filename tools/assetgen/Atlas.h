@@ -9,8 +9,20 @@ namespace assetgen {
 
 struct AtlasEntry {
     std::string name;
-    const Canvas* picture;
-    int x = 0, y = 0;  // pixel position of the picture inside the sheet (filled by packAtlas)
+    int width = 0, height = 0;  // the picture's pixels
+    std::vector<uint8_t> rgba;  // straight alpha, row by row
+    bool trim = true;           // false: kept whole (a page whose own descriptor points into it)
+    int x = 0, y = 0;  // pixel position of the kept part inside the sheet (filled by packAtlas)
+    // The part of the picture kept on the sheet, in its pixels (filled by trimAtlas; the whole
+    // picture when not trimmed). What is cut off is fully transparent.
+    int keepX = 0, keepY = 0, keepW = -1, keepH = -1;
+
+    static AtlasEntry of(std::string name, const Canvas& picture) {
+        return {std::move(name), picture.pixelWidth(), picture.pixelHeight(), picture.rgba8()};
+    }
+    int keptWidth() const { return keepW < 0 ? width : keepW; }
+    int keptHeight() const { return keepH < 0 ? height : keepH; }
+    bool trimmed() const { return keepX != 0 || keepY != 0 || keptWidth() != width || keptHeight() != height; }
 };
 
 struct AtlasSheet {
@@ -22,6 +34,12 @@ inline constexpr int kAtlasGap = 2;      // clear pixels between two extruded pi
 inline constexpr int kAtlasExtrude = 1;  // edge pixels repeated around each picture
 inline constexpr int kAtlasMaxSide = 4096;
 
+// Cuts the fully transparent margins off every picture, keeping one clear pixel around what is
+// drawn (so filtering sees the same neighbours) and edges on multiples of `align` pixels (whole
+// points, so a picture drawn at its size samples the same pixels). The descriptor then gives
+// each trimmed picture a frame of its full size: it is drawn exactly where and as large as before,
+// but no time goes on its empty margins.
+void trimAtlas(AtlasSheet& sheet, int align);
 // Places every entry (shelves, tallest first). Returns false when they do not fit 4096 x 4096.
 bool packAtlas(AtlasSheet& sheet);
 // Copies the pictures (with extruded edges) into straight-alpha RGBA.

@@ -1,11 +1,13 @@
 #include "tools/assetgen/Canvas.h"
 
+#include "engine/display/TexturePix.h"
 #include "engine/runtime/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace assetgen {
 
@@ -237,6 +239,16 @@ bool savePngRaw(const std::vector<uint8_t>& rgba, int w, int h, const std::strin
     SDL_FreeSurface(surf);
     if (rc != 0) {
         eng::log::error("assetgen: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    // Its twin in the game's own file, which the game reads without zlib.
+    const std::string fast = (path.size() > 4 && path.ends_with(".png") ? path.substr(0, path.size() - 4) : path) + ".pix";
+    const std::vector<unsigned char> bytes = eng::pix::encode(rgba.data(), w, h);
+    std::ofstream out(fast, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        eng::log::error("assetgen: cannot write {}", fast);
         return false;
     }
     return true;

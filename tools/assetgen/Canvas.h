@@ -101,7 +101,8 @@ struct Style {
 };
 void drawShape(Canvas& c, const Sdf& shape, Box bounds, const Style& s);
 
-// Writes a PNG (8-bit RGBA). Returns false and logs on failure.
+// Writes a PNG (8-bit RGBA) and next to it the same pixels in the game's fast file (.pix, see
+// engine/display/TexturePix.h). Returns false and logs on failure.
 bool savePng(const Canvas& c, const std::string& path);
 bool savePngRaw(const std::vector<uint8_t>& rgba, int w, int h, const std::string& path);
 

@@ -58,7 +58,7 @@ std::string xmlEscapeFace(std::string_view s) {
 
 }  // namespace
 
-bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphCount) {
+bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphCount, FontPage* pageOut) {
     const int size = names::kFontPixelSize;
     std::string path = fontDir + "/DejaVuSans-Bold.ttf";
     TTF_Font* fill = TTF_OpenFont(path.c_str(), size);
@@ -179,6 +179,7 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
                       &page[(static_cast<size_t>(g.y + gy) * pageW + g.x) * 4]);
 
     bool ok = savePngRaw(page, pageW, pageH, outDir + "/font.png");
+    if (pageOut) *pageOut = {pageW, pageH, page};
 
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.id < b.id; });
     std::ostringstream o;

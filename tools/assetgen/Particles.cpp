@@ -33,46 +33,18 @@ Rgba col(uint32_t rgb, float a = 1) { return hex(rgb, a); }
 
 // Short-lived particles following the ball in its colour.
 Emitter trail(uint32_t rgb, float size = 13.f) {
-    Emitter e;
-    e.speed = 8;
-    e.speedVar = 6;
-    e.life = 0.35f;
-    e.lifeVar = 0.12f;
-    e.angle = 0;
-    e.angleVar = 360;
-    e.srcVarX = 1.5f;
-    e.srcVarY = 1.5f;
-    e.start = col(rgb, 0.85f);
-    e.startVar = {0.05f, 0.05f, 0.05f, 0.1f};
-    e.finish = col(rgb, 0.f);
-    e.maxParticles = 60;
-    e.startSize = size;
-    e.startSizeVar = size * 0.2f;
-    e.finishSize = size * 0.15f;
-    return e;
+    return {.srcVarX = 1.5f, .srcVarY = 1.5f, .speed = 8, .speedVar = 6, .life = 0.35f, .lifeVar = 0.12f,
+            .angle = 0, .angleVar = 360, .start = col(rgb, 0.85f), .startVar = {0.05f, 0.05f, 0.05f, 0.1f},
+            .finish = col(rgb, 0.f), .maxParticles = 60, .startSize = size, .startSizeVar = size * 0.2f,
+            .finishSize = size * 0.15f};
 }
 
 // A quick fountain in the block's colour.
 Emitter burst(uint32_t rgb, int count = 40) {
-    Emitter e;
-    e.duration = 0.15f;
-    e.speed = 130;
-    e.speedVar = 70;
-    e.life = 0.55f;
-    e.lifeVar = 0.2f;
-    e.angle = 270;
-    e.angleVar = 180;
-    e.gravY = 420;
-    e.srcVarX = 18;
-    e.srcVarY = 7;
-    e.start = col(rgb, 1.f);
-    e.startVar = {0.08f, 0.08f, 0.08f, 0};
-    e.finish = col(rgb, 0.f);
-    e.maxParticles = count;
-    e.startSize = 11;
-    e.startSizeVar = 4;
-    e.finishSize = 2;
-    return e;
+    return {.srcVarX = 18, .srcVarY = 7, .speed = 130, .speedVar = 70, .life = 0.55f, .lifeVar = 0.2f,
+            .angle = 270, .angleVar = 180, .gravY = 420, .start = col(rgb, 1.f), .startVar = {0.08f, 0.08f, 0.08f, 0},
+            .finish = col(rgb, 0.f), .maxParticles = count, .startSize = 11, .startSizeVar = 4, .finishSize = 2,
+            .duration = 0.15f};
 }
 
 Emitter ballBurst(uint32_t rgb) {
@@ -88,99 +60,36 @@ Emitter ballBurst(uint32_t rgb) {
 }
 
 Emitter starField(bool main) {
-    Emitter e;
-    e.srcVarX = 420;
-    e.srcVarY = 260;
-    e.speed = main ? 6 : 4;
-    e.speedVar = 4;
-    e.angle = 0;
-    e.angleVar = 360;
-    e.life = 5;
-    e.lifeVar = 2.5f;
-    e.start = col(0xFFFFFF, 0.0f);
-    e.startVar = {0.1f, 0.1f, 0, 0};
-    e.finish = col(main ? 0xD8E4FF : 0xFFFFFF, 0.9f);
-    e.finishVar = {0.1f, 0.1f, 0, 0.1f};
-    e.maxParticles = main ? 90 : 120;
-    e.startSize = main ? 8 : 3;
-    e.startSizeVar = main ? 4 : 1.5f;
-    e.finishSize = main ? 3 : 1;
-    e.finishSizeVar = 1;
-    e.rotPerSec = 0;
-    e.rotEnd = main ? 180 : 0;
-    e.rotEndVar = main ? 90 : 0;
-    return e;
+    return {.srcVarX = 420, .srcVarY = 260, .speed = main ? 6.f : 4.f, .speedVar = 4, .life = 5, .lifeVar = 2.5f,
+            .angle = 0, .angleVar = 360, .start = col(0xFFFFFF, 0.0f), .startVar = {0.1f, 0.1f, 0, 0},
+            .finish = col(main ? 0xD8E4FF : 0xFFFFFF, 0.9f), .finishVar = {0.1f, 0.1f, 0, 0.1f},
+            .maxParticles = main ? 90 : 120, .startSize = main ? 8.f : 3.f, .startSizeVar = main ? 4.f : 1.5f,
+            .finishSize = main ? 3.f : 1.f, .finishSizeVar = 1, .rotPerSec = 0, .rotEnd = main ? 180.f : 0.f,
+            .rotEndVar = main ? 90.f : 0.f};
 }
 
 Emitter starBurst(float angle) {
-    Emitter e;
-    e.duration = 0.2f;
-    e.speed = 170;
-    e.speedVar = 80;
-    e.life = 0.7f;
-    e.lifeVar = 0.25f;
-    e.angle = angle;
-    e.angleVar = 80;
-    e.gravY = 250;
-    e.start = col(0xFFE060, 1);
-    e.startVar = {0, 0.1f, 0.2f, 0};
-    e.finish = col(0xFF9A20, 0);
-    e.maxParticles = 45;
-    e.startSize = 18;
-    e.startSizeVar = 6;
-    e.finishSize = 4;
-    e.rotEnd = 360;
-    e.rotEndVar = 180;
-    return e;
+    return {.speed = 170, .speedVar = 80, .life = 0.7f, .lifeVar = 0.25f, .angle = angle, .angleVar = 80,
+            .gravY = 250, .start = col(0xFFE060, 1), .startVar = {0, 0.1f, 0.2f, 0}, .finish = col(0xFF9A20, 0),
+            .maxParticles = 45, .startSize = 18, .startSizeVar = 6, .finishSize = 4, .duration = 0.2f,
+            .rotEnd = 360, .rotEndVar = 180};
 }
 
 Emitter confetti(bool first) {
-    Emitter e;
-    e.duration = 0.35f;
-    e.srcVarX = first ? 260 : 40;
-    e.srcVarY = 10;
-    e.speed = first ? 60 : 220;
-    e.speedVar = first ? 40 : 80;
-    e.angle = first ? 90 : 270;
-    e.angleVar = first ? 30 : 40;
-    e.gravY = 300;
-    e.life = 1.8f;
-    e.lifeVar = 0.5f;
-    e.start = col(0xFF80C0, 1);
-    e.startVar = {0.5f, 0.5f, 0.5f, 0};
-    e.finish = col(0xFFFFFF, 0.2f);
-    e.finishVar = {0.3f, 0.3f, 0.3f, 0};
-    e.maxParticles = 80;
-    e.startSize = 12;
-    e.startSizeVar = 4;
-    e.finishSize = 8;
-    e.rotPerSec = 0;
-    e.rotStartVar = 180;
-    e.rotEnd = 540;
-    e.rotEndVar = 360;
-    e.blendDst = 771;  // ordinary alpha blending: confetti is solid paper
-    return e;
+    // ordinary alpha blending: confetti is solid paper
+    return {.srcVarX = first ? 260.f : 40.f, .srcVarY = 10, .speed = first ? 60.f : 220.f,
+            .speedVar = first ? 40.f : 80.f, .life = 1.8f, .lifeVar = 0.5f, .angle = first ? 90.f : 270.f,
+            .angleVar = first ? 30.f : 40.f, .gravY = 300, .start = col(0xFF80C0, 1), .startVar = {0.5f, 0.5f, 0.5f, 0},
+            .finish = col(0xFFFFFF, 0.2f), .finishVar = {0.3f, 0.3f, 0.3f, 0}, .maxParticles = 80, .startSize = 12,
+            .startSizeVar = 4, .finishSize = 8, .duration = 0.35f, .rotPerSec = 0, .blendDst = 771,
+            .rotStartVar = 180, .rotEnd = 540, .rotEndVar = 360};
 }
 
 Emitter fireEdge(bool side) {
-    Emitter e;
-    e.srcVarX = side ? 3 : 400;
-    e.srcVarY = side ? 210 : 3;
-    e.speed = 45;
-    e.speedVar = 20;
-    e.angle = side ? 0 : 270;
-    e.angleVar = 20;
-    e.life = 0.6f;
-    e.lifeVar = 0.25f;
-    e.gravY = side ? -40 : -30;
-    e.start = col(0xFFC040, 0.9f);
-    e.startVar = {0, 0.1f, 0.1f, 0.1f};
-    e.finish = col(0xFF2A00, 0);
-    e.maxParticles = side ? 120 : 160;
-    e.startSize = 16;
-    e.startSizeVar = 6;
-    e.finishSize = 4;
-    return e;
+    return {.srcVarX = side ? 3.f : 400.f, .srcVarY = side ? 210.f : 3.f, .speed = 45, .speedVar = 20, .life = 0.6f,
+            .lifeVar = 0.25f, .angle = side ? 0.f : 270.f, .angleVar = 20, .gravY = side ? -40.f : -30.f,
+            .start = col(0xFFC040, 0.9f), .startVar = {0, 0.1f, 0.1f, 0.1f}, .finish = col(0xFF2A00, 0),
+            .maxParticles = side ? 120 : 160, .startSize = 16, .startSizeVar = 6, .finishSize = 4};
 }
 
 Emitter emitterFor(const std::string& n) {

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     // The font first, alone: it talks to SDL2_ttf directly.
     int glyphs = 0;
-    ok = makeFont(fontDirArg, (out / "font").string(), glyphs) && ok;
+    FontPage fontPage;
+    ok = makeFont(fontDirArg, (out / "font").string(), glyphs, &fontPage) && ok;
 
     std::vector<ArtItem> atlasArt, pictures;
     addFieldArt(atlasArt);
@@ -143,7 +144,12 @@ int main(int argc, char** argv) {
 
     // The atlas.
     AtlasSheet sheet;
-    for (size_t i = 0; i < atlasArt.size(); ++i) sheet.entries.push_back({atlasArt[i].name, canvases[i].get()});
+    for (size_t i = 0; i < atlasArt.size(); ++i) sheet.entries.push_back(AtlasEntry::of(atlasArt[i].name, *canvases[i]));
+    // The font page and the particle pictures ride along, so text and particles batch with the art.
+    if (fontPage.width > 0)
+        sheet.entries.push_back({std::string(names::kFontAtlasPage), fontPage.width, fontPage.height, std::move(fontPage.rgba), false});
+    for (auto tex : names::kParticleTextures) sheet.entries.push_back(AtlasEntry::of(std::string(tex), particlePicture(std::string(tex))));
+    trimAtlas(sheet, names::kPixelsPerPoint);
     if (!packAtlas(sheet)) {
         eng::log::error("assetgen: the atlas pictures do not fit a {} x {} sheet", kAtlasMaxSide, kAtlasMaxSide);
         return 1;
