@@ -116,6 +116,8 @@ void BM_Level8Logic(benchmark::State& state) {
         g_traceOn = false;
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
+        if (a1 != a0 && playFrames >= 300 && playFrames < 300 + traceFrames)
+            std::fprintf(stderr, "frame: %s\n", s.playing() ? "counted" : "not counted");
         if (s.playing()) {
             seconds += dt;
             allocs += a1 - a0;

@@ -5,40 +5,42 @@
 namespace orv {
 
 void Router::route(Switch sw, const std::string& id, std::vector<Call> calls) {
-    routes_[static_cast<int>(sw)][id] = std::move(calls);
+    routes_[static_cast<int>(sw)][id] = std::make_shared<const std::vector<Call>>(std::move(calls));
 }
 
 void Router::registerMethod(const std::string& screen, const std::string& method, Method fn) {
-    methods_[key(screen, method)] = std::move(fn);
+    methods_[key(screen, method)] = std::make_shared<const Method>(std::move(fn));
+}
+
+std::shared_ptr<const Router::Method> Router::find(const std::string& screen, const std::string& method) const {
+    keyBuf_.assign(screen).append(".").append(method);
+    auto it = methods_.find(keyBuf_);
+    return it == methods_.end() ? nullptr : it->second;
 }
 
 bool Router::hasMethod(const std::string& screen, const std::string& method) const {
-    return methods_.count(key(screen, method)) != 0;
+    return find(screen, method) != nullptr;
 }
 
 bool Router::call(const std::string& screen, const std::string& method) {
-    auto it = methods_.find(key(screen, method));
-    if (it == methods_.end()) {
+    const auto fn = find(screen, method);  // held: the method may replace itself
+    if (!fn) {
         eng::log::debug("{}.{} does not exist yet, skipped", screen, method);
         return false;
     }
-    Method fn = it->second;
-    fn();
+    if (*fn) (*fn)();
     return true;
 }
 
 int Router::run(const std::vector<Call>& calls, const std::string& id) {
     int ran = 0;
-    // Copy: a called method may register or replace routes and methods.
-    const std::vector<Call> todo = calls;
-    for (const Call& c : todo) {
-        auto it = methods_.find(key(c.screen, c.method));
-        if (it == methods_.end()) {
+    for (const Call& c : calls) {
+        const auto fn = find(c.screen, c.method);  // held: the method may replace itself
+        if (!fn) {
             eng::log::debug("route \"{}\": {}.{} does not exist yet, skipped", id, c.screen, c.method);
             continue;
         }
-        Method fn = it->second;
-        fn();
+        if (*fn) (*fn)();
         ++ran;
     }
     return ran;
@@ -47,10 +49,17 @@ int Router::run(const std::vector<Call>& calls, const std::string& id) {
 int Router::deliver(const std::string& id) {
     int ran = 0;
     auto& first = routes_[0];
-    if (auto it = first.find(id); it != first.end()) ran += run(it->second, id);
+    // Each list is held while it runs: a called method may register or replace routes.
+    if (auto it = first.find(id); it != first.end()) {
+        const auto calls = it->second;
+        ran += run(*calls, id);
+    }
     if (secondListening_) {
         auto& second = routes_[1];
-        if (auto it = second.find(id); it != second.end()) ran += run(it->second, id);
+        if (auto it = second.find(id); it != second.end()) {
+            const auto calls = it->second;
+            ran += run(*calls, id);
+        }
     }
     return ran;
 }
@@ -64,7 +73,7 @@ std::vector<std::string> Router::ids(Switch sw) const {
 const std::vector<Router::Call>* Router::callsOf(Switch sw, const std::string& id) const {
     const auto& table = routes_[static_cast<int>(sw)];
     auto it = table.find(id);
-    return it == table.end() ? nullptr : &it->second;
+    return it == table.end() ? nullptr : it->second.get();
 }
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 // loading stage on). No id is routed by both.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,10 +49,15 @@ private:
     static std::string key(const std::string& screen, const std::string& method) {
         return screen + "." + method;
     }
+    // The method registered as screen.method, or null; looks up through a kept buffer.
+    std::shared_ptr<const Method> find(const std::string& screen, const std::string& method) const;
     int run(const std::vector<Call>& calls, const std::string& id);
 
-    std::unordered_map<std::string, std::vector<Call>> routes_[2];
-    std::unordered_map<std::string, Method> methods_;
+    // Shared, so that delivering an id holds on to its calls and methods (a called method may
+    // replace them) without copying them: a delivery allocates nothing.
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<Call>>> routes_[2];
+    std::unordered_map<std::string, std::shared_ptr<const Method>> methods_;
+    mutable std::string keyBuf_;
     bool secondListening_ = false;
 };
 

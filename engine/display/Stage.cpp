@@ -161,7 +161,8 @@ void Stage::dispatchTouch(const Touch& changed) {
     DisplayObject* target = changed.target();
     // A target destroyed or taken off this stage since the touch began hears no more of it.
     if (target == nullptr || target->stage() != this) return;
-    std::vector<Touch> all{changed};
+    std::vector<Touch> all = std::move(touchScratch_);  // reused: no allocation per touch
+    all.push_back(changed);
     for (const Touch& t : touches_) {
         if (t.id == changed.id) continue;
         Touch other = t;
@@ -170,6 +171,8 @@ void Stage::dispatchTouch(const Touch& changed) {
     }
     TouchEvent e(std::move(all));
     target->dispatchEvent(e);
+    touchScratch_ = e.takeTouches();
+    touchScratch_.clear();
 }
 
 void Stage::endAllTouches() {

@@ -53,6 +53,7 @@ private:
     double width_, height_;
     int windowW_, windowH_;
     std::vector<Touch> touches_;
+    std::vector<Touch> touchScratch_;
     bool hover_ = false;
 };
 

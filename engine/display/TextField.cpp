@@ -20,9 +20,9 @@ TextField::TextField(double width, double height, std::string text, std::string 
     DisplayObject::setColor(color);
 }
 
-void TextField::setText(std::string t) {
+void TextField::setText(std::string_view t) {
     if (t == text_) return;
-    text_ = std::move(t);
+    text_.assign(t);
     dirty_ = true;
 }
 void TextField::setFontName(std::string n) {

@@ -9,6 +9,7 @@
 // The whole box takes touches.
 
 #include <string>
+#include <string_view>
 
 #include "engine/display/BitmapFont.h"
 #include "engine/display/DisplayObject.h"
@@ -21,7 +22,8 @@ public:
               double fontSize = 12, std::uint32_t color = 0x000000);
 
     const std::string& text() const { return text_; }
-    void setText(std::string t);
+    // Reuses the text's room: setting a same-length text each second allocates nothing.
+    void setText(std::string_view t);
     const std::string& fontName() const { return fontName_; }
     void setFontName(std::string n);
     double fontSize() const { return fontSize_; }

@@ -32,6 +32,8 @@ public:
         : Event(EventType::Touch, true), touches_(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return touches_; }
+    // Hands the list back (for the stage to reuse its room).
+    std::vector<Touch> takeTouches() { return std::move(touches_); }
     // The first touch whose target is `target` or lies inside it (any target when null), in
     // the given phase if one is given, with the given id if one is given (>= 0).
     const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt,

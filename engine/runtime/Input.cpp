@@ -23,7 +23,10 @@ void Input::pushPointer(PointerPhase phase, double windowX, double windowY, int 
     queue_.push_back({Kind::Pointer, {}, {phase, windowX, windowY, id}});
 }
 
-void Input::setPointerSink(std::function<void(const PointerEvent&)> sink) { sink_ = std::move(sink); }
+void Input::setPointerSink(std::function<void(const PointerEvent&)> sink) {
+    if (sink) sink_ = std::make_shared<std::function<void(const PointerEvent&)>>(std::move(sink));
+    else sink_.reset();
+}
 
 void Input::removeListenersOf(const void* owner) {
     keyDown_.removeOwner(owner);
@@ -52,8 +55,8 @@ void Input::dispatch() {
             case Kind::Pointer:
                 if (!sink_) break;
                 try {
-                    auto sink = sink_;  // the sink may replace itself
-                    sink(e.pointer);
+                    const auto sink = sink_;  // the sink may replace itself
+                    (*sink)(e.pointer);
                 } catch (const std::exception& ex) {
                     log::error("pointer sink threw: {}", ex.what());
                 } catch (...) {

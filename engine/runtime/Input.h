@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/runtime/Listeners.h"
@@ -141,7 +142,8 @@ private:
 
     std::vector<Event> queue_;
     std::vector<Event> running_;
-    std::function<void(const PointerEvent&)> sink_;
+    // Shared so that a pointer event can hold on to it without copying the function.
+    std::shared_ptr<std::function<void(const PointerEvent&)>> sink_;
     ListenerList<const KeyEvent&> keyDown_;
     ListenerList<const KeyEvent&> keyUp_;
     ListenerList<> activate_;

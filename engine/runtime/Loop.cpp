@@ -14,7 +14,8 @@ namespace {
 Loop* g_current = nullptr;
 bool g_keepAwake = false;
 
-void guarded(const char* what, const std::function<void()>& fn) {
+template <class F>
+void guarded(const char* what, F& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -66,33 +67,33 @@ void Loop::setPhaseHook(Phase phase, std::function<void()> hook) {
     hooks_[static_cast<int>(phase)] = std::move(hook);
 }
 
-void Loop::addFrameHandler(const HandlerKey& key, std::function<void()> fn) {
-    for (auto& h : handlers_)
-        if (h.alive && h.key == key) return;
-    handlers_.push_back({key, std::move(fn), true});
+void Loop::addFrameHandler(const HandlerKey& key, Callback fn) {
+    if (hasFrameHandler(key)) return;
+    // While the handlers run, new ones wait aside: the running one stays where it is.
+    (dispatching_ ? added_ : handlers_).push_back({key, std::move(fn), true});
 }
 
 void Loop::removeFrameHandler(const HandlerKey& key) {
-    for (auto& h : handlers_) {
-        if (h.alive && h.key == key) {
-            h.alive = false;
-            needsCompact_ = true;
-        }
-    }
+    removeHandlersWhere([&](const Handler& h) { return h.key == key; });
 }
 
 bool Loop::hasFrameHandler(const HandlerKey& key) const {
-    return std::any_of(handlers_.begin(), handlers_.end(),
-                       [&](const Handler& h) { return h.alive && h.key == key; });
+    const auto is = [&](const Handler& h) { return h.alive && h.key == key; };
+    return std::any_of(handlers_.begin(), handlers_.end(), is) || std::any_of(added_.begin(), added_.end(), is);
 }
 
 void Loop::removeFrameHandlersOf(const void* owner) {
-    for (auto& h : handlers_) {
-        if (h.alive && h.key.owner == owner) {
-            h.alive = false;
-            needsCompact_ = true;
-        }
-    }
+    removeHandlersWhere([&](const Handler& h) { return h.key.owner == owner; });
+}
+
+template <class Pred>
+void Loop::removeHandlersWhere(Pred pred) {
+    for (auto* list : {&handlers_, &added_})
+        for (auto& h : *list)
+            if (h.alive && pred(h)) {
+                h.alive = false;
+                needsCompact_ = true;
+            }
 }
 
 void Loop::step() {
@@ -119,8 +120,7 @@ void Loop::step() {
     const std::size_t n = handlers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (!handlers_[i].alive) continue;
-        // Runs in place: removal only marks it, and the deque keeps it where it is when
-        // handlers are added meanwhile.
+        // Runs in place: removal only marks it, and handlers added meanwhile wait in added_.
         guarded("frame handler", handlers_[i].fn);
     }
     dispatching_ = false;
@@ -128,6 +128,9 @@ void Loop::step() {
         std::erase_if(handlers_, [](const Handler& h) { return !h.alive; });
         needsCompact_ = false;
     }
+    for (auto& h : added_)
+        if (h.alive) handlers_.push_back(std::move(h));
+    added_.clear();  // both lists keep their room: no allocation once they have grown
     stage_ = LoopStage::Idle;
 }
 

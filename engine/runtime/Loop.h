@@ -14,11 +14,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/runtime/Callback.h"
 
 namespace eng {
 
@@ -88,7 +89,7 @@ public:
     // Frame handlers run once per step, in registration order. Adding one that is already
     // registered changes nothing; adding or removing during the dispatch is safe (added ones
     // first run next frame, removed ones do not run again).
-    void addFrameHandler(const HandlerKey& key, std::function<void()> fn);
+    void addFrameHandler(const HandlerKey& key, Callback fn);
     void removeFrameHandler(const HandlerKey& key);
     bool hasFrameHandler(const HandlerKey& key) const;
     void removeFrameHandlersOf(const void* owner);
@@ -137,7 +138,7 @@ private:
 
     struct Handler {
         HandlerKey key;
-        std::function<void()> fn;
+        Callback fn;  // an object and its method fit inside: adding one allocates nothing
         bool alive = true;
     };
     std::int64_t frame_ = 0;
@@ -145,7 +146,10 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;
     std::function<void()> hooks_[3];
-    std::deque<Handler> handlers_;  // stable references: a handler runs in place
+    std::vector<Handler> handlers_;
+    std::vector<Handler> added_;  // added while the handlers run; they join after
+    template <class Pred>
+    void removeHandlersWhere(Pred pred);
     bool dispatching_ = false;
     bool needsCompact_ = false;
     std::vector<std::pair<const void*, std::unique_ptr<LoopPart>>> parts_;

@@ -41,6 +41,13 @@ bool overlaps(Prop a, Prop b) {
 // ---- manager -------------------------------------------------------------------------------
 
 TweenManager::TweenManager(Loop& loop) : loop_(loop), serial_(g_nextSerial++) {
+    // Room for a busy screen's tweens from the start, so that play never grows the lists.
+    constexpr std::uint32_t kRoom = 256;
+    slots_.resize(kRoom);
+    free_.reserve(kRoom);
+    for (std::uint32_t i = kRoom; i-- > 0;) free_.push_back(i);  // lowest slot first
+    order_.reserve(kRoom);
+    due_.reserve(kRoom);
     loop_.setPhaseHook(Phase::Tweens, [this] { update(); });
 }
 

@@ -39,7 +39,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "engine/tween/Callback.h"
+#include "engine/runtime/Callback.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweenable.h"
 

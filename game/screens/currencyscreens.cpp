@@ -1393,7 +1393,10 @@ void currencyscreens::clock() {
         }
         const std::string t = countdownText(rec.saveddatenummins(), s.saveddatenumsecs);
         if (hearttime) hearttime->setText(t);
-        if (heartlivesnumber) heartlivesnumber->setText("Time to next life: " + t);
+        if (heartlivesnumber) {
+            nextLifeLine_.assign("Time to next life: ").append(t);
+            heartlivesnumber->setText(nextLifeLine_);
+        }
         if (s.saveddatenumsecs < 1 && rec.saveddatenummins() < 1) {
             s.saveddatenumsecs = 59;
             addheart();
@@ -1549,7 +1552,10 @@ void currencyscreens::checkdateandheart() {
                 rec.set_saveddatenummins(static_cast<int>(std::max<std::int64_t>(0, minutes)));
                 const std::string t = countdownText(rec.saveddatenummins(), s.saveddatenumsecs);
                 if (hearttime) hearttime->setText(t);
-                if (heartlivesnumber) heartlivesnumber->setText("Time to next life: " + t);
+                if (heartlivesnumber) {
+            nextLifeLine_.assign("Time to next life: ").append(t);
+            heartlivesnumber->setText(nextLifeLine_);
+        }
                 if (hearttext) hearttext->setText(numberText(rec.heartlives()));
             }
         }

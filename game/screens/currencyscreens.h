@@ -225,6 +225,7 @@ public:
     std::unique_ptr<eng::Image> Loading;
 
 private:
+    std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
     void drawScreen();
     void send(const std::string& id);
     void event(const std::string& category, const std::string& action, const std::string& label);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/tween/Callback.h"
+#include "engine/runtime/Callback.h"
 
 namespace eng {
 namespace {

@@ -44,6 +44,28 @@ TEST(Loop, HandlersAddedOrRemovedDuringDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
 }
 
+TEST(Loop, AHandlerAddedDuringDispatchIsSeenAndCanBeRemovedBeforeItRuns) {
+    eng::Loop loop;
+    std::vector<std::string> log;
+    Counter kept{&log, "kept"};
+    Counter dropped{&log, "dropped"};
+    bool seen = false;
+    loop.addFrameHandler(eng::HandlerKey::of(&loop, 1), [&] {
+        if (loop.frame() != 1) return;
+        loop.addFrameHandler(&kept, &Counter::tick);
+        loop.addFrameHandler(&dropped, &Counter::tick);
+        loop.addFrameHandler(&kept, &Counter::tick);  // already there: no second run
+        seen = loop.hasFrameHandler(&kept, &Counter::tick);
+        loop.removeFrameHandler(&dropped, &Counter::tick);
+    });
+    loop.step();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(log.empty());
+    loop.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+    EXPECT_FALSE(loop.hasFrameHandler(&dropped, &Counter::tick));
+}
+
 TEST(Loop, PostedCallsRunNextFrameBeforeHandlers) {
     eng::Loop loop;
     std::vector<std::string> log;
