@@ -10,33 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/TextureSource.h"
+
 namespace eng {
-
-// The pixels of one picture or sheet (RGBA8, row-major, premultiplied: no). Renderers keep their
-// own GPU copy keyed by id().
-class TextureSource {
-public:
-    TextureSource(std::string name, int width, int height, std::vector<std::uint32_t> rgba);
-    const std::string& name() const { return name_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // One 0xAABBGGRR word per pixel (bytes R, G, B, A in memory order).
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-    std::uint64_t id() const { return id_; }
-    // Every pixel at full alpha (worked out on the first ask).
-    bool opaque() const {
-        if (opaque_ < 0)
-            opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-        return opaque_ == 1;
-    }
-
-private:
-    std::string name_;
-    int width_, height_;
-    std::vector<std::uint32_t> pixels_;
-    std::uint64_t id_;
-    mutable int opaque_ = -1;
-};
 
 struct Vertex {
     float x, y;              // stage points

@@ -71,19 +71,21 @@ private:
     std::size_t size_ = 0;
 };
 
-std::shared_ptr<TextureSource> fromSurface(SDL_Surface* loaded, const std::string& name) {
+// A picture SDL_image read, as RGBA words; false (logged) when it cannot.
+bool surfacePixels(SDL_Surface* loaded, const std::string& name, int& w, int& h, std::vector<std::uint32_t>& pixels) {
     if (loaded == nullptr) {
         log::error("cannot read picture {}: {}", name, IMG_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         log::error("cannot convert picture {}: {}", name, SDL_GetError());
-        return nullptr;
+        return false;
     }
-    const int w = rgba->w, h = rgba->h;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    w = rgba->w;
+    h = rgba->h;
+    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
     if (SDL_LockSurface(rgba) == 0) {
         const auto* row = static_cast<const unsigned char*>(rgba->pixels);
         for (int y = 0; y < h; ++y)
@@ -92,19 +94,135 @@ std::shared_ptr<TextureSource> fromSurface(SDL_Surface* loaded, const std::strin
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);
-    return std::make_shared<TextureSource>(name, w, h, std::move(pixels));
+    return true;
+}
+
+// Any picture SDL_image reads, from its bytes.
+bool imagePixels(const void* data, std::size_t size, const std::string& name, int& w, int& h,
+                 std::vector<std::uint32_t>& pixels) {
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        log::error("cannot read picture {}: the file is too large", name);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (rw == nullptr) {
+        log::error("cannot read picture {}: {}", name, SDL_GetError());
+        return false;
+    }
+    return surfacePixels(IMG_Load_RW(rw, 1), name, w, h, pixels);
+}
+
+// Rows of this many pixels at most are read again at a time.
+constexpr std::size_t kBandPixels = std::size_t{1} << 18;
+
+// Reads the picture file at path again, band by band (ours), or whole (any other).
+PixelReread rereadFile(std::string path) {
+    return [path = std::move(path)](int width, int height, const PixelBand& take) {
+        FileBytes bytes;
+        std::string error;
+        if (bytes.open(path, error)) {
+            if (pix::looksLikePix(bytes.data(), bytes.size())) {
+                pix::Decoder d(bytes.data(), bytes.size());
+                if (d.start(error) && (d.width() != width || d.height() != height))
+                    error = "it is " + std::to_string(d.width()) + " x " + std::to_string(d.height()) + " now";
+                if (error.empty()) {
+                    const int rows = std::max(1, static_cast<int>(kBandPixels / static_cast<std::size_t>(width)));
+                    std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+                    for (int y = 0; y < height && error.empty(); y += rows) {
+                        const int n = std::min(rows, height - y);
+                        if (d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error))
+                            take(y, n, band.data());
+                    }
+                }
+            } else {
+                int w = 0, h = 0;
+                std::vector<std::uint32_t> px;
+                if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) return false;
+                if (w != width || h != height) error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " now";
+                else take(0, h, px.data());
+            }
+        }
+        if (error.empty()) return true;
+        log::error("cannot read picture {} again: {}", path, error);
+        return false;
+    };
 }
 }  // namespace
 
-TextureSource::TextureSource(std::string name, int width, int height, std::vector<std::uint32_t> rgba)
+TextureSource::TextureSource(std::string name, int width, int height, std::vector<std::uint32_t> rgba,
+                             PixelReread reread)
     : name_(std::move(name)), width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
-      pixels_(std::move(rgba)), id_(g_nextSourceId++) {
+      pixels_(std::move(rgba)), reread_(std::move(reread)), id_(g_nextSourceId++) {
     const std::size_t want = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (pixels_.size() != want) {
         // A renderer reads width x height words: never hand it a shorter buffer.
         log::error("picture {}: {} pixels given for {} x {}", name_, pixels_.size(), width_, height_);
         pixels_.resize(want, 0u);
     }
+}
+
+TextureSource::TextureSource(InFile, std::string name, int width, int height, PixelReread reread)
+    : name_(std::move(name)), width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
+      reread_(std::move(reread)), dropped_(true), id_(g_nextSourceId++) {
+    if (!reread_) {
+        dropped_ = false;
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
+    }
+}
+
+const std::vector<std::uint32_t>& TextureSource::pixels() const {
+    if (dropped_) {
+        std::vector<std::uint32_t> all(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+        readBands([&](int row, int rows, const std::uint32_t* words) {
+            std::memcpy(all.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_), words,
+                        static_cast<std::size_t>(rows) * static_cast<std::size_t>(width_) * 4);
+        });
+        pixels_ = std::move(all);
+        dropped_ = false;
+    }
+    return pixels_;
+}
+
+void TextureSource::readBands(const PixelBand& take) const {
+    const auto w = static_cast<std::size_t>(width_);
+    if (!dropped_) {
+        if (!pixels_.empty()) take(0, height_, pixels_.data());
+        return;
+    }
+    // Rows handed on must be the picture's, in order, every one of them.
+    int next = 0;
+    bool opaque = true;
+    const bool ok = reread_(width_, height_, [&](int row, int rows, const std::uint32_t* words) {
+        if (row != next || rows <= 0 || rows > height_ - row) return;
+        opaque = opaque && std::all_of(words, words + static_cast<std::size_t>(rows) * w,
+                                       [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+        take(row, rows, words);
+        next = row + rows;
+    });
+    if (ok && next == height_) {
+        opaque_ = opaque ? 1 : 0;
+        return;
+    }
+    log::error("picture {}: its pixels could not be read again; drawing the checker", name_);
+    const std::shared_ptr<TextureSource> c = checker(name_, width_, height_, 8);
+    opaque_ = 1;
+    if (height_ > 0) take(0, height_, c->pixels_.data());
+}
+
+bool TextureSource::dropPixels() const {
+    if (!reread_ || dropped_) return dropped_;
+    opaque();
+    std::vector<std::uint32_t>().swap(pixels_);
+    dropped_ = true;
+    return true;
+}
+
+bool TextureSource::opaque() const {
+    if (opaque_ < 0) {
+        if (dropped_) readBands([](int, int, const std::uint32_t*) {});
+        else opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    }
+    return opaque_ == 1;
 }
 
 Texture::Texture(std::shared_ptr<const TextureSource> source, TexRegion region, std::optional<TexRegion> frame,
@@ -187,26 +305,18 @@ std::shared_ptr<TextureSource> loadTextureSource(const std::string& path) { retu
 
 std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
                                                            const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
     if (pix::looksLikePix(data, size)) {
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> pixels;
         std::string error;
         if (!pix::decode(data, size, w, h, pixels, error)) {
             log::error("cannot read picture {}: {}", name, error);
             return nullptr;
         }
-        return std::make_shared<TextureSource>(name, w, h, std::move(pixels));
-    }
-    if (size > static_cast<std::size_t>(INT32_MAX)) {
-        log::error("cannot read picture {}: the file is too large", name);
+    } else if (!imagePixels(data, size, name, w, h, pixels)) {
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (rw == nullptr) {
-        log::error("cannot read picture {}: {}", name, SDL_GetError());
-        return nullptr;
-    }
-    return fromSurface(IMG_Load_RW(rw, 1), name);
+    return std::make_shared<TextureSource>(name, w, h, std::move(pixels));
 }
 
 namespace {
@@ -218,23 +328,28 @@ public:
     bool readSome(std::size_t pixels) override {
         if (!opened_) open();
         if (!decoder_ || decoder_->done()) return true;
-        if (!decoder_->advance(pixels, error_)) {
+        if (!decoder_->check(pixels, error_)) {
             decoder_.reset();
             return true;
         }
         return decoder_->done();
     }
 
+    // Our own file is only checked: its pixels are read when first asked for. Any other picture
+    // is read now; both are read again from the file once given up.
     std::shared_ptr<TextureSource> finish() override {
         if (!opened_) open();
-        if (decoder_ && !decoder_->done() && !decoder_->advance(std::size_t(-1), error_)) decoder_.reset();
+        if (decoder_ && !decoder_->done() && !decoder_->check(std::size_t(-1), error_)) decoder_.reset();
         if (!error_.empty()) {
             log::error("cannot read picture {}: {}", path_, error_);
             return nullptr;
         }
-        if (!decoder_) return loadTextureSourceFromMemory(bytes_.data(), bytes_.size(), path_);
-        const int w = decoder_->width(), h = decoder_->height();
-        return std::make_shared<TextureSource>(path_, w, h, decoder_->takePixels());
+        if (decoder_) return std::make_shared<TextureSource>(TextureSource::InFile{}, path_, decoder_->width(),
+                                                                 decoder_->height(), rereadFile(path_));
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+        if (!imagePixels(bytes_.data(), bytes_.size(), path_, w, h, pixels)) return nullptr;
+        return std::make_shared<TextureSource>(path_, w, h, std::move(pixels), rereadFile(path_));
     }
 
 private:

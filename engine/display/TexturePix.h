@@ -108,42 +108,70 @@ public:
         if (!readSize(begin_, static_cast<std::size_t>(end_ - begin_), width_, height_, error)) return false;
         total_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         p_ = begin_ + kHeaderBytes;
-        pixels_.reserve(total_);
         return true;
     }
 
-    // Decodes at least `budget` more pixels (whole packets), or the rest.
+    // Decodes at least `budget` more pixels (whole packets), or the rest, into its own buffer.
     bool advance(std::size_t budget, std::string& error) {
-        const std::size_t want = done_ + std::min(total_ - done_, std::max<std::size_t>(budget, 1));
-        if (pixels_.size() < want) pixels_.resize(want);
-        while (done_ < want) {
-            if (end_ - p_ < 4) {
-                error = "the data ends after " + std::to_string(done_) + " of " + std::to_string(total_) + " pixels";
-                return false;
+        if (pixels_.size() < total_) pixels_.resize(total_);
+        return walk(pixels_.data() + done_, want(budget), false, error);
+    }
+    // As advance, but only checks them: nothing is kept.
+    bool check(std::size_t budget, std::string& error) { return walk(nullptr, want(budget), false, error); }
+    // Decodes exactly the next `count` pixels (or the rest) to out.
+    bool next(std::uint32_t* out, std::size_t count, std::string& error) {
+        return walk(out, done_ + std::min(total_ - done_, count), true, error);
+    }
+
+    bool done() const { return total_ > 0 && done_ == total_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels advance() read so far (all of them once done()).
+    std::vector<std::uint32_t> takePixels() {
+        pixels_.resize(std::min(pixels_.size(), done_));
+        return std::move(pixels_);
+    }
+
+private:
+    std::size_t want(std::size_t budget) const { return done_ + std::min(total_ - done_, std::max<std::size_t>(budget, 1)); }
+
+    // Reads on until pixel `until` (to the end of its packet unless `exact`), writing the pixels
+    // to out (null: only checking them).
+    bool walk(std::uint32_t* out, std::size_t until, bool exact, std::string& error) {
+        while (done_ < until) {
+            if (left_ == 0) {
+                if (end_ - p_ < 4) {
+                    error = "the data ends after " + std::to_string(done_) + " of " + std::to_string(total_) + " pixels";
+                    return false;
+                }
+                const std::uint32_t head = readU32(p_);
+                const std::size_t count = head & ~kRunBit;
+                if (count == 0 || count > total_ - done_) {
+                    error = "a packet of " + std::to_string(count) + " pixels at pixel " + std::to_string(done_);
+                    return false;
+                }
+                run_ = (head & kRunBit) != 0;
+                const std::size_t bytes = run_ ? 4 : 4 * count;
+                if (static_cast<std::size_t>(end_ - p_ - 4) < bytes) {
+                    error = "the data ends inside a packet at pixel " + std::to_string(done_);
+                    return false;
+                }
+                p_ += 4;
+                if (run_) {
+                    std::memcpy(&value_, p_, 4);
+                    p_ += 4;
+                }
+                left_ = count;
             }
-            const std::uint32_t head = readU32(p_);
-            const std::size_t count = head & ~kRunBit;
-            if (count == 0 || count > total_ - done_) {
-                error = "a packet of " + std::to_string(count) + " pixels at pixel " + std::to_string(done_);
-                return false;
+            const std::size_t n = exact ? std::min(left_, until - done_) : left_;
+            if (out != nullptr) {
+                if (run_) std::fill_n(out, n, value_);
+                else std::memcpy(out, p_, 4 * n);
+                out += n;
             }
-            const bool run = (head & kRunBit) != 0;
-            const std::size_t bytes = run ? 4 : 4 * count;
-            if (static_cast<std::size_t>(end_ - p_ - 4) < bytes) {
-                error = "the data ends inside a packet at pixel " + std::to_string(done_);
-                return false;
-            }
-            p_ += 4;
-            if (pixels_.size() < done_ + count) pixels_.resize(done_ + count);
-            if (run) {
-                std::uint32_t v;
-                std::memcpy(&v, p_, 4);
-                std::fill_n(pixels_.data() + done_, count, v);
-            } else {
-                std::memcpy(pixels_.data() + done_, p_, bytes);
-            }
-            done_ += count;
-            p_ += bytes;
+            if (!run_) p_ += 4 * n;
+            left_ -= n;
+            done_ += n;
         }
         if (done_ == total_ && p_ != end_) {
             error = std::to_string(end_ - p_) + " bytes after the last pixel";
@@ -152,18 +180,15 @@ public:
         return true;
     }
 
-    bool done() const { return total_ > 0 && done_ == total_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // The pixels read so far (all of them once done()).
-    std::vector<std::uint32_t> takePixels() { return std::move(pixels_); }
-
-private:
     const unsigned char* begin_;
     const unsigned char* p_;
     const unsigned char* end_;
     int width_ = 0, height_ = 0;
     std::size_t total_ = 0, done_ = 0;
+    // The packet being read: pixels left of it, whether a run, the run's pixel.
+    std::size_t left_ = 0;
+    bool run_ = false;
+    std::uint32_t value_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 

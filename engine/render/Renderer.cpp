@@ -35,10 +35,11 @@ bool coversStage(const DrawList& list, const int* idx) {
 std::size_t firstShownBatch(const DrawList& list) {
     for (std::size_t k = list.batches.size(); k-- > 0;) {
         const DrawBatch& b = list.batches[k];
-        if (!batchDraws(b, list) || b.clipped || b.blend != Blend::Normal || !b.source || !b.source->opaque()) continue;
+        if (!batchDraws(b, list) || b.clipped || b.blend != Blend::Normal || !b.source) continue;
         if (b.indexCount % 6 != 0) continue;
+        // whether the picture is opaque is asked last: it may have to be read for that
         for (std::uint32_t i = 0; i < b.indexCount; i += 6)
-            if (coversStage(list, list.indices.data() + b.firstIndex + i)) return k;
+            if (coversStage(list, list.indices.data() + b.firstIndex + i) && b.source->opaque()) return k;
     }
     return 0;
 }

@@ -54,7 +54,7 @@ struct Sprite {
 };
 // Sprites are made for sizes asked for twice (moving, growing things are not kept), up to these.
 constexpr std::size_t kMaxSprites = 4096;
-constexpr std::int64_t kMaxSpritePixels = 4 << 20;
+constexpr std::int64_t kMaxSpritePixels = 2 << 20;  // 8 MB
 constexpr int kSpriteKeepFrames = 90;
 
 // One upright quad of a batch, as SDL's software renderer would copy it.
@@ -105,10 +105,6 @@ int toPixel(float v, int limit) {
 
 SDL_BlendMode sdlBlend(Blend b) { return b == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
-bool allOpaque(const std::vector<std::uint32_t>& rgba) {
-    return std::all_of(rgba.begin(), rgba.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-}
-
 // Every vertex of the batch at full alpha.
 bool batchOpaque(const DrawBatch& b, const DrawList& list) {
     const int* idx = list.indices.data() + b.firstIndex;
@@ -119,13 +115,21 @@ bool batchOpaque(const DrawBatch& b, const DrawList& list) {
     return true;
 }
 
-// The 32-bit format the renderer likes best for textures; RGBA32 when it names none.
-Uint32 preferredFormat(SDL_Renderer* r) {
+// The 32-bit format of the textures: the pictures' own (RGBA32) on a GPU that takes it, so that
+// nothing is converted; else, and on the software path (whose copies are fastest in its first
+// format), the first the renderer names with alpha in its top byte; RGBA32 when it names none.
+Uint32 preferredFormat(SDL_Renderer* r, bool software) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
+        if (!software)
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+                if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
         for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
             const Uint32 f = info.texture_formats[i];
-            if (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f))
+            int bpp = 0;
+            Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+            if (SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_FOURCC(f) &&
+                SDL_PixelFormatEnumToMasks(f, &bpp, &rm, &gm, &bm, &am) == SDL_TRUE && am == 0xFF000000u)
                 return f;
         }
     }
@@ -142,10 +146,8 @@ struct SdlRenderer::Impl {
     std::unordered_map<std::uint64_t, CachedTexture> textures;
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
     std::int64_t spritePixels = 0;
-    std::vector<std::uint32_t> spritePixelsScratch;
     std::vector<int> run;  // indices of the quads drawn as triangles, in order
     std::vector<SDL_Vertex> scratch;
-    std::vector<std::uint32_t> converted;
     std::int64_t frame = 0;
     int keepFrames = 3600;
     int drawCalls = 0, lastDrawCalls = 0;
@@ -210,68 +212,110 @@ struct SdlRenderer::Impl {
         return c.texture;
     }
 
+    // The picture's pixels into t, band by band as its source hands them on. On the software
+    // path t is a streaming texture, written in place; else each band is converted when the
+    // formats differ and sent on its own.
+    void upload(SDL_Texture* t, const TextureSource& src) {
+        const int w = src.width();
+        void* locked = nullptr;
+        int pitch = 0;
+        if (software && SDL_LockTexture(t, nullptr, &locked, &pitch) != 0) locked = nullptr;
+        std::vector<std::uint32_t> band;
+        src.readBands([&](int row, int rows, const std::uint32_t* words) {
+            if (locked) {
+                SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, words, w * 4, textureFormat,
+                                  static_cast<unsigned char*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch, pitch);
+                return;
+            }
+            const void* data = words;
+            if (textureFormat != SDL_PIXELFORMAT_RGBA32) {
+                band.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
+                SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, words, w * 4, textureFormat, band.data(), w * 4);
+                data = band.data();
+            }
+            const SDL_Rect rect{0, row, w, rows};
+            SDL_UpdateTexture(t, &rect, data, w * 4);
+        });
+        if (locked) SDL_UnlockTexture(t);
+    }
+
+    // Textures of the software path are streaming ones: their pixels can be read back in place
+    // for the copies at drawn sizes, so the picture's own need not be kept.
+    SDL_Texture* create(int w, int h) {
+        return SDL_CreateTexture(r, textureFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                 w, h);
+    }
+
+    // A GPU copy of the picture; the picture's own pixels are given up once it holds them (read
+    // again from the file should they be needed).
     CachedTexture make(const TextureSource& src) {
         CachedTexture c;
         const int w = src.width(), h = src.height();
-        if (w <= 0 || h <= 0 || src.pixels().size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
-            log::warn("texture '{}': {} pixels for {} x {}; not drawn", src.name(), src.pixels().size(), w, h);
+        if (w <= 0 || h <= 0) {
+            log::warn("texture '{}': {} x {} pixels; not drawn", src.name(), w, h);
             return c;
         }
-        SDL_Texture* t = SDL_CreateTexture(r, textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = create(w, h);
         if (!t) {
             log::warn("texture '{}' ({} x {}) could not be made: {}; not drawn", src.name(), w, h, SDL_GetError());
             return c;
         }
-        const void* pixels = src.pixels().data();
-        if (textureFormat != SDL_PIXELFORMAT_RGBA32) {
-            converted.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, src.pixels().data(), w * 4, textureFormat,
-                              converted.data(), w * 4);
-            pixels = converted.data();
-        }
-        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        upload(t, src);
         SDL_SetTextureScaleMode(t, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         c.texture = t;
         c.opaque = src.opaque();
+        src.dropPixels();
         return c;
     }
 
-    // The region src of the picture at dw x dh pixels, sampled as SDL samples a scaled copy.
-    bool makeSprite(const TextureSource& source, const SDL_Rect& src, int dw, int dh, Sprite& sp) {
-        auto& px = spritePixelsScratch;
-        px.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+    // The region src of the picture (read back from its texture) at dw x dh pixels, sampled as
+    // SDL samples a scaled copy.
+    bool makeSprite(SDL_Texture* from, const SDL_Rect& src, int dw, int dh, Sprite& sp) {
+        SDL_Texture* t = create(dw, dh);
+        if (!t) return false;
+        void* inPixels = nullptr;
+        void* outPixels = nullptr;
+        int inPitch = 0, outPitch = 0;
+        if (SDL_LockTexture(t, nullptr, &outPixels, &outPitch) != 0) {
+            SDL_DestroyTexture(t);
+            return false;
+        }
+        if (SDL_LockTexture(from, nullptr, &inPixels, &inPitch) != 0) {
+            SDL_UnlockTexture(t);
+            SDL_DestroyTexture(t);
+            return false;
+        }
         const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dw);
         const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dh);
-        const std::vector<std::uint32_t>& in = source.pixels();
-        const auto sw = static_cast<std::size_t>(source.width());
-        std::uint32_t posy = incy / 2;
-        for (int y = 0; y < dh; ++y, posy += incy) {
-            const std::size_t row = (static_cast<std::size_t>(src.y) + std::min<std::uint32_t>(posy >> 16, src.h - 1)) * sw;
-            std::uint32_t posx = incx / 2;
-            for (int x = 0; x < dw; ++x, posx += incx)
-                px[static_cast<std::size_t>(y) * dw + x] =
-                    in[row + static_cast<std::size_t>(src.x) + std::min<std::uint32_t>(posx >> 16, src.w - 1)];
-        }
-        SDL_Texture* t = SDL_CreateTexture(r, textureFormat, SDL_TEXTUREACCESS_STATIC, dw, dh);
-        if (!t) return false;
-        sp.opaque = allOpaque(px);
+        const auto row = [](void* base, int pitch, int y) {
+            return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(y) * pitch);
+        };
+        // the textures' formats keep alpha in the top byte
+        const auto clearAt = [](std::uint32_t p) { return (p >> 24) == 0; };
+        sp.opaque = true;
         sp.clear.clear();
-        if (!sp.opaque && (dw > kTile || dh > kTile)) {
+        const bool tiled = dw > kTile || dh > kTile;
+        if (tiled) {
             sp.tilesX = (dw + kTile - 1) / kTile;
             sp.tilesY = (dh + kTile - 1) / kTile;
             sp.clear.assign(static_cast<std::size_t>(sp.tilesX) * static_cast<std::size_t>(sp.tilesY), 1);
-            for (int y = 0; y < dh; ++y)
-                for (int x = 0; x < dw; ++x)
-                    if ((px[static_cast<std::size_t>(y) * dw + x] >> 24) != 0)
-                        sp.clear[static_cast<std::size_t>(y / kTile) * sp.tilesX + x / kTile] = 0;
         }
-        const void* data = px.data();
-        if (textureFormat != SDL_PIXELFORMAT_RGBA32) {
-            converted.resize(px.size());
-            SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, px.data(), dw * 4, textureFormat, converted.data(), dw * 4);
-            data = converted.data();
+        std::uint32_t posy = incy / 2;
+        for (int y = 0; y < dh; ++y, posy += incy) {
+            const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
+            std::uint32_t* out = row(outPixels, outPitch, y);
+            std::uint8_t* clearRow = tiled ? sp.clear.data() + static_cast<std::size_t>(y / kTile) * sp.tilesX : nullptr;
+            std::uint32_t posx = incx / 2;
+            for (int x = 0; x < dw; ++x, posx += incx) {
+                const std::uint32_t p = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
+                out[x] = p;
+                if ((p >> 24) != 0xFF) sp.opaque = false;
+                if (clearRow && !clearAt(p)) clearRow[x / kTile] = 0;
+            }
         }
-        SDL_UpdateTexture(t, nullptr, data, dw * 4);
+        SDL_UnlockTexture(from);
+        SDL_UnlockTexture(t);
+        if (sp.opaque) sp.clear.clear();
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         sp.texture = t;
         return true;
@@ -294,7 +338,8 @@ struct SdlRenderer::Impl {
     }
 
     // The copy of q's region at its drawn size, when it is worth keeping; null to scale on the fly.
-    const Sprite* spriteFor(const TextureSource& source, const RectQuad& q, int dw, int dh, SDL_BlendMode mode) {
+    const Sprite* spriteFor(const TextureSource& source, SDL_Texture* tex, const RectQuad& q, int dw, int dh,
+                            SDL_BlendMode mode) {
         // an opaque copy at full alpha needs no blending
         const auto modeFor = [&](const Sprite& sp) {
             return mode == SDL_BLENDMODE_BLEND && sp.opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE : mode;
@@ -313,7 +358,7 @@ struct SdlRenderer::Impl {
                 sp.lastUsed = frame;
                 return nullptr;
             }
-            if (!makeSprite(source, q.src, dw, dh, sp)) return nullptr;
+            if (!makeSprite(tex, q.src, dw, dh, sp)) return nullptr;
             spritePixels += pixels;
         }
         sp.lastUsed = frame;
@@ -366,7 +411,7 @@ struct SdlRenderer::Impl {
             run.clear();
             // SDL copies to whole pixels: the corner and size cut to integers
             const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
-            const Sprite* sprite = dw != q.src.w || dh != q.src.h ? spriteFor(source, q, dw, dh, mode) : nullptr;
+            const Sprite* sprite = dw != q.src.w || dh != q.src.h ? spriteFor(source, tex, q, dw, dh, mode) : nullptr;
             SDL_Texture* from = sprite ? sprite->texture : tex;
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
@@ -418,9 +463,9 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, bool owned) : impl_(std::make_unique<Impl>()) {
     impl_->r = r;
     impl_->owned = owned;
-    impl_->textureFormat = preferredFormat(r);
     SDL_RendererInfo info;
     impl_->software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl_->textureFormat = preferredFormat(r, impl_->software);
     impl_->refreshOutput();
 }
 

@@ -198,6 +198,19 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
             int steps = 0;
             while (!d.done() && steps++ < 1000) ASSERT_TRUE(d.advance(budget, error)) << c.what << ": " << error;
             EXPECT_EQ(d.takePixels(), whole) << c.what << " read " << budget << " at a time";
+            // Exactly that many at a time, packets split between the reads.
+            eng::pix::Decoder banded(file.data(), file.size());
+            ASSERT_TRUE(banded.start(error)) << c.what;
+            std::vector<std::uint32_t> out(whole.size(), 0xDEADBEEFu);
+            for (std::size_t at = 0; at < out.size(); at += budget)
+                ASSERT_TRUE(banded.next(out.data() + at, std::min(budget, out.size() - at), error)) << c.what << ": " << error;
+            EXPECT_TRUE(banded.done()) << c.what;
+            EXPECT_EQ(out, whole) << c.what << " split " << budget << " at a time";
+            // Only checked: the same packets walked, nothing kept.
+            eng::pix::Decoder checked(file.data(), file.size());
+            ASSERT_TRUE(checked.start(error)) << c.what;
+            while (!checked.done() && steps++ < 2000) ASSERT_TRUE(checked.check(budget, error)) << c.what << ": " << error;
+            EXPECT_TRUE(checked.takePixels().empty()) << c.what;
         }
     }
 }
@@ -268,6 +281,8 @@ TEST_F(ShellPictureFolder, APictureIsSizedAtOnceAndReadWhenDrawnOrAheadOfIt) {
     EXPECT_TRUE(box->loaded());
     EXPECT_FALSE(Assets::loadAhead(10));  // nothing left
     ASSERT_NE(box->source(), nullptr);
+    // Read ahead is checked ahead: its pixels are made when first asked for.
+    EXPECT_FALSE(box->source()->holdsPixels());
     EXPECT_EQ(box->source()->pixels(), words(rgba));
     EXPECT_FALSE(box->isPlaceholder());
 
