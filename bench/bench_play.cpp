@@ -17,10 +17,10 @@
 #include <memory>
 #include <new>
 
+#include "bench/alloc_counter.h"
 #include "bench/play_session.h"
 
 namespace {
-std::atomic<std::size_t> g_allocs{0};
 // ORV_ALLOC_TRACE=N: the call stacks of the allocations of N play frames (5 when N is not a
 // number) from the 300th on go to stderr, each address as module+offset (resolve them with
 // addr2line -f -C -i -e <module> <offset>).
@@ -48,25 +48,6 @@ void traceAlloc() {
 }
 }  // namespace
 
-// GCC pairs the replaced operators below with malloc/free and then warns about its own inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every heap allocation of this program.
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    traceAlloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,6 +57,7 @@ using Clock = std::chrono::steady_clock;
 using namespace orv::bench;
 
 void BM_Level8Logic(benchmark::State& state) {
+    orv::bench::g_onAlloc = traceAlloc;
     quiet();
     Session s;
     std::uint32_t seed = 1;
@@ -108,11 +90,11 @@ void BM_Level8Logic(benchmark::State& state) {
             return n > 0 ? static_cast<std::size_t>(n) : std::size_t{5};
         }();
         g_traceOn = playFrames >= 300 && playFrames < 300 + traceFrames;
-        const std::size_t a0 = g_allocs.load(std::memory_order_relaxed);
+        const std::size_t a0 = orv::bench::allocations();
         const auto t0 = Clock::now();
         s.h->step();
         const auto t1 = Clock::now();
-        const std::size_t a1 = g_allocs.load(std::memory_order_relaxed);
+        const std::size_t a1 = orv::bench::allocations();
         g_traceOn = false;
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);

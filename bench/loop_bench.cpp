@@ -8,32 +8,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/runtime/Loop.h"
 #include "engine/runtime/Timer.h"
 #include "engine/tween/Tween.h"
 
-namespace {
-std::atomic<std::size_t> g_allocs{0};
-}  // namespace
-
-// GCC pairs the replaced operators below with malloc/free and then warns about its own inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every heap allocation of this program.
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using orv::bench::allocations;
 
 namespace {
 
@@ -76,12 +56,12 @@ void BM_LoopFrame_1000Tweens_100DelayedCalls(benchmark::State& state) {
     timer.start();
     loop.run(120);  // warm up: every container has grown to its steady size
 
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = allocations();
     for (auto _ : state) {
         loop.step();
         benchmark::ClobberMemory();
     }
-    const std::size_t allocs = g_allocs.load() - before;
+    const std::size_t allocs = allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["live"] = static_cast<double>(eng::tweenCount());

@@ -348,6 +348,7 @@ private:
     bool boosterUsable(int booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
+    void placeTrails(double dx);
     void parkSkullBalls();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);

@@ -426,29 +426,23 @@ void ingamemenuscreens::nextlevel() {
 
 // ---------------------------------------------------------------- pause
 
-void ingamemenuscreens::moveTrailsAway() {
+// The ball's and the skull balls' trails follow them at dx points to the side: far off the
+// stage while play is stopped, beside them in play.
+void ingamemenuscreens::placeTrails(double dx) {
     auto& m = state;
     if (auto* ball = m.ball_mc.get())
         for (auto* t : ingame::mainTrails())
-            if (t) t->setEmitterX(ball->x() + 200072), t->setEmitterY(ball->y() - 230);
+            if (t) t->setEmitterX(ball->x() + dx), t->setEmitterY(ball->y() - 230);
     eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
     eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i)
         if (skulls[i] && trails[i])
-            trails[i]->setEmitterX(skulls[i]->x() + 200072), trails[i]->setEmitterY(skulls[i]->y() - 230);
+            trails[i]->setEmitterX(skulls[i]->x() + dx), trails[i]->setEmitterY(skulls[i]->y() - 230);
 }
 
-void ingamemenuscreens::placeTrailsInPlay() {
-    auto& m = state;
-    if (auto* ball = m.ball_mc.get())
-        for (auto* t : ingame::mainTrails())
-            if (t) t->setEmitterX(ball->x() + 572), t->setEmitterY(ball->y() - 230);
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
-    for (int i = 0; i < 3; ++i)
-        if (skulls[i] && trails[i])
-            trails[i]->setEmitterX(skulls[i]->x() + 572), trails[i]->setEmitterY(skulls[i]->y() - 230);
-}
+void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
+
+void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
     auto& g = InGame::state;

@@ -1,0 +1,32 @@
+#pragma once
+// Counts every heap allocation of the benchmark program that includes this header (include it in
+// one source file of the program only: it replaces the global operators new and delete).
+// g_onAlloc, when set, is called on each allocation (to trace where they come from).
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace orv::bench {
+inline std::atomic<std::size_t> g_allocs{0};
+inline void (*g_onAlloc)() = nullptr;
+inline std::size_t allocations() { return g_allocs.load(std::memory_order_relaxed); }
+
+inline void* countedAlloc(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (g_onAlloc) g_onAlloc();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace orv::bench
+
+// GCC pairs the replaced operators below with malloc/free and then warns about its own inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) { return orv::bench::countedAlloc(n); }
+void* operator new[](std::size_t n) { return orv::bench::countedAlloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
