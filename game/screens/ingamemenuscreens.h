@@ -349,6 +349,8 @@ private:
     void moveTrailsAway();
     void placeTrailsInPlay();
     void placeTrails(double dx);
+    void clearBallColour();
+    void stopTrails();
     void parkSkullBalls();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);

@@ -442,6 +442,27 @@ void ingamemenuscreens::placeTrails(double dx) {
 
 void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
 
+// The ball back to its blue picture with no colour, its small trails hidden.
+void ingamemenuscreens::clearBallColour() {
+    auto& g = InGame::state;
+    auto& m = state;
+    ingame::setBallFrame(BallFrame::Blue);
+    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    g.bcolour = g.colour = BallColour::None;
+}
+
+// The trails moved away and stopped, and the field's edge particles with them.
+void ingamemenuscreens::stopTrails() {
+    auto& g = InGame::state;
+    auto& m = state;
+    moveTrailsAway();
+    for (auto* t : ingame::mainTrails())
+        if (t) t->stop(true);
+    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+        if (t) t->stop(true);
+}
+
 void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
@@ -681,16 +702,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
     };
     if (endGame) r9();
     // R6
-    ingame::setBallFrame(BallFrame::Blue);
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
-    g.bcolour = g.colour = BallColour::None;
+    clearBallColour();
     // R7
-    moveTrailsAway();
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
-        if (t) t->stop(true);
+    stopTrails();
     if (endGame) {
         for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
             if (t) t->stop(true);
@@ -793,16 +807,9 @@ void ingamemenuscreens::nextlevelTapped() {
     // 7.
     if (m.ball_mc) m.ball_mc->setVisible(true);
     if (m.pauseBtn) m.pauseBtn->setVisible(true);
-    ingame::setBallFrame(BallFrame::Blue);
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
-    g.bcolour = g.colour = BallColour::None;
+    clearBallColour();
     // 8.
-    moveTrailsAway();
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
-        if (t) t->stop(true);
+    stopTrails();
     // 9.
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
