@@ -65,6 +65,8 @@ inline constexpr Pt kSettingsHome{297.5, 376.7}, kSettingsParked{-394.05, 376.7}
 inline constexpr Pt kCommunityHome{416.85, 379.7}, kCommunityParked{-267.45, 379.7};
 inline constexpr Pt kOrangeHome{254.35, 2.2}, kOrangeParked{254.35, -237.15};
 inline constexpr double kHalfButtonW = 140.25, kHalfButtonH = 80.75;
+// How far a caption keeps in from the sides of its menu plate.
+inline constexpr double kCaptionSideIn = 8;
 
 // Navigation.
 inline constexpr Pt kBackHome{0.45, 425}, kBackParked{-196.55, 425};

@@ -1,0 +1,462 @@
+// Every screen of the road reads right: at each stop (the start-up, the menus and their side
+// panels, the level-start panel in each of its forms, the booster panels and cards, play, pause
+// and its confirmations, the result, the continue offers, after a Restart) every text the player
+// sees lies inside its box and its button, is not cut off and overlaps no other text (the rules
+// of layout_check.h). A fault names the stop, the two things and their rectangles.
+// ORV_LAYOUT_DIR=DIR keeps a picture of each stop there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/runtime/Input.h"
+#include "game/Savegame.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/gameLogo.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/ingamemenuscreensParts.h"
+#include "game/screens/mainMenu.h"
+#include "tests/game/layout_check.h"
+#include "tests/game/mainroad_steps.h"
+#include "tests/game/screen_stops.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+namespace {
+
+using road::shown;
+
+class ScreenLayout : public ScreenStops {
+protected:
+    // The layout rules at this moment, under the stop's name.
+    void look(const std::string& screen) {
+        const auto f = layout::faults(screen, h);
+        EXPECT_TRUE(f.empty()) << layout::listed(f);
+        ++stops;
+        if (const char* dir = std::getenv("ORV_LAYOUT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            char n[8];
+            std::snprintf(n, sizeof n, "%02d-", stops);
+            h.screenshot((std::filesystem::path(dir) / (::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                         std::string("-") + n + screen + ".png"))
+                             .string());
+        }
+    }
+    // What the player sees of a text (its glyphs) or a picture, on the stage.
+    eng::Rect seen(const eng::DisplayObject* o) {
+        for (const ShownThing& t : h.shownOnStage())
+            if (t.object == o) return t.rect;
+        ADD_FAILURE() << "not on screen";
+        return {};
+    }
+    static std::string rect(const eng::Rect& r) { return layout::rectText(r); }
+    // From a fresh save: level 1 won by the autopilot, the tally, Next: level 2's panel is open.
+    bool toLevelTwoAfterAWin() {
+        if (!road::toMenu(h) || !road::openLevel(h, 1)) return false;
+        Autopilot pilot(h, AutopilotOptions{.seed = 1});
+        InGame* field = h.game().screenInGame.get();
+        for (int f = 0; f < 30 * 360 && !field->levelWon; ++f) pilot.step();
+        h.keyUp(eng::key::Left);
+        h.keyUp(eng::key::Right);
+        return field->levelWon && road::waitForTally(h) && road::nextLevel(h, 1) && panelOpen();
+    }
+
+    int stops = 0;
+};
+
+// ---------------------------------------------------------------- the faults a player met
+
+// Fresh save, level 1 won, Next; on level 2 the Steel Ball's slot, "FREE!", Play, Continue,
+// pause, Restart, Restart: the locks come back on their slots, where they stood the first time.
+TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
+    ASSERT_TRUE(toLevelTwoAfterAWin());
+    h.seconds(1.5);
+    const eng::Rect lock2 = seen(m().boosterlock2.get()), lock3 = seen(m().boosterlock3.get());
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    tap(overlay().buyboostBtn());  // "FREE!"
+    h.seconds(1);
+    playTap();
+    h.seconds(1.5);
+    tap(m().activatebooster1Btn.get());
+    h.seconds(0.6);
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    h.clearMessages();
+    tap(m().restartBtn1.get());
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    // a slot on the open panel: its button's picture centred on its place
+    auto slotRect = [](int k) {
+        const double w = 76.95, hh = 80.55;
+        return eng::Rect{igm::kBoosterX[k] - w / 2, igm::kBoosterOpenY - hh / 2, w, hh};
+    };
+    const struct {
+        const char* name;
+        eng::Image* lock;
+        eng::Rect slot;
+        eng::Rect first;
+    } locks[] = {{"lock 2", m().boosterlock2.get(), slotRect(1), lock2},
+                 {"lock 3", m().boosterlock3.get(), slotRect(2), lock3}};
+    for (const auto& l : locks) {
+        const eng::Rect now = seen(l.lock), slot = l.slot;
+        EXPECT_NEAR(now.x, l.first.x, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
+        EXPECT_NEAR(now.y, l.first.y, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
+        const eng::Rect over = now.intersection(slot);
+        EXPECT_GT(over.width * over.height, 0.9 * slot.width * slot.height)
+            << l.name << " at " << rect(now) << " off its slot " << rect(slot);
+    }
+    // booster 1's stock figure is not under a lock
+    const eng::Rect stock = seen(m().booster1quantity.get());
+    for (const auto& l : locks) EXPECT_TRUE(seen(l.lock).intersection(stock).empty()) << l.name;
+}
+
+// Level 2's first arrival: the unlock card's two lines do not run over the panel's texts.
+TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(2);
+    ASSERT_TRUE(road::openLevel(h, 2));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    ASSERT_EQ(m().tutorialtext1->text(),
+              "Boosts are a great way of helping you complete levels and of course are so much fun!");
+    for (eng::TextField* line : {m().tutorialtext1.get(), m().tutorialtext2.get()})
+        for (eng::TextField* panel :
+             {m().leveltext.get(), m().currentlevelscoretext.get(), m().currentlevelscore.get(), m().booster1quantity.get()})
+            EXPECT_TRUE(seen(line).intersection(seen(panel)).empty())
+                << "\"" << line->text() << "\" " << rect(seen(line)) << " over \"" << panel->text() << "\" "
+                << rect(seen(panel));
+}
+
+// The level-start panel: "Level Score:" on one line, the best score well inside the inset, the
+// title above the inset, and the same layout when the booster panel gives way to it again.
+TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(3);
+    ingame::so().set_tutorialboostcheck(1);
+    ASSERT_TRUE(road::openLevel(h, 3));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    EXPECT_EQ(m().currentlevelscoretext->layout().numLines, 1);
+    const eng::Rect inset = m().levelstartscreendent->boundsInStage();
+    const eng::Rect title = seen(m().leveltext.get()), label = seen(m().currentlevelscoretext.get()),
+                    score = seen(m().currentlevelscore.get());
+    EXPECT_LE(title.bottom(), inset.y) << "title " << rect(title) << ", inset " << rect(inset);
+    EXPECT_GE(inset.bottom() - score.bottom(), 8) << "score " << rect(score) << ", inset " << rect(inset);
+    EXPECT_TRUE(layout::inside(label, inset)) << "label " << rect(label) << ", inset " << rect(inset);
+
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    const struct {
+        const char* name;
+        eng::TextField* text;
+        eng::Rect first;
+        double slack;  // the two places of the title differ by 2.45 points
+    } texts[] = {{"title", m().leveltext.get(), title, 2.5},
+                 {"label", m().currentlevelscoretext.get(), label, 0.5},
+                 {"score", m().currentlevelscore.get(), score, 0.5}};
+    for (const auto& t : texts) {
+        const eng::Rect now = seen(t.text);
+        EXPECT_NEAR(now.x, t.first.x, t.slack) << t.name << " " << rect(now) << ", first " << rect(t.first);
+        EXPECT_NEAR(now.y, t.first.y, t.slack) << t.name << " " << rect(now) << ", first " << rect(t.first);
+        EXPECT_NEAR(now.width, t.first.width, 0.5) << t.name << " " << rect(now) << ", first " << rect(t.first);
+    }
+}
+
+// From level 8 on a run can cost a heart: the heart beside "Play!" leaves its letters clear.
+TEST_F(ScreenLayout, TheHeartCostLeavesPlayReadable) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(9);
+    ingame::so().set_tutorialboostcheck(4);
+    ASSERT_TRUE(road::openLevel(h, 8));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    const eng::Rect heart = seen(overlay().heart()), caption = seen(m().playbtntext.get());
+    EXPECT_EQ(m().playbtntext->text(), "Play!");
+    EXPECT_TRUE(heart.intersection(caption).empty()) << "heart " << rect(heart) << ", \"Play!\" " << rect(caption);
+    const auto f = layout::faults("level 8 start panel", h);
+    EXPECT_TRUE(f.empty()) << layout::listed(f);
+}
+
+// Captions inside their buttons, icons clear of them, "Loading" clear of its bar.
+TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
+    // "Loading" above the bar, every step of the way
+    const eng::DisplayObject* logo = h.game().gamelogo.get();
+    ASSERT_NE(logo, nullptr);
+    const eng::TextField* loading = nullptr;
+    const eng::Image* bar = nullptr;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            for (const ShownThing& t : h.shownOnStage()) {
+                if (t.isText && t.text == "Loading") loading = dynamic_cast<const eng::TextField*>(t.object);
+                if (!t.isText && static_cast<const eng::DisplayObject*>(t.object->parent()) == logo && t.rect.width > 250) bar = dynamic_cast<const eng::Image*>(t.object);
+            }
+            return loading && bar;
+        },
+        30 * 10));
+    EXPECT_LE(seen(loading).bottom(), bar->boundsInStage().y)
+        << "\"Loading\" " << rect(seen(loading)) << ", bar " << rect(bar->boundsInStage());
+
+    ASSERT_TRUE(road::toMenu(h));
+    auto& menu = *h.game().screenmainMenu;
+    auto captionFits = [&](const eng::Button* b, const std::string& where) {
+        const auto f = layout::faults(where, h);
+        for (const std::string& line : f)
+            if (line.find("\"" + b->text() + "\"") != std::string::npos) ADD_FAILURE() << line;
+    };
+    for (const eng::Button* b : {menu.leaderboardBtn.get(), menu.achievementsBtn.get()}) captionFits(b, "main menu");
+
+    auto& cs = *h.game().screencurrency;
+    tap(cs.currencyplus.get());
+    h.seconds(1.5);
+    const eng::Rect gem = seen(cs.buyBtnDiamond[5].get()), free = seen(cs.buyBtn[5]->label());
+    EXPECT_TRUE(gem.intersection(free).empty()) << "diamond " << rect(gem) << ", \"FREE!\" " << rect(free);
+    h.tap(42, 452);
+    h.seconds(1.5);
+
+    // the cards' Continue, the restart confirmation
+    ASSERT_TRUE(road::openLevel(h, 1));
+    ASSERT_TRUE(throughTheMovementTutorial());
+    h.seconds(1);
+    playTap();
+    h.seconds(1);
+    captionFits(m().continueBtn.get(), "colour switch card");
+    continueTap();
+    h.seconds(0.6);
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    captionFits(m().restartBtn1.get(), "restart confirmation");
+
+    // the continue offer's Continue after the last ball
+    tap(m().playonBtn.get());
+    h.seconds(1);
+    ingame::so().set_thelevel(9);
+    loseTheLastBall();
+    captionFits(cs.continueBtn.get(), "another chance");
+}
+
+TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
+    // the splash and each step of the loading bar
+    ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
+    h.seconds(1);
+    look("splash");
+    for (int i = 1; i <= 20 && !h.sent("loadedgame"); ++i) {
+        h.seconds(1);
+        look("start-up, second " + std::to_string(i + 1));
+    }
+    ASSERT_TRUE(h.runUntilLoaded());
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
+    h.seconds(4.5);
+    look("main menu");
+
+    auto& menu = *h.game().screenmainMenu;
+    auto& cs = *h.game().screencurrency;
+    tap(menu.settingsBtn.get());
+    h.seconds(1.2);
+    look("settings");
+    for (eng::Button* b : {menu.MusicBtn.get(), menu.SfxBtn.get(), menu.VibrationBtn.get()}) {
+        tap(b);
+        h.seconds(0.3);
+    }
+    look("settings, all turned off");
+    tap(menu.backBtn.get());
+    h.seconds(1.5);
+
+    tap(cs.heartplus.get());
+    h.seconds(1.5);
+    look("hearts, full");
+    h.tap(42, 452);
+    h.seconds(1.5);
+    tap(cs.currencyplus.get());
+    h.seconds(1.5);
+    look("diamond shop");
+    h.tap(42, 452);
+    h.seconds(1.5);
+
+    // two hearts left: the time to the next one; none left: the buy button too
+    for (int hearts : {2, 0}) {
+        ingame::so().set_heartlives(hearts);
+        h.seconds(1.2);
+        tap(cs.heartplus.get());
+        h.seconds(1.5);
+        look("hearts, " + std::to_string(hearts) + " left");
+        h.tap(42, 452);
+        h.seconds(1.5);
+    }
+
+    ingame::so().set_thelevel(61);
+    mainMenu::state._theworld = 4;
+    tap(menu.playBtn.get());
+    h.seconds(1.2);
+    look("world select");
+    tap(menu.worldBtn[0].get());
+    h.seconds(1.5);
+    look("level select, world 1");
+    tap(menu.backBtn.get());
+    h.seconds(1.5);
+    tap(menu.worldBtn[3].get());
+    h.seconds(1.5);
+    look("level select, world 4");
+}
+
+// A new player's road through level 1 and into level 2, where the Steel Ball is brought in; then
+// a Restart of level 2 from its pause menu.
+TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
+    ASSERT_TRUE(road::toMenu(h));
+    ASSERT_TRUE(road::openLevel(h, 1));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 10));
+    h.seconds(0.8);
+    look("movement tutorial");
+    ASSERT_TRUE(steerUntil(eng::key::Left, "removeleftsidetut"));
+    ASSERT_TRUE(steerUntil(eng::key::Right, "removerightsidetut"));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1);
+    look("level 1 start panel");
+    h.clearMessages();
+    playTap();
+    h.seconds(1);
+    look("colour switch card");
+    continueTap();
+    h.seconds(0.6);
+    look("colour card");
+    ASSERT_TRUE(continueToPlay());
+    look("level 1 in play");
+    tap(m().pauseBtn.get());
+    h.seconds(0.8);
+    look("pause");
+    tap(m().homeBtn.get());
+    h.seconds(0.8);
+    look("quit confirmation");
+    tap(m().playonBtn.get());
+    h.seconds(1);
+    ASSERT_TRUE(win());
+    look("level 1 complete");
+
+    ASSERT_TRUE(road::nextLevel(h, 1));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("Steel Ball unlock card");
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    look("Steel Ball for free");
+    tap(overlay().buyboostBtn());
+    h.seconds(1);
+    look("level 2 start panel after the free Steel Ball");
+    playTap();
+    h.seconds(1.5);
+    look("tap boost to activate");
+    tap(m().activatebooster1Btn.get());
+    h.seconds(0.6);
+    look("the Steel Ball explained");
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    look("restart confirmation");
+    h.clearMessages();
+    tap(m().restartBtn1.get());
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 2 start panel after Restart");
+}
+
+// A player past level 7: the panel with all boosters and the heart cost, a booster's panel with
+// its price, the shop over it, play, the in-play booster menu, a won level with balls left
+// ("Continue!") and the offers after the last ball.
+TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ingame::so().set_booster1activated(0);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 9 start panel, a run costs a heart");
+
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    look("Steel Ball panel");
+    tap(overlay().buyboostBtn());  // no diamonds: the shop
+    h.seconds(1.5);
+    look("shop over the Steel Ball panel");
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    tap(m().activateBtn.get());
+    h.seconds(0.3);
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    look("level 9 start panel again");
+
+    h.clearMessages();
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+    look("level 9 in play");
+    tap(m().activatebooster1Btn.get());  // none left: the in-play booster menu
+    h.seconds(1);
+    look("in-play booster menu");
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+
+    ASSERT_TRUE(win());
+    look("level 9 complete");
+    ASSERT_TRUE(road::nextLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 10 start panel, the run goes on");
+    h.clearMessages();
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+
+    loseTheLastBall();
+    look("another chance");
+    h.tap(488, 412);  // Miss out!
+    h.seconds(1.5);
+    look("last chance");
+    h.tap(488, 412);
+    h.seconds(1.5);
+    look("fail");
+}
+
+// The dialogs that come over a level: the continue offers bought, the video's answers, the
+// end of the last level, the thanks for a rating; then a purchase in the shop.
+TEST_F(ScreenLayout, TheDialogsOverALevel) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ingame::so().set_globalcurrency(40);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+    auto& cs = *h.game().screencurrency;
+    loseTheLastBall();
+    tap(cs.continueBtn.get());  // "Use": 10 diamonds for three balls
+    h.seconds(1.5);
+    look("lives gained");
+    for (const char* id : {"videowatched", "videoerror", "videoaborted", "gamecomplete", "Thanksforrating"}) {
+        h.send(id);
+        h.seconds(1.5);
+        look(id);
+        for (eng::Button* b : {cs.continueBtn.get(), cs.continueBtn1.get()})
+            if (road::takesTouches(b)) {
+                tap(b);
+                break;
+            }
+        h.seconds(1.5);
+    }
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,72 @@
+#pragma once
+// The stops of the road that the screen checks visit (the layout rules, the reference pictures,
+// the tour): a fixture with a booted game and the few steps that lead from stop to stop, by taps
+// where a player would tap. Where a stop needs a moment the road would take minutes to reach (a
+// level won, the last ball lost), the step sets the game's state the way the play field would.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/Input.h"
+#include "game/screens/InGame.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "tests/game/mainroad_steps.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+
+class ScreenStops : public ::testing::Test {
+protected:
+    void tap(const eng::DisplayObject* o) { ASSERT_TRUE(road::tapOn(h, o)) << "not on screen"; }
+    void playTap() { h.tap(390.3, 423.6); }
+    void continueTap() { h.tap(723.5, 445.05); }
+    // Holds an arrow key until the id is sent.
+    bool steerUntil(int key, const std::string& id) {
+        h.keyDown(key);
+        const bool ok = h.stepUntil([&] { return h.sent(id); }, 30 * 8);
+        h.keyUp(key);
+        return ok;
+    }
+    bool panelOpen() { return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15); }
+    // Level 1's movement tutorial steered through, both halves: its start panel opens.
+    bool throughTheMovementTutorial() {
+        return h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 10) &&
+               steerUntil(eng::key::Left, "removeleftsidetut") && steerUntil(eng::key::Right, "removerightsidetut") &&
+               panelOpen();
+    }
+    // A card's Continue, and play goes on.
+    bool continueToPlay() {
+        continueTap();
+        const bool on = h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3);
+        h.seconds(1);
+        return on;
+    }
+    // In play: the pause menu, then its Restart: the confirmation.
+    void pauseAndAskToRestart() {
+        tap(m().pauseBtn.get());
+        h.seconds(0.8);
+        tap(m().restartBtn.get());
+        h.seconds(0.8);
+    }
+    // The last diamond block breaks; the tally counts up and the next-level button comes in.
+    bool win() {
+        InGame::state.diamondblocknumber = 0;
+        return h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 3) && road::waitForTally(h);
+    }
+    // The last ball is lost with diamond blocks left, as the collision rules tell it: the first
+    // continue offer comes in.
+    void loseTheLastBall() {
+        InGame::state.livesball = 0;
+        InGame::state.diamondblocknumber = 4;
+        h.send("Purchaselife");
+        h.send("anstart");
+        h.seconds(1.5);
+    }
+    ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
+    ingamemenuscreens& overlay() { return *h.game().ingamemenu; }
+
+    GameHarness h;
+};
+
+}  // namespace orv::test
