@@ -70,6 +70,58 @@ protected:
     int stops = 0;
 };
 
+// ---------------------------------------------------------------- the check itself
+
+// Each rule on a small made-up screen: what it finds, named with the screen, the things and
+// their rectangles.
+TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
+    eng::Button plate(nullptr);  // the placeholder picture, 32 x 32 at (0, 0)
+    plate.setName("plate");
+    auto text = [](const std::string& t, eng::Rect ink, eng::Rect box, const eng::Button* b = nullptr) {
+        ShownThing s;
+        s.isText = true;
+        s.text = t;
+        s.rect = ink;
+        s.box = box;
+        s.button = b;
+        if (b) s.face = {0, 0, 32, 32};
+        return s;
+    };
+    ShownThing icon;
+    icon.rect = icon.box = {20, 8, 10, 10};
+    icon.button = &plate;
+    icon.face = {0, 0, 32, 32};
+    ShownThing cut = text("Cut", {0, 100, 20, 10}, {0, 100, 20, 10});
+    cut.complete = false;
+    const struct {
+        const char* what;
+        std::vector<ShownThing> screen;
+        std::vector<std::string> found;  // parts of the one fault line
+    } cases[] = {
+        {"two texts overlap", {text("A", {0, 0, 20, 10}, {0, 0, 40, 20}), text("B", {15, 5, 20, 10}, {10, 0, 40, 20})},
+         {"s: text \"A\" (0.0, 0.0 20.0 x 10.0) overlaps text \"B\" (15.0, 5.0 20.0 x 10.0)"}},
+        {"a text out of its box", {text("Wide", {-2, 0, 24, 10}, {0, 0, 20, 10})},
+         {"s: text \"Wide\" (-2.0, 0.0 24.0 x 10.0) runs out of its box (0.0, 0.0 20.0 x 10.0)"}},
+        {"a caption out of its button", {text("Long", {1, 10, 30, 10}, {0, 0, 32, 32}, &plate)},
+         {"runs out of its button plate (0.0, 0.0 32.0 x 32.0)"}},
+        {"a text cut off", {cut}, {"s: text \"Cut\" is cut off"}},
+        {"an icon over its caption", {text("Go", {4, 10, 20, 10}, {0, 0, 32, 32}, &plate), icon},
+         {"covers text \"Go\"", "on button plate"}},
+        {"a label beside its button is held to its box", {text("Home", {0, 40, 30, 10}, {0, 36, 32, 20}, &plate)}, {}},
+        {"a figure on its icon", {text("1", {22, 10, 6, 6}, {20, 8, 10, 10}, &plate), icon}, {}},
+        {"texts that only touch", {text("A", {0, 0, 20, 10}, {0, 0, 20, 10}), text("B", {20, 0, 20, 10}, {20, 0, 20, 10})}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto f = layout::faults("s", c.screen);
+        if (c.found.empty()) {
+            EXPECT_TRUE(f.empty()) << c.what << layout::listed(f);
+            continue;
+        }
+        ASSERT_EQ(f.size(), 1u) << c.what << layout::listed(f);
+        for (const std::string& part : c.found) EXPECT_NE(f[0].find(part), std::string::npos) << c.what << ": " << f[0];
+    }
+}
+
 // ---------------------------------------------------------------- the faults a player met
 
 // Fresh save, level 1 won, Next; on level 2 the Steel Ball's slot, "FREE!", Play, Continue,
@@ -137,12 +189,7 @@ TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
 // The level-start panel: "Level Score:" on one line, the best score well inside the inset, the
 // title above the inset, and the same layout when the booster panel gives way to it again.
 TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
-    ASSERT_TRUE(road::toMenu(h));
-    ingame::so().set_thelevel(3);
-    ingame::so().set_tutorialboostcheck(1);
-    ASSERT_TRUE(road::openLevel(h, 3));
-    ASSERT_TRUE(panelOpen());
-    h.seconds(1.5);
+    ASSERT_TRUE(levelThreesPanel());
     EXPECT_EQ(m().currentlevelscoretext->layout().numLines, 1);
     const eng::Rect inset = m().levelstartscreendent->boundsInStage();
     const eng::Rect title = seen(m().leveltext.get()), label = seen(m().currentlevelscoretext.get()),
@@ -250,7 +297,7 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     look("splash");
     for (int i = 1; i <= 20 && !h.sent("loadedgame"); ++i) {
         h.seconds(1);
-        look("start-up, second " + std::to_string(i + 1));
+        look("start-up, " + std::to_string(i) + " s after the splash");
     }
     ASSERT_TRUE(h.runUntilLoaded());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
@@ -259,26 +306,18 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
 
     auto& menu = *h.game().screenmainMenu;
     auto& cs = *h.game().screencurrency;
-    tap(menu.settingsBtn.get());
-    h.seconds(1.2);
-    look("settings");
-    for (eng::Button* b : {menu.MusicBtn.get(), menu.SfxBtn.get(), menu.VibrationBtn.get()}) {
-        tap(b);
-        h.seconds(0.3);
-    }
-    look("settings, all turned off");
+    sidePanelsAndSelects([&](const std::string& name) {
+        look(name);
+        if (name != "settings") return;
+        for (eng::Button* b : {menu.MusicBtn.get(), menu.SfxBtn.get(), menu.VibrationBtn.get()}) {
+            tap(b);
+            h.seconds(0.3);
+        }
+        look("settings, all turned off");
+    });
     tap(menu.backBtn.get());
     h.seconds(1.5);
-
-    tap(cs.heartplus.get());
-    h.seconds(1.5);
-    look("hearts, full");
-    h.tap(42, 452);
-    h.seconds(1.5);
-    tap(cs.currencyplus.get());
-    h.seconds(1.5);
-    look("diamond shop");
-    h.tap(42, 452);
+    tap(menu.backBtn.get());
     h.seconds(1.5);
 
     // two hearts left: the time to the next one; none left: the buy button too
@@ -296,12 +335,7 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     mainMenu::state._theworld = 4;
     tap(menu.playBtn.get());
     h.seconds(1.2);
-    look("world select");
-    tap(menu.worldBtn[0].get());
-    h.seconds(1.5);
-    look("level select, world 1");
-    tap(menu.backBtn.get());
-    h.seconds(1.5);
+    look("world select, every world open");
     tap(menu.worldBtn[3].get());
     h.seconds(1.5);
     look("level select, world 4");
@@ -311,27 +345,7 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
 // a Restart of level 2 from its pause menu.
 TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     ASSERT_TRUE(road::toMenu(h));
-    ASSERT_TRUE(road::openLevel(h, 1));
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 10));
-    h.seconds(0.8);
-    look("movement tutorial");
-    ASSERT_TRUE(steerUntil(eng::key::Left, "removeleftsidetut"));
-    ASSERT_TRUE(steerUntil(eng::key::Right, "removerightsidetut"));
-    ASSERT_TRUE(panelOpen());
-    h.seconds(1);
-    look("level 1 start panel");
-    h.clearMessages();
-    playTap();
-    h.seconds(1);
-    look("colour switch card");
-    continueTap();
-    h.seconds(0.6);
-    look("colour card");
-    ASSERT_TRUE(continueToPlay());
-    look("level 1 in play");
-    tap(m().pauseBtn.get());
-    h.seconds(0.8);
-    look("pause");
+    ASSERT_TRUE(levelOneAsANewPlayer([&](const std::string& name) { look(name); }));
     tap(m().homeBtn.get());
     h.seconds(0.8);
     look("quit confirmation");

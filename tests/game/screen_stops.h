@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/Input.h"
 #include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/mainMenu.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
@@ -62,6 +67,67 @@ protected:
         h.send("Purchaselife");
         h.send("anstart");
         h.seconds(1.5);
+    }
+    // From the main menu at rest: the settings, the hearts, the diamond shop, the world select
+    // and world 1's level select, calling stop at each with its name; the level select stays open.
+    void sidePanelsAndSelects(const std::function<void(const std::string&)>& stop) {
+        auto& menu = *h.game().screenmainMenu;
+        auto& cs = *h.game().screencurrency;
+        tap(menu.settingsBtn.get());
+        h.seconds(1.2);
+        stop("settings");
+        tap(menu.backBtn.get());
+        h.seconds(1.5);
+        for (auto [plus, name] : {std::pair{cs.heartplus.get(), "hearts"}, std::pair{cs.currencyplus.get(), "shop"}}) {
+            tap(plus);
+            h.seconds(1.5);
+            stop(name);
+            h.tap(42, 452);  // the back arrow
+            h.seconds(1.5);
+        }
+        tap(menu.playBtn.get());
+        h.seconds(1.2);
+        stop("world-select");
+        tap(menu.worldBtn[0].get());
+        h.seconds(1.5);
+        stop("level-select");
+    }
+    // From the main menu at rest, as a new player: level 1's movement tutorial, its start panel,
+    // the two colour cards, play (the ball steered left for a second) and the pause menu, calling
+    // stop at each with its name; the pause menu stays open. False when the road broke off.
+    bool levelOneAsANewPlayer(const std::function<void(const std::string&)>& stop) {
+        if (!road::openLevel(h, 1) || !h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 10)) return false;
+        h.seconds(0.8);
+        stop("movement-tutorial");
+        if (!steerUntil(eng::key::Left, "removeleftsidetut") || !steerUntil(eng::key::Right, "removerightsidetut") ||
+            !panelOpen())
+            return false;
+        h.seconds(1);
+        stop("level-start-panel");
+        playTap();
+        h.seconds(1);
+        stop("colour-switch-card");
+        continueTap();
+        h.seconds(0.6);
+        stop("colour-card");
+        if (!continueToPlay()) return false;
+        h.keyDown(eng::key::Left);
+        h.seconds(1);
+        h.keyUp(eng::key::Left);
+        stop("level-1-in-play");
+        if (!road::tapOn(h, m().pauseBtn.get())) return false;
+        h.seconds(0.8);
+        stop("pause");
+        return true;
+    }
+    // A player who has reached level 3 with the Steel Ball open: level 3's start panel, at rest.
+    bool levelThreesPanel() {
+        if (!road::toMenu(h)) return false;
+        ingame::so().set_thelevel(3);
+        ingame::so().set_tutorialboostcheck(1);
+        if (!road::openLevel(h, 3) || !panelOpen()) return false;
+        h.seconds(1.5);
+        return true;
     }
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
     ingamemenuscreens& overlay() { return *h.game().ingamemenu; }
