@@ -83,6 +83,9 @@ struct Box {
 };
 inline constexpr Box kCardLine1{20, 266, 760, 28.4};
 inline constexpr Box kCardLine2{250, 292, 300, 28.4};
+// A block card's line across the top of the field; the long ones span the stage.
+inline constexpr Box kBlockCardLine{160, 90, 480, 28.4};
+inline constexpr Box kBlockCardLineWide{0, 90, 800, 28.4};
 inline constexpr Place kCloseOnPanel{493.2, 88.75};
 // How far a caption keeps in from the rounded ends of its pill button.
 inline constexpr double kCaptionSideIn = 10;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,6 +57,16 @@ protected:
         return {};
     }
     static std::string rect(const eng::Rect& r) { return layout::rectText(r); }
+    // A card's line (the card text field faded in) reads across the top of the field.
+    void cardLineShown(const std::string& card) {
+        for (eng::TextField* t : {m().tutorialtext1.get(), m().tutorialtext2.get()}) {
+            if (t->alpha() < 0.9) continue;
+            const eng::Rect r = seen(t);
+            EXPECT_TRUE(r.y > 60 && r.bottom() < 140 && r.width > 0) << card << ": \"" << t->text() << "\" at " << rect(r);
+            return;
+        }
+        ADD_FAILURE() << card << ": no line shown";
+    }
     // From a fresh save: level 1 won by the autopilot, the tally, Next: level 2's panel is open.
     bool toLevelTwoAfterAWin() {
         if (!road::toMenu(h) || !road::openLevel(h, 1)) return false;
@@ -351,6 +362,18 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     look("quit confirmation");
     tap(m().playonBtn.get());
     h.seconds(1);
+    // the ball steered towards the skulls: their card; then no colour block left: the diamonds' card
+    ASSERT_TRUE(steerUntil(eng::key::Left, "deathblocktut"));
+    h.seconds(1);
+    look("skull card");
+    cardLineShown("skull card");
+    ASSERT_TRUE(continueToPlay());
+    InGame::state.colourblocknumber = 0;
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("diamondblocktut"); }, 30 * 2));
+    h.seconds(1);
+    look("diamond card");
+    cardLineShown("diamond card");
+    ASSERT_TRUE(continueToPlay());
     ASSERT_TRUE(win());
     look("level 1 complete");
 
@@ -438,6 +461,74 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     h.tap(488, 412);
     h.seconds(1.5);
     look("fail");
+}
+
+// The Multi Ball's and the Fire Ball's unlock cards on levels 4 and 6, their free booster and its
+// tutorial in play.
+TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
+    ASSERT_TRUE(road::toMenu(h));
+    const std::array<eng::Button*, 3> slots{m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
+    const std::array<eng::Button*, 3> inPlay{m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
+                                             m().activatebooster3Btn.get()};
+    for (int k : {2, 3}) {
+        const int level = 2 * k;  // 4 and 6
+        ingame::so().set_thelevel(level);
+        ingame::so().set_tutorialboostcheck(k - 1);
+        ingame::so().set_tutorialdone(k - 1);
+        ASSERT_TRUE(road::openLevel(h, level));
+        ASSERT_TRUE(panelOpen());
+        h.seconds(1.5);
+        const std::string booster = k == 2 ? "Multi Ball" : "Fire Ball";
+        look(booster + " unlock card");
+        tap(slots[static_cast<std::size_t>(k - 1)]);
+        h.seconds(0.6);
+        look(booster + " for free");
+        tap(overlay().buyboostBtn());
+        h.seconds(1);
+        playTap();
+        h.seconds(1.5);
+        look(booster + ": tap boost to activate");
+        tap(inPlay[static_cast<std::size_t>(k - 1)]);
+        h.seconds(0.6);
+        look(booster + " explained");
+        ASSERT_TRUE(continueToPlay());
+        ASSERT_TRUE(endGameForTheMenu());
+    }
+}
+
+// The block cards: level 5's three (red switch, keys, locks), level 7's control switch, and the
+// cards play brings up once (the special lock in the way, the skull ball).
+TEST_F(ScreenLayout, TheBlockCards) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    for (int level : {5, 7}) {
+        ingame::so().set_thelevel(level);
+        ASSERT_TRUE(road::openLevel(h, level));
+        ASSERT_TRUE(panelOpen());
+        h.seconds(1.5);
+        playTap();
+        h.seconds(1);
+        for (int card = 1; card <= (level == 5 ? 3 : 1) && !h.sent("myfunction"); ++card) {
+            const std::string name = "level " + std::to_string(level) + " card " + std::to_string(card);
+            look(name);
+            cardLineShown(name);
+            continueTap();
+            h.seconds(0.6);
+        }
+        ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+        h.seconds(1);
+        if (level == 5) {
+            ASSERT_TRUE(endGameForTheMenu());
+        }
+    }
+    for (const char* id : {"Speciallockblocktut", "Deathblocktut"}) {
+        h.send(id);
+        h.seconds(1);
+        look(id);
+        cardLineShown(id);
+        ASSERT_TRUE(continueToPlay()) << id;
+    }
 }
 
 // The dialogs that come over a level: the continue offers bought, the video's answers, the

@@ -129,6 +129,16 @@ protected:
         h.seconds(1.5);
         return true;
     }
+    // In play: the pause menu's Home, then End Game: back to the main menu at rest.
+    bool endGameForTheMenu() {
+        if (!road::tapOn(h, m().pauseBtn.get())) return false;
+        h.seconds(0.8);
+        if (!road::tapOn(h, m().homeBtn.get())) return false;
+        h.seconds(0.8);
+        if (!road::tapOn(h, m().homeBtn1.get())) return false;
+        return h.stepUntil([&] { return road::takesTouches(h.game().screenmainMenu->playBtn.get()); }, 30 * 10) &&
+               (h.seconds(4), true);
+    }
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
     ingamemenuscreens& overlay() { return *h.game().ingamemenu; }
 

@@ -419,12 +419,18 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
         const eng::Matrix toStage = o->transformationTo(nullptr);
         if (auto* f = dynamic_cast<const eng::TextField*>(o)) {
             const eng::Rect ink = f->textBounds();
-            if (ink.empty()) return;
             t.isText = true;
             t.text = f->text();
-            t.rect = toStage.applyBounds(ink);
             t.box = toStage.applyBounds({0, 0, f->boxWidth(), f->boxHeight()});
             t.complete = f->layout().complete;
+            if (ink.empty()) {
+                // a text folded away shows nothing; one with a box that holds none of it is cut off
+                if (t.text.empty() || t.complete || f->boxWidth() <= 0 || f->boxHeight() <= 0 || !meets(t.box)) return;
+                t.rect = {t.box.x, t.box.y, 0, 0};
+                out.push_back(std::move(t));
+                return;
+            }
+            t.rect = toStage.applyBounds(ink);
         } else if (dynamic_cast<const eng::Image*>(o)) {
             t.rect = t.box = o->boundsInStage();
         } else {

@@ -147,7 +147,8 @@ public:
     // The texts with glyphs and the pictures now on the stage (shown, at least minAlpha with
     // their parents, meeting the stage), in drawing order; a button's own picture is its face,
     // not a picture of its own. A text wholly under an opaque picture drawn later (not a dimmer
-    // over the whole stage) is left out.
+    // over the whole stage) is left out; one whose box holds none of its lines is listed cut
+    // off, with no glyphs.
     std::vector<ShownThing> shownOnStage(double minAlpha = 0.05) const;
 
     // Names of Game's children, in drawing order.
