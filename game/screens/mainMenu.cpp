@@ -266,8 +266,8 @@ void mainMenu::drawScreen2() {
         cell->setPosition(kCellParkX, kCellY[row]);
         addChild(cell.get());
         levelBtn[i - 1] = std::move(cell);
-        auto num = text(50, 73.7, std::to_string(i), 50);
-        num->setAutoScale(true);  // two digits shrink to the box
+        auto num = text(kNumBoxW, kNumBoxH, std::to_string(i), 50);
+        num->setAutoScale(true);
         num->setPosition(kNumParkX, kNumY[row]);
         num->setTouchable(false);
         addChild(num.get());

@@ -350,6 +350,17 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     tap(menu.worldBtn[3].get());
     h.seconds(1.5);
     look("level select, world 4");
+    // each level's number in the middle of its cell, one size for one and two digits
+    const double size = menu.levelnum[0]->layout().fontSize;
+    for (int i = 0; i < 15; ++i) {
+        const eng::Rect cell = menu.levelBtn[static_cast<std::size_t>(i)]->boundsInStage();
+        const eng::Rect number = seen(menu.levelnum[static_cast<std::size_t>(i)].get());
+        EXPECT_TRUE(layout::inside(number, layout::inset(cell, 8, 8), 0, 0))
+            << "level " << i + 1 << ": number " << rect(number) << " near the edge of its cell " << rect(cell);
+        EXPECT_NEAR(number.y + number.height / 2, cell.y + cell.height / 2, 5)
+            << "level " << i + 1 << ": number " << rect(number) << ", cell " << rect(cell);
+        EXPECT_EQ(menu.levelnum[static_cast<std::size_t>(i)]->layout().fontSize, size) << "level " << i + 1;
+    }
 }
 
 // A new player's road through level 1 and into level 2, where the Steel Ball is brought in; then
