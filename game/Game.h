@@ -116,7 +116,6 @@ private:
     void createLevels(int from, int to);
     void readAhead();
     void writeDateRecords();
-    void readDateRecords();
 
     bool started_ = false;
 };

@@ -437,9 +437,8 @@ void InGame::initialize() {
     for (int i = 0; i < 3; ++i) {
         if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, 41.9}});
     }
-    ingame::setBallFrame(BallFrame::Blue);
-    if (m.keyimage) m.keyimage->setY(-91.65);
-    s.colour = s.bcolour = BallColour::Blue;
+    ballToBlue();
+    if (m.keyimage) m.keyimage->setY(ingamemenuscreens::kKeyParkedY);
     s.incscore = 0;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.timebonusnumber = 0;

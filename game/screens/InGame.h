@@ -57,6 +57,7 @@ inline constexpr double kSeconds = 360;
 inline constexpr double kThreeStars = 275.38;  // x at or above: three stars
 inline constexpr double kTwoStars = 245.44;    // x at or above: two stars
 inline constexpr double kWidth = 122.8;
+inline constexpr double kY = 50.85;
 // Stars earned with the bar at x.
 inline int starsAt(double x) { return x >= kThreeStars ? 3 : (x >= kTwoStars ? 2 : 1); }
 // The length of the bar that shows through its window with its left edge at x.
@@ -65,6 +66,16 @@ inline double visibleLength(double x) {
     return v < 0 ? 0 : (v > kWidth ? kWidth : v);
 }
 }  // namespace TimeBar
+
+// The HUD's places on the top bar, and the life balls' parking height above the stage.
+namespace hud {
+inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};  // first, second, third star
+inline constexpr double kStarY = 45;
+inline constexpr double kStarW = 22, kStarH = 22.2;
+inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};  // life1, life2, life3
+inline constexpr double kLifeY = 41.9;
+inline constexpr double kLifeParkedY = -78.15;
+}  // namespace hud
 
 // The time bonus at completion: frames left over 10, nothing when none are left.
 inline int timeBonusOf(int framesLeft) { return framesLeft < 1 ? 0 : framesLeft / 10; }
@@ -188,6 +199,19 @@ public:
     };
     static Borders bordersOf(Look look);
 
+    // Steps the other screens take on the play field's class-level state (they run before the
+    // field is built too, doing nothing to pieces not there yet).
+    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
+    static void ballToBlue();
+    // Every score counter and the HUD score at 0.
+    static void scoresToZero();
+    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
+    static void timeBarAndStarsBack(double barSeconds);
+    // The three HUD life balls up out of view (0.3 s).
+    static void lifeBallsUp();
+    // The skull balls' counters and directions at 0.
+    static void skullBallsStill();
+
     InGame();
     ~InGame() override;
 
@@ -288,7 +312,7 @@ public:
     // The colour look, applied at once (trail and bars; frames when asked) or faded.
     void applyLook(Look look, bool faded, bool frames);
     // The bars of one look fade in and the other 24 out (0.3 s).
-    void applyLookBars(Look look);
+    static void applyLookBars(Look look);
     static Look lookOfColour(double colour);
 
     // Sound effects.

@@ -15,6 +15,43 @@ namespace orv {
 
 using eng::Prop;
 
+// ---- steps the other screens take on the play field
+
+void InGame::ballToBlue() {
+    ingame::setBallFrame(BallFrame::Blue);
+    state.colour = state.bcolour = BallColour::Blue;
+}
+
+void InGame::scoresToZero() {
+    auto& s = state;
+    s.levelscorecount = s.levelscorecountinc = 0;
+    s.totalscorenumcount = s.timebonusnumberinc = s.totalscorenumcountinc = s.scorecount = 0;
+    if (s.scorenumber) s.scorenumber->setText("0");
+}
+
+void InGame::timeBarAndStarsBack(double barSeconds) {
+    auto& s = state;
+    if (s.timebonustimer)
+        eng::tweenTo(s.timebonustimer.get(), barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
+    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    for (int i = 0; i < 3; ++i)
+        if (stars[i])
+            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
+                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
+}
+
+void InGame::lifeBallsUp() {
+    auto& s = state;
+    for (eng::MovieClip* life : {s.life3.get(), s.life2.get(), s.life1.get()})
+        if (life) eng::tweenTo(life, 0.3, {{Prop::Y, hud::kLifeParkedY}});
+}
+
+void InGame::skullBallsStill() {
+    auto& s = state;
+    s.deathball1num = s.deathball2num = s.deathball3num = 0;
+    s.dxDirection = s.dyDirection = s.dxDirection1 = s.dyDirection1 = s.dxDirection2 = s.dyDirection2 = 0;
+}
+
 namespace {
 
 using ingame::guarded;
@@ -33,8 +70,7 @@ void place(eng::DisplayObject* o, double x, double y) {
 void resetForLeaving(InGame& g) {
     auto& s = InGame::state;
     auto& m = ingamemenuscreens::state;
-    ingame::setBallFrame(BallFrame::Blue);
-    s.colour = s.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     g.send("menuout");
     g.send("animationout1");
     for (auto* t : ingame::mainTrails()) {
@@ -49,7 +85,7 @@ void resetForLeaving(InGame& g) {
     g.endsilverball();
     g.completelyendmultiball();
     g.endfireball();
-    if (auto* k = m.keyimage.get()) k->setY(-91.65);
+    if (auto* k = m.keyimage.get()) k->setY(ingamemenuscreens::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;

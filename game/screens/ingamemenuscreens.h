@@ -328,6 +328,22 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
+    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
+    static constexpr double kKeyParkedY = -91.65;
+    static constexpr eng::Point kSkullParked{-500, -500};
+
+    // Steps the other screens take on the overlay's class-level state.
+    // The tutorial checks and the steering sides at 0, the key sign parked.
+    static void tutorialAndKeyBack();
+    // The level-complete panel's three scores at 0 and the dimmer clear.
+    static void panelScoresToZero();
+    // The eight ball trails and the field's four edge emitters stopped and cleared.
+    static void stopEveryTrail();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkSkullBalls, tweens of the skull balls run on and their
+    // counters are left to their owner.
+    static void clearSkullBalls();
+
     // Ids sent, in order (for tests and the log).
     void send(const std::string& id);
     const std::vector<std::string>& sentIds() const { return sent_; }

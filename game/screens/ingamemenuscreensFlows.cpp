@@ -386,10 +386,9 @@ void ingamemenuscreens::boosterButtonsPulse() {
 }
 
 void ingamemenuscreens::nextlevel() {
-    auto& g = InGame::state;
     auto& m = state;
     // 1.-4.
-    g.colour = g.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
@@ -397,7 +396,6 @@ void ingamemenuscreens::nextlevel() {
         b->setScale(1);
         tw(b, 0.01, {{Prop::Scale, 1}});
     }
-    ingame::setBallFrame(BallFrame::Blue);
     send("blockanimationadd");
     send("glow");
     // 5.
@@ -448,13 +446,45 @@ void ingamemenuscreens::clearBallColour() {
 
 // The trails moved away and stopped, and the field's edge particles with them.
 void ingamemenuscreens::stopTrails() {
-    auto& g = InGame::state;
-    auto& m = state;
     moveTrailsAway();
+    stopEveryTrail();
+}
+
+void ingamemenuscreens::stopEveryTrail() {
+    auto& m = state;
     for (auto* t : ingame::mainTrails())
         if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* t : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
         if (t) t->stop(true);
+}
+
+void ingamemenuscreens::tutorialAndKeyBack() {
+    auto& m = state;
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+}
+
+void ingamemenuscreens::panelScoresToZero() {
+    auto& m = state;
+    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+        if (t) t->setText("0");
+    if (m.square) m.square->setAlpha(0);
+}
+
+void ingamemenuscreens::clearSkullBalls() {
+    auto& m = state;
+    if (m.switchimage) m.switchimage->setVisible(false);
+    for (eng::Image* d : {m.deathball.get(), m.deathball1.get(), m.deathball2.get()})
+        if (d) {
+            d->setVisible(false);
+            d->setPosition(kSkullParked.x, kSkullParked.y);
+        }
+    for (eng::ParticleSystem* t : {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()})
+        if (t) {
+            t->stop(true);
+            t->setVisible(false);
+        }
 }
 
 void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
@@ -636,7 +666,7 @@ void ingamemenuscreens::parkSkullBalls() {
     eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
     eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i) {
-        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(-500, -500);
+        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
         if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
     }
 }
@@ -687,12 +717,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        if (m.keyimage) m.keyimage->setY(-91.65);
-        g.levelscorecount = g.levelscorecountinc = 0;
-        g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
-        for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-            if (t) t->setText("0");
-        if (m.square) m.square->setAlpha(0);
+        if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+        InGame::scoresToZero();
+        panelScoresToZero();
     };
     if (endGame) r9();
     // R6
@@ -721,28 +748,16 @@ void ingamemenuscreens::endGameTapped() {
 
 void ingamemenuscreens::restartConfirmed() {
     auto& g = InGame::state;
-    auto& m = state;
     levelReset(false);
-    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
-    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
-    for (int i = 0; i < 3; ++i)
-        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    InGame::timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
-    ingame::setBallFrame(BallFrame::Blue);
-    g.colour = g.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     g.livesball = 0;
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeParkedY}});
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
-    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
-    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
-    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Purple, InGame::Look::Yellow,
-                              InGame::Look::Diamond, InGame::Look::Silver}) {
-        const InGame::Borders b = InGame::bordersOf(look);
-        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
-    }
-    (void)m;
+    InGame::applyLookBars(InGame::Look::Blue);
 }
 
 // ---------------------------------------------------------------- level complete
@@ -771,14 +786,11 @@ void ingamemenuscreens::nextlevelTapped() {
     if (m.switchimage) m.switchimage->setVisible(false);
     send("anend");
     setTouch(m.pauseBtn.get(), false);
-    if (m.keyimage) m.keyimage->setY(-91.65);
+    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
     if (m.square) m.square->setAlpha(0);
     setTouch(m.nextlevelBtn.get(), false);
     // 5.
-    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
-    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
-    for (int i = 0; i < 3; ++i)
-        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    InGame::timeBarAndStarsBack(0.3);
     // 6.
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(m.levelcompletescreen.get(), -371);
@@ -808,13 +820,7 @@ void ingamemenuscreens::nextlevelTapped() {
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
     // 10.
-    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
-    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
-    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Diamond, InGame::Look::Purple,
-                              InGame::Look::Yellow, InGame::Look::Silver}) {
-        const InGame::Borders b = InGame::bordersOf(look);
-        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
-    }
+    InGame::applyLookBars(InGame::Look::Blue);
     // 11.
     send("blockout");
     send("stopblockanimation");

@@ -90,13 +90,12 @@ inline constexpr Place kCloseOnPanel{493.2, 88.75};
 // How far a caption keeps in from the rounded ends of its pill button.
 inline constexpr double kCaptionSideIn = 10;
 inline constexpr Place kCloseParked{493.2, -405.85};
-// The HUD life balls of a full run, and parked.
-inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};
-inline constexpr double kLifeY = 41.9;
-inline constexpr double kLifeParkedY = -78.15;
-// The HUD stars at a level start.
-inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};
-inline constexpr double kStarY = 45;
+// The HUD life balls of a full run, and parked; the HUD stars at a level start.
+using hud::kLifeParkedY;
+using hud::kLifeX;
+using hud::kLifeY;
+using hud::kStarX;
+using hud::kStarY;
 
 inline Savegame& so() { return ingame::so(); }
 

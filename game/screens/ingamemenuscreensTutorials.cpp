@@ -56,7 +56,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     auto& m = state;
     // 1.-2.
     threeBalls();
-    g.colour = g.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     // 3.
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
@@ -307,7 +307,7 @@ void ingamemenuscreens::cardPrelude(int row) {
     auto& m = state;
     // 1.
     threeBalls();
-    g.colour = g.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     // 2.
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
