@@ -123,7 +123,7 @@ void InGame::drawGame2() {
     if (hudBuilt_) return;
     hudBuilt_ = true;
     auto& s = state;
-    // 1. top panel and the top emitter
+    // top panel and the top emitter
     gamemenu_ = picture("top-menu", 837, 119.7);
     gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
     gamemenu_->setPosition(-13, -130);
@@ -134,7 +134,7 @@ void InGame::drawGame2() {
         s.topparticle->setPosition(400, 93.3);
         addChild(s.topparticle.get());
     }
-    // 2. texts, bar, stars, lives, dim layer
+    // texts, bar, stars, lives, dim layer
     if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
     s.levelnum->setPosition(105, -83.2);
     addChild(s.levelnum.get());
@@ -207,7 +207,7 @@ void InGame::drawGame2() {
     s.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
     addChild(s.square.get());
 
-    // 3. the rating prompt
+    // the rating prompt
     if (hasServices()) {
         auto& sv = services();
         if (sv.ratingPrompt && sv.ratingPrompt->isSupported()) {
@@ -218,7 +218,7 @@ void InGame::drawGame2() {
             };
         }
     }
-    // 4. the bars to their places, hidden
+    // the bars to their places, hidden
     for (int l = 0; l < kLooks; ++l) {
         Borders b = bordersOf(static_cast<Look>(l));
         if (!b.left) continue;
@@ -228,7 +228,7 @@ void InGame::drawGame2() {
         b.bottom->setPosition(0, 474.05);
         for (auto* bar : {b.left, b.right, b.top, b.bottom}) bar->setAlpha(0);
     }
-    // 6. the booster timers (the rewarded video is heard by the second half)
+    // the booster timers (the rewarded video is heard by the second half)
     s.timer->setOnTick(this, &InGame::clock);
     s.timer1->setOnTick(this, &InGame::clock1);
     listenRewardedVideo();
@@ -468,7 +468,7 @@ void InGame::myFunction() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
     levelWon = false;
-    // 1. skull-ball steps
+    // skull-ball steps
     s.dxDirection = s.deathball1num == 1 ? 2 : 0;
     s.dyDirection = s.deathball1num == 1 ? 3 : 0;
     s.dxDirection1 = s.deathball2num == 1 ? 2 : 0;
@@ -480,7 +480,7 @@ void InGame::myFunction() {
     eng::delayedCall(0.1, [ref = weakRef()] {
         if (auto* self = dynamic_cast<InGame*>(ref.get())) self->balltrailvisible();
     }, this);
-    // 5. booster tutorials at their unlock levels
+    // booster tutorials at their unlock levels
     Savegame& so = ingame::so();
     const int level = static_cast<int>(s.Level);
     auto fireTutorial = [&](const char* id, const char* gcId, eng::ParticleSystem* trail) {
@@ -508,7 +508,7 @@ void InGame::myFunction() {
         for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
             if (b) b->setTouchable(true);
     }
-    // 9. the look at once: bars and trail
+    // the look at once: bars and trail
     if (s.colour != BallColour::None) {
         const int frame = m.ball_mc ? m.ball_mc->currentFrame() : -1;
         if (frame == BallFrame::Silver) {

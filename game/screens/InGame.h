@@ -276,6 +276,7 @@ public:
 
     // Close-button placement and shake reset.
     void heartcloseposition();
+    // Both put the close button beside the shop: two routes, one place.
     void purchaseclosebtnposition();
     void purchaseclosebtnposition1();
     void endShake();
@@ -336,7 +337,9 @@ public:
     void closebutton();
 
     // Boosters, their timers, panels, leaving the level and the star awards (second half).
+    // Each second of a booster's run; at 0 the 2 s ending starts.
     void clock();
+    // Each second of a booster's ending; at 0 the booster ends (clock's second timer).
     void clock1();
     void silverball();
     void endsilverball();
@@ -354,16 +357,20 @@ public:
     // once: the flag is set with the report.
     void checkworldcomplete();
     // End of star awards block
+    // Leaving the level: the trails, boosters and HUD go; then disposeTemporaril.
     void disposet();
+    // The end of the leaving slides: the blocks stop, the loop is off, the root goes home (a route).
     void disposeTemporaril();
-    // Hides the play field (the root's "..home", and once when it is created).
+    // Only hides the play field (the root's "..home", and once when it is created).
     void disposeTemporarily() { setVisible(false); }
     void onRewardedVideoStatus(svc::VideoStatus status);
     // The ad network's video reports reach onRewardedVideoStatus (once, when the HUD is built).
     void listenRewardedVideo();
     void animationin1();
     void animationin2();
+    // The resets before leaving; the level-start panel's pieces go back to their places.
     void animationout();
+    // The same resets; the booster locks too, and the close button goes up out of sight.
     void animationout01();
     void animationpurchase();
     void closeout();
@@ -377,37 +384,6 @@ public:
     void endingsilverball();
     void endingmultiball();
     void endingfireball();
-    // The ten blink steps of each in-play button.
-    void s1() { blinkStep(1, 1); }
-    void s2() { blinkStep(1, 2); }
-    void s3() { blinkStep(1, 3); }
-    void s4() { blinkStep(1, 4); }
-    void s5() { blinkStep(1, 5); }
-    void s6() { blinkStep(1, 6); }
-    void s7() { blinkStep(1, 7); }
-    void s8() { blinkStep(1, 8); }
-    void s9() { blinkStep(1, 9); }
-    void s10() { blinkStep(1, 10); }
-    void m1() { blinkStep(2, 1); }
-    void m2() { blinkStep(2, 2); }
-    void m3() { blinkStep(2, 3); }
-    void m4() { blinkStep(2, 4); }
-    void m5() { blinkStep(2, 5); }
-    void m6() { blinkStep(2, 6); }
-    void m7() { blinkStep(2, 7); }
-    void m8() { blinkStep(2, 8); }
-    void m9() { blinkStep(2, 9); }
-    void m10() { blinkStep(2, 10); }
-    void f1() { blinkStep(3, 1); }
-    void f2() { blinkStep(3, 2); }
-    void f3() { blinkStep(3, 3); }
-    void f4() { blinkStep(3, 4); }
-    void f5() { blinkStep(3, 5); }
-    void f6() { blinkStep(3, 6); }
-    void f7() { blinkStep(3, 7); }
-    void f8() { blinkStep(3, 8); }
-    void f9() { blinkStep(3, 9); }
-    void f10() { blinkStep(3, 10); }
     // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
     void blinkStep(int booster, int n);
     // The Steel Ball and Fire Ball ends put the look of `bcolour` back.

@@ -182,14 +182,14 @@ public:
     }
 
     void run() {
-        // 1. Every ball's rectangle, once for the whole pass.
+        // Every ball's rectangle, once for the whole pass.
         mainR_ = rectOf(ball_);
         for (int k = 0; k < 4; ++k) multiR_[k] = rectOf(multi_[k].sprite);
         for (int k = 0; k < 3; ++k) skullR_[k] = rectOf(skull_[k].sprite);
 
         pruneOpeningLocks();
 
-        // 2. The blocks, from the last placed to the first; a block taken out of the list
+        // The blocks, from the last placed to the first; a block taken out of the list
         // meanwhile is not visited.
         const std::vector<block*>& order = snapshot_.of(s_.blocks);
         for (std::size_t i = order.size(); i-- > 0;) {
@@ -200,17 +200,17 @@ public:
             if (listed) blockIteration(b);
         }
 
-        // 3. Multi Ball balls against the Skullballs.
+        // Multi Ball balls against the Skullballs.
         static constexpr int kPairs[12][2] = {
             {kGreenBall, 0}, {kGreenBall, 1}, {kGreenBall, 2},   {kBlueBall, 1},
             {kBlueBall, 2},  {kBlueBall, 0},  {kPurpleBall, 0},  {kPurpleBall, 1},
             {kPurpleBall, 2}, {kYellowBall, 0}, {kYellowBall, 1}, {kYellowBall, 2}};
         for (const auto& p : kPairs) multiAgainstSkull(p[0], p[1]);
 
-        // 4. The main ball against the Skullballs.
+        // The main ball against the Skullballs.
         for (int k = 0; k < 3; ++k) mainAgainstSkull(k);
 
-        // 5. The walls.
+        // The walls.
         edges();
 
         // What follows a lost ball comes last, once the pass knows whether the level was won.

@@ -114,15 +114,15 @@ void InGame::animationin1() {
     auto& m = ingamemenuscreens::state;
     const auto c = eng::HAlign::Center;
     const auto vc = eng::VAlign::Center;
-    // 1.
+    // the pieces anchored at their top-left corners
     anchor({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
             m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
             m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
            c, vc);
-    // 2.
+    // the panel's sound and its backdrop
     send("menuin");
     send("animationin3");
-    // 3.
+    // the tutorial texts shrink away and the panel grows in
     if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
@@ -133,7 +133,6 @@ void InGame::animationin1() {
         a->setX(460.95);
         eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
     }
-    // 4.
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}}, {.delay = 0.1});
     if (auto* d = m.levelstartscreendent.get())
@@ -143,7 +142,7 @@ void InGame::animationin1() {
     for (int i = 0; i < 3; ++i)
         if (btns[i])
             eng::tweenTo(btns[i], 0.1, {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, btnX[i]}, {Prop::Y, 360.25}}, {.delay = 0.1});
-    // 5. close button and locks by progress
+    // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
     bool closeShown = true;
@@ -163,7 +162,7 @@ void InGame::animationin1() {
         if (lockImgs[i])
             eng::tweenTo(lockImgs[i], 0.1, {{Prop::Alpha, locks[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
                          {.delay = 0.1});
-    // 6.
+    // the level's name and best score
     if (auto* t = m.leveltext.get())
         eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}}, {.delay = 0.05});
     if (auto* t = m.currentlevelscore.get())
@@ -174,15 +173,14 @@ void InGame::animationin1() {
         eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}}, {.delay = 0.05});
     if (auto* t = m.boosttext.get())
         eng::tweenTo(t, 0.07, {{Prop::X, 287.65}, {Prop::Y, 125.15}, {Prop::Alpha, 1}, {Prop::Width, 0}});
-    // 7. (the panel's two empty text slots show nothing: the menus do not make them)
-    // 8.
+    // (the panel's two empty text slots show nothing: the menus do not make them)
     m.levelstartnumber = 0;
 }
 
 void InGame::animationout() {
     auto& m = ingamemenuscreens::state;
     resetForLeaving(*this);
-    // 8. the panel at its level-start places
+    // the panel at its level-start places
     for (auto* p : panelPieces())
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
     place(m.levelstartscreen.get(), 217.7, 98.15);
@@ -194,9 +192,8 @@ void InGame::animationout() {
     const double btnX[3] = {301.6, 386.5, 473.45};
     eng::Button* btns[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
     for (int i = 0; i < 3; ++i) place(btns[i], btnX[i], 360.25);
-    // 9.
     send("menuout");
-    // 10. everything slides up out of sight
+    // everything slides up out of sight
     auto park = [](eng::DisplayObject* o, double x, double y) {
         if (o) eng::tweenTo(o, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
     };
@@ -264,9 +261,9 @@ void InGame::animationin2() {
 void InGame::disposet() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
-    // 1.
+    // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
-    // 2. whatever the trails still emit goes far off the stage
+    // whatever the trails still emit goes far off the stage
     if (auto* ball = m.ball_mc.get()) {
         for (auto* t : ingame::mainTrails()) {
             if (!t) continue;
@@ -276,28 +273,28 @@ void InGame::disposet() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    // 3.
+    // the in-play booster buttons off
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
         if (!b) continue;
         b->setTouchable(false);
         eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    // 4.
+    // the score pops go
     for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
-    // 5. the bars fade side by side
+    // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
         Borders b = bordersOf(static_cast<Look>(l));
         const std::pair<eng::Image*, double> sides[4] = {{b.bottom, 0.3}, {b.right, 0.6}, {b.top, 0.9}, {b.left, 1.2}};
         for (const auto& [bar, delay] : sides)
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 0}}, {.delay = delay});
     }
-    // 6.
+    // the score text back to its size and colour
     if (auto* t = s.scorenumber.get()) {
         eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}});
         t->setColor(0xFFFFFF);
     }
-    // 7. the HUD slides up
+    // the HUD slides up
     const eng::TweenVars hud{.delay = 1.2};
     auto up = [&hud](eng::DisplayObject* o, std::initializer_list<eng::PropValue> props) {
         if (o) eng::tweenTo(o, 0.3, props, hud);
@@ -329,19 +326,19 @@ void InGame::disposet() {
     up(s.life1.get(), {{Prop::X, 256.25}, {Prop::Y, -78.15}});
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
         up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
-    // 8.
+    // the ball hidden off the stage
     if (auto* ball = m.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
-    // 9.
+    // the dimmer clears
     if (auto* sq = m.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
-    // 10.
+    // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;
     videoOffer_ = VideoOffer::None;
     pauseOnPlay_ = false;
-    // 11.
+    // the blocks go
     blockout();
 }
 

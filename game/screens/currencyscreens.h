@@ -145,7 +145,9 @@ public:
     void videoerror();
     void videoaborted();
     void gamecomplete();
+    // Box one leaves (errorscreenout1: box two).
     void errorscreenout();
+    // Box one's pieces hidden once it is out (errorvisible1: box two's).
     void errorvisible();
     // Dialog box 2.
     void purchasesuccess();
@@ -169,7 +171,9 @@ public:
     void minus50();
     void minus100();
     void minus250();
+    // The count starts in 0.1 s (the route "Gemss").
     void gemss();
+    // One look at the count: its end, or the next step.
     void Gems();
     void incrementgems();
 

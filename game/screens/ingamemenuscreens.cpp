@@ -210,7 +210,7 @@ void ingamemenuscreens::drawObjects() {
     auto& m = state;
     auto& g = InGame::state;
 
-    // 1. border emitters, placed from the blue border bars
+    // border emitters, placed from the blue border bars
     const double topX = g.bordertopblue ? g.bordertopblue->x() : 0;
     const double bottomY = g.borderbottomblue ? g.borderbottomblue->y() : 474.05;
     const double leftX = g.borderleftblue ? g.borderleftblue->x() : 0;
@@ -221,11 +221,11 @@ void ingamemenuscreens::drawObjects() {
     m.rightparticle = emitter("sideparticleXML", rightX - 5, leftY + 350);
     for (auto* e : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) addChild(e);
 
-    // 2. pause button
+    // pause button
     m.pauseBtn = button("pausebtn", 65, 70.15, 492, -104.2);
     addChild(m.pauseBtn.get());
 
-    // 3. trails
+    // trails
     m.Bluetrail = emitter("bluetrailXML");
     m.Greentrail = emitter("greentrailXML");
     m.Yellowtrail = emitter("yellowtrailXML");
@@ -248,7 +248,7 @@ void ingamemenuscreens::drawObjects() {
                     m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get(), m.greyhit.get(), m.Fireball.get()})
         addChild(e);
 
-    // 4. bursts
+    // bursts
     m.blueexplosion = emitter("BlueExplosionXML");
     m.blueexplosion1 = emitter("BlueExplosionXML");
     m.blueexplosion2 = emitter("BlueExplosionXML");
@@ -284,13 +284,13 @@ void ingamemenuscreens::drawObjects() {
                     m.yellowballexplosion.get(), m.purpleballexplosion.get(), m.redballexplosion.get()})
         addChild(e);
 
-    // 5. score pops
+    // score pops
     m.greenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
     m.onegreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
     m.twogreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
     for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()}) addChild(t);
 
-    // 6. balls
+    // balls
     m.ball_mc = std::make_unique<eng::MovieClip>(atlasFamily("ball-"));
     m.ball_mc->setWidth(13.7);
     m.ball_mc->setHeight(13.7);
@@ -310,7 +310,7 @@ void ingamemenuscreens::drawObjects() {
                     m.deathball1.get(), m.deathball2.get()})
         addChild(b);
 
-    // 7. movement-tutorial graphics
+    // movement-tutorial graphics
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
     for (int i = 0; i < 9; ++i) {
         lines_[i] = image("split", 10, 32, 400, lineY[i], 0);
@@ -334,7 +334,7 @@ void ingamemenuscreens::drawObjects() {
     fingerright_->setVisible(false);
     addChild(fingerright_.get());
 
-    // 8. signs
+    // signs
     m.switchimage = image("arrows2", 26.05, 30.8, 609.1, 44, 1);
     m.switchimage->setVisible(false);
     m.keyimage = image("red-key", 40, 17, 593.5, -91.65, 1);
@@ -342,7 +342,7 @@ void ingamemenuscreens::drawObjects() {
     addChild(m.switchimage.get());
     addChild(m.keyimage.get());
 
-    // 9. dimmer under the panels
+    // dimmer under the panels
     m.square = dimmer();
     addChild(m.square.get());
 
@@ -353,7 +353,7 @@ void ingamemenuscreens::drawPanels() {
     using namespace igm;
     auto& m = state;
 
-    // 10. level-start panel
+    // level-start panel
     m.levelstartscreen = image("boostmenu", 346.5, 386.85, 217.7, -395.85, 0);
     m.levelstartscreendent = image("dent2", 211.95, 111.85, 283.2, -311.45, 0);
     addChild(m.levelstartscreen.get());
@@ -377,11 +377,11 @@ void ingamemenuscreens::drawPanels() {
     addChild(m.currentlevelscore.get());
     addChild(m.currentlevelscoretext.get());
 
-    // 11. second dimmer
+    // second dimmer
     m.square1 = dimmer();
     addChild(m.square1.get());
 
-    // 12. tutorial texts and Continue
+    // tutorial texts and Continue
     m.tutorialtext1 = text(256.1, 28.4, "Tap and hold to move Ball left", 20, 0xFFFFFF, 75.45, 144.2, 0);
     m.tutorialtext2 = text(256.1, 28.49, "Tap and hold to move Ball right", 20, 0xFFFFFF, 470, 144.2, 0);
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()}) {
@@ -395,7 +395,7 @@ void ingamemenuscreens::drawPanels() {
     m.continueBtn->setTouchable(false);
     addChild(m.continueBtn.get());
 
-    // 13. pause menu and confirmations
+    // pause menu and confirmations
     m.pauseMenu = image("orange-big-box", 479.25, 366.95, -593, 200, 1);
     m.pauseMenudent = image("dent2", 395.8, 279.05, -593, 200, 1);
     m.pausetext = text(134, 52, "Paused", 40, 0xFFFFFF, -314, 192.85, 1);
@@ -421,7 +421,7 @@ void ingamemenuscreens::drawPanels() {
         addChild(b);
     }
 
-    // 14. level-complete box and title, Activate, confirmation texts
+    // level-complete box and title, Activate, confirmation texts
     m.levelcompletescreen = image("orange-big-box", 479.25, 366.95, 151.15, -371, 0);
     m.levelcompletescreentext = image("levelcompletetext", 246.45, 96.2, 216.75, -340, 0);
     addChild(m.levelcompletescreen.get());
@@ -434,7 +434,7 @@ void ingamemenuscreens::drawPanels() {
     m.restart = text(253.95, 58.9, "Restart Level?", 45, 0xFFFFFF, 142, -500, 1);
     for (auto* t : {m.quit.get(), m.quitinfo.get(), m.restart.get()}) addChild(t);
 
-    // 15. booster pictures
+    // booster pictures
     m.silverballimg = image("steelballimg", 130, 131, 0, 0, 0);
     m.multiballimg = image("multiballimg", 130, 113.45, 0, 0, 0);
     m.fireballimg = image("fireballimg", 130, 126.1, 0, 0, 0);
@@ -445,7 +445,7 @@ void ingamemenuscreens::drawPanels() {
         addChild(p);
     }
 
-    // 16. in-play booster buttons
+    // in-play booster buttons
     m.activatebooster1Btn = button("steelballbtn", 76.95, 80.55, 680, -76);
     m.activatebooster2Btn = button("multiballbtn", 76.95, 80.55, 680, -76);
     m.activatebooster3Btn = button("fireballbtn", 76.95, 80.55, 680, -76);
@@ -459,13 +459,13 @@ void ingamemenuscreens::drawPanels() {
         addChild(b);
     }
 
-    // 17. booster name and "+3"
+    // booster name and "+3"
     m.plus3text = text(31.8, 34.45, "+3", 25, 0xFFFFFF, 343, -197.05, 0);
     m.boosttext = text(184.45, 58.9, "Steel Ball", 45, 0xFFFFFF, 343, -197.05, 0);
     addChild(m.plus3text.get());
     addChild(m.boosttext.get());
 
-    // 18. level-complete texts and buttons, "Get Ready!"
+    // level-complete texts and buttons, "Get Ready!"
     m.shareBtn = button("sharbtn", 147.6, 51.2, 325.8, -56.75, "Share", 35);
     m.shareBtn->setAlpha(0);
     m.shareBtn->setVisible(false);
@@ -487,7 +487,7 @@ void ingamemenuscreens::drawPanels() {
     m.nextlevelBtn->setTouchable(false);
     addChild(m.nextlevelBtn.get());
 
-    // 19. panel booster buttons and locks
+    // panel booster buttons and locks
     m.booster1Btn = button("steelballbtn", 76.95, 80.55, 0, 0);
     m.booster2Btn = button("multiballbtn", 76.95, 80.55, 0, 0);
     m.booster3Btn = button("fireballbtn", 76.95, 80.55, 0, 0);
@@ -505,7 +505,7 @@ void ingamemenuscreens::drawPanels() {
     m.boosterlock3 = image("lockboost", 76.95, 80.55, kLockX[2], kLockParkedY, 0);
     for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
 
-    // 20. buy button with its diamond
+    // buy button with its diamond
     buyboostBtn_ = button("greenbtn", 118.7, 41.2, 0, 0, "15", kBuyCaptionSize);
     centre(buyboostBtn_.get(), 316.8, 409.35);
     buyboostBtn_->setWidth(0);

@@ -36,15 +36,15 @@ const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 void ingamemenuscreens::levelobjective1() {
     auto& g = InGame::state;
     auto& m = state;
-    // 1.
+    // the run stops; no offer or booster menu is left from the last one
     g.gamerunning = 0;
     m.levelstartnumber = 0;
     rewarded = 0;
     m.boosterz = 0;  // no in-play booster menu outlives its level
-    // 2. best score (level 61 keeps the text it had)
+    // best score (level 61 keeps the text it had)
     const int lv = static_cast<int>(g.Level);
     if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
-    // 3. Play caption
+    // Play caption
     const int tl = so().thelevel();
     const bool heartShown = tl >= 8 && g.livesball <= 0;
     const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
@@ -55,11 +55,11 @@ void ingamemenuscreens::levelobjective1() {
         t->setFontSize(caption.size);
         t->setPosition(caption.x, kPlayCaptionY);
     }
-    // 4.
+    // the panel comes in with its sound
     g.plusnum = 3;
     send("menuin");
     g.death = 0;
-    // 5. slide-in
+    // slide-in
     for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
                                   static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
                                   static_cast<eng::DisplayObject*>(m.leveltext.get()),
@@ -77,7 +77,7 @@ void ingamemenuscreens::levelobjective1() {
         c->setVisible(true);
         tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 0}}, kBack);
     }
-    // 6. slots by progress
+    // slots by progress
     showProgressRow();
 }
 
@@ -387,7 +387,7 @@ void ingamemenuscreens::boosterButtonsPulse() {
 
 void ingamemenuscreens::nextlevel() {
     auto& m = state;
-    // 1.-4.
+    // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
     InGame::ballToBlue();
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
@@ -398,21 +398,20 @@ void ingamemenuscreens::nextlevel() {
     }
     send("blockanimationadd");
     send("glow");
-    // 5.
+    // the panel goes
     panelExit(false);
-    // 6. "Get Ready!", then the pause button takes touches
+    // "Get Ready!", then the pause button takes touches
     getReady(0.5);
     eng::delayedCall(1.0, safe(this, [](ingamemenuscreens* o) { o->pausevis(); }), this);
-    // 7.
+    // steering back
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
-    // 8.
     boosterButtonsPulse();
-    // 9.
+    // the pause button shows, taking no touches yet
     if (auto* p = m.pauseBtn.get()) {
         p->setTouchable(false);
         tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
     }
-    // 10.
+    // the ball to its start
     levelpos();
 }
 
@@ -674,10 +673,10 @@ void ingamemenuscreens::parkSkullBalls() {
 void ingamemenuscreens::levelReset(bool endGame) {
     auto& g = InGame::state;
     auto& m = state;
-    // R1
+    // the tap is counted and heard
     click(endGame ? "Home1-Button" : "Restart1-Button");
     send("menubutton");
-    // R2
+    // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     g.slockblocknumber = 0;
@@ -686,7 +685,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
         g.diamondblocknumber = 0;
         if (m.ball_mc) m.ball_mc->setAlpha(0);
     }
-    // R3
+    // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
     parkSkullBalls();
     if (endGame) {
         rewarded = 0;
@@ -699,7 +698,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
             tw(t, 0.2, {{Prop::Alpha, 0}, {Prop::FontSize, 15}});
         if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
     }
-    // R4 the movement tutorial's graphics go out
+    // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
         tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
@@ -707,10 +706,10 @@ void ingamemenuscreens::levelReset(bool endGame) {
     tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
     if (leftcircle_) leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0), leftcircle_->setHeight(0);
     if (rightcircle_) rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0), rightcircle_->setHeight(0);
-    // R5
+    // the blocks stop moving
     send("stopblockanimation");
     send("blockanimationremove");
-    // End Game: panels, key sign and score counters now (R9, early)
+    // home: panels, key sign and score counters at once
     auto r9 = [&] {
         hidePauseMenu();
         for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
@@ -722,22 +721,20 @@ void ingamemenuscreens::levelReset(bool endGame) {
         panelScoresToZero();
     };
     if (endGame) r9();
-    // R6
     clearBallColour();
-    // R7
     stopTrails();
     if (endGame) {
         for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
             if (t) t->stop(true);
         g.livesball = 0;
     }
-    // R8: the booster ends cancel every pending delayed call (a pending freeze too)
+    // the booster ends cancel every pending delayed call (a pending freeze too)
     cancelPendingFreeze();
     send("endsilverball");
     send("endmultiball");
     if (!endGame) send("completelyendmultiball");
     send("endfireball");
-    // R9
+    // restart: panels, key sign and score counters now
     if (!endGame) r9();
 }
 
@@ -770,28 +767,26 @@ void ingamemenuscreens::nextlevelTapped() {
         eng::log::info("next level: the level is not complete yet (tap ignored)");
         return;
     }
-    // 1.
+    // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
     setTouch(m.shareBtn.get(), false);
     send("menubutton");
-    // 2.
+    // tutorial checks and the panel number back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
     g.nxtlvl = 0;
-    // 3.
     parkSkullBalls();
-    // 4.
+    // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
     if (m.switchimage) m.switchimage->setVisible(false);
     send("anend");
     setTouch(m.pauseBtn.get(), false);
     if (m.keyimage) m.keyimage->setY(kKeyParkedY);
     if (m.square) m.square->setAlpha(0);
     setTouch(m.nextlevelBtn.get(), false);
-    // 5.
     InGame::timeBarAndStarsBack(0.3);
-    // 6.
+    // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(m.levelcompletescreen.get(), -371);
     up(m.levelcompletescreentext.get(), -340);
@@ -810,21 +805,19 @@ void ingamemenuscreens::nextlevelTapped() {
         tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
-    // 7.
+    // the ball and the pause button back in view, the ball back to blue
     if (m.ball_mc) m.ball_mc->setVisible(true);
     if (m.pauseBtn) m.pauseBtn->setVisible(true);
     clearBallColour();
-    // 8.
     stopTrails();
-    // 9.
+    // the in-play booster buttons dimmed
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-    // 10.
     InGame::applyLookBars(InGame::Look::Blue);
-    // 11.
+    // the blocks go
     send("blockout");
     send("stopblockanimation");
-    // 12. world change
+    // world change
     const int lv = static_cast<int>(g.Level);
     const double world = so().theworld();
     if (lv == 14) {
@@ -837,7 +830,7 @@ void ingamemenuscreens::nextlevelTapped() {
         if (world == 4) ingame::analyticsEvent("Worlds", "WorldUnlocked", "4");
         for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "startworld4", "bg4"}) send(id);
     }
-    // 13.
+    // after level 60 the end of the levels; else the next level
     if (lv == 59) {
         eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
         return;
@@ -889,11 +882,11 @@ void ingamemenuscreens::shareTapped() {
 void ingamemenuscreens::continueRun(bool three) {
     auto& g = InGame::state;
     auto& m = state;
-    // 1. world music by the world last opened
+    // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
         for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
-    // 2.
+    // the continue given: the offer is used up and the balls come back
     rewarded = 1;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
@@ -901,20 +894,20 @@ void ingamemenuscreens::continueRun(bool three) {
     g.livesball = three ? 3 : 1;
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
-    // 3.
+    // the dimmer clears and the pause menu's buttons go off to the side
     if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {m.homeBtn.get(), m.restartBtn.get(), m.resumeBtn.get()})
         if (b) b->setX(-93);
     if (m.pauseBtn) m.pauseBtn->setX(492);
-    // 4.
+    // the HUD goes and the blocks glow
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
-    // 5.-8.
+    // the panel goes, "Get Ready!", steering back, the boosters pulse
     panelExit(false);
     getReady(0.5);
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
     for (auto* b : inplayButtons()) setTouch(b, false);
     boosterButtonsPulse();
-    // 9.
+    // the ball to its start
     levelpos();
 }
 

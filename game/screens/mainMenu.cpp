@@ -257,7 +257,7 @@ void mainMenu::drawScreen2() {
     if (cellFrames.size() < 6) eng::log::warn("main menu: the atlas has {} \"unlock-\" pictures, 6 wanted", cellFrames.size());
     if (starFrames.size() < 3) eng::log::warn("main menu: the atlas has {} \"tstars-\" pictures, 3 wanted", starFrames.size());
 
-    // 1. cells and their numbers
+    // cells and their numbers
     for (int i = 1; i <= 15; ++i) {
         const int row = (i - 1) / 5;
         auto cell = std::make_unique<eng::MovieClip>(cellFrames);
@@ -273,7 +273,7 @@ void mainMenu::drawScreen2() {
         addChild(num.get());
         levelnum[i - 1] = std::move(num);
     }
-    // 2. star clips
+    // star clips
     for (int i = 1; i <= 15; ++i) {
         auto stars = std::make_unique<eng::MovieClip>(starFrames);
         stars->readjustSize();
@@ -284,7 +284,7 @@ void mainMenu::drawScreen2() {
         addChild(stars.get());
         levelstars[i - 1] = std::move(stars);
     }
-    // 3-4. world cards with their texts
+    // world cards with their texts
     for (int k = 1; k <= 5; ++k) {
         auto card = std::make_unique<eng::Button>(Assets::atlasTexture("world" + std::to_string(k)));
         card->setVisible(false);
@@ -309,7 +309,7 @@ void mainMenu::drawScreen2() {
         card->setAlpha(k == 1 ? 1 : 0.5);
         worldBtn[i] = std::move(card);
     }
-    // 5. the grid hidden
+    // the grid hidden
     for (int i = 0; i < 15; ++i) {
         levelBtn[i]->setVisible(false);
         levelnum[i]->setVisible(false);
@@ -317,7 +317,7 @@ void mainMenu::drawScreen2() {
     }
     LevelCheck = 1;
 
-    // 6. settings rows and connect rows, then the captions
+    // settings rows and connect rows, then the captions
     auto toggle = [&](std::unique_ptr<eng::Button>& b, std::unique_ptr<eng::TextField>& label, const char* pic,
                       const Pt& at, const char* labelText) {
         b = std::make_unique<eng::Button>(Assets::atlasTexture(pic));
@@ -361,10 +361,10 @@ void mainMenu::drawScreen2() {
     caption(gamecentertext, "Game Center", kConnectParked, true);
     caption(facebooktext, "Facebook", kFacebookParked, true);
 
-    // 8. every button tap comes to `buttons`
+    // every button tap comes to `buttons`
     addEventListener(eng::EventType::Triggered, this, &mainMenu::buttons);
 
-    // 9. the world arrows (never shown)
+    // the world arrows (never shown)
     leftworldselectBtn = button("next-world", "", 0, -68, 192.5, 39, 74);
     leftworldselectBtn->setScaleX(-leftworldselectBtn->scaleX());
     rightworldselectBtn = button("next-world", "", 0, 809, 192.5, 39, 74);
@@ -374,7 +374,7 @@ void mainMenu::drawScreen2() {
         addChild(a);
     }
 
-    // 10. the audio settings
+    // the audio settings
     loadSettings();
 }
 

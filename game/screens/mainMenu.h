@@ -77,7 +77,9 @@ public:
     ~mainMenu() override;
 
     void onAddedToStage() override;
+    // The level select, the world cards and the settings (the second loading step).
     void drawScreen2();
+    // A route of the loading steps; nothing is left to build by then.
     void drawScreen3() {}
 
     // In and out.
@@ -87,6 +89,8 @@ public:
     void loaded1();
     void worldnumber0();
     void Home();
+    // The dimmer fades in (blackscreenonchange: then the button number changes; blackscreenonp:
+    // the main-menu group slides out too, for a panel).
     void blackscreenon();
     void blackscreenonchange();
     void changebuttonnumber();
