@@ -22,8 +22,6 @@ using eng::Prop;
 
 namespace {
 
-constexpr const char* kLookWord[InGame::kLooks] = {"blue", "purple", "red", "yellow", "green", "silver", "baby"};
-
 std::unique_ptr<eng::Image> picture(const std::string& name, double fallbackW, double fallbackH) {
     auto tex = ingame::texture(name);
     auto img = std::make_unique<eng::Image>(tex);
@@ -83,8 +81,8 @@ InGame::~InGame() {
 void InGame::drawGame() {
     auto& s = state;
     for (int l = 0; l < kLooks; ++l) {
-        const std::string word = kLookWord[l];
         const Look look = static_cast<Look>(l);
+        const std::string word = ballLook(look).word;
         auto left = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
         auto bottom = picture("top-bar-" + word, ingame::kTopBarW, ingame::kTopBarH);
         auto right = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
@@ -243,15 +241,6 @@ void InGame::onDidRate() { send("Thanksforrating"); }
 
 void InGame::send(const std::string& id) { orv::navigate(this, id); }
 
-InGame::Look InGame::lookOfColour(double colour) {
-    if (colour == BallColour::Green) return Look::Green;
-    if (colour == BallColour::Yellow) return Look::Yellow;
-    if (colour == BallColour::Purple) return Look::Purple;
-    if (colour == BallColour::Red) return Look::Red;
-    if (colour == BallColour::Diamond) return Look::Diamond;
-    return Look::Blue;
-}
-
 void InGame::applyLook(Look look, bool faded, bool frames) {
     for (int l = 0; l < kLooks; ++l) {
         Borders b = bordersOf(static_cast<Look>(l));
@@ -267,16 +256,14 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
     }
     auto& m = ingamemenuscreens::state;
     eng::ParticleSystem* trail = nullptr;
-    int frame = BallFrame::Blue;
-    double colour = BallColour::Blue;
     switch (look) {
-        case Look::Blue: trail = m.Bluetrail.get(), frame = BallFrame::Blue, colour = BallColour::Blue; break;
-        case Look::Green: trail = m.Greentrail.get(), frame = BallFrame::Green, colour = BallColour::Green; break;
-        case Look::Yellow: trail = m.Yellowtrail.get(), frame = BallFrame::Yellow, colour = BallColour::Yellow; break;
-        case Look::Purple: trail = m.Purpletrail.get(), frame = BallFrame::Purple, colour = BallColour::Purple; break;
-        case Look::Red: trail = m.Redtrail.get(), frame = BallFrame::Red, colour = BallColour::Red; break;
-        case Look::Diamond: trail = m.Diamondtrail.get(), frame = BallFrame::Diamond, colour = BallColour::Diamond; break;
-        case Look::Silver: trail = m.Silvertrail.get(), frame = BallFrame::Silver, colour = BallColour::Booster; break;
+        case Look::Blue: trail = m.Bluetrail.get(); break;
+        case Look::Green: trail = m.Greentrail.get(); break;
+        case Look::Yellow: trail = m.Yellowtrail.get(); break;
+        case Look::Purple: trail = m.Purpletrail.get(); break;
+        case Look::Red: trail = m.Redtrail.get(); break;
+        case Look::Diamond: trail = m.Diamondtrail.get(); break;
+        case Look::Silver: trail = m.Silvertrail.get(); break;
     }
     for (auto* t : ingame::mainTrails()) {
         if (!t) continue;
@@ -289,9 +276,10 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
         }
     }
     if (frames) {
-        ingame::setBallFrame(frame);
-        state.colour = colour;
-        if (look != Look::Silver) state.bcolour = colour;
+        const BallLook& row = ballLook(look);
+        ingame::setBallFrame(row.frame);
+        state.colour = row.colour;
+        if (look != Look::Silver) state.bcolour = row.colour;
     }
 }
 

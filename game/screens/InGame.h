@@ -21,33 +21,10 @@
 #include "engine/tween/Tween.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
+#include "game/screens/BallLooks.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
-
-// BallColour: the ball's colour as `colour` and `bcolour` hold it.
-namespace BallColour {
-inline constexpr double Booster = 0;  // a Steel Ball or Fire Ball look is shown
-inline constexpr double Blue = 1;
-inline constexpr double Green = 2;
-inline constexpr double Yellow = 3;
-inline constexpr double Purple = 4;
-inline constexpr double Red = 5;
-inline constexpr double Diamond = 7;
-inline constexpr double None = 100;  // after quit, restart or next level until Play
-}  // namespace BallColour
-
-// BallFrame: the frame of the ball clip and the HUD life balls.
-namespace BallFrame {
-inline constexpr int Blue = 0;
-inline constexpr int Green = 1;
-inline constexpr int Purple = 2;
-inline constexpr int Red = 3;
-inline constexpr int Silver = 4;
-inline constexpr int Yellow = 5;
-inline constexpr int Fire = 6;
-inline constexpr int Diamond = 7;
-}  // namespace BallFrame
 
 // The time-bonus bar: its x is the star clock.
 namespace TimeBar {
@@ -130,8 +107,8 @@ public:
         double thislevel = 0;
         // Balls, colour and the run.
         double livesball = 0;
-        double colour = 1;
-        double bcolour = 1;
+        double colour = BallColour::Blue;
+        double bcolour = BallColour::Blue;
         double death = 0;
         double mainSpeed = 4;
         double anotherchance = 0;
@@ -188,9 +165,9 @@ public:
     };
     static Fields state;
 
-    // The looks of the field: each has four border bars, a trail and a ball frame.
-    enum class Look { Blue, Purple, Red, Yellow, Green, Silver, Diamond };
-    static constexpr int kLooks = 7;
+    // The looks of the field (BallLooks.h): each has four border bars, a trail and a ball frame.
+    using Look = orv::Look;
+    static constexpr int kLooks = orv::kLooks;
     struct Borders {
         eng::Image* left;
         eng::Image* bottom;
@@ -314,7 +291,7 @@ public:
     void applyLook(Look look, bool faded, bool frames);
     // The bars of one look fade in and the other 24 out (0.3 s).
     static void applyLookBars(Look look);
-    static Look lookOfColour(double colour);
+    static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
     void playEffect(const std::string& sound);
