@@ -22,9 +22,9 @@ inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 // How far a caption keeps in from the rounded ends of its button.
 inline constexpr double kCaptionSideIn = 10;
 
-// A width and a height; a side of 0 or less keeps the picture's own.
+// A width and a height; a side left out (below 0) keeps the picture's own.
 struct Size {
-    double w = 0, h = 0;
+    double w = -1, h = -1;
 };
 
 struct Picture {
@@ -39,8 +39,8 @@ struct Picture {
 
 inline std::unique_ptr<eng::Image> picture(const Picture& p) {
     auto img = std::make_unique<eng::Image>(Assets::atlasTexture(p.name));
-    if (p.size.w > 0) img->setWidth(p.size.w);
-    if (p.size.h > 0) img->setHeight(p.size.h);
+    if (p.size.w >= 0) img->setWidth(p.size.w);
+    if (p.size.h >= 0) img->setHeight(p.size.h);
     img->setPosition(p.at.x, p.at.y);
     if (p.alpha != 1) img->setAlpha(p.alpha);
     img->setVisible(p.visible);
@@ -51,7 +51,7 @@ inline std::unique_ptr<eng::Image> picture(const Picture& p) {
 
 struct Text {
     std::string text;
-    Size box{};
+    Size box{0, 0};
     double fontSize = 15;
     eng::Point at{};
     std::uint32_t colour = kWhite;
@@ -90,8 +90,8 @@ inline std::unique_ptr<eng::Button> button(const Button& b) {
     auto btn = std::make_unique<eng::Button>(Assets::atlasTexture(b.picture), b.caption);
     if (b.fontSize > 0) btn->setTextFormat(Assets::kFontName, b.fontSize, kWhite);
     if (!b.name.empty()) btn->setName(b.name);
-    if (b.size.w > 0) btn->setWidth(b.size.w);
-    if (b.size.h > 0) btn->setHeight(b.size.h);
+    if (b.size.w >= 0) btn->setWidth(b.size.w);
+    if (b.size.h >= 0) btn->setHeight(b.size.h);
     btn->setPosition(b.at.x, b.at.y);
     btn->setVisible(b.visible);
     btn->setTouchable(b.touchable);

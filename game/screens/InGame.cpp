@@ -9,6 +9,7 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
@@ -170,7 +171,7 @@ void InGame::drawGame2() {
     timemask_ = std::make_unique<eng::Quad>(132.8, 30.15);
     timemask_->setAlpha(0);
     timemask_->setTouchable(false);
-    timemask_->setPosition(337.35, -94.9);
+    timemask_->setPosition(TimeBar::kStartX, -94.9);
     addChild(timemask_.get());
     updateTimeClip();
     timebonusstroke_ = picture("timestroke", TimeBar::kWidth, 15.35);
@@ -194,7 +195,7 @@ void InGame::drawGame2() {
         clip->setQuadSize(13.7, 13.7);
         clip->setCurrentFrame(0);
         clip->setTouchable(false);
-        clip->setPosition(lifeX[i], -78.15);
+        clip->setPosition(lifeX[i], hud::kLifeParkedY);
         addChild(clip.get());
         *lifes[i] = std::move(clip);
     }
@@ -385,7 +386,7 @@ void InGame::initialize() {
     send("closebtnini");
     send("ingamemenuadd");
     if (m.ball_mc) {
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
     // the HUD slides in
@@ -400,12 +401,12 @@ void InGame::initialize() {
     slide(timebonustext_.get(), 360.6, 13.15);
     slide(s.scorenumber.get(), 142, 22.5);
     slide(timebonus_.get(), 336.5, 49.55);
-    slide(s.timebonustimer.get(), TimeBar::kStartX, 50.85);
+    slide(s.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
     if (timemask_) {
-        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, 337.35}, {Prop::Y, 50.85}},
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}},
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
-    slide(timebonusstroke_.get(), 337.35, 48);
+    slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     const double starX[3] = {418.35, 371.1, 340.75};
     eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
     for (int i = 0; i < 3; ++i) {
@@ -423,7 +424,7 @@ void InGame::initialize() {
     // life balls by the balls left
     eng::MovieClip* lifes[3] = {s.life1.get(), s.life2.get(), s.life3.get()};
     for (int i = 0; i < 3; ++i) {
-        if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, 41.9}});
+        if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
     ballToBlue();
     if (m.keyimage) m.keyimage->setY(ingamemenuscreens::kKeyParkedY);
@@ -542,9 +543,9 @@ void InGame::levelcreator() {}
 
 // ---- close-button placement and shake reset ----
 
-void InGame::heartcloseposition() { ingame::moveCloseButton(493.2, 88.75); }
-void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(593.45, 86.3); }
-void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(593.45, 86.3); }
+void InGame::heartcloseposition() { ingame::moveCloseButton(closebtn::kBesidePanel.x, closebtn::kBesidePanel.y); }
+void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
+void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
 
 void InGame::endShake() { eng::tweenTo(this, 0, {{Prop::X, 0}, {Prop::Y, 0}}); }
 

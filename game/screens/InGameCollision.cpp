@@ -446,7 +446,7 @@ private:
         if (auto* sign = need(m_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(false);
-            sign->setPosition(593.5, -91.65);
+            sign->setPosition(593.5, ingamemenuscreens::kKeyParkedY);
         }
     }
 

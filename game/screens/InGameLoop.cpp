@@ -278,25 +278,27 @@ void InGame::completeLevel() {
     }
     // the result panel comes in; the score rows and the share button sit 35 lower, clear of
     // the next-level button (552.6, 193.5, pulsing to 90 x 90) that stands over the numbers' column
-    struct Place {
+    struct Landing {
         eng::DisplayObject* obj;
-        double x, y;
+        eng::Point at;
     };
     constexpr double kRowsDown = 35;
-    const Place places[] = {
-        {m.levelcompletescreen.get(), 208.5, 95},       {m.levelcompletescreentext.get(), 262, 120},
-        {m.levelscore.get(), 270, 200 + kRowsDown},     {m.bonusscore.get(), 270, 240 + kRowsDown},
-        {m.totalscore.get(), 270, 280 + kRowsDown},     {m.levelscorenum.get(), 430, 200 + kRowsDown},
-        {m.bonusscorenum.get(), 430, 240 + kRowsDown},  {m.totalscorenum.get(), 430, 280 + kRowsDown},
-        {m.shareBtn.get(), 420, 330 + kRowsDown},       {c.blackstars.get(), 280, 60},
+    const Landing landings[] = {
+        {m.levelcompletescreen.get(), {208.5, 95}},      {m.levelcompletescreentext.get(), {262, 120}},
+        {m.levelscore.get(), {270, 200 + kRowsDown}},    {m.bonusscore.get(), {270, 240 + kRowsDown}},
+        {m.totalscore.get(), {270, 280 + kRowsDown}},    {m.levelscorenum.get(), {430, 200 + kRowsDown}},
+        {m.bonusscorenum.get(), {430, 240 + kRowsDown}}, {m.totalscorenum.get(), {430, 280 + kRowsDown}},
+        {m.shareBtn.get(), {420, 330 + kRowsDown}},      {c.blackstars.get(), {280, 60}},
     };
     if (c.blackstars) c.blackstars->setVisible(true);
-    for (const auto& p : places)
-        if (p.obj) eng::tweenTo(p.obj, 0.5, {{Prop::X, p.x}, {Prop::Y, p.y}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+    for (const auto& l : landings)
+        if (l.obj)
+            eng::tweenTo(l.obj, 0.5, {{Prop::X, l.at.x}, {Prop::Y, l.at.y}, {Prop::Alpha, 1}},
+                         {.ease = eng::ease::backInOut});
     // the ball parked
     if (m.ball_mc) {
         m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
@@ -475,7 +477,7 @@ void InGame::hitdeath() {
         if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
     if (m.ball_mc) {
         m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
     send("levelposdeathhit");

@@ -94,8 +94,7 @@ void resetForLeaving(InGame& g) {
     s.scorecount = 0;
     for (auto* t : {s.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
         if (t) t->setText("0");
-    if (auto* stars = currencyscreens::state.blackstars.get())
-        eng::tweenTo(stars, 0.5, {{Prop::X, 301.8}, {Prop::Y, -452.4}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+    currencyscreens::blackStarsAway();
 }
 
 // The pieces of the level-start panel that the resets anchor at their top-left corner.
@@ -199,7 +198,7 @@ void InGame::animationout() {
     };
     park(m.levelstartscreen.get(), 217.7, -395.85);
     park(m.levelstartscreendent.get(), 283.2, -311.45);
-    park(closebtn::state.closeBtn.get(), 493.2, -405.85);
+    park(closebtn::state.closeBtn.get(), closebtn::kParkX, closebtn::kParkY);
     for (int i = 0; i < 3; ++i) park(btns[i], btnX[i], -133.6);
     park(m.boosterlock1.get(), 272.15, -173.8);
     park(m.boosterlock2.get(), 349.15, -173.8);
@@ -218,7 +217,8 @@ void InGame::animationout01() {
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.5, {{Prop::X, 493.2}, {Prop::Y, -405.85}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::animationpurchase() {
@@ -227,14 +227,17 @@ void InGame::animationpurchase() {
     eng::Tweenable* holder = m.levelstartscreen ? static_cast<eng::Tweenable*>(m.levelstartscreen.get()) : this;
     eng::tweenTo(holder, 0.01, {}, {.onComplete = guarded(this, [](InGame* g) { g->oness(); })});
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.5, {{Prop::X, 493.2}, {Prop::Y, 88.75}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.5,
+                     {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::oness() { ingamemenuscreens::state.levelstartnumber = 1; }
 
 void InGame::closeout() {
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.01, {{Prop::X, 493.2}, {Prop::Y, -405.85}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.01, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::animationin2() {
@@ -251,7 +254,7 @@ void InGame::animationin2() {
     if (auto* a = m.activateBtn.get()) a->setWidth(0);
     if (auto* cb = closebtn::state.closeBtn.get()) {
         eng::killTweensOf(cb);
-        cb->setPosition(493.2, -405.85);
+        cb->setPosition(closebtn::kParkX, closebtn::kParkY);
         cb->setAlpha(0);
     }
 }
@@ -310,7 +313,7 @@ void InGame::disposet() {
     up(s.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
     if (timemask_)
-        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, 337.35}, {Prop::Y, -94.85}},
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
                      {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
     up(s.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
     up(s.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
@@ -321,9 +324,9 @@ void InGame::disposet() {
     up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});
     up(timebonustext_.get(), {{Prop::X, 360.6}, {Prop::Y, -107}});
     up(s.levelnum.get(), {{Prop::X, 105}, {Prop::Y, -83.2}});
-    up(s.life3.get(), {{Prop::X, 287.55}, {Prop::Y, -78.15}});
-    up(s.life2.get(), {{Prop::X, 272.15}, {Prop::Y, -78.15}});
-    up(s.life1.get(), {{Prop::X, 256.25}, {Prop::Y, -78.15}});
+    up(s.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
+    up(s.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
+    up(s.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
         up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
     // the ball hidden off the stage

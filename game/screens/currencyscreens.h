@@ -118,6 +118,10 @@ public:
     static std::string iosProductId(int pack);
     // "29:59", "05:07".
     static std::string countdownText(int minutes, int seconds);
+    // The black stars behind the FAIL box and the level-complete panel go back above the stage
+    // (blackStarsUp: straight up, keeping their x).
+    static void blackStarsAway();
+    static void blackStarsUp();
     // The heart clock's date records into their in-memory copies (a record not there leaves its copy).
     static void readDateRecords();
 
@@ -285,8 +289,6 @@ private:
     void box2Continue();
     // "Retry!" on the FAIL box: the level starts again from its start panel.
     void retry();
-    // The black stars behind the boxes go back above the stage.
-    void blackStarsAway();
     void watch();
     void closeButtonToShop();
     void hudPlusSteps();

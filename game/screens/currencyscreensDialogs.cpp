@@ -462,4 +462,9 @@ void currencyscreens::blackStarsAway() {
                      {.ease = kBack});
 }
 
+void currencyscreens::blackStarsUp() {
+    if (auto* stars = state.blackstars.get())
+        eng::tweenTo(stars, kSlide, {{eng::Prop::Y, kBlackStarsParked.y}, {eng::Prop::Alpha, 0}}, {.ease = kBack});
+}
+
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include "engine/display/Geometry.h"
 #include "engine/tween/Ease.h"
 #include "game/screens/Build.h"
+#include "game/screens/closebtn.h"
 
 namespace orv::currency {
 
@@ -147,7 +148,7 @@ inline constexpr double kDiamondAmp[4] = {1, 1.5, 2, 2.5};
 inline constexpr double kDiamondSize[4] = {30.4, 20.6, 23.95, 20.6};
 inline constexpr Point kConfettiA{200, 100}, kConfettiB{400, -50};
 // Where the shared close button goes for the shop, and out of the way of a purchase's answer.
-inline constexpr Point kCloseAtShop{593.45, 86.3}, kCloseAway{493.2, -405.85};
+inline constexpr Point kCloseAtShop = closebtn::kBesideShop, kCloseAway = closebtn::kParked;
 
 // ---- The loading ring (centred): parked, and turning over a pending request.
 inline constexpr Size kRingSize{69, 69};

@@ -337,7 +337,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
                                   static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
                                   static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
         if (o) eng::killTweensOf(o), topLeft(o);
-    auto at = [](eng::DisplayObject* o, Place p) {
+    auto at = [](eng::DisplayObject* o, Point p) {
         if (o) o->setPosition(p.x, p.y);
     };
     at(m.levelstartscreen.get(), kPanelOpen);
@@ -790,7 +790,7 @@ void ingamemenuscreens::nextlevelTapped() {
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(m.levelcompletescreen.get(), -371);
     up(m.levelcompletescreentext.get(), -340);
-    up(currencyscreens::state.blackstars.get(), -452.4);
+    currencyscreens::blackStarsUp();
     up(m.shareBtn.get(), -56.75);
     for (auto* t : {m.levelscore.get(), m.levelscorenum.get()}) up(t, -207.2);
     for (auto* t : {m.bonusscore.get(), m.bonusscorenum.get()}) up(t, -160.5);

@@ -86,7 +86,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
@@ -328,7 +328,7 @@ void ingamemenuscreens::cardPrelude(int row) {
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
 }
 
 namespace {
@@ -388,7 +388,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     // (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
-        const Box& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
+        const Rect& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
         field->setPosition(at.x, at.y), field->setWidth(at.width), field->setHeight(at.height);
         field->setFontSize(20);
         field->setText(text);

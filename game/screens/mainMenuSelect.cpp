@@ -216,10 +216,10 @@ void mainMenu::backToMainMenu(bool fromSettings) {
     }
     sendNav("anstart");
     if (fromSettings) {
-        auto row = [](eng::DisplayObject* o, const Pt& to, std::function<void()> done) {
+        auto row = [](eng::DisplayObject* o, const Point& to, std::function<void()> done) {
             eng::tweenTo(o, 0.1, {{eng::Prop::X, to.x}, {eng::Prop::Y, to.y}}, plain(std::move(done)));
         };
-        auto captionAt = [](const Pt& over) { return Pt{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
+        auto captionAt = [](const Point& over) { return Point{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
         row(MusicBtn.get(), kMusicParked, [this] { MusicBtnvisible(); });
         row(VibrationBtn.get(), kVibrationParked, [this] { VibrationBtnvisible(); });
         row(SfxBtn.get(), kSfxParked, [this] { SfxBtnvisible(); });
@@ -362,10 +362,10 @@ void mainMenu::settingsTapped() {
              SfxBtn.get(), musictext.get(), vibrationtext.get(), sfxtext.get()})
         o->setVisible(true);
     // the panel slides in
-    auto to = [](eng::DisplayObject* o, const Pt& p) {
+    auto to = [](eng::DisplayObject* o, const Point& p) {
         eng::tweenTo(o, 0.2, {{eng::Prop::X, p.x}, {eng::Prop::Y, p.y}});
     };
-    auto captionAt = [](const Pt& over) { return Pt{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
+    auto captionAt = [](const Point& over) { return Point{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
     to(settingsMenu.get(), kPanelOpen);
     to(settingsMenudent.get(), kDentOpen);
     to(settingstext.get(), kSettingsTitleOpen);
