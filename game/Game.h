@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/ClassState.h"
 #include "game/events/NavigationEvent.h"
 
 namespace svc {
@@ -121,5 +122,6 @@ private:
 };
 
 inline Game::Fields Game::state;
+inline const ClassStateReset kGameStateReset{[] { Game::state = {}; }};
 
 }  // namespace orv

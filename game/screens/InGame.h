@@ -19,6 +19,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/sound/Audio.h"
 #include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
 #include "game/screens/BallLooks.h"
@@ -413,5 +414,6 @@ private:
 int boosterCounterFontSize(double owned, int current);
 
 inline InGame::Fields InGame::state;
+inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
 
 }  // namespace orv

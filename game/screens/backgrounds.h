@@ -9,6 +9,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -62,5 +63,6 @@ private:
 };
 
 inline backgrounds::Fields backgrounds::state;
+inline const ClassStateReset kBackgroundsStateReset{[] { backgrounds::state = {}; }};
 
 }  // namespace orv

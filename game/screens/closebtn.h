@@ -8,6 +8,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -49,5 +50,6 @@ private:
 };
 
 inline closebtn::Fields closebtn::state;
+inline const ClassStateReset kClosebtnStateReset{[] { closebtn::state = {}; }};
 
 }  // namespace orv

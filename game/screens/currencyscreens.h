@@ -25,6 +25,7 @@
 #include "engine/display/TextField.h"
 #include "engine/runtime/Timer.h"
 #include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 
 namespace svc {
 struct CurrencyReply;
@@ -315,5 +316,6 @@ private:
 };
 
 inline currencyscreens::Fields currencyscreens::state;
+inline const ClassStateReset kCurrencyscreensStateReset{[] { currencyscreens::state = {}; }};
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
 
 namespace orv {
@@ -403,5 +404,6 @@ private:
 };
 
 inline ingamemenuscreens::Fields ingamemenuscreens::state;
+inline const ClassStateReset kIngamemenuscreensStateReset{[] { ingamemenuscreens::state = {}; }};
 
 }  // namespace orv

@@ -21,6 +21,7 @@
 #include "engine/display/TouchEvent.h"
 #include "engine/runtime/LocalStore.h"
 #include "engine/sound/Audio.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -237,5 +238,6 @@ private:
 };
 
 inline mainMenu::Fields mainMenu::state;
+inline const ClassStateReset kMainMenuStateReset{[] { mainMenu::state = {}; }};
 
 }  // namespace orv
