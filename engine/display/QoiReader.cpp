@@ -106,7 +106,34 @@ bool Decoder::advance(std::size_t budget, std::string& error) {
     return walk(pixels_.data() + done_, want(budget), false, true, error);
 }
 
-bool Decoder::check(std::size_t budget, std::string& error) { return walk(nullptr, want(budget), false, false, error); }
+bool Decoder::check(std::size_t budget, std::string& error) {
+    // The chunks' lengths alone, as fast as the bytes go by; anything amiss is read again by
+    // the full walk, which says what and where.
+    if (total_ == 0) return walk(nullptr, want(budget), false, false, error);
+    const std::size_t until = want(budget);
+    const unsigned char* p = p_;
+    std::size_t done = done_ + run_;
+    while (done < until && p < end_) {
+        const unsigned char b = *p;
+        if (b >= kOpRun && b < kOpRgb) {
+            done += (b & 0x3Fu) + 1u;
+            ++p;
+        } else {
+            ++done;
+            p += chunkBytes(b);
+        }
+    }
+    if (done > total_ || p > end_ || (done < until && p >= end_)) return walk(nullptr, until, false, false, error);
+    followed_ = false;
+    p_ = p;
+    done_ = done;
+    run_ = 0;
+    if (done_ == total_ && p_ != end_) {
+        error = std::to_string(end_ - p_) + " bytes between the last pixel and the end marker";
+        return false;
+    }
+    return true;
+}
 
 bool Decoder::next(std::uint32_t* out, std::size_t count, std::string& error) {
     return walk(out, done_ + std::min(total_ - done_, count), true, true, error);

@@ -165,35 +165,53 @@ bool imagePixels(const void* data, std::size_t size, const std::string& name, in
 // Rows of this many pixels at most are read again at a time.
 constexpr std::size_t kBandPixels = std::size_t{1} << 18;
 
-// Reads the picture file at path again, band by band (ours), or whole (any other).
-PixelReread rereadFile(std::string path) {
-    return [path = std::move(path)](int width, int height, const PixelBand& take) {
-        FileBytes bytes;
-        std::string error;
-        if (bytes.open(path, error)) {
-            if (qoi::looksLikeQoi(bytes.data(), bytes.size())) {
-                qoi::Decoder d(bytes.data(), bytes.size());
-                if (d.start(error) && (d.width() != width || d.height() != height))
-                    error = "it is " + std::to_string(d.width()) + " x " + std::to_string(d.height()) + " now";
-                if (error.empty()) {
-                    const int rows = std::max(1, static_cast<int>(kBandPixels / static_cast<std::size_t>(width)));
-                    std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
-                    for (int y = 0; y < height && error.empty(); y += rows) {
-                        const int n = std::min(rows, height - y);
-                        if (d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error))
-                            take(y, n, band.data());
-                    }
-                }
-            } else {
-                int w = 0, h = 0;
-                std::vector<std::uint32_t> px;
-                if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) return false;
-                if (w != width || h != height) error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " now";
-                else take(0, h, px.data());
-            }
+// Hands on the picture file at path band by band (QOI), or whole (any other), checking every
+// chunk on the way; false (with why) when it cannot or it is not width x height.
+bool readFileBands(const std::string& path, int width, int height, const PixelBand& take, std::string& error) {
+    FileBytes bytes;
+    if (!bytes.open(path, error)) return false;
+    if (qoi::looksLikeQoi(bytes.data(), bytes.size())) {
+        qoi::Decoder d(bytes.data(), bytes.size());
+        if (!d.start(error)) return false;
+        if (d.width() != width || d.height() != height) {
+            error = "it is " + std::to_string(d.width()) + " x " + std::to_string(d.height()) + " now";
+            return false;
         }
-        if (error.empty()) return true;
-        log::error("cannot read picture {} again: {}", path, error);
+        const int rows = std::max(1, static_cast<int>(kBandPixels / static_cast<std::size_t>(width)));
+        std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+        for (int y = 0; y < height; y += rows) {
+            const int n = std::min(rows, height - y);
+            if (!d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error)) return false;
+            take(y, n, band.data());
+        }
+        return true;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) {
+        error = "it does not read";
+        return false;
+    }
+    if (w != width || h != height) {
+        error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " now";
+        return false;
+    }
+    take(0, h, px.data());
+    return true;
+}
+
+// Reads the picture file at path again whenever its pixels are asked for; when it fails (logged),
+// the fallback file of the same picture from its first row, when there is one.
+PixelReread rereadFile(std::string path, std::string fallback = {}) {
+    return [path = std::move(path), fallback = std::move(fallback)](int width, int height, const PixelBand& take) {
+        std::string error;
+        if (readFileBands(path, width, height, take, error)) return true;
+        log::error("cannot read picture {}: {}", path, error);
+        if (fallback.empty()) return false;
+        log::warn("picture {}: reading {} instead", path, fallback);
+        error.clear();
+        if (readFileBands(fallback, width, height, take, error)) return true;
+        log::error("cannot read picture {}: {}", fallback, error);
         return false;
     };
 }
@@ -243,6 +261,7 @@ void TextureSource::readBands(const PixelBand& take) const {
     int next = 0;
     bool opaque = true;
     const bool ok = reread_(width_, height_, [&](int row, int rows, const std::uint32_t* words) {
+        if (row == 0) next = 0, opaque = true;  // read again from the top (another file of it)
         if (row != next || rows <= 0 || rows > height_ - row) return;
         opaque = opaque && std::all_of(words, words + static_cast<std::size_t>(rows) * w,
                                        [](std::uint32_t p) { return (p >> 24) == 0xFF; });
@@ -387,16 +406,16 @@ public:
         return decoder_->done();
     }
 
-    // A QOI file is only checked: its pixels are read when first asked for. Any other picture
-    // is read now; both are read again from the file once given up.
+    // A QOI file's header is checked against the file now, its chunks as its pixels are first
+    // read (a file broken there gives the fallback's pixels then, logged). Any other picture is
+    // read now; both are read again from the file once given up.
     std::shared_ptr<TextureSource> finish() override {
         if (!opened_) open();
-        if (decoder_ && !decoder_->done() && !decoder_->check(std::size_t(-1), error_)) decoder_.reset();
         std::shared_ptr<TextureSource> src;
         if (error_.empty()) {
             if (decoder_) {
                 src = std::make_shared<TextureSource>(TextureSource::InFile{}, path_, decoder_->width(),
-                                                      decoder_->height(), rereadFile(path_));
+                                                      decoder_->height(), rereadFile(path_, fallback_));
             } else {
                 int w = 0, h = 0;
                 std::vector<std::uint32_t> pixels;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -352,14 +353,18 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
         fs::create_directories(dir / "pictures");
         writeFast(c.bytes());
         writePng();
-        {
+        // Read when first drawn, or checked ahead of that a part at a time.
+        for (bool ahead : {false, true}) {
+            Assets::clear();
             disptest::LogCatcher log;
             auto box = Assets::getTexture("box");
+            while (ahead && Assets::loadAhead(5)) {
+            }
             ASSERT_NE(box->source(), nullptr) << c.what;
             EXPECT_FALSE(box->isPlaceholder()) << c.what;
-            EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what;
+            EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what << (ahead ? ", read ahead" : "");
             EXPECT_TRUE(log.contains("box.qoi")) << c.what;
-            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+            EXPECT_TRUE(log.contains(c.logged)) << c.what << (ahead ? ", read ahead" : "");
             EXPECT_TRUE(log.contains("box.png instead")) << c.what;
         }
         // Alone: the placeholder's checker, over the picture's size when the header told it.
@@ -367,11 +372,13 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
         fs::remove(dir / "pictures" / "box.png");
         disptest::LogCatcher log;
         auto box = Assets::getTexture("box");
-        EXPECT_TRUE(box->isPlaceholder()) << c.what;
-        EXPECT_TRUE(log.contains("box")) << c.what;
         ASSERT_NE(box->source(), nullptr) << c.what;
         const auto& src = *box->source();
         EXPECT_EQ(src.pixels().size(), static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
+        EXPECT_TRUE(std::all_of(src.pixels().begin(), src.pixels().end(),
+                                [](std::uint32_t p) { return p == 0xFFFF00FFu || p == 0xFF000000u; }))
+            << c.what;
+        EXPECT_TRUE(log.contains("box")) << c.what;
         EXPECT_GE(src.width(), box->region().width) << c.what;
         EXPECT_GE(src.height(), box->region().height) << c.what;
         if (c.sizeKnown) {
