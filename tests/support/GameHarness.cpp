@@ -117,6 +117,8 @@ void GameHarness::boot() {
     wo.height = options_.windowHeight;
     wo.vsync = false;
     wo.openAudio = false;
+    wo.fitToDesktop = !options_.exactWindowSize;
+    wo.software = options_.softwareRenderer;
     eng::HostCallbacks cb;
     cb.started = startApp;
     cb.resized = [this](int w, int h) {
