@@ -42,15 +42,53 @@ struct SpriteKeyHash {
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
-// A large copy is drawn in tiles of this many pixels a side, leaving out the wholly clear ones.
+// A large picture is drawn in tiles of this many pixels a side: the wholly clear ones are left
+// out, the wholly opaque ones copied without blending.
 constexpr int kTile = 64;
+enum TileKind : std::uint8_t { kMixedTile, kClearTile, kOpaqueTile };
+struct Tiles {
+    int tilesX = 0, tilesY = 0;
+    std::vector<std::uint8_t> kinds;  // TileKind by tile, row by row (empty: not tiled)
+
+    // Looks over the w x h pixels at `at` (pitch bytes a row; alpha in the top byte).
+    void survey(const void* at, int pitch, int w, int h) {
+        kinds.clear();
+        if (w <= kTile && h <= kTile) return;
+        tilesX = (w + kTile - 1) / kTile;
+        tilesY = (h + kTile - 1) / kTile;
+        std::vector<std::uint8_t> anyDrawn(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY), 0);
+        std::vector<std::uint8_t> allOpaque(anyDrawn.size(), 1);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(at) +
+                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::size_t base = static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesX);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = row[x] >> 24;
+                const std::size_t t = base + static_cast<std::size_t>(x / kTile);
+                anyDrawn[t] |= a != 0;
+                allOpaque[t] &= a == 0xFF;
+            }
+        }
+        kinds.resize(anyDrawn.size());
+        bool mixed = false;
+        for (std::size_t t = 0; t < kinds.size(); ++t) {
+            kinds[t] = !anyDrawn[t] ? kClearTile : allOpaque[t] ? kOpaqueTile : kMixedTile;
+            mixed = mixed || kinds[t] != kOpaqueTile;
+        }
+        if (!mixed) kinds.clear();  // opaque all over: one copy
+    }
+};
 struct Sprite {
     SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
     std::int64_t lastUsed = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
     bool opaque = false;  // every pixel at full alpha
-    int tilesX = 0, tilesY = 0;
-    std::vector<std::uint8_t> clear;  // by tile, row by row: nothing drawn there (empty: not tiled)
+    Tiles tiles;
+};
+// The tiles of a large region of a picture drawn at its own size.
+struct RegionTiles {
+    Tiles tiles;
+    std::int64_t lastUsed = 0;
 };
 // Sprites are made for sizes asked for twice (moving, growing things are not kept), up to these.
 constexpr std::size_t kMaxSprites = 4096;
@@ -145,6 +183,7 @@ struct SdlRenderer::Impl {
     bool software = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures;
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
+    std::unordered_map<SpriteKey, RegionTiles, SpriteKeyHash> regions;
     std::int64_t spritePixels = 0;
     std::vector<int> run;  // indices of the quads drawn as triangles, in order
     std::vector<SDL_Vertex> scratch;
@@ -291,50 +330,77 @@ struct SdlRenderer::Impl {
             return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(y) * pitch);
         };
         // the textures' formats keep alpha in the top byte
-        const auto clearAt = [](std::uint32_t p) { return (p >> 24) == 0; };
         sp.opaque = true;
-        sp.clear.clear();
-        const bool tiled = dw > kTile || dh > kTile;
-        if (tiled) {
-            sp.tilesX = (dw + kTile - 1) / kTile;
-            sp.tilesY = (dh + kTile - 1) / kTile;
-            sp.clear.assign(static_cast<std::size_t>(sp.tilesX) * static_cast<std::size_t>(sp.tilesY), 1);
-        }
         std::uint32_t posy = incy / 2;
         for (int y = 0; y < dh; ++y, posy += incy) {
             const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
             std::uint32_t* out = row(outPixels, outPitch, y);
-            std::uint8_t* clearRow = tiled ? sp.clear.data() + static_cast<std::size_t>(y / kTile) * sp.tilesX : nullptr;
             std::uint32_t posx = incx / 2;
             for (int x = 0; x < dw; ++x, posx += incx) {
                 const std::uint32_t p = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
                 out[x] = p;
                 if ((p >> 24) != 0xFF) sp.opaque = false;
-                if (clearRow && !clearAt(p)) clearRow[x / kTile] = 0;
             }
         }
         SDL_UnlockTexture(from);
+        if (sp.opaque) sp.tiles.kinds.clear();
+        else sp.tiles.survey(outPixels, outPitch, dw, dh);
         SDL_UnlockTexture(t);
-        if (sp.opaque) sp.clear.clear();
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         sp.texture = t;
         return true;
     }
 
-    // A tiled copy at dst (cut to whole pixels, as SDL cuts it), tile by tile: the same pixels as
-    // copying it whole, as a clear pixel changes nothing in either blend.
-    bool copyTiles(const Sprite& sp, const SDL_FRect& dst, int dw, int dh) {
+    // A tiled copy at dst (cut to whole pixels, as SDL cuts it) of the w x h pixels at (sx, sy)
+    // of `from`, tile by tile: the same pixels as copying it whole, as a clear pixel changes
+    // nothing in either blend and an opaque one covers what is under it alike in both. `mode`
+    // is from's blend; opaque tiles drop it when `opaqueFast`.
+    bool copyTiles(SDL_Texture* from, int sx0, int sy0, const Tiles& tiles, const SDL_FRect& dst, int w, int h,
+                   SDL_BlendMode mode, bool opaqueFast) {
         const auto x0 = static_cast<float>(static_cast<int>(dst.x)), y0 = static_cast<float>(static_cast<int>(dst.y));
         bool ok = true;
-        for (int ty = 0; ty < sp.tilesY; ++ty)
-            for (int tx = 0; tx < sp.tilesX; ++tx) {
-                if (sp.clear[static_cast<std::size_t>(ty) * sp.tilesX + tx]) continue;
-                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, dw - tx * kTile), std::min(kTile, dh - ty * kTile)};
+        SDL_BlendMode now = mode;
+        for (int ty = 0; ty < tiles.tilesY; ++ty)
+            for (int tx = 0; tx < tiles.tilesX; ++tx) {
+                const std::uint8_t kind = tiles.kinds[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles.tilesX) + static_cast<std::size_t>(tx)];
+                if (kind == kClearTile) continue;
+                const SDL_BlendMode want = opaqueFast && kind == kOpaqueTile ? SDL_BLENDMODE_NONE : mode;
+                if (want != now) {
+                    SDL_SetTextureBlendMode(from, want);
+                    now = want;
+                }
+                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, w - tx * kTile), std::min(kTile, h - ty * kTile)};
+                const SDL_Rect at{sx0 + src.x, sy0 + src.y, src.w, src.h};
                 const SDL_FRect to{x0 + static_cast<float>(src.x), y0 + static_cast<float>(src.y),
                                    static_cast<float>(src.w), static_cast<float>(src.h)};
-                if (SDL_RenderCopyF(r, sp.texture, &src, &to) != 0) ok = false;
+                if (SDL_RenderCopyF(r, from, &at, &to) != 0) ok = false;
             }
+        if (now != mode) SDL_SetTextureBlendMode(from, mode);
         return ok;
+    }
+
+    // The tiles of q's region of a picture drawn at its own size, when it is large (looked over
+    // on its second ask: what is asked once is not kept).
+    const Tiles* regionTiles(const TextureSource& source, SDL_Texture* tex, const RectQuad& q) {
+        if (q.src.w <= kTile && q.src.h <= kTile) return nullptr;
+        const SpriteKey key{source.id(), q.src.x, q.src.y, q.src.w, q.src.h, q.src.w, q.src.h};
+        auto it = regions.find(key);
+        if (it == regions.end()) {
+            if (regions.size() < kMaxSprites) regions.emplace(key, RegionTiles{{}, -1 - frame});
+            return nullptr;
+        }
+        RegionTiles& rt = it->second;
+        if (rt.lastUsed < 0) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+            rt.tiles.survey(static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(q.src.y) * pitch +
+                                static_cast<std::ptrdiff_t>(q.src.x) * 4,
+                            pitch, q.src.w, q.src.h);
+            SDL_UnlockTexture(tex);
+        }
+        rt.lastUsed = frame;
+        return rt.tiles.kinds.empty() ? nullptr : &rt.tiles;
     }
 
     // The copy of q's region at its drawn size, when it is worth keeping; null to scale on the fly.
@@ -411,13 +477,22 @@ struct SdlRenderer::Impl {
             run.clear();
             // SDL copies to whole pixels: the corner and size cut to integers
             const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
-            const Sprite* sprite = dw != q.src.w || dh != q.src.h ? spriteFor(source, tex, q, dw, dh, mode) : nullptr;
+            const bool ownSize = dw == q.src.w && dh == q.src.h;
+            const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
+            const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
+                                 : ownSize ? regionTiles(source, tex, q) : nullptr;
             SDL_Texture* from = sprite ? sprite->texture : tex;
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
             tinted = tinted || from == tex;
-            if (sprite && !sprite->clear.empty()) ok = copyTiles(*sprite, q.dst, dw, dh) && ok;
-            else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) ok = false;
+            if (tiles) {
+                SDL_BlendMode fromMode = mode;
+                SDL_GetTextureBlendMode(from, &fromMode);
+                ok = copyTiles(from, sprite ? 0 : q.src.x, sprite ? 0 : q.src.y, *tiles, q.dst, dw, dh, fromMode,
+                               fromMode == SDL_BLENDMODE_BLEND && q.color.a == 255) && ok;
+            } else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) {
+                ok = false;
+            }
         }
         untint();
         ok = geometry(tex, n, run.data(), run.size()) && ok;
@@ -436,6 +511,11 @@ struct SdlRenderer::Impl {
                 ++it;
             }
         }
+        for (auto it = regions.begin(); it != regions.end();) {
+            const std::int64_t used = it->second.lastUsed < 0 ? -1 - it->second.lastUsed : it->second.lastUsed;
+            if (frame - used > kSpriteKeepFrames) it = regions.erase(it);
+            else ++it;
+        }
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastUsed > keepFrames) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -453,6 +533,7 @@ struct SdlRenderer::Impl {
         for (auto& [key, sp] : sprites)
             if (sp.texture) SDL_DestroyTexture(sp.texture);
         sprites.clear();
+        regions.clear();
         spritePixels = 0;
         if (white) SDL_DestroyTexture(white);
         white = nullptr;

@@ -207,6 +207,7 @@ struct SizeCase {
     Rgba tint;
     std::uint8_t alpha;  // of the picture's pixels
     bool clearLeft = false;
+    int side = 64;  // of the picture, in pixels
 };
 
 // The software path scales a picture on its first frame and, once the size has held, copies a
@@ -222,9 +223,14 @@ TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
         {"over the left edge", -20, 200, 12, 232, {255, 255, 255, 255}, 255},
         {"large, half clear, drawn in tiles", 300.5f, 150.25f, 533.5f, 401, {255, 255, 255, 255}, 200, true},
         {"large, half clear, added", 550, 200, 780, 470, {128, 255, 255, 255}, 255, true},
+        // drawn in tiles: the clear ones left out, the opaque ones copied without blending
+        {"large, half clear, half opaque, twice the size", 20, 250, 148, 378, {255, 255, 255, 255}, 255, true},
+        {"large, half opaque, at its own size", 200, 250, 392, 442, {255, 255, 255, 255}, 255, true, 192},
+        {"large, half opaque, at its own size, faded", 420, 250, 612, 442, {255, 128, 0, 160}, 255, true, 192},
+        {"large, half opaque, at its own size, added", 600, 100, 792, 292, {128, 255, 255, 255}, 255, true, 192},
     };
     for (const SizeCase& c : cases) {
-        auto pic = finePicture(64, 64, c.alpha, c.clearLeft);
+        auto pic = finePicture(c.side, c.side, c.alpha, c.clearLeft);
         Builder b;
         b.quad(0, 0, 800, 480, {40, 0, 0, 255});  // a backdrop the picture blends over
         const bool added = std::string(c.what).find("added") != std::string::npos;
