@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "bench/child_output.h"
 #include "bench/play_session.h"
 #include "engine/display/DrawList.h"
 #include "engine/display/ParticleSystem.h"
@@ -94,26 +92,9 @@ struct RefRun {
 RefRun runReference() {
     RefRun out;
 #ifdef ORV_SDLREF_BINARY
-    int fds[2];
-    if (::pipe(fds) != 0) return out;
-    const pid_t pid = ::fork();
-    if (pid < 0) return out;
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::execl(ORV_SDLREF_BINARY, "sdlref", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (const auto at = text.find("median_ms="); at != std::string::npos)
+    bool ok = false;
+    const std::string text = orv::bench::childOutput(ORV_SDLREF_BINARY, {"sdlref"}, ok, "dummy");
+    if (const auto at = text.find("median_ms="); ok && at != std::string::npos)
         std::sscanf(text.c_str() + at, "median_ms=%lf p99_ms=%lf", &out.median, &out.p99);
 #endif
     return out;

@@ -18,15 +18,13 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "bench/child_output.h"
 #include "engine/host/Host.h"
 #include "game/Assets.h"
 #include "tests/game/mainroad_steps.h"
@@ -125,27 +123,8 @@ struct ChildRun {
 
 ChildRun runChild(const char* mode, Size size, const char* renderer) {
     ChildRun out;
-    int fds[2];
-    if (::pipe(fds) != 0) return out;
-    const pid_t pid = ::fork();
-    if (pid < 0) return out;
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::string w = std::to_string(size.w), h = std::to_string(size.h);
-        char* const argv[] = {const_cast<char*>("bench_memory"), const_cast<char*>(mode), w.data(), h.data(),
-                              const_cast<char*>(renderer), nullptr};
-        ::execv("/proc/self/exe", argv);
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const std::string text = orv::bench::childOutput(
+        "/proc/self/exe", {"bench_memory", mode, std::to_string(size.w), std::to_string(size.h), renderer}, out.ok);
     const auto at = text.rfind("peak_kib ");
     if (at != std::string::npos) {
         if (std::strcmp(mode, kBareFlag) == 0)
@@ -154,7 +133,7 @@ ChildRun runChild(const char* mode, Size size, const char* renderer) {
             std::sscanf(text.c_str() + at, "peak_kib %ld menu_kib %ld frames %lld level %d renderer %63s scale %d",
                         &out.peakKiB, &out.menuKiB, &out.frames, &out.level, out.renderer, &out.scale);
     }
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && out.peakKiB > 0;
+    out.ok = out.ok && out.peakKiB > 0;
     return out;
 }
 
