@@ -70,12 +70,14 @@ struct Tiles {
             }
         }
         kinds.resize(anyDrawn.size());
-        bool mixed = false;
+        bool gains = false, mixed = false;
         for (std::size_t t = 0; t < kinds.size(); ++t) {
             kinds[t] = !anyDrawn[t] ? kClearTile : allOpaque[t] ? kOpaqueTile : kMixedTile;
+            gains = gains || kinds[t] != kMixedTile;
             mixed = mixed || kinds[t] != kOpaqueTile;
         }
-        if (!mixed) kinds.clear();  // opaque all over: one copy
+        // one copy when tiles would leave nothing out (mixed all over) or opaque all over
+        if (!gains || !mixed) kinds.clear();
     }
 };
 struct Sprite {
