@@ -86,6 +86,9 @@ struct Sprite {
     SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
     bool opaque = false;  // every pixel at full alpha
     Tiles tiles;
+    // By row: where its longest run of opaque pixels begins and ends (copied, not blended, when
+    // the copy is blended straight into the output).
+    std::vector<std::uint16_t> spans;
 };
 // The tiles of a large region of a picture drawn at its own size.
 struct RegionTiles {
@@ -96,6 +99,8 @@ struct RegionTiles {
 constexpr std::size_t kMaxSprites = 4096;
 constexpr std::int64_t kMaxSpritePixels = 2 << 20;  // 8 MB
 constexpr int kSpriteKeepFrames = 90;
+// Quads of at most this many pixels are blended straight into the output (see blendDirect).
+constexpr int kDirectPixels = 32 * 32;
 
 // One upright quad of a batch, as SDL's software renderer would copy it.
 struct RectQuad {
@@ -202,6 +207,10 @@ struct SdlRenderer::Impl {
     // draws untextured additive quads as plain fills.
     SDL_Texture* white = nullptr;
     SDL_BlendMode whiteBlend = SDL_BLENDMODE_INVALID;
+    // The output's own pixels, when known and of the textures' format: small upright quads are
+    // then blended straight into it, with SDL's own arithmetic, without SDL's cost per copy.
+    SDL_Surface* target = nullptr;
+    bool queued = false;  // SDL has drawing queued that is not on the output yet
 
     SDL_Texture* whiteAdd() {
         if (!white) {
@@ -333,16 +342,26 @@ struct SdlRenderer::Impl {
         };
         // the textures' formats keep alpha in the top byte
         sp.opaque = true;
+        sp.spans.assign(static_cast<std::size_t>(dh) * 2, 0);
         std::uint32_t posy = incy / 2;
         for (int y = 0; y < dh; ++y, posy += incy) {
             const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
             std::uint32_t* out = row(outPixels, outPitch, y);
             std::uint32_t posx = incx / 2;
+            int runStart = 0, bestStart = 0, bestEnd = 0;
             for (int x = 0; x < dw; ++x, posx += incx) {
                 const std::uint32_t p = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
                 out[x] = p;
-                if ((p >> 24) != 0xFF) sp.opaque = false;
+                if ((p >> 24) != 0xFF) {
+                    sp.opaque = false;
+                    runStart = x + 1;
+                } else if (x + 1 - runStart > bestEnd - bestStart) {
+                    bestStart = runStart;
+                    bestEnd = x + 1;
+                }
             }
+            sp.spans[static_cast<std::size_t>(y) * 2] = static_cast<std::uint16_t>(bestStart);
+            sp.spans[static_cast<std::size_t>(y) * 2 + 1] = static_cast<std::uint16_t>(bestEnd);
         }
         SDL_UnlockTexture(from);
         if (sp.opaque) sp.tiles.kinds.clear();
@@ -439,6 +458,7 @@ struct SdlRenderer::Impl {
 
     bool geometry(SDL_Texture* tex, std::size_t n, const int* idx, std::size_t count) {
         if (count == 0) return true;
+        queued = true;
         if (SDL_RenderGeometry(r, tex, scratch.data(), static_cast<int>(n), idx, static_cast<int>(count)) == 0)
             return true;
         if (!warnedGeometry) {
@@ -446,6 +466,71 @@ struct SdlRenderer::Impl {
             warnedGeometry = true;
         }
         return false;
+    }
+
+    // A small upright quad of the picture in `pixels` (locked, pitch bytes a row) blended straight
+    // into the output as SDL's software blitters blend it: nearest pixels from the middle of each
+    // step, the tint multiplied in, alpha blended or added. False (nothing drawn) when it does not
+    // lie wholly inside the output and the clip.
+    bool blendDirect(const void* pixels, int pitch, const RectQuad& q, int dw, int dh, SDL_BlendMode mode,
+                     const std::uint16_t* spans = nullptr) {
+        const int x0 = static_cast<int>(q.dst.x), y0 = static_cast<int>(q.dst.y);
+        SDL_Rect area{0, 0, target->w, target->h};
+        if (clipOn) SDL_IntersectRect(&area, &clip, &area);
+        if (x0 < area.x || y0 < area.y || x0 + dw > area.x + area.w || y0 + dh > area.y + area.h) return false;
+        if (queued) {
+            SDL_RenderFlush(r);
+            queued = false;
+        }
+        const std::uint32_t mr = q.color.r, mg = q.color.g, mb = q.color.b, ma = q.color.a;
+        const bool modColour = (mr & mg & mb) != 255, modAlpha = ma != 255, add = mode == SDL_BLENDMODE_ADD;
+        const std::uint32_t incx = (static_cast<std::uint32_t>(q.src.w) << 16) / static_cast<std::uint32_t>(dw);
+        const std::uint32_t incy = (static_cast<std::uint32_t>(q.src.h) << 16) / static_cast<std::uint32_t>(dh);
+        std::uint32_t posy = incy / 2;
+        for (int y = 0; y < dh; ++y, posy += incy) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(
+                                 static_cast<const unsigned char*>(pixels) +
+                                 static_cast<std::ptrdiff_t>(q.src.y + static_cast<int>(posy >> 16)) * pitch) +
+                             q.src.x;
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y0 + y) * target->pitch) +
+                        x0;
+            // an untinted copy at its own size: its opaque run copied whole
+            int skipFrom = dw, skipTo = dw;
+            if (spans) {
+                skipFrom = spans[2 * y];
+                skipTo = spans[2 * y + 1];
+                if (skipTo > skipFrom) std::memcpy(out + skipFrom, in + skipFrom, static_cast<std::size_t>(skipTo - skipFrom) * 4);
+            }
+            std::uint32_t posx = incx / 2;
+            for (int x = 0; x < dw; ++x, posx += incx) {
+                if (x == skipFrom && skipTo > skipFrom) {
+                    x = skipTo - 1;
+                    posx += incx * static_cast<std::uint32_t>(skipTo - 1 - skipFrom);
+                    continue;
+                }
+                const std::uint32_t p = in[posx >> 16];
+                std::uint32_t sa = p >> 24, sr = p >> 16 & 0xFFu, sg = p >> 8 & 0xFFu, sb = p & 0xFFu;
+                if (modColour) sr = sr * mr / 255, sg = sg * mg / 255, sb = sb * mb / 255;
+                if (modAlpha) sa = sa * ma / 255;
+                if (sa == 0) continue;  // changes nothing in either blend
+                if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+                const std::uint32_t d = out[x];
+                std::uint32_t da = d >> 24, dr = d >> 16 & 0xFFu, dg = d >> 8 & 0xFFu, db = d & 0xFFu;
+                if (add) {
+                    dr = std::min<std::uint32_t>(255, sr + dr);
+                    dg = std::min<std::uint32_t>(255, sg + dg);
+                    db = std::min<std::uint32_t>(255, sb + db);
+                } else {
+                    dr = sr + (255 - sa) * dr / 255;
+                    dg = sg + (255 - sa) * dg / 255;
+                    db = sb + (255 - sa) * db / 255;
+                    da = sa + (255 - sa) * da / 255;
+                }
+                out[x] = da << 24 | dr << 16 | dg << 8 | db;
+            }
+        }
+        return true;
     }
 
     // One batch. The GPU takes it whole; on the software path each upright quad is copied as a
@@ -468,22 +553,45 @@ struct SdlRenderer::Impl {
         };
         run.clear();
         bool ok = true;
+        // small quads straight into the output when its pixels and the picture's are alike
+        bool direct = target != nullptr && textureFormat == SDL_PIXELFORMAT_ARGB8888 &&
+                      target->format->format == SDL_PIXELFORMAT_ARGB8888;
+        void* locked = nullptr;
+        int lockedPitch = 0;
         for (std::uint32_t i = 0; i < b.indexCount; i += 6) {
             RectQuad q;
             if (!rectQuad(scratch.data(), n, idx + i, source.width(), source.height(), q)) {
                 run.insert(run.end(), idx + i, idx + i + 6);
                 continue;
             }
+
             untint();
             ok = geometry(tex, n, run.data(), run.size()) && ok;
             run.clear();
             // SDL copies to whole pixels: the corner and size cut to integers
             const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
+            if (direct && dw * dh <= kDirectPixels && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+                if (!locked && SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) direct = false, locked = nullptr;
+                if (locked && blendDirect(locked, lockedPitch, q, dw, dh, mode)) continue;
+            }
+            queued = true;
             const bool ownSize = dw == q.src.w && dh == q.src.h;
             const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
             const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
                                  : ownSize ? regionTiles(source, tex, q) : nullptr;
             SDL_Texture* from = sprite ? sprite->texture : tex;
+            if (direct && sprite && mode == SDL_BLENDMODE_BLEND && !sprite->opaque && q.color.r == 255 && q.color.g == 255 &&
+                q.color.b == 255 && q.color.a == 255) {
+                void* px = nullptr;
+                int pitch = 0;
+                if (SDL_LockTexture(from, nullptr, &px, &pitch) == 0) {
+                    RectQuad whole = q;
+                    whole.src = {0, 0, dw, dh};
+                    const bool drawn = blendDirect(px, pitch, whole, dw, dh, mode, sprite->spans.data());
+                    SDL_UnlockTexture(from);
+                    if (drawn) continue;
+                }
+            }
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
             tinted = tinted || from == tex;
@@ -496,6 +604,7 @@ struct SdlRenderer::Impl {
                 ok = false;
             }
         }
+        if (locked) SDL_UnlockTexture(tex);
         untint();
         ok = geometry(tex, n, run.data(), run.size()) && ok;
         return ok;
@@ -561,6 +670,7 @@ SDL_Renderer* SdlRenderer::sdl() const { return impl_->r; }
 std::size_t SdlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void SdlRenderer::forgetTextures() { impl_->forget(); }
 void SdlRenderer::setTextureKeepFrames(int frames) { impl_->keepFrames = std::max(1, frames); }
+void SdlRenderer::setOutputSurface(SDL_Surface* output) { impl_->target = impl_->software ? output : nullptr; }
 int SdlRenderer::drawCalls() const { return impl_->lastDrawCalls; }
 OutputSize SdlRenderer::outputSize() const { return impl_->out; }
 
@@ -573,6 +683,7 @@ void SdlRenderer::beginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.r, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m.r);
+    m.queued = true;
     m.drawBlend = SDL_BLENDMODE_INVALID;
 }
 
@@ -651,6 +762,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) {
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(r, true);
+    renderer_->setOutputSurface(surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

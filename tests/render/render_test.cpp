@@ -257,6 +257,44 @@ TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
     }
 }
 
+// Small upright quads (particles, mostly) and untinted copies at their drawn size are blended
+// straight into the output's pixels: the same pixels as SDL's own blending gives, within the
+// level or two SDL's rounding differs by.
+TEST(SoftwareRenderer, QuadsBlendedStraightIntoTheOutputMatchSdlsOwnBlending) {
+    auto pic = finePicture(16, 16, 200);
+    auto opaqueEdged = finePicture(48, 24, 255, true);
+    auto backdrop = finePicture(800, 480, 255);
+    Builder b;
+    b.quad(0, 0, 800, 480, {255, 255, 255, 255}, backdrop.get());
+    int k = 0;
+    for (float size : {4.f, 7.5f, 16.f, 23.f, 31.f})
+        for (Rgba tint : {Rgba{255, 255, 255, 255}, Rgba{255, 120, 40, 255}, Rgba{255, 255, 255, 90}, Rgba{30, 200, 255, 160}}) {
+            const float x = 20.f + static_cast<float>(k % 10) * 70.f, y = 20.f + static_cast<float>(k / 10) * 60.f;
+            b.quad(x, y, x + size, y + size, tint, pic.get(), Blend::Normal);
+            b.quad(x + 30, y + 10, x + 30 + size, y + 10 + size, tint, pic.get(), Blend::Add);
+            ++k;
+        }
+    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());        // over the edge: SDL's own copy
+    b.quad(100, 400, 196, 448, {255, 255, 255, 255}, opaqueEdged.get());  // twice its size: a copy at that size
+    eng::SoftwareCanvas straight, sdl;
+    ASSERT_TRUE(straight.ok() && sdl.ok());
+    sdl.renderer()->setOutputSurface(nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        straight.render(b.list);
+        sdl.render(b.list);
+        int differ = 0, most = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const eng::Color p = straight.pixel(x, y), q = sdl.pixel(x, y);
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                most = std::max(most, d);
+                if (d > 2) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ")";
+        EXPECT_EQ(straight.renderer()->drawCalls(), sdl.renderer()->drawCalls());
+    }
+}
+
 // Opaque pictures are copied without blending, but only where that changes nothing.
 TEST(SoftwareRenderer, OpaquePicturesStillBlendWhenFaded) {
     auto blue = rendertest::solidTexture("blue", 8, 8, {0, 0, 255, 255});
