@@ -300,6 +300,8 @@ std::optional<std::filesystem::path> LocalStore::directory() {
     return s.dir;
 }
 
+bool LocalStore::fileReadable() { return theStore().handle() != nullptr; }
+
 LocalRecord LocalStore::open(const std::string& name) { return LocalRecord(name); }
 
 void LocalStore::close() {

@@ -52,6 +52,8 @@ public:
     static std::filesystem::path filePath();
     // The data folder, once one is set.
     static std::optional<std::filesystem::path> directory();
+    // Whether the store's file can be read (it is opened for this).
+    static bool fileReadable();
 
     // The record of this name (SharedObject-like: opening never writes anything).
     static LocalRecord open(const std::string& name);

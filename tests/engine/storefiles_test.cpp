@@ -72,6 +72,8 @@ struct FileCase {
     bool readable;                                    // the stored values are read
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 class StoreFileCases : public StoreFiles, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(StoreFileCases, OnlyDamageMovesTheFileAndNothingCommittedIsLost) {

@@ -10,6 +10,7 @@
 #include "game/Savegame.h"
 #include "game/screens/SavedGame.h"
 
+#include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Loop.h"
 #include "services/LocalGameBackend.h"
 #include "services/LocalGameServices.h"
@@ -91,6 +92,7 @@ protected:
         saved.reset();
         orv::setServices(nullptr);
         services.reset();
+        eng::LocalStore::close();  // the next run reads what is on the disk
     }
     // The next run: fresh services on the same folder, every class back to its start.
     void nextRun(const Boot& b) {

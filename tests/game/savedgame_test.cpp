@@ -542,6 +542,8 @@ struct RepairCase {
     const char* keptIn;
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
 class RepairedRecords : public SavedGameTest, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(RepairedRecords, AreClampedAndTheOriginalIsKeptAside) {

@@ -164,6 +164,8 @@ struct OfflineCase {
     bool lands;
 };
 
+void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
+
 class OfflineRecords : public BackendStorage, public ::testing::WithParamInterface<OfflineCase> {};
 
 TEST_P(OfflineRecords, LandOnlyWhereTheServerHoldsNoRecord) {
