@@ -150,8 +150,6 @@ Opened open(const fs::path& file, const std::string& schema) {
             return out;
         }
     } else {
-        const fs::path parent = file.parent_path();
-        if (!parent.empty() && !fs::exists(parent, ec)) preparePrivateFolder(parent);
         std::string error;
         if (!ensurePrivateFile(file, error)) {
             out.problem = "create: " + error;
@@ -216,6 +214,9 @@ std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
 }
 
 bool ensurePrivateFile(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::path parent = file.parent_path();
+    if (!parent.empty() && !fs::exists(parent, ec)) preparePrivateFolder(parent);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = std::strerror(errno);

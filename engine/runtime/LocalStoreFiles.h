@@ -43,7 +43,8 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& file,
 // The data folder: made with mode 0700 where it is missing; an existing one that others may
 // read is made 0700 and its files 0600, with a log line. False when it cannot be had.
 bool preparePrivateFolder(const std::filesystem::path& dir);
-// An empty file of mode 0600 where none is. False (with `error`) when it cannot be made.
+// An empty file of mode 0600 where none is (its folder made private where it is missing). False
+// (with `error`) when it cannot be made.
 bool ensurePrivateFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace eng::storefile
