@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     std::string logProblem;
     const bool logReady = eng::storefile::ensurePrivateFile(logFile, logProblem);
     eng::log::init(logReady ? logFile.string() : std::string());
-    if (!logReady) eng::log::warn("the log file {} cannot be made ({}); the log stays on the console", logFile.string(), logProblem);
+    if (!logReady)
+        eng::log::warn("the log file {} cannot be made ({}); the log stays on the console", logFile.string(),
+                       logProblem);
     eng::log::info("Orvellion: data in {}, assets in {}", dataDir, assetDir);
     eng::storefile::preparePrivateFolder(dataDir);
     eng::LocalStore::setDirectory(dataDir);

@@ -365,9 +365,8 @@ void LocalGameBackend::queueUpload(const std::string& entityClass, const std::st
         return;
     }
     std::string data = record.dump();
-    // Saves that wait from earlier go first, so that this one is the newest everywhere.
-    flushWaiting();
-    if (waiting_.empty() && keepOnDevice(entityClass, id, data, rule)) {
+    // While saving is paused the pump tries again (every few seconds, not at every save).
+    if (!savingPaused_ && keepOnDevice(entityClass, id, data, rule)) {
         schedulePump();
         return;
     }
@@ -380,7 +379,7 @@ void LocalGameBackend::queueUpload(const std::string& entityClass, const std::st
         break;
     }
     waiting_.push_back({entityClass, id, std::move(data), rule});
-    if (sendStraight(waiting_.back())) {
+    if (!savingPaused_ && sendStraight(waiting_.back())) {
         waiting_.pop_back();
         return;
     }
@@ -614,7 +613,8 @@ std::vector<LocalGameBackend::KeptAside> LocalGameBackend::keptAside() {
     std::vector<KeptAside> out;
     for (Sqlite* db : {&server_, &client_})
         if (auto rows = db->query("SELECT cls, id, data, reason FROM kept_aside ORDER BY n"))
-            for (const auto& r : *rows) out.push_back({db->path(), asText(r[0]), asText(r[1]), asText(r[2]), asText(r[3])});
+            for (const auto& r : *rows)
+                out.push_back({db->path(), asText(r[0]), asText(r[1]), asText(r[2]), asText(r[3])});
     return out;
 }
 

@@ -45,7 +45,8 @@ public:
     explicit MetaFile(const fs::path& path) : name_(path.filename().string()) {
         if (!db_.open(path.string(), kMetaSchema)) {
             state_ = db_.foundDamaged() ? State::Damaged : State::Unreadable;
-            why_ = db_.foundDamaged() ? "damaged, and it could not be moved aside" : "unreadable (" + db_.problem() + ")";
+            why_ = db_.foundDamaged() ? "damaged, and it could not be moved aside"
+                                      : "unreadable (" + db_.problem() + ")";
         } else if (db_.foundDamaged()) {
             state_ = State::Damaged;
             why_ = "damaged (kept aside as " + fs::path(db_.keptAside().value_or("?")).filename().string() + ")";

@@ -74,9 +74,9 @@ private:
     enum class Sent { Landed, Refused, Failed };
     // How a queued copy may land (the queue's create_only column).
     enum Landing : int {
-        kReplaces = 0,    // replaces the stored record
-        kCreates = 1,     // the device never loaded the record: lands where the server holds none, or one of this device's
-        kIfNone = 2,      // made out of reach: lands where the server holds none (or one of its own line)
+        kReplaces = 0,  // replaces the stored record
+        kCreates = 1,   // never loaded here: lands where the server holds none, or one of this device's
+        kIfNone = 2,    // made out of reach: lands where the server holds none (or one of its own line)
     };
     struct Waiting {
         std::string cls, id, data;

@@ -63,8 +63,10 @@ std::string lost(const Report& before, const Report& now) {
     std::ostringstream out;
     if (now.thelevel < before.thelevel) out << " thelevel " << before.thelevel << " -> " << now.thelevel;
     for (int i = 0; i < kLevels; ++i) {
-        if (now.stars[i] < before.stars[i]) out << " level" << i + 1 << "starsnum " << before.stars[i] << " -> " << now.stars[i];
-        if (now.scores[i] < before.scores[i]) out << " level" << i + 1 << "score " << before.scores[i] << " -> " << now.scores[i];
+        if (now.stars[i] < before.stars[i])
+            out << " level" << i + 1 << "starsnum " << before.stars[i] << " -> " << now.stars[i];
+        if (now.scores[i] < before.scores[i])
+            out << " level" << i + 1 << "score " << before.scores[i] << " -> " << now.scores[i];
     }
     return out.str();
 }
@@ -223,8 +225,10 @@ TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
         for (const Report& r : c.reports)
             if (r.kind == Report::Committed) committed = merged(committed, r);
         killsInPlay += !c.exited && c.reports.size() > 1;
-        ends << (c.exited ? (WIFEXITED(c.status) ? "exit " + std::to_string(WEXITSTATUS(c.status)) : "signal") : "killed")
-             << "/" << c.reports.size() << " ";
+        const std::string end = !c.exited               ? "killed"
+                                : WIFEXITED(c.status) ? "exit " + std::to_string(WEXITSTATUS(c.status))
+                                                      : "signal";
+        ends << end << "/" << c.reports.size() << " ";
 
         for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();

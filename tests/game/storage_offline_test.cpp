@@ -25,7 +25,8 @@ class OfflinePlay : public SavedGameTest, public ::testing::WithParamInterface<O
 TEST_P(OfflinePlay, IsKeptThroughAKillAndReachesTheBackendByItsRule) {
     const OfflineRun& c = GetParam();
     const std::string id = loggedInId({});
-    if (c.backendHolds) backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 30}, {"globalcurrency", 300}}));
+    if (c.backendHolds)
+        backend().putServerRecord("Savegame", id, recordOf({{"thelevel", 30}, {"globalcurrency", 300}}));
     endRun();
 
     // The player's process: out of reach, plays, and is killed outright.

@@ -204,7 +204,8 @@ TEST_P(OfflineRecords, LandOnlyWhereTheServerHoldsNoRecord) {
         EXPECT_EQ(a.record->at("thelevel"), 30) << "the server's record wins";
         EXPECT_EQ(b->refusedUploads(), 1);
         bool kept = false;
-        for (const auto& k : b->keptAside()) kept = kept || (k.reason == "refused upload" && Json::parse(k.data) == record(offline));
+        for (const auto& k : b->keptAside())
+            kept = kept || (k.reason == "refused upload" && Json::parse(k.data) == record(offline));
         EXPECT_TRUE(kept) << "the record made out of reach is kept aside";
         EXPECT_EQ(levelOf(b->cachedRecord("Savegame", id)), 30) << "the cache follows the server again";
     }
@@ -230,7 +231,8 @@ TEST_F(BackendStorage, ANewRecordMadeOutOfReachKeepsAnOlderOneAside) {
     b = open(BackendMode::OfflineNoCache);  // a restart that is given no cached copy
     b->queueUpload("Savegame", id, record(0), UploadRule::NewOnlyIfNone);
     bool kept = false;
-    for (const auto& k : b->keptAside()) kept = kept || (k.reason == "older offline record" && Json::parse(k.data) == record(6));
+    for (const auto& k : b->keptAside())
+        kept = kept || (k.reason == "older offline record" && Json::parse(k.data) == record(6));
     EXPECT_TRUE(kept);
 }
 
