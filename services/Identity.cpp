@@ -28,7 +28,7 @@ struct Copy {
     State state = State::Absent;
     std::string value;
     std::string why;  // what was wrong with it, for the log
-    std::function<bool(const std::string&)> write;
+    std::function<void(const std::string&)> write;  // queued; written with its file's others
 };
 
 // What an id looks like: short, of letters, digits and a few marks.
@@ -54,7 +54,7 @@ public:
     }
 
     Copy copy(const std::string& key) {
-        Copy c{name_, state_, {}, why_, [this, key](const std::string& v) { return put(key, v); }};
+        Copy c{name_, state_, {}, why_, [this, key](const std::string& v) { pending_.emplace_back(key, v); }};
         if (state_ != State::Absent) return c;  // the file's own trouble says it all
         auto rows = db_.query("SELECT v FROM meta WHERE k = ?", {key});
         if (!rows) {
@@ -72,13 +72,26 @@ public:
         return c;
     }
 
-private:
-    bool put(const std::string& key, const std::string& v) {
-        return db_.isOpen() &&
-               db_.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v", {key, v});
+    // Writes the queued copies in one transaction; false (logged) when they could not be.
+    bool commit() {
+        if (pending_.empty()) return true;
+        bool ok = db_.isOpen() && (db_.writable() || db_.retryWriting()) && db_.begin();
+        for (const auto& [key, v] : pending_)
+            ok = ok && db_.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v",
+                                {key, v});
+        ok = ok && db_.commit();
+        if (!ok) {
+            db_.rollback();
+            eng::log::warn("identity: the ids could not be written to {} ({}); the next start sets them right", name_,
+                           db_.writable() ? db_.lastError() : db_.problem());
+        }
+        pending_.clear();
+        return ok;
     }
 
+private:
     Sqlite db_;
+    std::vector<std::pair<std::string, std::string>> pending_;
     std::string name_;
     State state_ = State::Absent;
     std::string why_;
@@ -94,7 +107,9 @@ std::optional<Copy> storeCopy(const std::string& dataDir, const char* record) {
     const auto storeDir = eng::LocalStore::directory();
     if (!storeDir || !sameFolder(*storeDir, dataDir)) return std::nullopt;
     Copy c{"the local store", State::Absent, {}, "missing", [record](const std::string& v) {
-               return eng::LocalStore::open(record).writeText(v);
+               if (!eng::LocalStore::open(record).writeText(v))
+                   eng::log::warn("identity: the id could not be written to the local store; the next start sets it "
+                                  "right");
            }};
     if (!eng::LocalStore::fileReadable()) {
         c.state = State::Unreadable;
@@ -172,25 +187,21 @@ Settled settle(const char* what, std::vector<Copy>& copies, const std::function<
     }
 
     // Every copy that is not the settled one is set right where it can be written.
-    std::vector<std::string> added;
     for (std::size_t i = 0; i < copies.size(); ++i) {
         Copy& c = copies[i];
         if (c.state == State::Value && c.value == out.value) continue;
         if (c.state == State::Unreadable) continue;
-        const bool written = c.write(out.value);
+        c.write(out.value);
         if (out.made) continue;
         const std::string was = c.state == State::Value ? "a different one" : c.why;
         if (i == 0)
-            eng::log::warn("identity: the {} in {} was {}; recovered from {}{}", what, c.where, was, listOf(holders),
-                           written ? "" : " (it could not be written back this run)");
+            eng::log::warn("identity: the {} in {} was {}; recovered from {}", what, c.where, was, listOf(holders));
         else if (c.state == State::Absent)
             eng::log::info("identity: the {} is now kept also in {}", what, c.where);
         else
             eng::log::warn("identity: the copy of the {} in {} was {}; set right from {}", what, c.where, was,
                            listOf(holders));
-        if (!written && i != 0) added.push_back(c.where);
     }
-    if (!added.empty()) eng::log::warn("identity: the {} could not be written to {}", what, listOf(added));
     return out;
 }
 
@@ -233,6 +244,8 @@ Identity settleIdentity(const std::string& dataDir) {
     id.guestId = settle("backend guest player id", guest, [] { return randomText("guest-", "0123456789abcdef", 16); },
                         id.unusedFiles)
                      .value;
+    services.commit();
+    client.commit();
     return id;
 }
 
