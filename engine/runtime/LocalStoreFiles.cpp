@@ -133,6 +133,39 @@ Attempt attempt(const fs::path& file, bool write, const std::string& schema) {
     return a;
 }
 
+fs::path withSuffix(const fs::path& p, const char* suffix) {
+    fs::path q = p;
+    q += suffix;
+    return q;
+}
+
+// A new database is made whole under a name of its own and only then given its name, so that a
+// kill in the middle never leaves an empty file where the database should be (an empty one is
+// damage).
+bool create(const fs::path& file, const std::string& schema, std::string& error) {
+    const fs::path fresh = withSuffix(file, ".new");
+    std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(withSuffix(fresh, side), ec);
+    if (!ensurePrivateFile(fresh, error)) return false;
+    Attempt a = attempt(fresh, true, schema);
+    if (!a.db) {
+        error = a.problem;
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(withSuffix(fresh, side), ec);
+        return false;
+    }
+    // Closing the only connection writes the journal into the file and removes it.
+    if (sqlite3_close(a.db) != SQLITE_OK || fs::exists(withSuffix(fresh, "-wal"), ec)) {
+        error = "the new file could not be finished";
+        return false;
+    }
+    fs::rename(fresh, file, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Opened open(const fs::path& file, const std::string& schema) {
@@ -149,12 +182,9 @@ Opened open(const fs::path& file, const std::string& schema) {
             out.problem = "the file is empty (0 bytes): its contents are gone";
             return out;
         }
-    } else {
-        std::string error;
-        if (!ensurePrivateFile(file, error)) {
-            out.problem = "create: " + error;
-            return out;
-        }
+    } else if (std::string error; !create(file, schema, error)) {
+        out.problem = "create: " + error;
+        return out;
     }
 
     Attempt a = attempt(file, true, schema);
@@ -177,11 +207,7 @@ Opened open(const fs::path& file, const std::string& schema) {
 
 std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
     std::error_code ec;
-    auto with = [](const fs::path& p, const char* suffix) {
-        fs::path q = p;
-        q += suffix;
-        return q;
-    };
+    const auto with = withSuffix;
     const char* const sides[] = {"-wal", "-shm"};
     fs::path aside;
     for (int n = 1;; ++n) {

@@ -154,6 +154,22 @@ TEST_F(StoreFiles, AFolderWhereTheFileShouldBeIsLeftAlone) {
     EXPECT_NE(log.text().find("not a file"), std::string::npos) << log.text();
 }
 
+// A first start killed while it made its file leaves at most the half-made one under its own
+// name: the next start makes the file afresh and sets nothing aside.
+TEST_F(StoreFiles, AFirstStartKilledWhileMakingTheFileLeavesNothingToSetAside) {
+    fs::create_directories(dir);
+    fs::path halfMade = file();
+    halfMade += ".new";
+    std::ofstream(halfMade).close();  // 0 bytes, as a kill leaves it
+    LogCapture log;
+    ASSERT_TRUE(eng::LocalStore::open("togglemusic0000.1").write(1));
+    eng::LocalStore::close();
+    EXPECT_EQ(eng::LocalStore::open("togglemusic0000.1").value(), 1.0);
+    EXPECT_TRUE(keptAside(dir).empty()) << log.text();
+    EXPECT_FALSE(fs::exists(halfMade));
+    EXPECT_GT(fs::file_size(file()), 0u);
+}
+
 TEST_F(StoreFiles, TextsAreKeptApartFromNumbersAndSurviveAReopen) {
     auto id = eng::LocalStore::open("identity.player");
     EXPECT_FALSE(id.text().has_value());
