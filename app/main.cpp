@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "engine/host/Haptics.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/LocalStore.h"
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
 #include "game/Assets.h"
@@ -40,6 +43,31 @@ std::string defaultDataDir() {
         return (std::filesystem::path(home) / ".local" / "share" / "orvellion").string();
     return "orvellion-data";
 }
+
+// A game time on the command line: a finite number of seconds, 0 or more, whose frames a
+// 64-bit count holds.
+const CLI::Validator kGameSeconds(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0)
+            return "expected a finite number of seconds, 0 or more, not '" + text + "'";
+        if (v * eng::kFramesPerSecond >= 9.2e18) return "'" + text + "' seconds are more than the clock can count";
+        return {};
+    },
+    "SECONDS>=0");
+
+// A frame count on the command line: a whole number, 0 or more.
+const CLI::Validator kFrameCount(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < 0)
+            return "expected a whole number of frames, 0 or more, not '" + text + "'";
+        return {};
+    },
+    "FRAMES>=0");
 
 bool parseWindow(const std::string& text, int& w, int& h) {
     const auto x = text.find_first_of("xX");
@@ -70,17 +98,15 @@ int main(int argc, char** argv) {
     std::string levelDir;
     bool reportFirstFrame = false;
     cli.add_flag("--headless", headless, "Run without a window (headless renderer, silent sound)");
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
-        ->check(CLI::NonNegativeNumber)
-        ->excludes(framesOpt);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(kFrameCount);
+    cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(kGameSeconds)->excludes(framesOpt);
     cli.add_option("--data-dir", dataDir, "Where the saves and settings live (env ORV_DATA_DIR)");
     cli.add_option("--assets", assetDir, "The asset folder")->check(CLI::ExistingDirectory);
     cli.add_option("--backend-mode", backendMode,
                    "Local backend: reachable, no-record, offline-cached, offline, slow, login-failing");
     cli.add_option("--platform", platform, "Store and game-service family")->check(CLI::IsMember({"android", "ios"}));
     auto* shotOpt = cli.add_option("--screenshot", screenshot, "Write one frame to this PNG");
-    cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(CLI::NonNegativeNumber)->needs(shotOpt);
+    cli.add_option("--at", at, "Game time of the screenshot, in seconds")->check(kGameSeconds)->needs(shotOpt);
     cli.add_option("--window", window, "Window size, WxH");
     cli.add_option("--levels", levelDir, "The folder of the level files (default: the source tree's data/levels)")
         ->check(CLI::ExistingDirectory);
@@ -94,11 +120,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    eng::log::init(ec ? std::string() : (std::filesystem::path(dataDir) / "orvellion.log").string());
-    if (ec) eng::log::warn("data folder {} cannot be made ({}); the log stays on the console", dataDir, ec.message());
+    // The data folder and every file in it are the player's alone (the login key is in there).
+    const auto logFile = std::filesystem::path(dataDir) / "orvellion.log";
+    std::string logProblem;
+    const bool logReady = eng::storefile::ensurePrivateFile(logFile, logProblem);
+    eng::log::init(logReady ? logFile.string() : std::string());
+    if (!logReady)
+        eng::log::warn("the log file {} cannot be made ({}); the log stays on the console", logFile.string(),
+                       logProblem);
     eng::log::info("Orvellion: data in {}, assets in {}", dataDir, assetDir);
+    eng::storefile::preparePrivateFolder(dataDir);
     eng::LocalStore::setDirectory(dataDir);
     orv::Assets::setRoot(assetDir);
     if (!levelDir.empty()) {
@@ -124,7 +155,10 @@ int main(int argc, char** argv) {
     eng::HostCallbacks cb;
     cb.started = [&] {
         app = std::make_unique<orv::Orvellion>(stage, *services);
-        app->start();
+        // The art at the window's real pixel size; headless (nothing drawn but screenshots of
+        // 800 x 480) at 1x.
+        const eng::OutputSize out = headless || !host.renderer() ? eng::OutputSize{800, 480} : host.renderer()->outputSize();
+        app->start(out.width, out.height);
     };
     cb.resized = [&](int w, int h) {
         if (app) app->resizeStage(w, h);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -20,22 +21,21 @@ using Type = Savegame::Type;
 // Largest whole number a double holds exactly, and so the largest count the record accepts.
 constexpr double kMaxWhole = 9007199254740991.0;
 
-// What a loaded value must be: whole, from min to max.
+// What a loaded value must be: whole, from min to max; `initial` stands in for what is no number.
 struct Check {
     double min = 0;
     double max = kMaxWhole;
-    bool clampHigh = false;
     double initial = 0;
 };
 
 constexpr Check whole() { return {}; }
-constexpr Check wholeInteger() { return {0, INT_MAX, false, 0}; }
+constexpr Check wholeInteger() { return {0, INT_MAX, 0}; }
 // Only ever lowered from 0: the diamonds spent are a negative sum.
-constexpr Check negativeSum() { return {-kMaxWhole, 0, false, 0}; }
-// A value from lo to hi; anything else is not trusted and starts again from `initial`.
-constexpr Check range(double lo, double hi, double initial = 0) { return {lo, hi, false, initial}; }
-// A counter or stage that stops at its cap: a stored value above the cap is the cap.
-constexpr Check upTo(double cap, double initial = 0) { return {0, cap, true, initial}; }
+constexpr Check negativeSum() { return {-kMaxWhole, 0, 0}; }
+// A value from lo to hi.
+constexpr Check range(double lo, double hi, double initial = 0) { return {lo, hi, initial}; }
+// A counter or stage that stops at its cap.
+constexpr Check upTo(double cap, double initial = 0) { return {0, cap, initial}; }
 constexpr Check flag() { return upTo(1); }
 
 int integerPart(double v) {
@@ -55,7 +55,7 @@ std::string decimalText(double v) {
 Property number(std::string key, double (Savegame::*get)() const, void (Savegame::*set)(double),
                 Check c) {
     return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
-            .clampHigh = c.clampHigh, .initial = c.initial,
+            .initial = c.initial,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); }};
 }
@@ -63,7 +63,7 @@ Property number(std::string key, double (Savegame::*get)() const, void (Savegame
 Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
                   void (Savegame::*set)(int, double), Check c) {
     return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
-            .clampHigh = c.clampHigh, .initial = c.initial,
+            .initial = c.initial,
             .read = [get, n](const Savegame& s) { return json((s.*get)(n)); },
             .write = [set, n](Savegame& s, const Savegame::Value& v) {
                 (s.*set)(n, std::get<double>(v));
@@ -73,7 +73,7 @@ Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
 Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::*set)(int),
                  Check c) {
     return {.key = std::move(key), .type = Type::Integer, .min = c.min, .max = c.max,
-            .clampHigh = c.clampHigh, .initial = c.initial,
+            .initial = c.initial,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) {
                 (s.*set)(static_cast<int>(std::get<double>(v)));
@@ -204,10 +204,10 @@ std::pair<Savegame::Value, bool> checked(const Property& p, const J& v) {
     }
     if (!v.is_number()) return {p.initial, false};
     const double d = v.template get<double>();
-    if (!std::isfinite(d) || d != std::floor(d)) return {p.initial, false};
-    if (d > p.max) return {p.clampHigh ? p.max : p.initial, false};
-    if (d < p.min) return {p.initial, false};
-    return {d, true};
+    if (!std::isfinite(d)) return {p.initial, false};
+    // The nearest value the game can hold: a fraction rounded down, then into the range.
+    const double kept = std::clamp(std::floor(d), p.min, p.max);
+    return {kept, kept == d};
 }
 
 json valueJson(const Property& p, const Savegame::Value& v) {

@@ -24,15 +24,15 @@ public:
     enum class Type { Number, Integer, Text };
     using Value = std::variant<double, std::optional<std::string>>;
 
-    // One stored property. Loaded numbers and integers must be whole and lie in [min, max]; a
-    // value that fails becomes `initial`, except one above max that is clamped when clampHigh is
-    // set. A text must be a string or null, else it becomes null.
+    // One stored property. Loaded numbers and integers must be whole and lie in [min, max]: a
+    // fraction is rounded down and a value out of the range becomes the nearest end of it; what
+    // is not a finite number at all becomes `initial`. A text must be a string or null, else it
+    // becomes null.
     struct Property {
         std::string key;
         Type type = Type::Number;
         double min = 0;
         double max = 0;
-        bool clampHigh = false;
         double initial = 0;
         std::function<nlohmann::ordered_json(const Savegame&)> read;
         // Takes a checked value: a whole number for numbers and integers, a text or null for texts.

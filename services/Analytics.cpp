@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
 #include "services/LocalServices.h"
@@ -19,8 +20,8 @@ LocalAnalytics::LocalAnalytics(bool supported, std::string dataDir, CallLog& log
 
 void LocalAnalytics::append(const std::string& line) {
     if (!supported_) return;
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec);
+    std::string error;
+    eng::storefile::ensurePrivateFile(path_, error);  // the player's own, like every file of the folder
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';
     out.flush();

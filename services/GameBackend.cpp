@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "engine/runtime/Log.h"
 #include "services/LocalGameBackend.h"
 
@@ -98,27 +100,35 @@ const char* toString(BackendMode mode) {
 
 // ---------------------------------------------------------------- local backend
 
-LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log)
+LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log,
+                                   std::optional<std::string> guestId)
     : dataDir_(std::move(dataDir)), mode_(mode), log_(log), rng_(std::random_device{}()) {
     const auto dir = std::filesystem::path(dataDir_);
     if (!server_.open((dir / "backend-server.sqlite").string(), kServerSchema))
         eng::log::error("backend: the local server file cannot be used; the backend answers as unreachable");
+    else if (!server_.writable())
+        eng::log::warn("backend: the local server file can only be read ({}); uploads wait until it can be written",
+                       server_.problem());
     if (!client_.open((dir / "backend-client.sqlite").string(), kClientSchema))
         eng::log::error("backend: the client cache cannot be used; uploads go straight to the server");
+    else if (!client_.writable())
+        eng::log::warn("backend: the client cache can only be read ({}); saving is paused, saves wait in memory "
+                       "and are tried again every {} s",
+                       client_.problem(), kRetryFrames / 30);
 
     clientId_ = meta("client_id");
     if (clientId_.empty()) {
         clientId_ = randomHex(16);
         setMeta("client_id", clientId_);
     }
-    std::string guestId = meta("guest_id");
-    if (guestId.empty()) {
-        guestId = "guest-" + randomHex(16);
-        setMeta("guest_id", guestId);
+    std::string guest = guestId.value_or(meta("guest_id"));
+    if (guest.empty()) {
+        guest = "guest-" + randomHex(16);
+        setMeta("guest_id", guest);
     }
-    guest_ = restorePlayer(guestId, true);
+    guest_ = restorePlayer(guest, true);
     const std::string last = meta("current_player");
-    current_ = (!last.empty() && last != guestId) ? restorePlayer(last, false) : guest_;
+    current_ = (!last.empty() && last != guest) ? restorePlayer(last, false) : guest_;
     eng::log::info("backend: local, mode {}", toString(mode_));
     if (queuedUploads() > 0) schedulePump();
 }
@@ -142,8 +152,9 @@ std::string LocalGameBackend::meta(const std::string& key) {
     return asText(rows->front()[0]);
 }
 
-void LocalGameBackend::setMeta(const std::string& key, const std::string& value) {
-    client_.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v", {key, value});
+bool LocalGameBackend::setMeta(const std::string& key, const std::string& value) {
+    return client_.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v",
+                        {key, value});
 }
 
 std::shared_ptr<BackendPlayer> LocalGameBackend::restorePlayer(const std::string& id, bool guest) {
@@ -213,7 +224,12 @@ void LocalGameBackend::login(const std::string& key, std::function<void(const Lo
         } else {
             const std::string hash = keyHash(gameKey_, key);
             std::string id;
-            if (server_.begin()) {
+            // A known key needs nothing written: the login works also while the file is read-only.
+            auto known = server_.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
+            if (known && !known->empty()) {
+                id = asText(known->front()[0]);
+                a.ok = true;
+            } else if (server_.begin()) {
                 auto rows = server_.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
                 if (rows && !rows->empty()) {
                     id = asText(rows->front()[0]);
@@ -232,7 +248,7 @@ void LocalGameBackend::login(const std::string& key, std::function<void(const Lo
             }
             if (a.ok) {
                 if (current_->id() != id) current_ = restorePlayer(id, false);
-                setMeta("current_player", id);
+                if (meta("current_player") != id) setMeta("current_player", id);
                 a.player = current_;
             }
         }
@@ -273,6 +289,7 @@ LoadAnswer LocalGameBackend::answerLoad(const std::string& cls, const std::strin
         return a;
     }
     // Uploads asked for before this load reach the server before it answers.
+    flushWaiting();
     sendQueued();
     if (mode_ == BackendMode::NoRecord) {
         a.error = "Not found";
@@ -287,6 +304,11 @@ LoadAnswer LocalGameBackend::answerLoad(const std::string& cls, const std::strin
         a.cached = readCache(cls, id);
         return a;
     }
+    auto waiting = client_.query("SELECT COUNT(*) FROM queue WHERE cls = ? AND id = ?", {cls, id});
+    const bool nothingWaits = waiting && !waiting->empty() && asInt(waiting->front()[0]) == 0;
+    // The server has answered for the record: a copy made out of reach has had its chance.
+    if (nothingWaits && !meta(offlineKey(cls, id)).empty())
+        client_.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
     if (rows->empty()) {
         a.error = "Not found";
         a.httpStatus = 404;
@@ -298,8 +320,7 @@ LoadAnswer LocalGameBackend::answerLoad(const std::string& cls, const std::strin
     if (auto j = parseRecord(text)) {
         a.record = std::move(j);
         // The cache follows the server, unless newer copies of this record still wait to be sent.
-        auto waiting = client_.query("SELECT COUNT(*) FROM queue WHERE cls = ? AND id = ?", {cls, id});
-        if (waiting && !waiting->empty() && asInt(waiting->front()[0]) == 0)
+        if (nothingWaits)
             client_.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
                          "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
                          {cls, id, text});
@@ -336,39 +357,112 @@ void LocalGameBackend::load(const std::string& entityClass, const std::string& i
 
 // ---- upload
 
-void LocalGameBackend::queueUpload(const std::string& entityClass, const std::string& id, const Json& record) {
+void LocalGameBackend::queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
+                                   UploadRule rule) {
     log_.record("backend", "queueUpload", {entityClass, id});
     if (!record.is_object()) {
         eng::log::error("backend: upload of {} {} refused: the record is not a JSON object", entityClass, id);
         return;
     }
-    const std::string data = record.dump();
-    if (!client_.isOpen()) {
-        // No client file: the best we can do is send it straight away.
-        if (!reachable() || sendOne(-1, entityClass, id, data, true) != Sent::Landed)
-            eng::log::error("backend: upload of {} {} lost: no device copy can be kept and the server did not take it",
-                            entityClass, id);
+    std::string data = record.dump();
+    // While saving is paused the pump tries again (every few seconds, not at every save).
+    if (!savingPaused_ && keepOnDevice(entityClass, id, data, rule)) {
+        schedulePump();
         return;
     }
-    bool ok = client_.begin();
-    if (ok) {
-        auto seen = client_.query("SELECT 1 FROM meta WHERE k = ?", {"seen:" + entityClass + "/" + id});
-        const bool createOnly = !seen || seen->empty();
-        ok = client_.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
-                          "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
-                          {entityClass, id, data, std::int64_t{createOnly ? 0 : 1}}) &&
-             // Only the newest copy of a record needs sending.
-             client_.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {entityClass, id}) &&
-             client_.exec("INSERT INTO queue (cls, id, data, create_only) VALUES (?, ?, ?, ?)",
-                          {entityClass, id, data, std::int64_t{createOnly ? 1 : 0}}) &&
-             client_.commit();
+    // Kept in memory until the device can keep it; the newest copy of a record is what counts.
+    // A record made out of reach keeps its rule with its newest copy.
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->cls != entityClass || it->id != id) continue;
+        if (it->rule == UploadRule::NewOnlyIfNone && rule == UploadRule::OnlyIfNone) rule = it->rule;
+        waiting_.erase(it);
+        break;
     }
-    if (!ok) {
-        client_.rollback();
-        eng::log::error("backend: could not keep the upload of {} {} on this device", entityClass, id);
+    waiting_.push_back({entityClass, id, std::move(data), rule});
+    if (!savingPaused_ && sendStraight(waiting_.back())) {
+        waiting_.pop_back();
         return;
     }
-    schedulePump();
+    pauseSaving(entityClass, id);
+}
+
+bool LocalGameBackend::sendStraight(const Waiting& w) {
+    // A record made out of reach lands only where the server holds none.
+    const int landing = w.rule == UploadRule::Replace ? kReplaces : kIfNone;
+    if (!reachable() || sendOne(-1, w.cls, w.id, w.data, landing, "") != Sent::Landed) return false;
+    ++landed_;
+    eng::log::info("backend: the save of {} {} went straight to the server (the device could not keep it)", w.cls,
+                   w.id);
+    return true;
+}
+
+bool LocalGameBackend::keepOnDevice(const std::string& cls, const std::string& id, const std::string& data,
+                                    UploadRule rule) {
+    if (!client_.writable() && !client_.retryWriting()) return false;
+    if (!client_.begin()) return false;
+    const std::string key = offlineKey(cls, id);
+    auto seen = client_.query("SELECT 1 FROM meta WHERE k = ?", {"seen:" + cls + "/" + id});
+    std::string line = meta(key);
+    bool ok = seen.has_value();
+    if (ok && rule == UploadRule::NewOnlyIfNone && !line.empty()) {
+        // An older record made out of reach that never reached the server: kept, not overwritten.
+        auto older = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (older && !older->empty()) {
+            ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'older offline record')",
+                              {cls, id, asText(older->front()[0])});
+            eng::log::warn("backend: an older record of {} {} made out of reach never reached the server; it is kept "
+                           "aside in {} (table kept_aside)",
+                           cls, id, client_.path());
+        }
+        line.clear();
+    }
+    if (ok && rule != UploadRule::Replace && line.empty()) {
+        line = randomHex(16);
+        ok = setMeta(key, line);
+    }
+    const int landing = !line.empty() ? kIfNone : (seen && !seen->empty() ? kReplaces : kCreates);
+    ok = ok &&
+         client_.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
+                      "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
+                      {cls, id, data, std::int64_t{landing == kReplaces ? 1 : 0}}) &&
+         // Only the newest copy of a record needs sending.
+         client_.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, id}) &&
+         client_.exec("INSERT INTO queue (cls, id, data, create_only) VALUES (?, ?, ?, ?)",
+                      {cls, id, data, std::int64_t{landing}}) &&
+         client_.commit();
+    if (!ok) client_.rollback();
+    return ok;
+}
+
+void LocalGameBackend::pauseSaving(const std::string& cls, const std::string& id) {
+    if (!savingPaused_) {
+        const std::string why = !client_.isOpen() || !client_.writable()
+                                    ? (client_.problem().empty() ? "it cannot be opened" : client_.problem())
+                                    : client_.lastError();
+        eng::log::error("backend: the save of {} {} cannot be kept on this device: {} cannot be written ({}); "
+                        "saving is paused, the save waits in memory and is tried again every {} s",
+                        cls, id, client_.path(), why, kRetryFrames / 30);
+    }
+    savingPaused_ = true;
+    schedulePump(kRetryFrames);
+}
+
+void LocalGameBackend::flushWaiting() {
+    if (waiting_.empty()) return;
+    std::vector<Waiting> still;
+    for (auto& w : waiting_) {
+        // In order: once one has to wait, the later ones wait behind it.
+        if (still.empty() && (keepOnDevice(w.cls, w.id, w.data, w.rule) || sendStraight(w))) continue;
+        still.push_back(std::move(w));
+    }
+    waiting_ = std::move(still);
+    if (waiting_.empty()) {
+        if (savingPaused_) eng::log::info("backend: saving resumed; every waiting save is kept");
+        savingPaused_ = false;
+        schedulePump();
+    } else {
+        schedulePump(kRetryFrames);
+    }
 }
 
 void LocalGameBackend::schedulePump(int frames) {
@@ -376,29 +470,39 @@ void LocalGameBackend::schedulePump(int frames) {
     if (frames <= 0) frames = mode_ == BackendMode::Slow ? slowFrames_ : kUploadFrames;
     pumpScheduled_ = later_.after(frames, [this] {
         pumpScheduled_ = false;
+        flushWaiting();
         sendQueued();
     });
 }
 
 LocalGameBackend::Sent LocalGameBackend::sendOne(std::int64_t seq, const std::string& cls, const std::string& id,
-                                                 const std::string& data, bool createOnly) {
-    if (!server_.isOpen() || !server_.begin()) return Sent::Failed;
-    const std::string uploadId = clientId_ + ":" + std::to_string(seq);
+                                                 const std::string& data, int landing, const std::string& line) {
+    if (!server_.isOpen()) return Sent::Failed;
+    if (!server_.writable() && !server_.retryWriting()) return Sent::Failed;
+    if (!server_.begin()) return Sent::Failed;
+    std::string uploadId = clientId_ + ":" + std::to_string(seq);
+    if (landing == kIfNone && !line.empty()) uploadId += ":" + line;
     auto rows = server_.query("SELECT upload_id FROM records WHERE cls = ? AND id = ?", {cls, id});
     if (!rows) {
         server_.rollback();
         return Sent::Failed;
     }
-    if (!rows->empty() && seq >= 0 && asText(rows->front()[0]) == uploadId) {
+    const std::string stored = rows->empty() ? std::string() : asText(rows->front()[0]);
+    if (!rows->empty() && seq >= 0 && stored == uploadId) {
         server_.rollback();  // landed before, the client just did not hear of it
         return Sent::Landed;
     }
-    // A record first made on this device may be replaced by the device's later copies; one
-    // that came from elsewhere only once this device has loaded it.
-    const bool ours = !rows->empty() && asText(rows->front()[0]).rfind(clientId_ + ":", 0) == 0;
-    if (!rows->empty() && createOnly && !ours) {
-        server_.rollback();
-        return Sent::Refused;
+    if (!rows->empty()) {
+        // A record first made on this device may be replaced by the device's later copies; one
+        // that came from elsewhere only once this device has loaded it. A record made out of reach
+        // replaces nothing but the copies of its own line.
+        const bool ours = stored.rfind(clientId_ + ":", 0) == 0;
+        const bool ownLine = !line.empty() && stored.size() > line.size() + 1 &&
+                             stored.compare(stored.size() - line.size() - 1, std::string::npos, ":" + line) == 0;
+        if ((landing == kCreates && !ours) || (landing == kIfNone && !ownLine)) {
+            server_.rollback();
+            return Sent::Refused;
+        }
     }
     bool ok = server_.exec("INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
                            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
@@ -419,24 +523,37 @@ void LocalGameBackend::sendQueued() {
     for (const auto& r : *rows) {
         const auto seq = asInt(r[0]);
         const auto cls = asText(r[1]), id = asText(r[2]), data = asText(r[3]);
-        const Sent s = sendOne(seq, cls, id, data, asInt(r[4]) != 0);
+        const int landing = static_cast<int>(asInt(r[4]));
+        const std::string line = landing == kIfNone ? meta(offlineKey(cls, id)) : std::string();
+        const Sent s = sendOne(seq, cls, id, data, landing, line);
         if (s == Sent::Failed) {
-            eng::log::warn("backend: upload of {} {} failed; it stays queued and is tried again", cls, id);
+            eng::log::warn("backend: upload of {} {} failed ({}); it stays queued and is tried again", cls, id,
+                           server_.writable() ? server_.lastError() : server_.problem());
             schedulePump(kRetryFrames);
             return;
         }
-        if (!client_.begin()) return;
+        if (!client_.writable() || !client_.begin()) {
+            schedulePump(kRetryFrames);  // sent; the device hears of it once it can write again
+            return;
+        }
         bool ok = true;
         if (s == Sent::Refused) {
-            eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
-                           "loaded; the copy is kept aside",
-                           cls, id);
+            if (landing == kIfNone)
+                eng::log::warn("backend: {} {} was made while the server was out of reach, and the server holds a "
+                               "record for it: the server's record stays, the one made out of reach is kept aside "
+                               "in {} (table kept_aside)",
+                               cls, id, client_.path());
+            else
+                eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
+                               "loaded; the copy is kept aside",
+                               cls, id);
             ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'refused upload')",
                               {cls, id, data});
         } else {
             ++landed_;
             ok = client_.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
                               {"seen:" + cls + "/" + id});
+            if (ok && landing == kIfNone) ok = client_.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
         }
         ok = ok && client_.exec("DELETE FROM queue WHERE seq = ?", {seq}) && client_.commit();
         if (!ok) {
@@ -445,6 +562,21 @@ void LocalGameBackend::sendQueued() {
         }
         eng::log::info("backend: upload of {} {} {}", cls, id, s == Sent::Landed ? "landed" : "kept aside");
     }
+}
+
+std::string LocalGameBackend::keepAside(const std::string& cls, const std::string& id, const Json& record,
+                                        const std::string& reason) {
+    log_.record("backend", "keepAside", {cls, id, reason});
+    const std::string data = record.is_string() ? record.get<std::string>() : record.dump();
+    // With the server where the record was stored, else on the device.
+    for (Sqlite* db : {reachable() ? &server_ : nullptr, &client_}) {
+        if (!db || !db->isOpen() || (!db->writable() && !db->retryWriting())) continue;
+        auto row = db->query("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?) RETURNING n",
+                             {cls, id, data, reason});
+        if (row && !row->empty())
+            return fmt::format("{}, table kept_aside, row {}", db->path(), asInt(row->front()[0]));
+    }
+    return {};
 }
 
 // ---- test views
@@ -475,6 +607,22 @@ int LocalGameBackend::queuedUploads() {
 int LocalGameBackend::refusedUploads() {
     auto rows = client_.query("SELECT COUNT(*) FROM kept_aside WHERE reason = 'refused upload'");
     return rows && !rows->empty() ? static_cast<int>(asInt(rows->front()[0])) : 0;
+}
+
+std::vector<LocalGameBackend::KeptAside> LocalGameBackend::keptAside() {
+    std::vector<KeptAside> out;
+    for (Sqlite* db : {&server_, &client_})
+        if (auto rows = db->query("SELECT cls, id, data, reason FROM kept_aside ORDER BY n"))
+            for (const auto& r : *rows)
+                out.push_back({db->path(), asText(r[0]), asText(r[1]), asText(r[2]), asText(r[3])});
+    return out;
+}
+
+std::vector<std::string> LocalGameBackend::storedRecordIds(const std::string& cls) {
+    std::vector<std::string> out;
+    if (auto rows = server_.query("SELECT id FROM records WHERE cls = ? ORDER BY id", {cls}))
+        for (const auto& r : *rows) out.push_back(asText(r[0]));
+    return out;
 }
 
 int LocalGameBackend::recordsKeptAside() {

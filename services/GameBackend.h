@@ -59,6 +59,18 @@ struct LoadAnswer {
     bool found() const { return record.has_value(); }
 };
 
+// How a queued record may land on the backend.
+enum class UploadRule {
+    Replace,     // the newest copy replaces the stored one
+    // A record made while the backend was out of reach: it lands only where the backend holds no
+    // record under its id; where it holds one, the backend's record stays and this copy is kept
+    // aside. The rule stays with the record on the device until the backend has answered for it.
+    OnlyIfNone,
+    // The first save of a newly made such record: an older one of the same id that never
+    // reached the backend is kept aside on the device first, not overwritten.
+    NewOnlyIfNone,
+};
+
 class GameBackend {
 public:
     virtual ~GameBackend() = default;
@@ -76,7 +88,13 @@ public:
     virtual void load(const std::string& entityClass, const std::string& id,
                       std::function<void(const LoadAnswer&)> done) = 0;
     // Keeps a local copy at once and sends it when it can. The record is a JSON object.
-    virtual void queueUpload(const std::string& entityClass, const std::string& id, const Json& record) = 0;
+    virtual void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
+                             UploadRule rule = UploadRule::Replace) = 0;
+    // Keeps a copy of a record aside where a person can find it (a stored record the game had
+    // to repair as it read it), before the repaired one replaces it. Says where it went; empty
+    // when it could not be kept.
+    virtual std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
+                                  const std::string& reason) = 0;
 };
 
 // The states of the local backend that the game must handle.

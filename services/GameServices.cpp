@@ -19,10 +19,14 @@ CREATE TABLE IF NOT EXISTS scores (family TEXT NOT NULL, board TEXT NOT NULL, be
 
 // ---------------------------------------------------------------- store
 
-LocalGameServiceStore::LocalGameServiceStore(const std::string& dataDir, CallLog& log) {
+LocalGameServiceStore::LocalGameServiceStore(const std::string& dataDir, CallLog& log,
+                                             std::optional<std::string> playerId)
+    : playerId_(playerId.value_or("")) {
     db_.open((std::filesystem::path(dataDir) / "services-local.sqlite").string(), kStoreSchema);
-    auto rows = db_.query("SELECT v FROM meta WHERE k = 'player_id'");
-    if (rows && !rows->empty()) playerId_ = asText(rows->front()[0]);
+    if (playerId_.empty()) {
+        auto rows = db_.query("SELECT v FROM meta WHERE k = 'player_id'");
+        if (rows && !rows->empty()) playerId_ = asText(rows->front()[0]);
+    }
     if (playerId_.empty()) {
         std::mt19937_64 rng(std::random_device{}());
         static const char* digits = "0123456789";

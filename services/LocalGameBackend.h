@@ -1,7 +1,10 @@
 #pragma once
 // The local game backend: the "server" is backend-server.sqlite, the client's cache and upload
 // queue are backend-client.sqlite, both in the data folder. Every write is a transaction, so a
-// kill at any moment leaves both files readable and the last queued copy in one of them.
+// kill at any moment leaves both files readable and the last queued copy in one of them. Where
+// the device cannot keep a copy (a full disk, read-only media), saving is paused: the copy waits
+// in memory, is sent straight to the server where that can be written, and is tried again every
+// five seconds.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +20,9 @@ namespace svc {
 
 class LocalGameBackend : public GameBackend {
 public:
-    LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log);
+    // guestId: the client's guest player, where the caller keeps it (else the client's file).
+    LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log,
+                     std::optional<std::string> guestId = std::nullopt);
     ~LocalGameBackend() override;
 
     void setup(const std::string& gameId, const std::string& gameKey, const std::string& version) override;
@@ -26,7 +31,10 @@ public:
     void login(const std::string& key, std::function<void(const LoginAnswer&)> done) override;
     void load(const std::string& entityClass, const std::string& id,
               std::function<void(const LoadAnswer&)> done) override;
-    void queueUpload(const std::string& entityClass, const std::string& id, const Json& record) override;
+    void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
+                     UploadRule rule = UploadRule::Replace) override;
+    std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
+                          const std::string& reason) override;
 
     // --- for tests and people ---
     void setMode(BackendMode mode);
@@ -40,10 +48,21 @@ public:
     // Writes a record straight into the server file (as another device would).
     void putServerRecord(const std::string& entityClass, const std::string& id, const Json& record);
     int queuedUploads();
+    // Saves the device could not keep yet (saving is paused): they wait in memory.
+    int waitingInMemory() const { return static_cast<int>(waiting_.size()); }
     // Uploads refused because the server holds a record this client never saw: kept aside.
     int refusedUploads();
     // Records moved aside because they could not be read.
     int recordsKeptAside();
+    // Every row of both files' kept_aside tables, the server's first.
+    struct KeptAside {
+        std::string file, cls, id, data, reason;
+    };
+    std::vector<KeptAside> keptAside();
+    // The guest player's id (the client's own player before any login).
+    const std::string& guestId() const { return guest_->id(); }
+    // The ids of the records the server holds of a class.
+    std::vector<std::string> storedRecordIds(const std::string& entityClass);
     std::int64_t uploadsLanded() const { return landed_; }
     // Sends every queued upload now, where the server is reachable.
     void sendQueued();
@@ -53,17 +72,35 @@ public:
 
 private:
     enum class Sent { Landed, Refused, Failed };
+    // How a queued copy may land (the queue's create_only column).
+    enum Landing : int {
+        kReplaces = 0,  // replaces the stored record
+        kCreates = 1,   // never loaded here: lands where the server holds none, or one of this device's
+        kIfNone = 2,    // made out of reach: lands where the server holds none (or one of its own line)
+    };
+    struct Waiting {
+        std::string cls, id, data;
+        UploadRule rule;
+    };
     int answerFrames() const;
     void schedulePump(int frames = 0);  // 0: the mode's usual delay
     Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
-                 bool createOnly);
+                 int landing, const std::string& line);
+    // Keeps the copy on the device (cache and queue) in one transaction; false when it could not.
+    bool keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule);
+    // Tries the saves that wait in memory again.
+    void flushWaiting();
+    // Sends a save the device could not keep straight to the server; true when it landed.
+    bool sendStraight(const Waiting& w);
+    void pauseSaving(const std::string& cls, const std::string& id);
     LoadAnswer answerLoad(const std::string& cls, const std::string& id);
     std::optional<Json> readCache(const std::string& cls, const std::string& id);
     void markSeen(const std::string& cls, const std::string& id);
     std::shared_ptr<BackendPlayer> restorePlayer(const std::string& id, bool guest);
     void savePlayer(const BackendPlayer& p);
     std::string meta(const std::string& key);
-    void setMeta(const std::string& key, const std::string& value);
+    bool setMeta(const std::string& key, const std::string& value);
+    static std::string offlineKey(const std::string& cls, const std::string& id) { return "offline:" + cls + "/" + id; }
     std::string randomHex(int digits);
 
     std::string dataDir_;
@@ -81,6 +118,8 @@ private:
     std::string clientId_;
     int slowFrames_ = 90;
     bool pumpScheduled_ = false;
+    std::vector<Waiting> waiting_;  // saves the device could not keep yet, newest per record
+    bool savingPaused_ = false;
     std::int64_t landed_ = 0;
     std::mt19937_64 rng_;
 };

@@ -4,6 +4,7 @@
 // list. Both families share the store; which one is "supported" is chosen at start-up.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace svc {
 // What both local clients hold: the player and the achievements and scores.
 class LocalGameServiceStore {
 public:
-    LocalGameServiceStore(const std::string& dataDir, CallLog& log);
+    // playerId: the local player, where the caller keeps it (else the store's own file).
+    LocalGameServiceStore(const std::string& dataDir, CallLog& log, std::optional<std::string> playerId = std::nullopt);
     const std::string& playerId() const { return playerId_; }
     const std::string& playerName() const { return playerName_; }
     // Returns false when it was held already.

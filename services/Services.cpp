@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
+#include "services/Identity.h"
 #include "services/LocalBilling.h"
 #include "services/LocalGameBackend.h"
 #include "services/LocalGameServices.h"
@@ -75,12 +79,28 @@ std::unique_ptr<Services> makeLocalServices(const ServiceOptions& o) {
     auto& log = s->callLog;
     for (const auto& secret : settingSecrets()) log.addSecret(secret);
 
-    auto backend = std::make_unique<LocalGameBackend>(o.dataDir, o.backendMode, log);
+    eng::storefile::preparePrivateFolder(o.dataDir);
+    // Who the player is, from every copy, before any client reads it.
+    const Identity who = settleIdentity(o.dataDir);
+    log.addSecret(who.playerId);
+
+    auto backend = std::make_unique<LocalGameBackend>(o.dataDir, o.backendMode, log, who.guestId);
     backend->setSlowFrames(o.slowFrames);
     LocalGameBackend* backendView = backend.get();
     s->backend = std::move(backend);
+    if (who.newPlayer) {
+        const auto ids = backendView->storedRecordIds("Savegame");
+        if (!ids.empty()) {
+            std::string listed;
+            for (std::size_t i = 0; i < ids.size() && i < 10; ++i) listed += (i ? ", " : "") + ids[i];
+            if (ids.size() > 10) listed += fmt::format(" and {} more", ids.size() - 10);
+            eng::log::warn("identity: the new player cannot reach the {} save records the local backend holds "
+                           "under other players ({}, in backend-server.sqlite)",
+                           ids.size(), listed);
+        }
+    }
 
-    auto gsStore = std::make_shared<LocalGameServiceStore>(o.dataDir, log);
+    auto gsStore = std::make_shared<LocalGameServiceStore>(o.dataDir, log, who.playerId);
     s->playGames = std::make_unique<LocalPlayGames>(sup.playGames, gsStore, s->overlay, log);
     auto gc = std::make_unique<LocalGameCenter>(sup.gameCenter, gsStore, s->overlay, log);
     gc->script.enabled = o.gameCenterEnabled;

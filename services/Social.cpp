@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "services/LocalServices.h"
 
@@ -62,8 +63,8 @@ void LocalSocial::showTwitter(const std::string& text) {
     log_.record("social", "showTwitter", {text});
     if (!isTwitterAvailable()) return;
     eng::log::info("[social] tweet: {}", log_.mask(text));
-    std::error_code ec;
-    std::filesystem::create_directories(twitterPath_.parent_path(), ec);
+    std::string error;
+    eng::storefile::ensurePrivateFile(twitterPath_, error);
     std::ofstream out(twitterPath_, std::ios::app | std::ios::binary);
     out << text << '\n';
     if (!out) eng::log::warn("social: cannot write {}", twitterPath_.string());

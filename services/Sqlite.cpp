@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <system_error>
-
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 
 namespace svc {
@@ -14,50 +12,69 @@ Sqlite::~Sqlite() { close(); }
 void Sqlite::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
-}
-
-bool Sqlite::openRaw(const std::string& path) {
-    close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        eng::log::error("cannot open {}: {}", path, db_ ? sqlite3_errmsg(db_) : "out of memory");
-        close();
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    return true;
+    readOnly_ = false;
 }
 
 bool Sqlite::open(const std::string& path, const std::string& schema) {
+    close();
     path_ = path;
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    schema_ = schema;
+    problem_.clear();
+    keptAside_.reset();
+    foundDamaged_ = false;
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (openRaw(path) && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL") &&
-            integrityCheck() == "ok" && exec(schema))
-            return true;
-        if (attempt == 1) break;
-        // Not a database we can read: keep it aside for a person to look at, start afresh.
-        close();
-        std::string aside;
-        for (int n = 1;; ++n) {
-            aside = path + ".unreadable-" + std::to_string(n);
-            if (!std::filesystem::exists(aside, ec)) break;
-        }
-        std::filesystem::rename(path, aside, ec);
-        for (const char* suffix : {"-wal", "-shm"}) {
-            if (std::filesystem::exists(path + suffix, ec)) std::filesystem::rename(path + suffix, aside + suffix, ec);
-        }
-        if (ec) {
-            eng::log::error("{} is unreadable and cannot be moved aside: {}", path, ec.message());
+    eng::storefile::Opened o = eng::storefile::open(path, schema);
+    if (o.damaged) {
+        foundDamaged_ = true;
+        std::string error;
+        if (auto aside = eng::storefile::setAside(path, error)) {
+            keptAside_ = aside->string();
+            eng::log::error("{} is damaged ({}); kept aside as {}, starting a new one", path, o.problem,
+                            aside->filename().string());
+            o = eng::storefile::open(path, schema);
+        } else {
+            eng::log::error("{} is damaged ({}) and cannot be moved aside ({}); it is left as it is and not used "
+                            "this run",
+                            path, o.problem, error);
+            problem_ = "damaged, and it could not be moved aside: " + error;
             return false;
         }
-        eng::log::error("{} is unreadable; kept aside as {}, starting a new one", path, aside);
+    }
+    db_ = o.db;
+    readOnly_ = o.readOnly;
+    problem_ = o.problem;
+    if (!db_) {
+        eng::log::error("{} cannot be used this run: {}; nothing in it is changed", path, o.problem);
+        return false;
+    }
+    if (readOnly_)
+        eng::log::warn("{} cannot be written ({}); it is read read-only and left as it is, writing is tried "
+                       "again later",
+                       path, o.problem);
+    return true;
+}
+
+bool Sqlite::retryWriting() {
+    if (path_.empty()) return false;
+    if (writable()) return true;
+    eng::storefile::Opened o = eng::storefile::open(path_, schema_);
+    if (!o.db || o.readOnly) {
+        // Still not writable: the handle in use stays (it may read where the new try cannot).
+        if (o.db) sqlite3_close_v2(o.db);
+        if (!o.problem.empty()) problem_ = o.problem;
+        return false;
     }
     close();
-    return false;
+    db_ = o.db;
+    problem_.clear();
+    eng::log::info("{} can be written again", path_);
+    return true;
+}
+
+void Sqlite::noteError() {
+    lastCode_ = sqlite3_extended_errcode(db_);
+    lastError_ = sqlite3_errmsg(db_);
+    eng::log::error("{}: {}", path_, lastError_);
 }
 
 std::optional<std::vector<SqlRow>> Sqlite::query(const std::string& sql, const std::vector<SqlValue>& values) {
@@ -68,7 +85,7 @@ std::optional<std::vector<SqlRow>> Sqlite::query(const std::string& sql, const s
     while (tail && *tail) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, tail, -1, &st, &tail) != SQLITE_OK) {
-            eng::log::error("{}: {}", path_, sqlite3_errmsg(db_));
+            noteError();
             return std::nullopt;
         }
         if (!st) continue;  // whitespace or a comment
@@ -100,11 +117,12 @@ std::optional<std::vector<SqlRow>> Sqlite::query(const std::string& sql, const s
             }
             rows.push_back(std::move(row));
         }
-        sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
-            eng::log::error("{}: {}", path_, sqlite3_errmsg(db_));
+            noteError();
+            sqlite3_finalize(st);
             return std::nullopt;
         }
+        sqlite3_finalize(st);
     }
     return rows;
 }

@@ -2,100 +2,90 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
-#include <system_error>
+#include <set>
+#include <utility>
+#include <variant>
 
+#include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
 
 namespace {
 
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS records (name TEXT PRIMARY KEY NOT NULL, value REAL);"
+    "CREATE TABLE IF NOT EXISTS texts (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+
+// A record's value as the store keeps it: a number, a text, or nothing.
+using Value = std::variant<std::monostate, double, std::string>;
+
 struct Store {
     std::filesystem::path dir;
     bool dirSet = false;
     sqlite3* db = nullptr;
+    bool readOnly = false;
     bool opened = false;      // tried to open since the last close
     bool warnedMemory = false;
+    bool paused = false;      // writing failed; the values wait in `pending`
+    std::string problem;      // why the file cannot be written, while it cannot
+    // Both tables by name: records hold numbers, texts hold texts.
     std::map<std::string, std::optional<double>> cache;
+    std::map<std::string, std::optional<std::string>> textCache;
+    std::set<std::pair<bool, std::string>> pending;  // (is a text, name) not on the disk yet
 
     ~Store() { closeDb(); }
 
     void closeDb() {
-        if (db) sqlite3_close(db);
+        if (db) sqlite3_close_v2(db);
         db = nullptr;
+        readOnly = false;
         opened = false;
+        paused = false;
+        problem.clear();
         cache.clear();
+        textCache.clear();
+        pending.clear();
     }
 
     std::filesystem::path file() const { return dir / LocalStore::kFileName; }
 
-    static bool exec(sqlite3* d, const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(d, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            log::error("local store: '{}' failed: {}", sql, err ? err : sqlite3_errmsg(d));
-            sqlite3_free(err);
-            return false;
+    // Opens the file; a damaged one is moved aside first. nullptr when nothing can be read.
+    // `quiet`: a try again while saving is paused, already told.
+    sqlite3* openFile(bool quiet = false) {
+        storefile::Opened o = storefile::open(file(), kSchema);
+        if (o.damaged) {
+            std::string error;
+            if (auto aside = storefile::setAside(file(), error)) {
+                log::error("local store: {} is damaged ({}); kept aside as {}, starting a fresh store",
+                           file().string(), o.problem, aside->filename().string());
+                o = storefile::open(file(), kSchema);
+            } else {
+                log::error("local store: {} is damaged ({}) and cannot be moved aside ({}); it is not used "
+                           "this run",
+                           file().string(), o.problem, error);
+                return nullptr;
+            }
         }
-        return true;
-    }
-
-    // Opens the file and checks it; nullptr when it cannot be used.
-    static sqlite3* tryOpen(const std::filesystem::path& f, bool& unreadable) {
-        unreadable = false;
-        sqlite3* d = nullptr;
-        int rc = sqlite3_open_v2(f.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            log::error("local store: cannot open {}: {}", f.string(), d ? sqlite3_errmsg(d) : "out of memory");
-            if (d) sqlite3_close(d);
-            unreadable = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        problem = o.problem;
+        if (!o.db) {
+            if (!quiet)
+                log::error("local store: {} cannot be used ({}); nothing in it is changed, records of this run "
+                           "are kept in memory",
+                           file().string(), o.problem);
             return nullptr;
         }
-        sqlite3_busy_timeout(d, 2000);
-        // quick_check reads every page: a damaged file shows here, not in the middle of play.
-        sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(d, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-                  sqlite3_step(st) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        if (!ok) log::error("local store: {} is damaged: {}", f.string(), sqlite3_errmsg(d));
-        sqlite3_finalize(st);
-        if (ok) {
-            ok = exec(d, "PRAGMA journal_mode=WAL") && exec(d, "PRAGMA synchronous=FULL") &&
-                 exec(d, "CREATE TABLE IF NOT EXISTS records (name TEXT PRIMARY KEY NOT NULL, value REAL)");
-        }
-        if (!ok) {
-            sqlite3_close(d);
-            unreadable = true;
-            return nullptr;
-        }
-        return d;
+        readOnly = o.readOnly;
+        if (readOnly && !quiet)
+            log::warn("local store: {} cannot be written ({}); it is read as it is, saving is paused and tried "
+                      "again at the next save",
+                      file().string(), o.problem);
+        return o.db;
     }
 
-    void moveAside(const std::filesystem::path& f) {
-        const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-        std::filesystem::path aside = f;
-        aside += ".unreadable-" + std::to_string(stamp);
-        std::error_code ec;
-        std::filesystem::rename(f, aside, ec);
-        if (ec) {
-            log::error("local store: cannot move {} aside: {}", f.string(), ec.message());
-            return;
-        }
-        for (const char* extra : {"-wal", "-shm"}) {
-            std::filesystem::path side = f;
-            side += extra;
-            std::filesystem::path sideAside = aside;
-            sideAside += extra;
-            std::filesystem::rename(side, sideAside, ec);
-        }
-        log::warn("local store: the unreadable file is kept as {}; starting a fresh store", aside.string());
-    }
-
-    sqlite3* handle() {
+    sqlite3* handle(bool quiet = false) {
         if (opened) return db;
         opened = true;
         if (!dirSet) {
@@ -103,71 +93,170 @@ struct Store {
             warnedMemory = true;
             return nullptr;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            log::error("local store: cannot make the data folder {}: {}", dir.string(), ec.message());
+        if (!storefile::preparePrivateFolder(dir)) {
+            log::error("local store: records of this run are kept in memory only");
             return nullptr;
         }
-        bool unreadable = false;
-        db = tryOpen(file(), unreadable);
-        if (!db && unreadable) {
-            moveAside(file());
-            db = tryOpen(file(), unreadable);
-        }
-        if (!db) log::error("local store: records of this run are kept in memory only");
+        db = openFile(quiet);
         return db;
+    }
+
+    bool hasTable(sqlite3* d, const char* table) {
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    // The stored value of a record, from the disk.
+    Value readRow(bool text, const std::string& name) {
+        sqlite3* d = handle();
+        if (!d) return {};
+        const char* table = text ? "texts" : "records";
+        if (text && !hasTable(d, table)) return {};  // a store written before texts were kept
+        const std::string sql = std::string("SELECT value FROM ") + table + " WHERE name = ?";
+        sqlite3_stmt* st = nullptr;
+        Value v;
+        if (sqlite3_prepare_v2(d, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const int type = sqlite3_column_type(st, 0);
+                if (text && type == SQLITE_TEXT) {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    v = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+                } else if (!text && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+                    v = sqlite3_column_double(st, 0);
+                } else if (type != SQLITE_NULL) {
+                    log::error("local store: record '{}' holds no {}; read as empty", name, text ? "text" : "number");
+                }
+            } else if (rc != SQLITE_DONE) {
+                log::error("local store: cannot read '{}': {}", name, sqlite3_errmsg(d));
+            }
+        } else {
+            log::error("local store: cannot read '{}': {}", name, sqlite3_errmsg(d));
+        }
+        sqlite3_finalize(st);
+        return v;
     }
 
     std::optional<double> read(const std::string& name) {
         auto it = cache.find(name);
         if (it != cache.end()) return it->second;
-        std::optional<double> v;
-        if (sqlite3* d = handle()) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(d, "SELECT value FROM records WHERE name = ?", -1, &st, nullptr) == SQLITE_OK) {
+        const Value v = readRow(false, name);
+        std::optional<double> out;
+        if (auto* d = std::get_if<double>(&v)) out = *d;
+        cache[name] = out;
+        return out;
+    }
+
+    std::optional<std::string> readText(const std::string& name) {
+        auto it = textCache.find(name);
+        if (it != textCache.end()) return it->second;
+        const Value v = readRow(true, name);
+        std::optional<std::string> out;
+        if (auto* t = std::get_if<std::string>(&v)) out = *t;
+        textCache[name] = out;
+        return out;
+    }
+
+    bool writeRow(sqlite3* d, bool text, const std::string& name) {
+        sqlite3_stmt* st = nullptr;
+        bool ok;
+        if (text) {
+            const auto& v = textCache[name];
+            ok = sqlite3_prepare_v2(d,
+                                    v ? "INSERT INTO texts (name, value) VALUES (?, ?) "
+                                        "ON CONFLICT(name) DO UPDATE SET value = excluded.value"
+                                      : "DELETE FROM texts WHERE name = ?",
+                                    -1, &st, nullptr) == SQLITE_OK;
+            if (ok) {
                 sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-                int rc = sqlite3_step(st);
-                if (rc == SQLITE_ROW) {
-                    int type = sqlite3_column_type(st, 0);
-                    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                        v = sqlite3_column_double(st, 0);
-                    } else if (type != SQLITE_NULL) {
-                        log::error("local store: record '{}' holds no number; read as empty", name);
-                    }
-                } else if (rc != SQLITE_DONE) {
-                    log::error("local store: cannot read '{}': {}", name, sqlite3_errmsg(d));
-                }
-            } else {
-                log::error("local store: cannot read '{}': {}", name, sqlite3_errmsg(d));
+                if (v) sqlite3_bind_text(st, 2, v->c_str(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
             }
-            sqlite3_finalize(st);
+        } else {
+            const auto& v = cache[name];
+            ok = sqlite3_prepare_v2(d,
+                                    "INSERT INTO records (name, value) VALUES (?, ?) "
+                                    "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                                    -1, &st, nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                if (v) sqlite3_bind_double(st, 2, *v);
+                else sqlite3_bind_null(st, 2);
+            }
         }
-        cache[name] = v;
-        return v;
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+        return ok;
+    }
+
+    // Writes every value that is not on the disk yet, in one transaction.
+    bool flush() {
+        if (pending.empty()) return true;
+        if (opened && !db) opened = false;  // the file could not be had: try again
+        sqlite3* d = handle(true);
+        if (d && readOnly) {
+            storefile::Opened o = storefile::open(file(), kSchema);
+            if (o.db && !o.readOnly) {
+                sqlite3_close_v2(db);
+                db = d = o.db;
+                readOnly = false;
+                problem.clear();
+            } else if (o.db) {
+                sqlite3_close_v2(o.db);
+            }
+        }
+        std::string failure;
+        if (!d || readOnly) {
+            failure = problem.empty() ? "it cannot be opened" : problem;
+        } else {
+            bool ok = sqlite3_exec(d, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = writeRow(d, it->first, it->second);
+            ok = ok && sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;  // on the disk now
+            if (!ok) {
+                failure = sqlite3_errmsg(d);
+                if (!sqlite3_get_autocommit(d)) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        if (!failure.empty()) {
+            if (!paused)
+                log::error("local store: cannot write {} ({}); saving is paused: the values are kept for this run "
+                           "and written at the next save",
+                           file().string(), failure);
+            paused = true;
+            return false;
+        }
+        if (paused) log::info("local store: {} can be written again; {} waiting values written", file().string(),
+                              pending.size());
+        paused = false;
+        pending.clear();
+        return true;
     }
 
     bool store(const std::string& name, std::optional<double> v) {
         cache[name] = v;
-        sqlite3* d = handle();
-        if (!d) return !dirSet;  // memory-only by choice is no failure
-        sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(d,
-                                     "INSERT INTO records (name, value) VALUES (?, ?) "
-                                     "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
-                                     -1, &st, nullptr) == SQLITE_OK;
-        if (ok) {
-            sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-            if (v) {
-                sqlite3_bind_double(st, 2, *v);
-            } else {
-                sqlite3_bind_null(st, 2);
-            }
-            ok = sqlite3_step(st) == SQLITE_DONE;  // autocommit: on the disk when this returns
+        if (!dirSet) {
+            handle();  // says once that the records live in memory
+            return true;  // memory-only by choice is no failure
         }
-        if (!ok) log::error("local store: cannot write '{}': {}", name, sqlite3_errmsg(d));
-        sqlite3_finalize(st);
-        return ok;
+        pending.emplace(false, name);
+        return flush();
+    }
+
+    bool storeText(const std::string& name, std::optional<std::string> v) {
+        textCache[name] = std::move(v);
+        if (!dirSet) {
+            handle();
+            return true;
+        }
+        pending.emplace(true, name);
+        return flush();
     }
 };
 
@@ -190,6 +279,12 @@ bool LocalRecord::write(double v) {
 
 bool LocalRecord::clear() { return theStore().store(name_, std::nullopt); }
 
+std::optional<std::string> LocalRecord::text() const { return theStore().readText(name_); }
+
+bool LocalRecord::writeText(const std::string& v) { return theStore().storeText(name_, v); }
+
+bool LocalRecord::clearText() { return theStore().storeText(name_, std::nullopt); }
+
 void LocalStore::setDirectory(const std::filesystem::path& dir) {
     Store& s = theStore();
     s.closeDb();
@@ -199,8 +294,20 @@ void LocalStore::setDirectory(const std::filesystem::path& dir) {
 
 std::filesystem::path LocalStore::filePath() { return theStore().file(); }
 
+std::optional<std::filesystem::path> LocalStore::directory() {
+    const Store& s = theStore();
+    if (!s.dirSet) return std::nullopt;
+    return s.dir;
+}
+
+bool LocalStore::fileReadable() { return theStore().handle() != nullptr; }
+
 LocalRecord LocalStore::open(const std::string& name) { return LocalRecord(name); }
 
-void LocalStore::close() { theStore().closeDb(); }
+void LocalStore::close() {
+    Store& s = theStore();
+    s.flush();  // a last try for values that wait
+    s.closeDb();
+}
 
 }  // namespace eng

@@ -8,9 +8,11 @@
 //   if (auto v = music.value()) ...;                     // std::nullopt: no value stored
 //   music.write(1);                                      // stored and flushed
 //
-// A store file that cannot be read is logged and moved aside (never silently replaced); the
-// game then goes on with a fresh store. A failed write is logged and returns false; the value
-// stays readable in memory for the rest of the run.
+// A record may hold a text instead (kept apart from the numbers). A damaged store file is logged
+// and moved aside (never silently replaced); the game then goes on with a fresh store. A file
+// that cannot be written now (a full disk, read-only media, an I/O error) is read as it is and
+// left untouched. A failed write is logged and returns false; the value stays readable in
+// memory and is written with the next write that succeeds (and at close).
 
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,11 @@ public:
     // Takes the value away (the record is empty again), flushed.
     bool clear();
 
+    // The record's text, kept apart from its number; nothing when none is stored.
+    std::optional<std::string> text() const;
+    bool writeText(const std::string& v);
+    bool clearText();
+
 private:
     friend class LocalStore;
     explicit LocalRecord(std::string name) : name_(std::move(name)) {}
@@ -43,11 +50,16 @@ public:
     // store lives in memory only (and says so in the log once).
     static void setDirectory(const std::filesystem::path& dir);
     static std::filesystem::path filePath();
+    // The data folder, once one is set.
+    static std::optional<std::filesystem::path> directory();
+    // Whether the store's file can be read (it is opened for this).
+    static bool fileReadable();
 
     // The record of this name (SharedObject-like: opening never writes anything).
     static LocalRecord open(const std::string& name);
 
-    // Closes the file; the next use opens it again and reads what is on the disk.
+    // Writes what waits, closes the file; the next use opens it again and reads what is on the
+    // disk.
     static void close();
 };
 

@@ -208,6 +208,8 @@ std::optional<json> parseJson(std::string_view text, Reader& reader) {
     return std::nullopt;
 }
 
+std::string levelFileName(int n) { return (n < 10 ? "0" : "") + std::to_string(n) + ".json"; }
+
 bool isLevelFileName(const std::string& name, int& number) {
     if (name.size() != 7 || name.substr(2) != ".json") return false;
     if (name[0] < '0' || name[0] > '9' || name[1] < '0' || name[1] > '9') return false;
@@ -223,6 +225,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     if (in.bad()) return std::nullopt;
     return s.str();
 }
+
+// The longest wait a level may give (its blocks' delays, its finish delay), in seconds.
+constexpr double kMaxDelaySeconds = 600;
 
 // Levels 16 and 26 hold two special-lock entries and store one.
 bool slockCountMatches(int levelnumber, int stored, int counted) {
@@ -286,6 +291,8 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     if (auto t = rd.number(root, "finishdelay", "finishdelay", true)) {
         if (*t <= 0)
             rd.fail("finishdelay", "finish delay " + num(*t) + " is not above 0");
+        else if (*t > kMaxDelaySeconds)
+            rd.fail("finishdelay", "finish delay " + num(*t) + " s is above " + num(kMaxDelaySeconds) + " s");
         else
             def.finishdelay = *t;
     }
@@ -365,6 +372,8 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         if (auto d = rd.number(e, "delay", p + ".delay", true, idx)) {
             if (*d < 0)
                 rd.fail(p + ".delay", "delay " + num(*d) + " is below 0", idx);
+            else if (*d > kMaxDelaySeconds)
+                rd.fail(p + ".delay", "delay " + num(*d) + " s is above " + num(kMaxDelaySeconds) + " s", idx);
             else
                 entry.delay = *d;
         }
@@ -478,15 +487,29 @@ LevelFolderReader::LevelFolderReader(const std::filesystem::path& dir) : dir_(di
         files_.emplace_back(n, f.path());
     }
     std::sort(files_.begin(), files_.end());
+    // Every level a player can be sent to has its file; a missing one is named now, not when
+    // its cell or the next-level button would open it.
+    std::size_t at = 0;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        while (at < files_.size() && files_[at].first < n) ++at;
+        if (at < files_.size() && files_[at].first == n) continue;
+        const std::string name = levelFileName(n);
+        set_.errors.push_back({name, -1, "", "missing"});
+        eng::log::warn("levels: level {}: {} is missing", n, name);
+    }
 }
 
 bool LevelFolderReader::readSome(std::size_t count) {
     for (; count > 0 && next_ < files_.size(); --count, ++next_) {
         const auto& [n, path] = files_[next_];
         const std::string name = path.filename().string();
-        auto text = readFile(path);
+        std::error_code ec;
+        const bool isFile = std::filesystem::is_regular_file(path, ec);
+        auto text = isFile ? readFile(path) : std::nullopt;
         LevelParseResult r;
-        if (!text)
+        if (!isFile)
+            r.errors.push_back({name, -1, "", "not a file"});
+        else if (!text)
             r.errors.push_back({name, -1, "", "cannot read the file"});
         else
             r = parseLevel(*text, name, n);

@@ -333,8 +333,21 @@ void SavedGame::startLoad(bool retry) {
 }
 
 namespace {
-// Writes a stored record into the game; false when nothing could be taken from it.
-bool readInto(Savegame& record, const svc::Json& stored, const char* what) {
+// "thelevel 99999 -> 61, level3starsnum 7 -> 3" (at most a few; texts are never shown).
+std::string repairsText(const Savegame::LoadReport& report) {
+    std::string out;
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < report.repaired.size() && i < kShown; ++i)
+        out += fmt::format("{}{} {} -> {}", i ? ", " : "", report.repaired[i].key, report.repaired[i].was,
+                           report.repaired[i].now.dump());
+    if (report.repaired.size() > kShown) out += fmt::format(" and {} more", report.repaired.size() - kShown);
+    return out;
+}
+}  // namespace
+
+// Writes a stored record into the game; false when nothing could be taken from it. A record that
+// needed repairs is kept aside as it was stored before the repaired one can replace it.
+bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::string& recordId, const char* what) {
     const Savegame::LoadReport report = record.fromJson(stored);
     if (!report.ok) {
         eng::log::error("SavedGame: the {} is not a record; not used", what);
@@ -343,9 +356,21 @@ bool readInto(Savegame& record, const svc::Json& stored, const char* what) {
     if (!report.repaired.empty() || !report.unknownKeys.empty() || !report.missingKeys.empty())
         eng::log::warn("SavedGame: {} read with {} values repaired, {} keys missing, {} unknown keys ignored", what,
                        report.repaired.size(), report.missingKeys.size(), report.unknownKeys.size());
+    if (!report.repaired.empty()) {
+        auto& s = services();
+        const std::string where =
+            s.backend ? s.backend->keepAside(kRecordClass, recordId, stored, std::string("repaired on load: ") +
+                                                                             repairsText(report))
+                      : std::string();
+        if (where.empty())
+            eng::log::error("SavedGame: the {} needed repairs ({}) and could not be kept aside as it was", what,
+                            repairsText(report));
+        else
+            eng::log::warn("SavedGame: the {} needed repairs ({}); the record as it was is kept aside in {}", what,
+                           repairsText(report), where);
+    }
     return true;
 }
-}  // namespace
 
 void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a) {
     if (seq != loadSeq_) {
@@ -356,7 +381,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
 
     if (a.found()) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, *a.record, "stored record")) {
+        if (readInto(*record, *a.record, recordId, "stored record")) {
             record->set_id(recordId);
             adopt(record, false);
             queueRecord(*record);
@@ -368,7 +393,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         }
     } else if (a.cached) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, *a.cached, "cached copy")) {
+        if (readInto(*record, *a.cached, recordId, "cached copy")) {
             record->set_id(recordId);
             adopt(record, false);
             state.gload = 1;
@@ -411,6 +436,7 @@ std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
 void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
     state.so = std::move(record);
     state.soMadeOffline = madeOffline;
+    offlineKept_ = false;
     takeSnapshot();
 }
 
@@ -444,11 +470,6 @@ void SavedGame::queueRecord(Savegame& record) {
         return;
     }
     takeSnapshot();
-    if (state.soMadeOffline) {
-        eng::log::debug("SavedGame: the record made out of reach is not uploaded; trying to load again");
-        retryLoad();
-        return;
-    }
     if (!record.id()) {
         eng::log::error("SavedGame: the live record has no id; not queued");
         return;
@@ -456,6 +477,16 @@ void SavedGame::queueRecord(Savegame& record) {
     auto& s = services();
     if (!s.backend) {
         eng::log::error("SavedGame: no backend client; save not queued");
+        return;
+    }
+    if (state.soMadeOffline) {
+        // Kept on this device so that nothing of the play is lost; it reaches the backend only
+        // where the backend holds no record of the player.
+        eng::log::debug("SavedGame: the record made out of reach is kept on this device; trying to load again");
+        s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()),
+                               offlineKept_ ? svc::UploadRule::OnlyIfNone : svc::UploadRule::NewOnlyIfNone);
+        offlineKept_ = true;
+        retryLoad();
         return;
     }
     s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()));

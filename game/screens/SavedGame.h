@@ -18,11 +18,17 @@
 // save waits for the count's end, so a record does not hold a half-counted balance (unless the
 // count stops moving for half a second: then it is saved as it stands).
 //
-// A record made because the backend was out of reach (no cached copy) is never uploaded: it
-// could replace progress that the backend holds but did not deliver. Its save points load
-// again instead (at most one load at a time, a few seconds apart); the first load that
-// answers with a record, a cached copy or "not found" puts an uploadable record in its place.
+// A record made because the backend was out of reach (no cached copy) never replaces a stored
+// one: it could hold less than progress that the backend holds but did not deliver. Its save
+// points keep it on this device (so that a kill loses none of the play), to be uploaded only
+// where the backend holds no record of the player, and load again (at most one load at a time,
+// a few seconds apart); the first load that answers with a record, a cached copy or "not found"
+// puts an uploadable record in its place. Where the backend holds a record, that record wins
+// and the one made out of reach is kept aside by the backend client.
 // An answer to a load that a newer load has replaced is ignored.
+//
+// A stored record that needed repairs as it was read (a value out of range) is kept aside in
+// the backend as it was, before the repaired one replaces it; the log says where.
 
 #include <cstdint>
 #include <memory>
@@ -122,6 +128,7 @@ private:
     void startLoad(bool retry);
     void onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a);
     void adopt(std::shared_ptr<Savegame> record, bool madeOffline);
+    bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what);
     std::shared_ptr<Savegame> newRecord(const std::string& recordId);
     void pendingDiamonds();
     void queueRecord(Savegame& record);
@@ -132,6 +139,7 @@ private:
     static SavedGame* current_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool reachableAtStart_ = false;
+    bool offlineKept_ = false;  // the record made out of reach has been kept on the device
     bool reachabilityKnown_ = false;
     int loadSeq_ = 0;
     int answeredLoad_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Log.h"
 #include "game/GameContext.h"
+#include "game/levels/LevelScript.h"
 #include "game/screens/InGame.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
@@ -765,6 +766,11 @@ void ingamemenuscreens::nextlevelTapped() {
     // Only a won level whose tally has ended goes on: a tap can never skip a level.
     if (g.nxtlvl != 1 || !(g.totalscorenumcountinc >= g.totalscorenumcount)) {
         eng::log::info("next level: the level is not complete yet (tap ignored)");
+        return;
+    }
+    // A level whose file did not load is never opened: the player stays on the result panel.
+    if (const int next = static_cast<int>(g.Level) + 2; g.Level != 59 && !levels().has(next)) {
+        eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
         return;
     }
     // the tap is counted and heard; the score text white again, sharing off

@@ -1,6 +1,7 @@
 // The loader's checks: a broken level file is named with the entry and field at fault and left
 // out, while the other files still load.
 #include "game/levels/LevelLoader.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,12 @@ const std::vector<BrokenCase> kBroken = {
      "holds level"},
     {"MissingBall", [](int n) { return mutate(n, [](json& j) { j.erase("ball"); }); }, -1, "ball",
      "missing"},
+    {"DelayBeyondTenMinutes",
+     [](int n) { return mutate(n, [](json& j) { j["entries"][6]["delay"] = 600.5; }); }, 6,
+     "entries[6].delay", "delay 600.5 s is above 600 s"},
+    {"FinishDelayBeyondTenMinutes",
+     [](int n) { return mutate(n, [](json& j) { j["finishdelay"] = 1e9; }); }, -1, "finishdelay",
+     "is above 600 s"},
 };
 
 class BrokenFiles : public ::testing::Test {
@@ -168,6 +175,31 @@ TEST_F(BrokenFiles, TheOtherLevelsStillLoad) {
     EXPECT_EQ(set_->levels.size(), 1u);
     EXPECT_EQ(set_->find(1)->entries.size(), 40u);
     for (const auto& e : set_->errors) EXPECT_NE(e.file, "01.json") << e.text();
+}
+
+// A level file that is not there, or a folder where it should be, is named at load.
+TEST(LevelLoader, MissingFilesAndFoldersInTheirPlaceAreNamed) {
+    std::random_device rd;
+    const fs::path dir = fs::temp_directory_path() / ("orv_levels_gaps_" + std::to_string(rd()));
+    fs::create_directories(dir / "03.json");
+    fs::copy_file(fs::path(ORV_LEVELS_DIR) / "01.json", dir / "01.json");
+    orv::test::LogCapture log;
+    const auto set = orv::loadLevelFolder(dir);
+    EXPECT_TRUE(set.has(1));
+    EXPECT_FALSE(set.has(3));
+    auto errorOf = [&](const std::string& file) {
+        for (const auto& e : set.errors)
+            if (e.file == file) return e.message;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(errorOf("02.json"), "missing");
+    EXPECT_EQ(errorOf("03.json"), "not a file");
+    EXPECT_EQ(errorOf("61.json"), "missing");
+    EXPECT_EQ(errorOf("01.json"), "(none)");
+    EXPECT_TRUE(log.has("level 2: 02.json is missing")) << log.text();
+    EXPECT_TRUE(log.has("level 61: 61.json is missing"));
+    EXPECT_TRUE(log.has("03.json: not a file")) << log.text();
+    fs::remove_all(dir);
 }
 
 TEST(LevelLoader, MissingFolderGivesNoLevelsAndAnError) {

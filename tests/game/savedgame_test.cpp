@@ -1,173 +1,13 @@
 // Sign-in, load and save: every way a record gets into the game against the local backend's
 // modes, what is queued when, and that progress survives from one run to the next.
 
-#include "game/ClassState.h"
-#include "game/CustomPlayer.h"
-#include "game/GameContext.h"
-#include "game/Router.h"
-#include "game/Savegame.h"
-#include "game/screens/SavedGame.h"
+#include "tests/game/savedgame_fixture.h"
 
-#include "engine/runtime/Loop.h"
-#include "services/LocalGameBackend.h"
-#include "services/LocalGameServices.h"
-#include "services/Services.h"
-
-#include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <sstream>
-#include <string>
 
 namespace {
 
-using orv::Savegame;
-using orv::SavedGame;
-using svc::BackendMode;
-using svc::Json;
-
-std::string makeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orv-savedgame-XXXXXX").string();
-    char* p = mkdtemp(tmpl.data());
-    if (!p) throw std::runtime_error("mkdtemp failed");
-    return p;
-}
-
-// Everything written to the debug log while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        sink_->set_level(spdlog::level::trace);
-        spdlog::default_logger()->sinks().push_back(sink_);
-        previousLevel_ = spdlog::default_logger()->level();
-        spdlog::default_logger()->set_level(spdlog::level::trace);
-    }
-    ~LogCapture() {
-        std::erase(spdlog::default_logger()->sinks(), sink_);
-        spdlog::default_logger()->set_level(previousLevel_);
-    }
-    std::string text() {
-        spdlog::default_logger()->flush();
-        return out_.str();
-    }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-    spdlog::level::level_enum previousLevel_ = spdlog::level::info;
-};
-
-enum class Service { None, PlayGames, GameCenter, GameCenterOff };
-
-struct Boot {
-    Service service = Service::PlayGames;
-    BackendMode mode = BackendMode::Reachable;
-    bool signInSucceeds = true;
-};
-
-// One run of the game's saved-progress side: services on a data folder, and SavedGame.
-class SavedGameTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = makeTempDir();
-        orv::resetClassState();
-        orv::resetRouter();
-        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
-    }
-    void TearDown() override {
-        endRun();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    // The services of a run, as the entry sets them up; SavedGame is not made yet.
-    void startServices(const Boot& b) {
-        svc::ServiceOptions o = svc::ServiceOptions::forFamily(
-            b.service == Service::PlayGames ? svc::PlatformFamily::Android : svc::PlatformFamily::Ios, dir);
-        o.backendMode = b.mode;
-        o.slowFrames = 30;
-        if (b.service == Service::None) o.supported.playGames = o.supported.gameCenter = false;
-        o.gameCenterEnabled = b.service != Service::GameCenterOff;
-        services = svc::makeLocalServices(o);
-        services->backend->setup("GAMEID0123456789", "GAMEKEY012345678", "0.01");
-        orv::CustomPlayer::registerWith(*services->backend);
-        services->localPlayGames()->script.signInSucceeds = b.signInSucceeds;
-        services->localGameCenter()->script.signInSucceeds = b.signInSucceeds;
-        orv::setServices(services.get());
-    }
-    void startGame() {
-        saved = std::make_unique<SavedGame>();
-        saved->drawScreen();
-    }
-    void boot(const Boot& b) {
-        startServices(b);
-        startGame();
-    }
-    // The run ends: everything goes, as when the app is killed after its last frame.
-    void endRun() {
-        saved.reset();
-        orv::setServices(nullptr);
-        services.reset();
-    }
-    // The next run: fresh services on the same folder, every class back to its start.
-    void nextRun(const Boot& b) {
-        endRun();
-        orv::resetClassState();
-        orv::resetRouter();
-        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
-        boot(b);
-    }
-
-    void step(int frames = 1) { loop.run(frames); }
-    // Steps until a record is in hand (at most `limit` frames); false if none came.
-    bool stepUntilLoaded(int limit = 200) {
-        for (int i = 0; i < limit && SavedGame::state.gload == 0; ++i) step();
-        return SavedGame::state.gload != 0;
-    }
-
-    svc::LocalGameBackend& backend() { return *services->localBackend(); }
-    std::size_t uploads() const { return services->callLog.count("backend", "queueUpload"); }
-    std::size_t loads() const { return services->callLog.count("backend", "load"); }
-    std::size_t logins() const { return services->callLog.count("backend", "login"); }
-    std::string servicePlayerId() { return services->localPlayGames()->store().playerId(); }
-    std::string currentId() { return services->backend->currentPlayerId(); }
-    std::optional<Json> cached() { return backend().cachedRecord("Savegame", currentId()); }
-    std::optional<Json> stored() { return backend().serverRecord("Savegame", currentId()); }
-
-    // A record as another device would have stored it: the initial values, with `values` over them.
-    static Json recordOf(std::initializer_list<std::pair<const char*, Json>> values) {
-        Json j = Json::object();
-        for (const auto& p : Savegame::properties()) {
-            if (p.type == Savegame::Type::Text) j[p.key] = nullptr;
-            else if (p.type == Savegame::Type::Integer) j[p.key] = static_cast<int>(p.initial);
-            else j[p.key] = p.initial;
-        }
-        for (const auto& [k, v] : values) j[k] = v;
-        return j;
-    }
-    // The backend player id that this run's player loads with, found by logging in with the
-    // services alone (no record is loaded or made). The services stay up.
-    std::string loggedInId(const Boot& b) {
-        startServices(b);
-        if (b.service == Service::None) return currentId();
-        std::optional<svc::LoginAnswer> got;
-        services->backend->login(servicePlayerId(), [&](const svc::LoginAnswer& a) { got = a; });
-        for (int i = 0; i < 10 && !got; ++i) step();
-        EXPECT_TRUE(got && got->ok);
-        return currentId();
-    }
-
-    std::string dir;
-    eng::Loop loop;
-    std::unique_ptr<svc::Services> services;
-    std::unique_ptr<SavedGame> saved;
-    std::string hud;
-};
+using namespace savedgametest;
 
 bool isInitialNewRecord(const Json& r, std::string* why) {
     for (const auto& p : Savegame::properties()) {
@@ -320,17 +160,20 @@ TEST_F(SavedGameTest, RecordMadeOutOfReachIsNeverUploadedOverTheStoredOne) {
     EXPECT_EQ(SavedGame::so().GameID(), servicePlayerId());
     const std::size_t before = uploads();
 
-    // Progress, explicit saves, a deactivation: none of it is uploaded.
+    // Progress, explicit saves, a deactivation: kept on this device, never sent over the record.
     SavedGame::so().set_levelstarsnum(1, 1);
     SavedGame::so().set_globalcurrency(5);
     step();
     SavedGame::so().saveQueued();
     SavedGame::onDeactivateSave();
     step(10);
-    EXPECT_EQ(uploads(), before);
-    EXPECT_EQ(backend().queuedUploads(), 0);
+    EXPECT_GT(uploads(), before);
+    auto copy = cached();
+    ASSERT_TRUE(copy.has_value()) << "the play is kept on this device";
+    EXPECT_EQ((*copy)["globalcurrency"], 5);
 
-    // The backend comes back: a later load replaces the record, and the stored one is intact.
+    // The backend comes back: its record wins, the one made out of reach is kept aside, and a
+    // later load puts the stored record in play.
     backend().setMode(BackendMode::Reachable);
     step(SavedGame::kRetryFrames + 10);
     EXPECT_FALSE(SavedGame::state.soMadeOffline);
@@ -341,7 +184,8 @@ TEST_F(SavedGameTest, RecordMadeOutOfReachIsNeverUploadedOverTheStoredOne) {
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ((*server)["thelevel"], 20);
     EXPECT_EQ((*server)["level1starsnum"], 3);
-    EXPECT_EQ(backend().refusedUploads(), 0);
+    EXPECT_EQ(backend().refusedUploads(), 1) << "the record made out of reach is kept aside";
+    EXPECT_EQ(backend().queuedUploads(), 0);
 }
 
 TEST_F(SavedGameTest, RecordMadeOutOfReachBecomesTheRecordWhenTheBackendHasNone) {
@@ -689,25 +533,63 @@ TEST_F(SavedGameTest, SaveWithoutALoaderOnlyLogs) {
 
 // ---------------------------------------------------------------- checks and secrets
 
-TEST_F(SavedGameTest, LoadedValuesAreCheckedAndTheRepairIsSaved) {
+// A record with values out of range, from the backend or from this device's cache: the values
+// come to the nearest ones the game can hold, and the record as it was is kept aside before the
+// repaired one can replace it.
+struct RepairCase {
+    const char* name;
+    BackendMode mode;  // where the record comes from: the backend, or the cached copy when offline
+    const char* keptIn;
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
+class RepairedRecords : public SavedGameTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(RepairedRecords, AreClampedAndTheOriginalIsKeptAside) {
+    const RepairCase& c = GetParam();
     const std::string id = loggedInId({});
-    Json bad = recordOf({{"thelevel", 99}, {"heartlives", 7}, {"level2starsnum", 2.5}});
+    Json bad = recordOf({{"thelevel", 99999}, {"heartlives", 7}, {"level2starsnum", 2.5}, {"level3starsnum", 7},
+                         {"globalcurrency", 120}});
     bad["theworld"] = "four";
-    backend().putServerRecord("Savegame", id, bad);
+    if (c.mode == BackendMode::Reachable) {
+        backend().putServerRecord("Savegame", id, bad);
+    } else {
+        endRun();
+        startServices({.mode = c.mode});
+        backend().queueUpload("Savegame", id, bad);  // the copy kept on this device
+    }
     LogCapture log;
-    nextRun({});
+    nextRun({.mode = c.mode});
     ASSERT_TRUE(stepUntilLoaded());
-    EXPECT_EQ(SavedGame::so().thelevel(), 0);
-    EXPECT_EQ(SavedGame::so().heartlives(), 5);
-    EXPECT_EQ(SavedGame::so().theworld(), 1);
-    EXPECT_EQ(SavedGame::so().levelstarsnum(2), 0);
-    EXPECT_NE(log.text().find("4 values repaired"), std::string::npos) << log.text();
-    step(3);
-    auto server = stored();
-    ASSERT_TRUE(server.has_value());
-    EXPECT_EQ((*server)["thelevel"], 0);
-    EXPECT_EQ((*server)["theworld"], 1);
+    Savegame& so = SavedGame::so();
+    EXPECT_EQ(so.thelevel(), 61) << "the last level, not 0";
+    EXPECT_EQ(so.heartlives(), 5);
+    EXPECT_EQ(so.levelstarsnum(2), 2) << "a fraction is rounded down";
+    EXPECT_EQ(so.levelstarsnum(3), 3);
+    EXPECT_EQ(so.theworld(), 1) << "no number at all: the initial value";
+    EXPECT_EQ(so.globalcurrency(), 120) << "the sound values are kept";
+
+    std::vector<svc::LocalGameBackend::KeptAside> kept;
+    for (auto& k : backend().keptAside())
+        if (k.reason.starts_with("repaired on load")) kept.push_back(k);
+    ASSERT_EQ(kept.size(), 1u) << log.text();
+    EXPECT_EQ(Json::parse(kept[0].data), bad) << "the record exactly as it was stored";
+    EXPECT_NE(kept[0].file.find(c.keptIn), std::string::npos) << kept[0].file;
+    EXPECT_NE(kept[0].reason.find("thelevel 99999 -> 61"), std::string::npos) << kept[0].reason;
+    EXPECT_NE(log.text().find("kept aside in " + kept[0].file), std::string::npos) << log.text();
+
+    SavedGame::so().set_levelscore(1, 10);  // a save of the repaired record
+    step(5);
+    const auto now = c.mode == BackendMode::Reachable ? stored() : cached();
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ((*now)["thelevel"], 61);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, RepairedRecords,
+                         ::testing::Values(RepairCase{"StoredRecord", BackendMode::Reachable, "backend-server"},
+                                           RepairCase{"CachedCopy", BackendMode::OfflineCached, "backend-client"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SavedGameTest, LoginKeyNeverReachesTheLog) {
     LogCapture log;

@@ -335,7 +335,9 @@ TEST_P(SavegameBadValueTest, IsRepairedAndLoggedAndTheRestLoads) {
         }
     }
     ASSERT_FALSE(counter.empty());
-    EXPECT_EQ(counter.back(), std::string(c.key) == "globalcurrency" ? "0" : "1234567");
+    EXPECT_EQ(counter.back(), std::string(c.key) == "globalcurrency"
+                                  ? std::to_string(static_cast<long long>(c.repaired.get<double>()))
+                                  : "1234567");
 
     int logged = 0;
     for (const auto& l : logLines())
@@ -354,26 +356,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"HeartsNaN", "heartlives", kNaN, 5.0},
         BadValue{"BalanceInfinite", "globalcurrency", kInf, 0.0},
         BadValue{"BalanceAsText", "globalcurrency", "500", 0.0},
-        BadValue{"HeartsNegative", "heartlives", -1, 5.0},
+        BadValue{"HeartsNegativeAreNone", "heartlives", -1, 0.0},
         BadValue{"HeartsAboveFiveAreFull", "heartlives", 9, 5.0},
-        BadValue{"LevelPastTheLast", "thelevel", 62, 0},
+        BadValue{"LevelPastTheLastIsTheLast", "thelevel", 62, 61},
+        BadValue{"LevelFarPastTheLast", "thelevel", 99999, 61},
         BadValue{"LevelNull", "thelevel", nullptr, 0},
         BadValue{"WorldZero", "theworld", 0, 1.0},
-        BadValue{"WorldFive", "theworld", 5, 1.0},
-        BadValue{"FourStars", "level3starsnum", 4, 0.0},
+        BadValue{"WorldFiveIsFour", "theworld", 5, 4.0},
+        BadValue{"FourStarsAreThree", "level3starsnum", 4, 3.0},
+        BadValue{"SevenStarsAreThree", "level3starsnum", 7, 3.0},
         BadValue{"StarsOnALevelThatDoesNotExist", "level70starsnum", 2, 0.0},
-        BadValue{"HalfADiamond", "globalcurrency", 2.5, 0.0},
-        BadValue{"BalanceBeyondExactWholeNumbers", "globalcurrency", 1e300, 0.0},
+        BadValue{"HalfADiamondIsDropped", "globalcurrency", 2.5, 2.0},
+        BadValue{"BalanceBeyondExactWholeNumbers", "globalcurrency", 1e300, 9007199254740991.0},
         BadValue{"BoostersNegative", "booster1activated", -3, 0.0},
         BadValue{"KeyCounterAboveItsCap", "keyppop", 150, 101.0},
         BadValue{"PopCounterAboveItsCap", "ppop", 5000, 1000.0},
         BadValue{"LockCounterAboveItsCap", "lockppop", 51, 50.0},
-        BadValue{"TutorialsGivenAFraction", "tutorialdone", 3.7, 0},
-        BadValue{"MinutesGivenAFraction", "saveddatenummins", 3.7, 0},
+        BadValue{"TutorialsGivenAFraction", "tutorialdone", 3.7, 3},
+        BadValue{"MinutesGivenAFraction", "saveddatenummins", 3.7, 3},
+        BadValue{"StarsGivenAFraction", "level2starsnum", 2.5, 2.0},
         BadValue{"MinutesAboveTheCountdown", "saveddatenummins", 45, 29},
-        BadValue{"IntegerBeyond32Bits", "tutorialboostcheck1", 5000000000.0, 0},
+        BadValue{"IntegerBeyond32Bits", "tutorialboostcheck1", 5000000000.0, 2147483647},
         BadValue{"BoostStageAboveFour", "tutorialboostcheck", 5, 4},
-        BadValue{"TappedBoosterFour", "boostertapped", 4, 0.0},
+        BadValue{"TappedBoosterFourIsThree", "boostertapped", 4, 3.0},
         BadValue{"SpentPositive", "globalcurrencyspent", 10, 0.0},
         BadValue{"PendingNegative", "globalcurrencyback", -5, 0.0},
         BadValue{"ScoreNegative", "level12score", -100, 0.0},

@@ -102,7 +102,10 @@ void GameHarness::boot() {
     stage_ = std::make_unique<eng::Stage>();
     auto startApp = [this] {
         app_ = std::make_unique<Orvellion>(*stage_, *services_);
-        app_->start();
+        // The art at the window's pixel size, as the game binary picks it (1x headless).
+        const eng::OutputSize out =
+            host_ && host_->renderer() ? host_->renderer()->outputSize() : eng::OutputSize{800, 480};
+        app_->start(out.width, out.height);
         game().watch = [this](const std::string& id) { messages_.push_back({loop_->frame(), id}); };
     };
     if (!options_.windowed) {
@@ -121,6 +124,8 @@ void GameHarness::boot() {
     wo.height = options_.windowHeight;
     wo.vsync = false;
     wo.openAudio = false;
+    wo.fitToDesktop = !options_.exactWindowSize;
+    wo.software = options_.softwareRenderer;
     eng::HostCallbacks cb;
     cb.started = startApp;
     cb.resized = [this](int w, int h) {

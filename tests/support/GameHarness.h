@@ -63,6 +63,10 @@ struct HarnessOptions {
     bool windowed = false;
     int windowWidth = 800;
     int windowHeight = 480;
+    // The window at exactly that size (not made smaller to fit the desktop), and drawn by SDL's
+    // software renderer even where a GPU one exists.
+    bool exactWindowSize = false;
+    bool softwareRenderer = false;
 };
 
 // A text or a picture the player can see now, in stage points.

@@ -1,0 +1,250 @@
+// Kills at random instants: a player's process plays levels 1-9 through the menus with the
+// autopilot, one process after another on the same data folder, each killed outright (SIGKILL)
+// at a random moment - in its start-up, in play, in the middle of a save. After every kill each
+// database passes SQLite's integrity check, and the next start loads at least the progress
+// that had been committed before the kill (the highest level, each level's stars and best
+// score only ever grow).
+//
+// ORV_KILL_SEED=N replays one sequence of instants.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <spdlog/spdlog.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "game/screens/SavedGame.h"
+#include "services/LocalGameBackend.h"
+#include "tests/game/mainroad_steps.h"
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 25;
+constexpr int kLevels = 9;
+
+// What a process tells the test: the progress it loaded, or progress it has committed.
+struct Report {
+    enum Kind : std::int32_t { Loaded = 1, Committed = 2 };
+    std::int32_t kind = 0;
+    std::int32_t thelevel = 0;
+    std::array<double, kLevels> stars{}, scores{};
+};
+static_assert(sizeof(Report) < PIPE_BUF, "one report is one atomic write");
+
+Report reportOf(Report::Kind kind, const svc::Json& record) {
+    Report r;
+    r.kind = kind;
+    r.thelevel = record.value("thelevel", 0);
+    for (int n = 1; n <= kLevels; ++n) {
+        r.stars[n - 1] = record.value("level" + std::to_string(n) + "starsnum", 0.0);
+        r.scores[n - 1] = record.value("level" + std::to_string(n) + "score", 0.0);
+    }
+    return r;
+}
+
+// Where `now` holds less than `before` (empty: nothing is lost).
+std::string lost(const Report& before, const Report& now) {
+    std::ostringstream out;
+    if (now.thelevel < before.thelevel) out << " thelevel " << before.thelevel << " -> " << now.thelevel;
+    for (int i = 0; i < kLevels; ++i) {
+        if (now.stars[i] < before.stars[i])
+            out << " level" << i + 1 << "starsnum " << before.stars[i] << " -> " << now.stars[i];
+        if (now.scores[i] < before.scores[i])
+            out << " level" << i + 1 << "score " << before.scores[i] << " -> " << now.scores[i];
+    }
+    return out.str();
+}
+
+Report merged(const Report& a, const Report& b) {
+    Report m = a;
+    m.thelevel = std::max(a.thelevel, b.thelevel);
+    for (int i = 0; i < kLevels; ++i) {
+        m.stars[i] = std::max(a.stars[i], b.stars[i]);
+        m.scores[i] = std::max(a.scores[i], b.scores[i]);
+    }
+    return m;
+}
+
+// The player's process: loads, tells what it loaded, then plays from the highest level reached
+// (or, all won, from a level picked by `seed`) on through the next-level button, telling every
+// copy that reaches the device.
+[[noreturn]] void play(const fs::path& dir, int out, std::uint32_t seed) {
+    spdlog::set_level(spdlog::level::err);
+    GameHarness h(HarnessOptions{.dataDir = dir, .collect = false});
+    auto* backend = h.services().localBackend();
+    std::size_t queued = 0;
+    auto tell = [&](Report::Kind kind) {
+        const auto copy = backend->cachedRecord(SavedGame::kRecordClass, h.services().backend->currentPlayerId());
+        if (!copy) return;
+        const Report r = reportOf(kind, *copy);
+        if (::write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
+    };
+    // Every save is kept on the device before queueUpload returns.
+    auto tellNewCopies = [&] {
+        const std::size_t now = h.callCount("backend", "queueUpload");
+        if (now != queued) tell(Report::Committed);
+        queued = now;
+    };
+    if (!h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 30)) ::_exit(3);
+    const Report loaded = reportOf(Report::Loaded, SavedGame::so().toJson());
+    if (::write(out, &loaded, sizeof loaded) != static_cast<ssize_t>(sizeof loaded)) ::_exit(2);
+    tellNewCopies();
+
+    if (!road::toMenu(h)) ::_exit(4);
+    tellNewCopies();
+    std::mt19937 rng(seed);
+    // The level select opens the levels reached; the next one opens from the result panel.
+    int n = std::clamp(SavedGame::so().thelevel(), 1, kLevels);
+    if (SavedGame::so().thelevel() >= kLevels) n = 1 + static_cast<int>(rng() % kLevels);
+    if (!road::openLevel(h, n)) ::_exit(5);
+    for (;; ++n) {
+        Autopilot pilot(h, AutopilotOptions{.seed = seed + static_cast<std::uint32_t>(n)});
+        InGame* field = h.game().screenInGame.get();
+        if (!road::launch(h)) ::_exit(6);
+        for (int f = 0; f < 30 * 360 && !field->levelWon; ++f) {
+            pilot.step();
+            tellNewCopies();
+        }
+        if (!field->levelWon) ::_exit(7);  // not won: the next process tries again
+        if (!road::waitForTally(h)) ::_exit(8);
+        h.seconds(1);
+        tellNewCopies();
+        if (n == kLevels) ::_exit(0);
+        if (!road::nextLevel(h, n)) ::_exit(9);
+    }
+}
+
+std::string integrityOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            verdict = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;
+    bool exited = false;
+    int status = 0;
+    std::vector<Report> reports;
+};
+
+Child start(const fs::path& dir, std::uint32_t seed) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        play(dir, fds[1], seed);
+    }
+    ::close(fds[1]);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    return {pid, fds[0]};
+}
+
+void drain(Child& c) {
+    Report r;
+    while (::read(c.in, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) c.reports.push_back(r);
+}
+
+// Lets the child run for `wait` (or, `untilLoaded`, until it has told what it loaded), then kills
+// it unless it ended first; every report is read.
+void runThenKill(Child& c, std::chrono::milliseconds wait, bool untilLoaded) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < until) {
+        drain(c);
+        if (untilLoaded && !c.reports.empty()) break;
+        if (::waitpid(c.pid, &c.status, WNOHANG) == c.pid) {
+            c.exited = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!c.exited) {
+        ::kill(c.pid, SIGKILL);
+        ::waitpid(c.pid, &c.status, 0);
+    }
+    drain(c);
+    ::close(c.in);
+}
+
+TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
+    const char* seedText = std::getenv("ORV_KILL_SEED");
+    const std::uint32_t seed = seedText ? static_cast<std::uint32_t>(std::atoi(seedText)) : 20261228u;
+    SCOPED_TRACE("ORV_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const fs::path dir = fs::temp_directory_path() / ("orv-kill-loop-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    Report committed;  // everything committed by the processes so far
+    int killsInPlay = 0;
+    std::ostringstream ends;  // how each process ended, and how many reports it sent
+    for (int kill = 0; kill <= kKills; ++kill) {
+        Child c = start(dir, seed + static_cast<std::uint32_t>(kill));
+        ASSERT_GT(c.pid, 0);
+        // The last process is not killed at random: it only shows what a start loads.
+        if (kill == kKills)
+            runThenKill(c, std::chrono::milliseconds(20000), true);
+        else
+            runThenKill(c, std::chrono::milliseconds(40 + rng() % 1200), false);
+
+        const auto loaded = std::find_if(c.reports.begin(), c.reports.end(),
+                                         [](const Report& r) { return r.kind == Report::Loaded; });
+        if (loaded != c.reports.end()) {
+            const std::string gone = lost(committed, *loaded);
+            EXPECT_TRUE(gone.empty()) << "start " << kill << " lost progress committed before a kill:" << gone;
+        } else {
+            EXPECT_NE(kill, kKills) << "the last start loaded nothing";
+        }
+        for (const Report& r : c.reports)
+            if (r.kind == Report::Committed) committed = merged(committed, r);
+        killsInPlay += !c.exited && c.reports.size() > 1;
+        const std::string end = !c.exited               ? "killed"
+                                : WIFEXITED(c.status) ? "exit " + std::to_string(WEXITSTATUS(c.status))
+                                                      : "signal";
+        ends << end << "/" << c.reports.size() << " ";
+
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name << " was set aside after kill " << kill;
+            if (e.path().extension() == ".sqlite") {
+                EXPECT_EQ(integrityOf(e.path()), "ok") << name << " after kill " << kill;
+            }
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(killsInPlay, 0) << "no kill came after a save";
+    EXPECT_GT(committed.thelevel, 0) << "no level was won in the whole loop";
+    std::cout << "kill loop: highest level " << committed.thelevel << ", " << killsInPlay
+              << " kills after a save, seed " << seed << "\n" << ends.str() << "\n";
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv::test

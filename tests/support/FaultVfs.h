@@ -1,0 +1,39 @@
+#pragma once
+// A SQLite VFS for tests that makes chosen files fail the way a sick disk does, as SQLite's own
+// test suite injects I/O errors and a full disk: it stands in front of the default VFS and
+// passes every call through, except on the files whose path contains the chosen text:
+//   - DiskFault::Full: a write, or the growth of the shared-memory file a WAL database needs,
+//     fails with SQLITE_FULL ("database or disk is full"), once `allowedWrites` writes have
+//     gone through;
+//   - DiskFault::IoError: every read, write, sync and shared-memory map fails with SQLITE_IOERR
+//     ("disk I/O error").
+// The files themselves stay as they are: nothing is written where a write fails.
+//
+//     auto& disk = orv::test::FaultVfs::install();   // the default VFS from now on
+//     disk.fail(orv::test::DiskFault::Full, "backend-client.sqlite");
+//     ...
+//     disk.heal();
+//
+// Installed once per process and never taken away (connections keep using it).
+
+#include <string>
+
+namespace orv::test {
+
+enum class DiskFault { None, Full, IoError };
+
+class FaultVfs {
+public:
+    static FaultVfs& install();
+
+    // Files whose path contains `match` ("" for every file) fail from now on.
+    void fail(DiskFault fault, std::string match = "", int allowedWrites = 0);
+    void heal() { fail(DiskFault::None); }
+    // Faults handed out since install.
+    int injected() const;
+
+private:
+    FaultVfs();
+};
+
+}  // namespace orv::test
