@@ -181,6 +181,8 @@ public:
     // field is built too, doing nothing to pieces not there yet).
     // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
     static void ballToBlue();
+    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
+    static void ballWithoutColour();
     // Every score counter and the HUD score at 0.
     static void scoresToZero();
     // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).

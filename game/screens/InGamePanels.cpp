@@ -22,6 +22,11 @@ void InGame::ballToBlue() {
     state.colour = state.bcolour = BallColour::Blue;
 }
 
+void InGame::ballWithoutColour() {
+    ingame::setBallFrame(BallFrame::Blue);
+    state.bcolour = state.colour = BallColour::None;
+}
+
 void InGame::scoresToZero() {
     auto& s = state;
     s.levelscorecount = s.levelscorecountinc = 0;

@@ -86,8 +86,6 @@ public:
         std::unique_ptr<eng::TextField> currencytext;
         // The bursts of the three big stars.
         std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
-        // The heart screen's panel and rays.
-        std::unique_ptr<eng::Image> heartmenu, heartshine, heartshine1;
     };
     static Fields state;
 
@@ -240,6 +238,8 @@ public:
     std::unique_ptr<eng::Image> diamond[4];
     std::unique_ptr<eng::ParticleSystem> particle, particle1;
     std::unique_ptr<eng::Image> Loading;
+    // The heart screen's panel (null before the set-up).
+    eng::Image* heartMenu() const { return heartmenu_.get(); }
 
 private:
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
@@ -313,6 +313,8 @@ private:
 
     bool built_ = false;
     bool bobbing_ = false;
+    // The heart screen's panel and rays.
+    std::unique_ptr<eng::Image> heartmenu_, heartshine_, heartshine1_;
 };
 
 inline currencyscreens::Fields currencyscreens::state;

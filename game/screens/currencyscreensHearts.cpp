@@ -19,11 +19,10 @@ namespace orv {
 using namespace currency;
 
 void currencyscreens::buildHeartScreen() {
-    auto& s = state;
-    s.heartmenu =
+    heartmenu_ =
         build::picture({.name = "boostmenu", .at = kHeartMenuParked, .size = kHeartMenuSize, .visible = false});
-    addChild(s.heartmenu.get());
-    for (auto* ray : {&s.heartshine, &s.heartshine1}) {
+    addChild(heartmenu_.get());
+    for (auto* ray : {&heartshine_, &heartshine1_}) {
         *ray =
             build::picture({.name = "sunray", .at = kRayParked, .size = kRaySize, .visible = false, .centred = true});
         addChild(ray->get());
@@ -84,12 +83,11 @@ std::string currencyscreens::countdownText(int minutes, int seconds) {
 
 // The heart screen goes back above the stage (hidden once there).
 void currencyscreens::heartpush() {
-    auto& s = state;
     heartvisnum = 0;
-    move(s.heartmenu.get(), kSlide, kHeartMenuParked, {.onComplete = [this] { heartvisible(); }});
+    move(heartmenu_.get(), kSlide, kHeartMenuParked, {.onComplete = [this] { heartvisible(); }});
     move(heart1.get(), kSlide, kBigHeartParked);
-    move(s.heartshine.get(), kSlide, kRayParked);
-    move(s.heartshine1.get(), kSlide, kRayParked);
+    move(heartshine_.get(), kSlide, kRayParked);
+    move(heartshine1_.get(), kSlide, kRayParked);
     moveY(buyheartBtn.get(), kSlide, kBuyHeartParkY);
     moveY(maxlivestext.get(), kSlide, kHeartsTitleParked.y);
     move(heartlivesnumber.get(), kSlide, kNextLifeParked);
@@ -162,29 +160,28 @@ void currencyscreens::addheart() {
 }
 
 void currencyscreens::heartscreen() {
-    auto& s = state;
-    if (!s.heartmenu) return;
+    if (!heartmenu_) return;
     send("blackscreenonp");
     show(heartplus.get(), false);
     for (eng::DisplayObject* o :
-         {static_cast<eng::DisplayObject*>(s.heartmenu.get()), static_cast<eng::DisplayObject*>(heart1.get()),
-          static_cast<eng::DisplayObject*>(s.heartshine.get()), static_cast<eng::DisplayObject*>(s.heartshine1.get()),
+         {static_cast<eng::DisplayObject*>(heartmenu_.get()), static_cast<eng::DisplayObject*>(heart1.get()),
+          static_cast<eng::DisplayObject*>(heartshine_.get()), static_cast<eng::DisplayObject*>(heartshine1_.get()),
           static_cast<eng::DisplayObject*>(buyheartBtn.get())})
         o->setVisible(true);
     const eng::TweenVars in{.ease = eng::ease::elasticOut};
     auto to = [&](eng::DisplayObject* o, eng::Point p) {
         eng::tweenTo(o, 1, {{eng::Prop::X, p.x}, {eng::Prop::Y, p.y}, {eng::Prop::Alpha, 1}}, in);
     };
-    to(s.heartmenu.get(), kHeartMenuOpen);
+    to(heartmenu_.get(), kHeartMenuOpen);
     to(heart1.get(), kBigHeartOpen);
-    to(s.heartshine.get(), kRayOpen);
-    to(s.heartshine1.get(), kRayOpen);
+    to(heartshine_.get(), kRayOpen);
+    to(heartshine1_.get(), kRayOpen);
     eng::tweenTo(buyheartBtn.get(), 1, {{eng::Prop::Y, kBuyHeartOpenY}, {eng::Prop::Alpha, 1}}, in);
     eng::tweenTo(maxlivestext.get(), 1, {{eng::Prop::Y, kHeartsTitleOpenY}, {eng::Prop::Alpha, 1}}, in);
     to(heartlivesnumber.get(), kNextLifeOpen);
-    s.heartshine1->setRotation(kSecondRayTurn);
-    eng::tweenTo(s.heartshine.get(), 720, {{eng::Prop::Rotation, 150}});
-    eng::tweenTo(s.heartshine1.get(), 720, {{eng::Prop::Rotation, -100}});
+    heartshine1_->setRotation(kSecondRayTurn);
+    eng::tweenTo(heartshine_.get(), 720, {{eng::Prop::Rotation, 150}});
+    eng::tweenTo(heartshine1_.get(), 720, {{eng::Prop::Rotation, -100}});
     heartvisnum = 1;
 
     const double hearts = SavedGame::so().heartlives();
@@ -246,10 +243,9 @@ void currencyscreens::buyheart() {
 
 void currencyscreens::heartvisible() {
     if (heartvisnum != 0) return;
-    auto& s = state;
     for (eng::DisplayObject* o :
-         {static_cast<eng::DisplayObject*>(s.heartmenu.get()), static_cast<eng::DisplayObject*>(heart1.get()),
-          static_cast<eng::DisplayObject*>(s.heartshine.get()), static_cast<eng::DisplayObject*>(s.heartshine1.get()),
+         {static_cast<eng::DisplayObject*>(heartmenu_.get()), static_cast<eng::DisplayObject*>(heart1.get()),
+          static_cast<eng::DisplayObject*>(heartshine_.get()), static_cast<eng::DisplayObject*>(heartshine1_.get()),
           static_cast<eng::DisplayObject*>(buyheartBtn.get())})
         if (o) o->setVisible(false);
 }

@@ -436,12 +436,10 @@ void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
 
 // The ball back to its blue picture with no colour, its small trails hidden.
 void ingamemenuscreens::clearBallColour() {
-    auto& g = InGame::state;
     auto& m = state;
-    ingame::setBallFrame(BallFrame::Blue);
+    InGame::ballWithoutColour();
     for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    g.bcolour = g.colour = BallColour::None;
 }
 
 // The trails moved away and stopped, and the field's edge particles with them.
