@@ -124,6 +124,7 @@ eng::Rect grown(const eng::Rect& r, double m) { return {r.x - m, r.y - m, r.widt
 
 Autopilot::Autopilot(GameHarness& h, AutopilotOptions options)
     : h_(h), options_(options), rng_(options.seed) {
+    staleWin_ = h_.game().screenInGame && h_.game().screenInGame->levelWon;
     // the seed decides the order the moves are tried in (ties between equally short plans), how
     // often a plan still followed is renewed anyway, and the margin kept round skulls
     std::shuffle(order_.begin() + 1, order_.end(), rng_);
@@ -223,9 +224,16 @@ void Autopilot::trace(const char* what) const {
     if (trace_) std::fprintf(stderr, "[trace] f%lld %s\n", static_cast<long long>(h_.frame()), what);
 }
 
-void Autopilot::decide() {
+bool Autopilot::won() {
     InGame* field = h_.game().screenInGame.get();
-    if (field && field->levelWon) {
+    if (!field) return false;
+    // the last level's win stays flagged until the next start of play
+    if (staleWin_ && !field->levelWon) staleWin_ = false;
+    return field->levelWon && !staleWin_;
+}
+
+void Autopilot::decide() {
+    if (won()) {
         hold(0);
         return;
     }
@@ -273,7 +281,6 @@ void Autopilot::decide() {
 
 PlayOutcome Autopilot::play(int maxFrames) {
     auto& s = InGame::state;
-    InGame* field = h_.game().screenInGame.get();
     bool started = false;
     lastLives_ = s.livesball;
     // progress: blocks left on the field, the key, the diamonds
@@ -285,7 +292,7 @@ PlayOutcome Autopilot::play(int maxFrames) {
     auto last = progress();
     int lastProgress = 0;
     for (int f = 0; f < maxFrames; ++f) {
-        if (field && field->levelWon) break;
+        if (won()) break;
         if (s.gamerunning == 1) {
             started = true;
             ++out_.playFrames;
@@ -306,7 +313,7 @@ PlayOutcome Autopilot::play(int maxFrames) {
         step();
         ++out_.frames;
     }
-    if (field && field->levelWon) {
+    if (won()) {
         out_.won = true;
         out_.stars = TimeBar::starsAt(out_.barAtWin);
         out_.reason.clear();

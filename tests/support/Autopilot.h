@@ -136,6 +136,8 @@ private:
     enum class Probe { None, Colour, Red };
 
     bool answerPanels();
+    // The level open now is won (not the one before it, whose win stays flagged until play starts).
+    bool won();
     void tapAt(double x, double y, const std::string& what);
     bool tapObject(eng::DisplayObject* o, const std::string& what);
     void hold(int side);
@@ -176,6 +178,7 @@ private:
     double lastBallX_ = -1, lastBallY_ = -1, lastAlpha_ = 0;
     int noMove_ = 0;
     bool trace_ = false;
+    bool staleWin_ = false;
     double lastLives_ = 0;
     // the plan: moves, and where the ball stands after each
     std::vector<int> plan_;
