@@ -452,6 +452,7 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
     const CellModel model(std::move(blocks), b, {count(s.colourblocknumber), count(s.slockblocknumber),
                                                  count(s.diamondblocknumber)});
     const CellModel::Verdict v = model.solve();
+    leadsOnKnown_.clear();
     winnable_ = v.winnable;
     deadEnd_ = v.deadEnd;
     allowed_.assign(field.size(), 1);
@@ -710,6 +711,47 @@ bool Autopilot::survives(const Node& after, int goal) const {
     return ok;
 }
 
+bool Autopilot::leadsOn(const Node& after, int goal) const {
+    if (!winnable_) return true;  // nothing to keep
+    const Body& met = bodies_[static_cast<std::size_t>(goal)];
+    // one answer per goal, look and cells the ball stands in, for the field as it stands
+    std::uint64_t key = static_cast<std::uint64_t>(goal) * 8 + static_cast<std::uint64_t>(bodyFrame_);
+    for (double x : {after.x, after.x + kBall})
+        for (double y : {after.y, after.y + kBall})
+            key = key * 1000003 + static_cast<std::uint64_t>(CellModel::rowAt(y) * 12 + CellModel::columnAt(x) + 13);
+    if (const auto it = leadsOnKnown_.find(key); it != leadsOnKnown_.end()) return it->second;
+    auto& s = InGame::state;
+    const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
+    CellModel::Counters counters{count(s.colourblocknumber), count(s.slockblocknumber), count(s.diamondblocknumber)};
+    CellModel::Ball ball;
+    ball.key = s.key == 1;
+    int frame = bodyFrame_;
+    if (met.to >= 0) frame = met.to;
+    if (met.kind == code(BlockKind::Key)) ball.key = true;
+    if (isLockKind(met.kind)) ball.key = false;
+    if (met.kind == code(BlockKind::SpecialLock)) --counters.slock;
+    if (isColour(met.kind)) --counters.colour;
+    if (met.kind == code(BlockKind::Diamond)) --counters.diamond;
+    ball.colourKind = modelColourOf(frame);
+    ball.red = frame == BallFrame::Red;
+    for (double x : {after.x, after.x + kBall})
+        for (double y : {after.y, after.y + kBall}) {
+            const int c = CellModel::columnAt(x), row = CellModel::rowAt(y);
+            if (c >= 0 && row >= 0) ball.cells.push_back(row * CellModel::kColumns + c);
+        }
+    // the field just after the contact: what the goal breaks, takes or opens is gone
+    std::vector<CellModel::Block> blocks;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (static_cast<int>(i) == goal && met.to < 0) continue;
+        if (b.r.x < 0 || b.r.width < 1) continue;
+        blocks.push_back({b.kind, CellModel::columnAt(b.r.x + b.r.width / 2), CellModel::rowAt(b.r.y + b.r.height / 2)});
+    }
+    const bool on = CellModel(std::move(blocks), ball, counters).solve().winnable;
+    leadsOnKnown_[key] = on;
+    return on;
+}
+
 void Autopilot::search(const Node& start) {
     breakNow_ = {};
     switchTo_.fill({});
@@ -723,7 +765,7 @@ void Autopilot::search(const Node& start) {
     auto visit = [&](const Node& n) {
         const int i = std::clamp(static_cast<int>(n.x - kLeft), 0, kSeenW - 1);
         const int j = std::clamp(static_cast<int>((n.y - kMaskTop) * 2), 0, kSeenH - 1);
-        std::uint32_t& v = seen_[(static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0)];
+        std::uint8_t& v = seen_[(static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0)];
         if (v == generation_) return false;
         v = generation_;
         return true;
@@ -739,7 +781,7 @@ void Autopilot::search(const Node& start) {
             // met, but with no way out (a switch already found need not be tested again)
             const bool known = r > 0 && bodies_[static_cast<std::size_t>(goal)].to >= 0 &&
                                switchTo_[static_cast<std::size_t>(bodies_[static_cast<std::size_t>(goal)].to)].node >= 0;
-            if (r > 0 && escape_required_ && !known && !survives(m, goal)) continue;
+            if (r > 0 && escape_required_ && !known && (!survives(m, goal) || !leadsOn(m, goal))) continue;
             if (r > 0) {
                 const Body& b = bodies_[static_cast<std::size_t>(goal)];
                 // the goal is met by move a from node q

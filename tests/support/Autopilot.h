@@ -19,12 +19,19 @@
 //   the held side's mainSpeed points sideways, kept inside the walls) and finds the fewest frames
 //   to a block worth meeting, breadth first over (x, y, direction). The skull balls are moving
 //   obstacles: their paths are replayed from their places and steps (their own bounces off the
-//   blocks and the walls), and a ball state that meets one at its frame is never entered. What
-//   the ball meets is sorted in tiers: first what it breaks now (its colour's blocks, a key for
-//   the red ball, a lock once it carries the key, the diamonds once they are open), then the
-//   switch of a colour whose blocks it could reach, then the red switch when a key or lock it may
-//   use is in reach of the red ball. Skull Blocks are never touched; a Control Switch Block
-//   breaks at the first touch, so it is no wall.
+//   blocks and the walls), and a ball state that meets one at its frame is never entered. The
+//   contacts of one frame are taken in the game's order, each rule seeing the look the contacts
+//   before it left: a goal counts only if it acts then, and a switch the plan did not choose must
+//   not recolour the ball on the way. A goal counts only with a way out after it (a few seconds
+//   of play that meet no skull) and with a winning order still there for the ball where the
+//   contact leaves it. What the ball meets is sorted in tiers: first what it breaks now (its
+//   colour's blocks, a key for the red ball, a lock once it carries the key, the diamonds once
+//   they are open), then the switch of a colour whose blocks it could reach from that switch,
+//   then the red switch when a key or lock it may use is in reach of the red ball. Some blocks
+//   can only be met from where no way out is left: when nothing else is in reach and a ball is to
+//   spare, a ball is given for one, a switch first (its colour stays with the ball that comes
+//   back). Skull Blocks are never touched; a Control Switch Block breaks at the first touch, so it
+//   is no wall.
 // The plan is followed as long as the ball is where the search put it, and renewed when the
 // field, the ball's look or the steering changes, a skull ball leaves its foreseen path, or the
 // ball is elsewhere. When nothing worth meeting is in reach the ball is left to bounce and the
@@ -39,6 +46,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -156,6 +164,9 @@ private:
     // Whether the ball, just past the contact with goal body `goal`, has a way on that meets no
     // skull for a while (one held side or none).
     bool survives(const Node& after, int goal) const;
+    // Whether, with the ball just past that contact, a winning order still exists on the cell
+    // model (a corner contact can push the ball into a pocket it cannot leave).
+    bool leadsOn(const Node& after, int goal) const;
     // Breadth first from the ball over bodies_: fills breakNow_ and switchTo_.
     void search(const Node& start);
     // The blocks' roles for a ball showing `frame`; a probe asks only for that frame's colour
@@ -205,9 +216,10 @@ private:
     bool escape_required_ = true;      // a goal counts only with a way out after it
     mutable std::vector<Node> escape_;                  // the ways out after a goal
     mutable std::unordered_set<std::uint64_t> escapeSeen_;
+    mutable std::unordered_map<std::uint64_t, bool> leadsOnKnown_;  // leadsOn() for the field judged
     std::vector<unsigned char> mask_;  // ball positions that may touch a body
-    std::vector<std::uint32_t> seen_;  // visited states, by generation
-    std::uint32_t generation_ = 0;
+    std::vector<std::uint8_t> seen_;   // visited states, by generation (one byte each: 1.3 MB)
+    std::uint8_t generation_ = 0;
     std::vector<Node> nodes_;
     Found breakNow_;                   // the nearest block the ball breaks now
     std::array<Found, 8> switchTo_{};  // the nearest switch to each ball frame

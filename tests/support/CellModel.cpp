@@ -174,6 +174,11 @@ void CellModel::closeOnce(std::uint32_t used, int extra, int reserve, Closure& c
         while (top >= 0 && open(top * kColumns + column)) --top;
         while (bottom < kRows && open(bottom * kColumns + column)) ++bottom;
     };
+    auto rowsOf = [&](int cell) {
+        int top = 0, bottom = 0;
+        capsOf(cell % kColumns, cell / kColumns, top, bottom);
+        return bottom - top - 1;
+    };
     // A one-row gap with a skull above or below it, or a two-row gap between skulls, cannot be
     // crossed without touching one.
     auto deadly = [&](int cell) {
@@ -228,6 +233,10 @@ void CellModel::closeOnce(std::uint32_t used, int extra, int reserve, Closure& c
                 if (c.reached[static_cast<std::size_t>(to)]) continue;
                 if (open(to)) {
                     if (deadly(to)) continue;
+                    // out of a one-row gap the ball crosses sideways only at that row's height,
+                    // bouncing between the gap's ends: a skull right above or below the next
+                    // cell is met on the way
+                    if (n[2] == 0 && rowsOf(cell) == 1 && (skull(n[0], row - 1) || skull(n[0], row + 1))) continue;
                     c.reached[static_cast<std::size_t>(to)] = 1;
                     queue.push_back(to);
                     continue;

@@ -5,7 +5,8 @@
 //
 // The rules it keeps: the ball goes wherever open cells join (side by side or one above the
 // other) and touches the blocks next to them, but for the cells it cannot cross without touching
-// a skull (a one-row gap with a skull above or below, a two-row gap between skulls). A one-row
+// a skull (a one-row gap with a skull above or below, a two-row gap between skulls, or out of a
+// one-row gap into a cell with a skull right above or below it). A one-row
 // gap is crossed only by bouncing between its two ends, so a switch at either end recolours the
 // ball there: what it touches from such a gap it touches in that switch's colour. The colour switches stay, so the ball can take the
 // colour of every switch it can touch; a colour block of such a colour breaks and opens its cell.
