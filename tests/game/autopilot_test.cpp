@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -101,6 +102,35 @@ TEST(Autopilot, SteersByTheArrowKeysToo) {
         ASSERT_TRUE(run.opened) << "level " << n;
         EXPECT_TRUE(run.out.won) << "level " << n << ": " << panelsOf(run.out);
     }
+}
+
+// After the last ball the continue offers come up; retry() declines them ("Miss out!" twice) and
+// takes FAIL's Retry!, and the level starts again. The balls are sent onto a skull block.
+TEST(Autopilot, RetryAfterTheLastBallDeclinesTheOffersAndStartsTheLevelAgain) {
+    GameHarness h({.collect = false});
+    ASSERT_TRUE(h.runUntilLoaded());
+    progressBefore(20);
+    h.send("level20");
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+    Autopilot pilot(h, {.seed = 1});
+    auto& s = InGame::state;
+    for (int lost = 0; lost < 3; ++lost) {
+        ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return s.gamerunning == 1; }, 30 * 10)) << "no play";
+        const block* skull = nullptr;
+        for (block* b : s.blocks)
+            if (b->currentFrame == 5 && b->width() > 1) skull = b;
+        ASSERT_NE(skull, nullptr);
+        const eng::Rect r = skull->boundsInStage();
+        ingamemenuscreens::state.ball_mc->setPosition(r.x + 20, r.y + 5);
+        h.step();
+        ASSERT_EQ(s.livesball, 2 - lost);
+    }
+    h.clearMessages();
+    ASSERT_TRUE(pilot.retry());
+    const std::vector<std::string>& answered = pilot.outcome().panels;
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "miss out"), 2);
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "retry"), 1);
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12)) << "the level did not start again";
 }
 
 // One seed plays one game: two runs of it end on the same frame with the same bar.

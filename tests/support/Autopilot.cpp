@@ -338,7 +338,15 @@ bool Autopilot::retry() {
     const int started = h_.count(id);
     auto tap = [&](eng::DisplayObject* o, const char* what) {
         if (!takesTouches(o) || o->alpha() < 0.9) return false;
-        const eng::Rect r = o->boundsInStage();
+        // where it comes to rest: the dialogs slide in
+        eng::Rect r = o->boundsInStage();
+        for (int still = 0, f = 0; still < 3 && f < 30; ++f) {
+            h_.step();
+            const eng::Rect now = o->boundsInStage();
+            still = now.x == r.x && now.y == r.y ? still + 1 : 0;
+            r = now;
+        }
+        if (!takesTouches(o)) return false;
         h_.tap(r.x + r.width / 2, r.y + r.height / 2);
         out_.panels.push_back(what);
         h_.seconds(0.3);
