@@ -61,8 +61,9 @@ void Orvellion::setUpServices() {
     }
 }
 
-void Orvellion::start() {
+void Orvellion::start(int pixelWidth, int pixelHeight) {
     if (game_) return;
+    Assets::setScale(Assets::scaleForOutput(pixelWidth, pixelHeight));
     game_ = std::make_unique<Game>();
     stage_.addChild(game_.get());
     Assets::getFont();

@@ -24,8 +24,9 @@ public:
     Orvellion(const Orvellion&) = delete;
     Orvellion& operator=(const Orvellion&) = delete;
 
-    // Builds the root: Game (after the clients' set-up) and the overlay above it.
-    void start();
+    // Builds the root: Game (after the clients' set-up) and the overlay above it, with the art
+    // at the scale for an output of that many pixels (1x for 800 x 480 and headless).
+    void start(int pixelWidth = 800, int pixelHeight = 480);
 
     // The window changed size: the 800 x 480 picture is stretched over it.
     void resizeStage(int width, int height);

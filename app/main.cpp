@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
     eng::HostCallbacks cb;
     cb.started = [&] {
         app = std::make_unique<orv::Orvellion>(stage, *services);
-        app->start();
+        // The art at the window's real pixel size; headless (nothing drawn but screenshots of
+        // 800 x 480) at 1x.
+        const eng::OutputSize out = headless || !host.renderer() ? eng::OutputSize{800, 480} : host.renderer()->outputSize();
+        app->start(out.width, out.height);
     };
     cb.resized = [&](int w, int h) {
         if (app) app->resizeStage(w, h);

@@ -1,16 +1,23 @@
 // The busiest play frame through SDL's software renderer at 800 x 480: a full field of 144
 // blocks, Multi Ball running and every emitter on. Reports the median and 99th percentile of
 // collect + draw, and the draw calls. Goals: under 3 ms median, at most 12 draw calls.
+// In the same run, before and after, sdlref (a bare SDL loop drawing the frame's counts: a
+// full-stage backdrop, 144 blocks, 900 particles) gives the least SDL can do here; its mean
+// median and p99 and ours over them are reported. Goals: ours at most 1.0x its median and 1.1x
+// its p99.
 // The autopilot's own thinking is not counted. ORV_BUSIEST_PNG=file keeps the last frame's picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "bench/child_output.h"
 #include "bench/play_session.h"
 #include "engine/display/DrawList.h"
 #include "engine/display/ParticleSystem.h"
@@ -77,6 +84,22 @@ bool startMultiBall(Session& s) {
     return s.h->stepUntil([] { return InGame::state.multiballact == 1; }, 30);
 }
 
+struct RefRun {
+    double median = -1, p99 = -1;
+};
+
+// sdlref run once, on SDL's software renderer; negative figures when it is not built or fails.
+RefRun runReference() {
+    RefRun out;
+#ifdef ORV_SDLREF_BINARY
+    bool ok = false;
+    const std::string text = orv::bench::childOutput(ORV_SDLREF_BINARY, {"sdlref"}, ok, "dummy");
+    if (const auto at = text.find("median_ms="); ok && at != std::string::npos)
+        std::sscanf(text.c_str() + at, "median_ms=%lf p99_ms=%lf", &out.median, &out.p99);
+#endif
+    return out;
+}
+
 void BM_BusiestPlayFrame(benchmark::State& state) {
     quiet();
     Session s;
@@ -111,25 +134,40 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
+    const RefRun before = runReference();
     eng::DrawList list;
     std::vector<double> ms;
     int drawCalls = 0;
+    std::vector<double> collectMs;
     for (auto _ : state) {
         s.pilot->step();  // the field moves on (not timed)
         const auto t0 = Clock::now();
         s.h->stage().collect(list);
+        const auto tc = Clock::now();
         canvas.render(list);
         const auto t1 = Clock::now();
+        collectMs.push_back(std::chrono::duration<double>(tc - t0).count() * 1e3);
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
         ms.push_back(dt * 1e3);
         drawCalls = std::max(drawCalls, canvas.renderer()->drawCalls());
     }
     if (const char* png = std::getenv("ORV_BUSIEST_PNG")) canvas.savePng(png);
+    const RefRun after = runReference();
     if (!ms.empty()) {
         std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        const double median = ms[ms.size() / 2], p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+        if (before.median > 0 && after.median > 0) {
+            const double refMedian = (before.median + after.median) / 2, refP99 = (before.p99 + after.p99) / 2;
+            state.counters["sdlref_median_ms"] = refMedian;
+            state.counters["sdlref_p99_ms"] = refP99;
+            state.counters["median_vs_sdlref"] = median / refMedian;
+            state.counters["p99_vs_sdlref"] = p99 / refP99;
+        }
+        std::sort(collectMs.begin(), collectMs.end());
+        state.counters["collect_median_ms"] = collectMs[collectMs.size() / 2];
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["blocks"] = blocks;

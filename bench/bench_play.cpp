@@ -2,7 +2,11 @@
 //   Level8Logic        level 8 played by the autopilot: the time of one logic frame (the loop's
 //                      step: input, tweens, the play field's frame, collision) and the heap
 //                      allocations per frame once the ball is in play. Goals: 20 us or less
-//                      (50,000 frames a second on one core), no allocations.
+//                      (50,000 frames a second on one core), no allocations. Each game plays
+//                      the level twice, the second time from its result panel: allocs_per_frame
+//                      counts every play frame (a fresh game's first use of its lists and sounds
+//                      among them), steady_allocs_per_frame only the second play's, in a game
+//                      that has played the level before (goal 0).
 // The autopilot's own thinking is not counted. (The busiest frame is in bench_busiest.cpp.)
 #include <benchmark/benchmark.h>
 
@@ -66,13 +70,18 @@ void BM_Level8Logic(benchmark::State& state) {
         return;
     }
     double seconds = 0;
-    std::size_t playFrames = 0, allocs = 0, restarts = 0;
+    std::size_t playFrames = 0, allocs = 0, restarts = 0, steadyFrames = 0, steadyAllocs = 0, replays = 0;
+    bool warm = false;  // the game playing has played the level before
     for (auto _ : state) {
         if (!s.playing()) {
-            // won, lost or behind a card: the next frames come from a fresh play
+            // won, lost or behind a card: the next frames come from the level played again in
+            // the same game, or (after that) from a fresh game
             if (InGame* f = s.h->game().screenInGame.get(); f && f->levelWon) {
                 ++restarts;
-                if (!s.start(8, ++seed, false)) {
+                warm = !warm && s.replay(8, ++seed);
+                if (warm) {
+                    ++replays;
+                } else if (!s.start(8, ++seed, false)) {
                     state.SkipWithError("level 8 did not start again");
                     return;
                 }
@@ -95,15 +104,20 @@ void BM_Level8Logic(benchmark::State& state) {
         s.h->step();
         const auto t1 = Clock::now();
         const std::size_t a1 = orv::bench::allocations();
+        const bool traced = g_traceOn;
         g_traceOn = false;
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
-        if (a1 != a0 && playFrames >= 300 && playFrames < 300 + traceFrames)
+        if (a1 != a0 && traced)
             std::fprintf(stderr, "frame: %s\n", s.playing() ? "counted" : "not counted");
         if (s.playing()) {
             seconds += dt;
             allocs += a1 - a0;
             ++playFrames;
+            if (warm) {
+                steadyAllocs += a1 - a0;
+                ++steadyFrames;
+            }
         }
     }
     if (playFrames > 0) {
@@ -111,6 +125,10 @@ void BM_Level8Logic(benchmark::State& state) {
         state.counters["frames_per_s"] = static_cast<double>(playFrames) / seconds;
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(playFrames);
     }
+    if (steadyFrames > 0)
+        state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames);
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["replays"] = static_cast<double>(replays);
     state.counters["play_frames"] = static_cast<double>(playFrames);
     state.counters["wins"] = static_cast<double>(restarts);
 }

@@ -46,6 +46,7 @@ struct Session {
         pilot.reset();
         h.reset();  // one game at a time
         h = std::make_unique<GameHarness>(HarnessOptions{.collect = collect});
+        h->audio().setRecording(false);  // the tests' list of sounds played is no part of the game
         if (!(throughMenus ? road::toMenu(*h) : h->runUntilLoaded())) return false;
         progressBefore(n);
         if (beforeLevel) beforeLevel();
@@ -54,6 +55,20 @@ struct Session {
         } else if (!road::openLevel(*h, n)) {
             return false;
         }
+        pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
+        for (int f = 0; f < 30 * 30; ++f) {
+            if (playing()) return true;
+            pilot->step();
+        }
+        return false;
+    }
+    // After a win: level n again in the same game, opened by the result panel's next-level
+    // button once its tally has ended, the ball in play; false when it did not come to that.
+    bool replay(int n, std::uint32_t seed) {
+        if (!h || !road::waitForTally(*h)) return false;
+        // The next-level button opens the level after the one just played: as if that were n - 1.
+        InGame::state.Level = n - 2;
+        if (!road::tapOn(*h, ingamemenuscreens::state.nextlevelBtn.get()) || !road::launch(*h)) return false;
         pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
         for (int f = 0; f < 30 * 30; ++f) {
             if (playing()) return true;

@@ -35,6 +35,7 @@ constexpr std::array<std::string_view, 21> kSounds = {
 
 struct Caches {
     std::string root = ORV_DEFAULT_ASSET_DIR;
+    int scale = 1;
     std::map<std::string, std::shared_ptr<eng::Texture>> gameTextures;
     std::map<std::string, eng::Sound> gamesounds;
     std::shared_ptr<eng::TextureAtlas> gameTextureAtlas;
@@ -66,35 +67,22 @@ bool readFile(const std::string& file, std::string& out) {
     return true;
 }
 
-// The picture at `base` (its path without the extension): the generator's fast file next to
-// the PNG when there is one, a part at a time, else the PNG. A broken fast file is logged and
-// the PNG read instead.
-class PictureReader final : public eng::PictureReader {
-public:
-    explicit PictureReader(std::string base) : base_(std::move(base)) {
-        std::error_code ec;
-        if (std::filesystem::exists(base_ + ".pix", ec)) fast_ = eng::pictureFileReader(base_ + ".pix");
-    }
-    bool readSome(std::size_t pixels) override { return !fast_ || fast_->readSome(pixels); }
-    std::shared_ptr<eng::TextureSource> finish() override {
-        if (fast_) {
-            if (auto src = fast_->finish()) return src;
-            eng::log::warn("Assets: reading {}.png instead", base_);
-        }
-        return eng::loadTextureSource(base_ + ".png");
-    }
+// The picture at `base` (its path without the extension, at the current scale): the
+// generator's fast copy (.qoi), a part at a time; when it is missing or broken (logged), the PNG.
+std::unique_ptr<eng::PictureReader> pictureReader(const std::string& base) {
+    return eng::pictureFileReader(base + std::string(assetgen::names::kFastExtension), base + ".png");
+}
 
-private:
-    std::string base_;
-    std::unique_ptr<eng::PictureReader> fast_;
-};
-
-std::shared_ptr<eng::TextureSource> readPicture(const std::string& base) { return PictureReader(base).finish(); }
+std::shared_ptr<eng::TextureSource> readPicture(const std::string& base) { return pictureReader(base)->finish(); }
 
 // The size in pixels that readPicture will give, from the file's header alone.
 bool pictureSize(const std::string& base, int& w, int& h) {
-    return eng::readPictureSize(base + ".pix", w, h) || eng::readPictureSize(base + ".png", w, h);
+    return eng::readPictureSize(base + std::string(assetgen::names::kFastExtension), w, h) ||
+           eng::readPictureSize(base + ".png", w, h);
 }
+
+// A path of the asset folder at the current scale, without the extension.
+std::string scaledPath(const std::string& rel) { return path(assetgen::names::scaled(rel, caches().scale)); }
 
 }  // namespace
 
@@ -105,6 +93,18 @@ void Assets::setRoot(const std::string& dir) {
 }
 
 const std::string& Assets::root() { return caches().root; }
+
+void Assets::setScale(int pixelsPerPoint) {
+    const int s = pixelsPerPoint >= 2 ? 2 : 1;
+    if (s == caches().scale) return;
+    eng::log::info("Assets: art at {}x", s);
+    caches().scale = s;
+    clear();
+}
+
+int Assets::scale() { return caches().scale; }
+
+int Assets::scaleForOutput(int pixelWidth, int pixelHeight) { return pixelWidth > 800 || pixelHeight > 480 ? 2 : 1; }
 
 bool Assets::knowsTexture(const std::string& name) { return name == kSheet || listed(kPictures, name); }
 
@@ -120,13 +120,13 @@ std::shared_ptr<eng::Texture> Assets::getTexture(const std::string& name) {
     std::shared_ptr<eng::Texture> tex;
     if (name == kSheet) {
         // The atlas is cut into pictures at once: read now.
-        tex = eng::Texture::fromSource(readPicture(path("atlas/mySpritesheet")), kScale);
+        tex = eng::Texture::fromSource(readPicture(scaledPath("atlas/mySpritesheet")), c.scale);
     } else {
         // Only its size now; the pixels when first drawn or by loadAhead().
-        const std::string base = path("pictures/" + name);
+        const std::string base = scaledPath("pictures/" + name);
         int w = 0, h = 0;
         if (pictureSize(base, w, h)) {
-            tex = eng::Texture::deferred(w, h, kScale, base, std::make_unique<PictureReader>(base));
+            tex = eng::Texture::deferred(w, h, c.scale, base, pictureReader(base));
             c.unread.push_back(tex);
         } else {
             eng::log::error("Assets: cannot read picture {}.png; drawing the placeholder", base);
@@ -161,7 +161,7 @@ std::shared_ptr<eng::TextureAtlas> Assets::getAtlas() {
     if (c.gameTextureAtlas) return c.gameTextureAtlas;
     auto sheet = getTexture(std::string(kSheet));
     std::string xml;
-    const std::string xmlPath = path("atlas/AtlasXmlGame.xml");
+    const std::string xmlPath = path(assetgen::names::scaled(assetgen::names::kAtlasXml, c.scale));
     if (!readFile(xmlPath, xml)) eng::log::error("Assets: cannot read the atlas descriptor {}", xmlPath);
     c.gameTextureAtlas = std::make_shared<eng::TextureAtlas>(sheet, xml, xmlPath);
     return c.gameTextureAtlas;
@@ -173,13 +173,13 @@ std::shared_ptr<eng::Texture> Assets::atlasTexture(const std::string& name) {
 
 std::shared_ptr<eng::BitmapFont> Assets::getFont() {
     auto& c = caches();
-    const std::string xmlPath = path("font/FontXML.fnt");
+    const std::string xmlPath = path(assetgen::names::scaled(assetgen::names::kFontXml, c.scale));
     if (!c.fontTexture) {
         // The page on the atlas sheet when it is there (text batches with the art), else its own file.
         auto atlas = getAtlas();
         c.fontTexture = atlas && atlas->has(std::string(assetgen::names::kFontAtlasPage))
                             ? atlas->getTexture(std::string(assetgen::names::kFontAtlasPage))
-                            : eng::Texture::fromSource(readPicture(path("font/font")), kScale);
+                            : eng::Texture::fromSource(readPicture(scaledPath("font/font")), c.scale);
         if (!readFile(xmlPath, c.fontXml)) {
             eng::log::error("bitmap font {}: cannot read the file", xmlPath);
             c.fontXml.clear();

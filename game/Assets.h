@@ -1,7 +1,8 @@
 #pragma once
 // The game's pictures, sounds, texture atlas and bitmap font, by name, from the asset folder
-// (pictures/, atlas/, font/, sounds/): pictures from the generator's fast files (.pix) where there
-// are, else from the PNGs. Class-level only: never instantiated.
+// (pictures/, atlas/, font/, sounds/), drawn at the scale picked for the window (1x, or the @2x
+// files): pictures from the generator's fast copies (.qoi), else from the PNGs. Class-level
+// only: never instantiated.
 //
 // A name the game does not know is logged and gives the placeholder picture (or a silent sound),
 // and nothing is cached for it.
@@ -23,8 +24,12 @@ public:
 
     // The face name of the game's one font.
     static constexpr const char* kFontName = "Orvellion";
-    // Pixels per point of every picture.
-    static constexpr double kScale = 2.0;
+    // Pixels per point of the art read from now on: 1 or 2 (the @2x files). Changing it empties
+    // the caches. 1 until set.
+    static void setScale(int pixelsPerPoint);
+    static int scale();
+    // The scale for a window of that many pixels: 1x up to 800 x 480 pixels of stage, 2x above.
+    static int scaleForOutput(int pixelWidth, int pixelHeight);
 
     // The asset folder (the build's by default). Changing it empties the caches.
     static void setRoot(const std::string& dir);

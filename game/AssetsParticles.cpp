@@ -63,7 +63,9 @@ eng::ParticleConfig AssetsParticles::config(const std::string& configName) {
 std::shared_ptr<eng::Texture> AssetsParticles::texture(const std::string& textureName) {
     static std::map<std::string, std::shared_ptr<eng::Texture>> textures;
     static std::string texRoot;
-    if (texRoot != Assets::root()) textures.clear(), texRoot = Assets::root();
+    static int texScale = 0;
+    if (texRoot != Assets::root() || texScale != Assets::scale())
+        textures.clear(), texRoot = Assets::root(), texScale = Assets::scale();
     if (auto it = textures.find(textureName); it != textures.end()) return it->second;
     bool known = false;
     for (const auto& p : pairs()) known = known || textureName == p.texture;
@@ -75,7 +77,8 @@ std::shared_ptr<eng::Texture> AssetsParticles::texture(const std::string& textur
     auto atlas = Assets::getAtlas();
     auto tex = atlas && atlas->has(textureName)
                    ? atlas->getTexture(textureName)
-                   : eng::Texture::fromFile(particlePath(textureName + ".png"), Assets::kScale);
+                   : eng::Texture::fromFile(particlePath(assetgen::names::scaled(textureName + ".png", Assets::scale())),
+                                            Assets::scale());
     textures[textureName] = tex;
     return tex;
 }

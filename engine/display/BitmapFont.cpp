@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -213,6 +214,7 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
     double penX = 0;
     int prev = -1;
     int lastSpace = -1;  // index in the current line
+    double lineInkLeft = 0;  // where the current line's glyphs begin (font units; below 0: left of the pen)
     bool afterWrap = false;
     bool complete = true;
 
@@ -245,7 +247,10 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
         }
         const double x = penX + (opts.kerning && prev >= 0 ? kerning(prev, g->id) : 0.0);
         auto& line = lines.back();
-        if (!isSpace(cp) && x + g->xOffset + g->width > boxW) {
+        // A glyph whose outline reaches left of the pen at the line's start takes that much
+        // of the box as well.
+        const double overhang = std::max(0.0, -(line.empty() ? x + g->xOffset : lineInkLeft));
+        if (!isSpace(cp) && x + g->xOffset + g->width + overhang > boxW) {
             if (line.empty() || !opts.wordWrap) {  // not even one character fits across the box
                 complete = false;
                 break;
@@ -265,6 +270,8 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
             continue;
         }
         if (isSpace(cp)) lastSpace = static_cast<int>(line.size());
+        if (line.empty()) lineInkLeft = x + g->xOffset;
+        else if (!isSpace(cp)) lineInkLeft = std::min(lineInkLeft, x + g->xOffset);
         line.push_back({g, x, i, isSpace(cp)});
         penX = x + g->xAdvance;
         prev = g->id;
@@ -279,9 +286,24 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
         if (line.empty()) continue;
         const Placed& last = line.back();
         const double lineW = last.x + last.g->xAdvance;
+        // What the glyphs cover, outlines included; blanks at the end of a line are room the
+        // text keeps (for an icon beside a price) and must fit too.
+        double inkL = 0, inkR = 0;
+        bool inked = false;
+        for (const Placed& p : line) {
+            if (p.g->width <= 0 || p.g->height <= 0) continue;
+            inkL = inked ? std::min(inkL, p.x + p.g->xOffset) : p.x + p.g->xOffset;
+            inkR = inked ? std::max(inkR, p.x + p.g->xOffset + p.g->width) : p.x + p.g->xOffset + p.g->width;
+            inked = true;
+        }
+        const double right = last.space ? std::max(inkR, lineW) : inkR;
+        if (inked && right - std::min(inkL, 0.0) > boxW + 1e-9) complete = false;
         double xBase = 0;
         if (opts.hAlign == HAlign::Center) xBase = (boxW - lineW) / 2;
         else if (opts.hAlign == HAlign::Right) xBase = boxW - lineW;
+        // The glyphs stay inside the box where they fit it: pushed in from the right edge,
+        // then from the left.
+        if (inked) xBase = std::max(std::min(xBase, boxW - inkR), -inkL);
         for (const Placed& p : line) {
             if (p.g->width <= 0 || p.g->height <= 0) continue;
             GlyphPlacement gp;

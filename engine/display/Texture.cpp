@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/display/TexturePix.h"
+#include "engine/display/QoiReader.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
@@ -97,12 +97,62 @@ bool surfacePixels(SDL_Surface* loaded, const std::string& name, int& w, int& h,
     return true;
 }
 
-// Any picture SDL_image reads, from its bytes.
+constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kPngHead = 26;  // the signature and the IHDR chunk up to its colour type
+
+bool looksLikePng(const void* data, std::size_t size) {
+    return size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0;
+}
+
+// A PNG's size from its first bytes; false (with why) when the header is broken or promises a
+// size over the largest texture. With the whole file (fileSize > 0), also false when it promises
+// more pixels than its bytes can hold (deflate packs at most 1032 bytes into one).
+bool pngSize(const unsigned char* head, std::size_t got, std::size_t fileSize, int& width, int& height,
+             std::string& error) {
+    if (got < kPngHead || !looksLikePng(head, got) || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        error = "not a PNG header";
+        return false;
+    }
+    const auto be = [&](std::size_t at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be(16), h = be(20);
+    if (w == 0 || h == 0 || w > qoi::kMaxSide || h > qoi::kMaxSide) {
+        error = "a size of " + std::to_string(w) + " x " + std::to_string(h) + " (the largest texture is " +
+                std::to_string(qoi::kMaxSide) + " x " + std::to_string(qoi::kMaxSide) + ")";
+        return false;
+    }
+    if (fileSize > 0) {
+        static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+        const unsigned depth = head[24], type = head[25];
+        const int channels = type < 7 ? kChannels[type] : 0;
+        const std::uint64_t rowBytes = 1 + (std::uint64_t{w} * depth * static_cast<unsigned>(channels) + 7) / 8;
+        if (channels > 0 && (rowBytes * h) / 1032 > fileSize) {
+            error = "the header promises " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than its " +
+                    std::to_string(fileSize) + " bytes can hold";
+            return false;
+        }
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// Any picture SDL_image reads, from its bytes. A PNG's header is checked before it is decoded.
 bool imagePixels(const void* data, std::size_t size, const std::string& name, int& w, int& h,
                  std::vector<std::uint32_t>& pixels) {
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         log::error("cannot read picture {}: the file is too large", name);
         return false;
+    }
+    if (looksLikePng(data, size)) {
+        std::string error;
+        int pw = 0, ph = 0;
+        if (!pngSize(static_cast<const unsigned char*>(data), size, size, pw, ph, error)) {
+            log::error("cannot read picture {}: {}", name, error);
+            return false;
+        }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) {
@@ -115,35 +165,53 @@ bool imagePixels(const void* data, std::size_t size, const std::string& name, in
 // Rows of this many pixels at most are read again at a time.
 constexpr std::size_t kBandPixels = std::size_t{1} << 18;
 
-// Reads the picture file at path again, band by band (ours), or whole (any other).
-PixelReread rereadFile(std::string path) {
-    return [path = std::move(path)](int width, int height, const PixelBand& take) {
-        FileBytes bytes;
-        std::string error;
-        if (bytes.open(path, error)) {
-            if (pix::looksLikePix(bytes.data(), bytes.size())) {
-                pix::Decoder d(bytes.data(), bytes.size());
-                if (d.start(error) && (d.width() != width || d.height() != height))
-                    error = "it is " + std::to_string(d.width()) + " x " + std::to_string(d.height()) + " now";
-                if (error.empty()) {
-                    const int rows = std::max(1, static_cast<int>(kBandPixels / static_cast<std::size_t>(width)));
-                    std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
-                    for (int y = 0; y < height && error.empty(); y += rows) {
-                        const int n = std::min(rows, height - y);
-                        if (d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error))
-                            take(y, n, band.data());
-                    }
-                }
-            } else {
-                int w = 0, h = 0;
-                std::vector<std::uint32_t> px;
-                if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) return false;
-                if (w != width || h != height) error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " now";
-                else take(0, h, px.data());
-            }
+// Hands on the picture file at path band by band (QOI), or whole (any other), checking every
+// chunk on the way; false (with why) when it cannot or it is not width x height.
+bool readFileBands(const std::string& path, int width, int height, const PixelBand& take, std::string& error) {
+    FileBytes bytes;
+    if (!bytes.open(path, error)) return false;
+    if (qoi::looksLikeQoi(bytes.data(), bytes.size())) {
+        qoi::Decoder d(bytes.data(), bytes.size());
+        if (!d.start(error)) return false;
+        if (d.width() != width || d.height() != height) {
+            error = "it is " + std::to_string(d.width()) + " x " + std::to_string(d.height()) + " now";
+            return false;
         }
-        if (error.empty()) return true;
-        log::error("cannot read picture {} again: {}", path, error);
+        const int rows = std::max(1, static_cast<int>(kBandPixels / static_cast<std::size_t>(width)));
+        std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+        for (int y = 0; y < height; y += rows) {
+            const int n = std::min(rows, height - y);
+            if (!d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error)) return false;
+            take(y, n, band.data());
+        }
+        return true;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) {
+        error = "it does not read";
+        return false;
+    }
+    if (w != width || h != height) {
+        error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " now";
+        return false;
+    }
+    take(0, h, px.data());
+    return true;
+}
+
+// Reads the picture file at path again whenever its pixels are asked for; when it fails (logged),
+// the fallback file of the same picture from its first row, when there is one.
+PixelReread rereadFile(std::string path, std::string fallback = {}) {
+    return [path = std::move(path), fallback = std::move(fallback)](int width, int height, const PixelBand& take) {
+        std::string error;
+        if (readFileBands(path, width, height, take, error)) return true;
+        log::error("cannot read picture {}: {}", path, error);
+        if (fallback.empty()) return false;
+        log::warn("picture {}: reading {} instead", path, fallback);
+        error.clear();
+        if (readFileBands(fallback, width, height, take, error)) return true;
+        log::error("cannot read picture {}: {}", fallback, error);
         return false;
     };
 }
@@ -193,6 +261,7 @@ void TextureSource::readBands(const PixelBand& take) const {
     int next = 0;
     bool opaque = true;
     const bool ok = reread_(width_, height_, [&](int row, int rows, const std::uint32_t* words) {
+        if (row == 0) next = 0, opaque = true;  // read again from the top (another file of it)
         if (row != next || rows <= 0 || rows > height_ - row) return;
         opaque = opaque && std::all_of(words, words + static_cast<std::size_t>(rows) * w,
                                        [](std::uint32_t p) { return (p >> 24) == 0xFF; });
@@ -307,9 +376,9 @@ std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std
                                                            const std::string& name) {
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels;
-    if (pix::looksLikePix(data, size)) {
+    if (qoi::looksLikeQoi(data, size)) {
         std::string error;
-        if (!pix::decode(data, size, w, h, pixels, error)) {
+        if (!qoi::decode(data, size, w, h, pixels, error)) {
             log::error("cannot read picture {}: {}", name, error);
             return nullptr;
         }
@@ -321,9 +390,11 @@ std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std
 
 namespace {
 
+// Reads one file; with a fallback, a file that is missing or broken is logged and the fallback
+// read instead.
 class FileReader final : public PictureReader {
 public:
-    explicit FileReader(std::string path) : path_(std::move(path)) {}
+    FileReader(std::string path, std::string fallback) : path_(std::move(path)), fallback_(std::move(fallback)) {}
 
     bool readSome(std::size_t pixels) override {
         if (!opened_) open();
@@ -335,65 +406,67 @@ public:
         return decoder_->done();
     }
 
-    // Our own file is only checked: its pixels are read when first asked for. Any other picture
-    // is read now; both are read again from the file once given up.
+    // A QOI file's header is checked against the file now, its chunks as its pixels are first
+    // read (a file broken there gives the fallback's pixels then, logged). Any other picture is
+    // read now; both are read again from the file once given up.
     std::shared_ptr<TextureSource> finish() override {
         if (!opened_) open();
-        if (decoder_ && !decoder_->done() && !decoder_->check(std::size_t(-1), error_)) decoder_.reset();
-        if (!error_.empty()) {
+        std::shared_ptr<TextureSource> src;
+        if (error_.empty()) {
+            if (decoder_) {
+                src = std::make_shared<TextureSource>(TextureSource::InFile{}, path_, decoder_->width(),
+                                                      decoder_->height(), rereadFile(path_, fallback_));
+            } else {
+                int w = 0, h = 0;
+                std::vector<std::uint32_t> pixels;
+                if (imagePixels(bytes_.data(), bytes_.size(), path_, w, h, pixels))
+                    src = std::make_shared<TextureSource>(path_, w, h, std::move(pixels), rereadFile(path_));
+            }
+        } else {
             log::error("cannot read picture {}: {}", path_, error_);
-            return nullptr;
         }
-        if (decoder_) return std::make_shared<TextureSource>(TextureSource::InFile{}, path_, decoder_->width(),
-                                                                 decoder_->height(), rereadFile(path_));
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> pixels;
-        if (!imagePixels(bytes_.data(), bytes_.size(), path_, w, h, pixels)) return nullptr;
-        return std::make_shared<TextureSource>(path_, w, h, std::move(pixels), rereadFile(path_));
+        decoder_.reset();
+        if (src || fallback_.empty()) return src;
+        log::warn("picture {}: reading {} instead", path_, fallback_);
+        return FileReader(fallback_, {}).finish();
     }
 
 private:
     void open() {
         opened_ = true;
         if (!bytes_.open(path_, error_)) return;
-        if (!pix::looksLikePix(bytes_.data(), bytes_.size())) return;  // read at once by finish()
+        if (!qoi::looksLikeQoi(bytes_.data(), bytes_.size())) return;  // read at once by finish()
         decoder_.emplace(bytes_.data(), bytes_.size());
         if (!decoder_->start(error_)) decoder_.reset();
     }
 
-    std::string path_;
+    std::string path_, fallback_;
     bool opened_ = false;
     FileBytes bytes_;
-    std::optional<pix::Decoder> decoder_;
+    std::optional<qoi::Decoder> decoder_;
     std::string error_;
 };
 
 }  // namespace
 
-std::unique_ptr<PictureReader> pictureFileReader(const std::string& path) {
-    return std::make_unique<FileReader>(path);
+std::unique_ptr<PictureReader> pictureFileReader(const std::string& path, const std::string& fallback) {
+    return std::make_unique<FileReader>(path, fallback);
 }
 
 bool readPictureSize(const std::string& path, int& width, int& height) {
-    unsigned char head[24];
+    unsigned char head[kPngHead];
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     const std::size_t got = std::fread(head, 1, sizeof head, f);
+    long fileSize = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) fileSize = std::ftell(f);
     std::fclose(f);
+    if (fileSize <= 0) return false;
+    const auto bytes = static_cast<std::size_t>(fileSize);
     std::string error;
-    if (pix::looksLikePix(head, got)) return pix::readSize(head, got, width, height, error);
-    // A PNG: the signature, then the IHDR chunk with the size (big-endian).
-    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got < sizeof head || std::memcmp(head, kPng, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    auto be = [&](int at) {
-        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
-               std::uint32_t{head[at + 3]};
-    };
-    const std::uint32_t w = be(16), h = be(20);
-    if (w == 0 || h == 0 || w > pix::kMaxSide || h > pix::kMaxSide) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
+    if (qoi::looksLikeQoi(head, got))
+        return qoi::readSize(head, got, width, height, error) && qoi::fitsFile(width, height, bytes, error);
+    return pngSize(head, got, bytes, width, height, error);
 }
 
 }  // namespace eng

@@ -22,9 +22,10 @@ public:
     virtual std::shared_ptr<TextureSource> finish() = 0;
 };
 
-// The reader of a picture file: our own file (TexturePix.h) a part at a time, a PNG or any other
-// picture SDL_image reads at once. The file is opened on the first read.
-std::unique_ptr<PictureReader> pictureFileReader(const std::string& path);
+// The reader of a picture file: a QOI file (QoiReader.h) a part at a time, a PNG or any other
+// picture SDL_image reads at once. The file is opened on the first read. With a fallback (a PNG
+// of the same picture), a file that is missing or broken is logged and the fallback read instead.
+std::unique_ptr<PictureReader> pictureFileReader(const std::string& path, const std::string& fallback = {});
 
 // Pixels of a source; for a frame, x and y are where the frame's corner lies relative to the
 // region's corner (zero or negative: the trimmed-off margin), width and height its full size.
@@ -43,7 +44,7 @@ public:
     static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, TexRegion region,
                                                std::optional<TexRegion> frame = std::nullopt,
                                                std::optional<double> scale = std::nullopt);
-    // A picture file (PNG, or our own file of TexturePix.h); a file that cannot be read is
+    // A picture file (PNG or QOI); a file that cannot be read is
     // logged and gives the placeholder.
     static std::shared_ptr<Texture> fromFile(const std::string& path, double scale = 1.0);
     // A picture of a known size in pixels whose pixels are read only when first needed (its
@@ -92,13 +93,15 @@ private:
     mutable bool failed_ = false;
 };
 
-// Reads our own picture file (TexturePix.h), a PNG or any picture SDL_image reads into RGBA
-// pixels; null (and a log line naming the file) when it cannot.
+// Reads a QOI file, a PNG or any picture SDL_image reads into RGBA pixels; null (and a log line
+// naming the file) when it cannot. A header that promises a size over the largest texture
+// (qoi::kMaxSide a side) or more pixels than the file can hold is refused before anything is
+// allocated.
 std::shared_ptr<TextureSource> loadTextureSource(const std::string& path);
 std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
                                                            const std::string& name);
-// The size in pixels of our own picture file or a PNG from its first bytes; false when the file
-// cannot be opened or is neither (nothing is logged).
+// The size in pixels of a QOI file or a PNG from its first bytes; false when the file cannot be
+// opened, is neither, or gives a size over the largest texture (nothing is logged).
 bool readPictureSize(const std::string& path, int& width, int& height);
 
 }  // namespace eng

@@ -155,7 +155,7 @@ bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
         log::warn("no sound system: {}", SDL_GetError());
 
     int w = std::max(1, options.width), h = std::max(1, options.height);
-    fitToDesktop(w, h);
+    if (options.fitToDesktop) fitToDesktop(w, h);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

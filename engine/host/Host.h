@@ -49,6 +49,7 @@ struct WindowOptions {
     int width = 1200;
     int height = 720;
     bool software = false;  // SDL's software renderer even when a GPU one exists
+    bool fitToDesktop = true;  // made smaller (same shape) when larger than the desktop
     bool vsync = true;
     bool openAudio = true;  // the sound device, unless an Audio is installed already
     Color clear{0, 0, 0, 255};

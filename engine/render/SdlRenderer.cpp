@@ -42,20 +42,65 @@ struct SpriteKeyHash {
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
-// A large copy is drawn in tiles of this many pixels a side, leaving out the wholly clear ones.
+// A large picture is drawn in tiles of this many pixels a side: the wholly clear ones are left
+// out, the wholly opaque ones copied without blending.
 constexpr int kTile = 64;
+enum TileKind : std::uint8_t { kMixedTile, kClearTile, kOpaqueTile };
+struct Tiles {
+    int tilesX = 0, tilesY = 0;
+    std::vector<std::uint8_t> kinds;  // TileKind by tile, row by row (empty: not tiled)
+
+    // Looks over the w x h pixels at `at` (pitch bytes a row; alpha in the top byte).
+    void survey(const void* at, int pitch, int w, int h) {
+        kinds.clear();
+        if (w <= kTile && h <= kTile) return;
+        tilesX = (w + kTile - 1) / kTile;
+        tilesY = (h + kTile - 1) / kTile;
+        std::vector<std::uint8_t> anyDrawn(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY), 0);
+        std::vector<std::uint8_t> allOpaque(anyDrawn.size(), 1);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(at) +
+                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::size_t base = static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesX);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = row[x] >> 24;
+                const std::size_t t = base + static_cast<std::size_t>(x / kTile);
+                anyDrawn[t] |= a != 0;
+                allOpaque[t] &= a == 0xFF;
+            }
+        }
+        kinds.resize(anyDrawn.size());
+        bool gains = false, mixed = false;
+        for (std::size_t t = 0; t < kinds.size(); ++t) {
+            kinds[t] = !anyDrawn[t] ? kClearTile : allOpaque[t] ? kOpaqueTile : kMixedTile;
+            gains = gains || kinds[t] != kMixedTile;
+            mixed = mixed || kinds[t] != kOpaqueTile;
+        }
+        // one copy when tiles would leave nothing out (mixed all over) or opaque all over
+        if (!gains || !mixed) kinds.clear();
+    }
+};
 struct Sprite {
     SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
     std::int64_t lastUsed = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
     bool opaque = false;  // every pixel at full alpha
-    int tilesX = 0, tilesY = 0;
-    std::vector<std::uint8_t> clear;  // by tile, row by row: nothing drawn there (empty: not tiled)
+    Tiles tiles;
+    // By row: where its longest run of opaque pixels begins and ends (copied, not blended, when
+    // the copy is blended straight into the output).
+    std::vector<std::uint16_t> spans;
+};
+// The tiles of a large region of a picture drawn at its own size.
+struct RegionTiles {
+    Tiles tiles;
+    std::int64_t lastUsed = 0;
 };
 // Sprites are made for sizes asked for twice (moving, growing things are not kept), up to these.
 constexpr std::size_t kMaxSprites = 4096;
 constexpr std::int64_t kMaxSpritePixels = 2 << 20;  // 8 MB
 constexpr int kSpriteKeepFrames = 90;
+// Quads of at most this many pixels are blended straight into the output (see blendDirect).
+constexpr int kDirectPixels = 32 * 32;
 
 // One upright quad of a batch, as SDL's software renderer would copy it.
 struct RectQuad {
@@ -145,6 +190,7 @@ struct SdlRenderer::Impl {
     bool software = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures;
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
+    std::unordered_map<SpriteKey, RegionTiles, SpriteKeyHash> regions;
     std::int64_t spritePixels = 0;
     std::vector<int> run;  // indices of the quads drawn as triangles, in order
     std::vector<SDL_Vertex> scratch;
@@ -161,6 +207,10 @@ struct SdlRenderer::Impl {
     // draws untextured additive quads as plain fills.
     SDL_Texture* white = nullptr;
     SDL_BlendMode whiteBlend = SDL_BLENDMODE_INVALID;
+    // The output's own pixels, when known and of the textures' format: small upright quads are
+    // then blended straight into it, with SDL's own arithmetic, without SDL's cost per copy.
+    SDL_Surface* target = nullptr;
+    bool queued = false;  // SDL has drawing queued that is not on the output yet
 
     SDL_Texture* whiteAdd() {
         if (!white) {
@@ -291,50 +341,87 @@ struct SdlRenderer::Impl {
             return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(y) * pitch);
         };
         // the textures' formats keep alpha in the top byte
-        const auto clearAt = [](std::uint32_t p) { return (p >> 24) == 0; };
         sp.opaque = true;
-        sp.clear.clear();
-        const bool tiled = dw > kTile || dh > kTile;
-        if (tiled) {
-            sp.tilesX = (dw + kTile - 1) / kTile;
-            sp.tilesY = (dh + kTile - 1) / kTile;
-            sp.clear.assign(static_cast<std::size_t>(sp.tilesX) * static_cast<std::size_t>(sp.tilesY), 1);
-        }
+        sp.spans.assign(static_cast<std::size_t>(dh) * 2, 0);
         std::uint32_t posy = incy / 2;
         for (int y = 0; y < dh; ++y, posy += incy) {
             const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
             std::uint32_t* out = row(outPixels, outPitch, y);
-            std::uint8_t* clearRow = tiled ? sp.clear.data() + static_cast<std::size_t>(y / kTile) * sp.tilesX : nullptr;
             std::uint32_t posx = incx / 2;
+            int runStart = 0, bestStart = 0, bestEnd = 0;
             for (int x = 0; x < dw; ++x, posx += incx) {
                 const std::uint32_t p = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
                 out[x] = p;
-                if ((p >> 24) != 0xFF) sp.opaque = false;
-                if (clearRow && !clearAt(p)) clearRow[x / kTile] = 0;
+                if ((p >> 24) != 0xFF) {
+                    sp.opaque = false;
+                    runStart = x + 1;
+                } else if (x + 1 - runStart > bestEnd - bestStart) {
+                    bestStart = runStart;
+                    bestEnd = x + 1;
+                }
             }
+            sp.spans[static_cast<std::size_t>(y) * 2] = static_cast<std::uint16_t>(bestStart);
+            sp.spans[static_cast<std::size_t>(y) * 2 + 1] = static_cast<std::uint16_t>(bestEnd);
         }
         SDL_UnlockTexture(from);
+        if (sp.opaque) sp.tiles.kinds.clear();
+        else sp.tiles.survey(outPixels, outPitch, dw, dh);
         SDL_UnlockTexture(t);
-        if (sp.opaque) sp.clear.clear();
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         sp.texture = t;
         return true;
     }
 
-    // A tiled copy at dst (cut to whole pixels, as SDL cuts it), tile by tile: the same pixels as
-    // copying it whole, as a clear pixel changes nothing in either blend.
-    bool copyTiles(const Sprite& sp, const SDL_FRect& dst, int dw, int dh) {
+    // A tiled copy at dst (cut to whole pixels, as SDL cuts it) of the w x h pixels at (sx, sy)
+    // of `from`, tile by tile: the same pixels as copying it whole, as a clear pixel changes
+    // nothing in either blend and an opaque one covers what is under it alike in both. `mode`
+    // is from's blend; opaque tiles drop it when `opaqueFast`.
+    bool copyTiles(SDL_Texture* from, int sx0, int sy0, const Tiles& tiles, const SDL_FRect& dst, int w, int h,
+                   SDL_BlendMode mode, bool opaqueFast) {
         const auto x0 = static_cast<float>(static_cast<int>(dst.x)), y0 = static_cast<float>(static_cast<int>(dst.y));
         bool ok = true;
-        for (int ty = 0; ty < sp.tilesY; ++ty)
-            for (int tx = 0; tx < sp.tilesX; ++tx) {
-                if (sp.clear[static_cast<std::size_t>(ty) * sp.tilesX + tx]) continue;
-                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, dw - tx * kTile), std::min(kTile, dh - ty * kTile)};
+        SDL_BlendMode now = mode;
+        for (int ty = 0; ty < tiles.tilesY; ++ty)
+            for (int tx = 0; tx < tiles.tilesX; ++tx) {
+                const std::uint8_t kind = tiles.kinds[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles.tilesX) + static_cast<std::size_t>(tx)];
+                if (kind == kClearTile) continue;
+                const SDL_BlendMode want = opaqueFast && kind == kOpaqueTile ? SDL_BLENDMODE_NONE : mode;
+                if (want != now) {
+                    SDL_SetTextureBlendMode(from, want);
+                    now = want;
+                }
+                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, w - tx * kTile), std::min(kTile, h - ty * kTile)};
+                const SDL_Rect at{sx0 + src.x, sy0 + src.y, src.w, src.h};
                 const SDL_FRect to{x0 + static_cast<float>(src.x), y0 + static_cast<float>(src.y),
                                    static_cast<float>(src.w), static_cast<float>(src.h)};
-                if (SDL_RenderCopyF(r, sp.texture, &src, &to) != 0) ok = false;
+                if (SDL_RenderCopyF(r, from, &at, &to) != 0) ok = false;
             }
+        if (now != mode) SDL_SetTextureBlendMode(from, mode);
         return ok;
+    }
+
+    // The tiles of q's region of a picture drawn at its own size, when it is large (looked over
+    // on its second ask: what is asked once is not kept).
+    const Tiles* regionTiles(const TextureSource& source, SDL_Texture* tex, const RectQuad& q) {
+        if (q.src.w <= kTile && q.src.h <= kTile) return nullptr;
+        const SpriteKey key{source.id(), q.src.x, q.src.y, q.src.w, q.src.h, q.src.w, q.src.h};
+        auto it = regions.find(key);
+        if (it == regions.end()) {
+            if (regions.size() < kMaxSprites) regions.emplace(key, RegionTiles{{}, -1 - frame});
+            return nullptr;
+        }
+        RegionTiles& rt = it->second;
+        if (rt.lastUsed < 0) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+            rt.tiles.survey(static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(q.src.y) * pitch +
+                                static_cast<std::ptrdiff_t>(q.src.x) * 4,
+                            pitch, q.src.w, q.src.h);
+            SDL_UnlockTexture(tex);
+        }
+        rt.lastUsed = frame;
+        return rt.tiles.kinds.empty() ? nullptr : &rt.tiles;
     }
 
     // The copy of q's region at its drawn size, when it is worth keeping; null to scale on the fly.
@@ -371,6 +458,7 @@ struct SdlRenderer::Impl {
 
     bool geometry(SDL_Texture* tex, std::size_t n, const int* idx, std::size_t count) {
         if (count == 0) return true;
+        queued = true;
         if (SDL_RenderGeometry(r, tex, scratch.data(), static_cast<int>(n), idx, static_cast<int>(count)) == 0)
             return true;
         if (!warnedGeometry) {
@@ -378,6 +466,71 @@ struct SdlRenderer::Impl {
             warnedGeometry = true;
         }
         return false;
+    }
+
+    // A small upright quad of the picture in `pixels` (locked, pitch bytes a row) blended straight
+    // into the output as SDL's software blitters blend it: nearest pixels from the middle of each
+    // step, the tint multiplied in, alpha blended or added. False (nothing drawn) when it does not
+    // lie wholly inside the output and the clip.
+    bool blendDirect(const void* pixels, int pitch, const RectQuad& q, int dw, int dh, SDL_BlendMode mode,
+                     const std::uint16_t* spans = nullptr) {
+        const int x0 = static_cast<int>(q.dst.x), y0 = static_cast<int>(q.dst.y);
+        SDL_Rect area{0, 0, target->w, target->h};
+        if (clipOn) SDL_IntersectRect(&area, &clip, &area);
+        if (x0 < area.x || y0 < area.y || x0 + dw > area.x + area.w || y0 + dh > area.y + area.h) return false;
+        if (queued) {
+            SDL_RenderFlush(r);
+            queued = false;
+        }
+        const std::uint32_t mr = q.color.r, mg = q.color.g, mb = q.color.b, ma = q.color.a;
+        const bool modColour = (mr & mg & mb) != 255, modAlpha = ma != 255, add = mode == SDL_BLENDMODE_ADD;
+        const std::uint32_t incx = (static_cast<std::uint32_t>(q.src.w) << 16) / static_cast<std::uint32_t>(dw);
+        const std::uint32_t incy = (static_cast<std::uint32_t>(q.src.h) << 16) / static_cast<std::uint32_t>(dh);
+        std::uint32_t posy = incy / 2;
+        for (int y = 0; y < dh; ++y, posy += incy) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(
+                                 static_cast<const unsigned char*>(pixels) +
+                                 static_cast<std::ptrdiff_t>(q.src.y + static_cast<int>(posy >> 16)) * pitch) +
+                             q.src.x;
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y0 + y) * target->pitch) +
+                        x0;
+            // an untinted copy at its own size: its opaque run copied whole
+            int skipFrom = dw, skipTo = dw;
+            if (spans) {
+                skipFrom = spans[2 * y];
+                skipTo = spans[2 * y + 1];
+                if (skipTo > skipFrom) std::memcpy(out + skipFrom, in + skipFrom, static_cast<std::size_t>(skipTo - skipFrom) * 4);
+            }
+            std::uint32_t posx = incx / 2;
+            for (int x = 0; x < dw; ++x, posx += incx) {
+                if (x == skipFrom && skipTo > skipFrom) {
+                    x = skipTo - 1;
+                    posx += incx * static_cast<std::uint32_t>(skipTo - 1 - skipFrom);
+                    continue;
+                }
+                const std::uint32_t p = in[posx >> 16];
+                std::uint32_t sa = p >> 24, sr = p >> 16 & 0xFFu, sg = p >> 8 & 0xFFu, sb = p & 0xFFu;
+                if (modColour) sr = sr * mr / 255, sg = sg * mg / 255, sb = sb * mb / 255;
+                if (modAlpha) sa = sa * ma / 255;
+                if (sa == 0) continue;  // changes nothing in either blend
+                if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+                const std::uint32_t d = out[x];
+                std::uint32_t da = d >> 24, dr = d >> 16 & 0xFFu, dg = d >> 8 & 0xFFu, db = d & 0xFFu;
+                if (add) {
+                    dr = std::min<std::uint32_t>(255, sr + dr);
+                    dg = std::min<std::uint32_t>(255, sg + dg);
+                    db = std::min<std::uint32_t>(255, sb + db);
+                } else {
+                    dr = sr + (255 - sa) * dr / 255;
+                    dg = sg + (255 - sa) * dg / 255;
+                    db = sb + (255 - sa) * db / 255;
+                    da = sa + (255 - sa) * da / 255;
+                }
+                out[x] = da << 24 | dr << 16 | dg << 8 | db;
+            }
+        }
+        return true;
     }
 
     // One batch. The GPU takes it whole; on the software path each upright quad is copied as a
@@ -400,25 +553,58 @@ struct SdlRenderer::Impl {
         };
         run.clear();
         bool ok = true;
+        // small quads straight into the output when its pixels and the picture's are alike
+        bool direct = target != nullptr && textureFormat == SDL_PIXELFORMAT_ARGB8888 &&
+                      target->format->format == SDL_PIXELFORMAT_ARGB8888;
+        void* locked = nullptr;
+        int lockedPitch = 0;
         for (std::uint32_t i = 0; i < b.indexCount; i += 6) {
             RectQuad q;
             if (!rectQuad(scratch.data(), n, idx + i, source.width(), source.height(), q)) {
                 run.insert(run.end(), idx + i, idx + i + 6);
                 continue;
             }
+
             untint();
             ok = geometry(tex, n, run.data(), run.size()) && ok;
             run.clear();
             // SDL copies to whole pixels: the corner and size cut to integers
             const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
-            const Sprite* sprite = dw != q.src.w || dh != q.src.h ? spriteFor(source, tex, q, dw, dh, mode) : nullptr;
+            if (direct && dw * dh <= kDirectPixels && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
+                if (!locked && SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) direct = false, locked = nullptr;
+                if (locked && blendDirect(locked, lockedPitch, q, dw, dh, mode)) continue;
+            }
+            queued = true;
+            const bool ownSize = dw == q.src.w && dh == q.src.h;
+            const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
+            const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
+                                 : ownSize ? regionTiles(source, tex, q) : nullptr;
             SDL_Texture* from = sprite ? sprite->texture : tex;
+            if (direct && sprite && mode == SDL_BLENDMODE_BLEND && !sprite->opaque && q.color.r == 255 && q.color.g == 255 &&
+                q.color.b == 255 && q.color.a == 255) {
+                void* px = nullptr;
+                int pitch = 0;
+                if (SDL_LockTexture(from, nullptr, &px, &pitch) == 0) {
+                    RectQuad whole = q;
+                    whole.src = {0, 0, dw, dh};
+                    const bool drawn = blendDirect(px, pitch, whole, dw, dh, mode, sprite->spans.data());
+                    SDL_UnlockTexture(from);
+                    if (drawn) continue;
+                }
+            }
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
             tinted = tinted || from == tex;
-            if (sprite && !sprite->clear.empty()) ok = copyTiles(*sprite, q.dst, dw, dh) && ok;
-            else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) ok = false;
+            if (tiles) {
+                SDL_BlendMode fromMode = mode;
+                SDL_GetTextureBlendMode(from, &fromMode);
+                ok = copyTiles(from, sprite ? 0 : q.src.x, sprite ? 0 : q.src.y, *tiles, q.dst, dw, dh, fromMode,
+                               fromMode == SDL_BLENDMODE_BLEND && q.color.a == 255) && ok;
+            } else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) {
+                ok = false;
+            }
         }
+        if (locked) SDL_UnlockTexture(tex);
         untint();
         ok = geometry(tex, n, run.data(), run.size()) && ok;
         return ok;
@@ -435,6 +621,11 @@ struct SdlRenderer::Impl {
             } else {
                 ++it;
             }
+        }
+        for (auto it = regions.begin(); it != regions.end();) {
+            const std::int64_t used = it->second.lastUsed < 0 ? -1 - it->second.lastUsed : it->second.lastUsed;
+            if (frame - used > kSpriteKeepFrames) it = regions.erase(it);
+            else ++it;
         }
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastUsed > keepFrames) {
@@ -453,6 +644,7 @@ struct SdlRenderer::Impl {
         for (auto& [key, sp] : sprites)
             if (sp.texture) SDL_DestroyTexture(sp.texture);
         sprites.clear();
+        regions.clear();
         spritePixels = 0;
         if (white) SDL_DestroyTexture(white);
         white = nullptr;
@@ -478,6 +670,7 @@ SDL_Renderer* SdlRenderer::sdl() const { return impl_->r; }
 std::size_t SdlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void SdlRenderer::forgetTextures() { impl_->forget(); }
 void SdlRenderer::setTextureKeepFrames(int frames) { impl_->keepFrames = std::max(1, frames); }
+void SdlRenderer::setOutputSurface(SDL_Surface* output) { impl_->target = impl_->software ? output : nullptr; }
 int SdlRenderer::drawCalls() const { return impl_->lastDrawCalls; }
 OutputSize SdlRenderer::outputSize() const { return impl_->out; }
 
@@ -490,6 +683,7 @@ void SdlRenderer::beginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.r, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(m.r);
+    m.queued = true;
     m.drawBlend = SDL_BLENDMODE_INVALID;
 }
 
@@ -568,6 +762,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) {
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(r, true);
+    renderer_->setOutputSurface(surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas() {

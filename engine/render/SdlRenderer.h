@@ -34,6 +34,10 @@ public:
     void forgetTextures();
     // A copy unused for this many frames is freed (its picture may be gone).
     void setTextureKeepFrames(int frames);
+    // The surface a software renderer draws into (it must outlive the renderer, or be set back to
+    // null first): small upright quads are then blended straight into its pixels, as SDL would
+    // blend them, without SDL's cost per copy.
+    void setOutputSurface(SDL_Surface* output);
 
 private:
     struct Impl;

@@ -15,6 +15,7 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
+#include "game/screens/Captions.h"
 #include "game/screens/InGame.h"
 #include "game/screens/SavedGame.h"
 #include "game/screens/closebtn.h"
@@ -37,6 +38,8 @@ constexpr double kPanelX = 160.3, kPanelY = 104.55, kPanelParkY = -371;
 constexpr double kTitleParkY = -276.2, kMessageParkY = -165.05, kButtonY = 387, kButtonParkY = -56.75;
 constexpr double kThreeBallsY = 217.05, kThreeBallsParkY = -128.05, kOneBallY = 227.5, kOneBallParkY = -213;
 constexpr double kPlusTextY = 185.4, kPlusTextParkY = -276.2;
+// How far a caption keeps in from the rounded ends of its pill button.
+constexpr double kCaptionSideIn = 10;
 
 // HUD counters: shown and parked places.
 struct HudPlace {
@@ -51,6 +54,8 @@ constexpr HudPlace kHeartplus{159.25, 111.95, -60.75, 111.95};
 
 // Shop places.
 constexpr double kBuyX[6] = {188.75, 341.65, 491.45, 188.75, 341.65, 491.45};
+// The shop's captions: prices, and "FREE!" beside its diamond, small enough to clear it.
+constexpr double kBuyCaptionSize = 20, kFreeCaptionSize = 17;
 constexpr double kBuyInY[6] = {239.65, 239.65, 239.65, 376.6, 378.15, 376.7};
 constexpr double kDiamondInX[4] = {505.85, 577.55, 517.25, 573.9};
 constexpr double kDiamondInY[4] = {302.3, 306.95, 358.5, 347.4};
@@ -106,13 +111,18 @@ std::unique_ptr<eng::Button> button(const char* pictureName, const std::string& 
     b->setPosition(x, y);
     b->setVisible(visible);
     b->setTouchable(touchable);
+    if (!label.empty()) captions::keepIn(*b, kCaptionSideIn);
     return b;
 }
 
-// A box in points of the button as shown, in the space of its own (unscaled) picture.
-eng::Rect onPicture(const eng::Button& b, eng::Rect shown) {
-    const double sx = b.scaleX() != 0 ? b.scaleX() : 1, sy = b.scaleY() != 0 ? b.scaleY() : 1;
-    return {shown.x / sx, shown.y / sy, shown.width / sx, shown.height / sy};
+using captions::onPicture;
+
+// A text on a button's top layer, its box and size given in points of the button as shown.
+std::unique_ptr<eng::TextField> textOn(eng::Button& b, eng::Rect shown, const std::string& t, double size) {
+    const eng::Rect r = onPicture(b, shown);
+    auto tf = text(r.width, r.height, t, size / (b.scaleY() != 0 ? b.scaleY() : 1), r.x, r.y);
+    b.overlay().addChild(tf.get());
+    return tf;
 }
 
 eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
@@ -287,8 +297,7 @@ void currencyscreens::drawScreen() {
     ray(s.heartshine);
     ray(s.heartshine1);
     heart1 = button("heart", "", 30, 84, 71, 348.85, -258.05, false, false);
-    hearttext1 = text(22.8, 46.7, "5", 35, 31.95, 11.45);
-    heart1->overlay().addChild(hearttext1.get());
+    hearttext1 = textOn(*heart1, {31.95, 11.45, 22.8, 46.7}, "5", 35);
     addChild(heart1.get());
     buyheartBtn = button("greenbtn", "50   ", 36, 156.1, 48, 385.3, -71, false, false);
     buyheartBtn->setTextBounds({-60, 0, 156.1, 48});
@@ -331,8 +340,7 @@ void currencyscreens::drawScreen() {
     heartplus = button("currency-plus", "", 20, 43, 43, kHeartplus.outX, kHeartplus.outY);
     addChild(heartplus.get());
     heart = button("heart", "", 30, 57.9, 48.95, -201.75, kHeart.outY, true, false);
-    hearttext = text(22.8, 46.7, "5", 30, 18, 2);
-    heart->overlay().addChild(hearttext.get());
+    hearttext = textOn(*heart, {18, 2, 22.8, 46.7}, "5", 30);
     addChild(heart.get());
 
     static const char* captions[6] = {"USD 0.99", "USD 4.99", "USD 10.99", "USD 20.99", "USD 39.99", "FREE!"};
@@ -341,7 +349,7 @@ void currencyscreens::drawScreen() {
         buyBtn[i]->setText(captions[i]);
         // The caption and its diamond are measured on the button as shown, not on its larger picture.
         buyBtn[i]->setTextBounds(onPicture(*buyBtn[i], {i < 5 ? 6.5 : 20.5, 5.25, 91.5, 28.4}));
-        buyBtn[i]->setFontSize(20 / buyBtn[i]->scaleY());
+        buyBtn[i]->setFontSize((i < 5 ? kBuyCaptionSize : kFreeCaptionSize) / buyBtn[i]->scaleY());
         const eng::Rect gem = onPicture(*buyBtn[i], {6.5, 5.25, 30.4, 23.4});
         buyBtnDiamond[i] = picture("diamond", gem.width, gem.height, gem.x, gem.y, i == 5);
         buyBtn[i]->overlay().addChild(buyBtnDiamond[i].get());

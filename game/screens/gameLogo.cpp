@@ -36,7 +36,7 @@ void gameLogo::drawScreen() {
     addChild(gamelogo_.get());
 
     loadingbarback_ = std::make_unique<eng::Image>(Assets::atlasTexture("time-bonus"));
-    loadingbarback_->setPosition(269.9, 427.45);
+    loadingbarback_->setPosition(269.9, kBarTop);
     loadingbarback_->setWidth(254.15);
     loadingbarback_->setHeight(29);
     addChild(loadingbarback_.get());
@@ -54,8 +54,9 @@ void gameLogo::drawScreen() {
     addChild(loadingbarshine_.get());
 
     Assets::getFont();
-    loadingtext_ = std::make_unique<eng::TextField>(71.35, 28.4, "Loading", Assets::kFontName, 15, 0xFFFFFF);
-    loadingtext_->setPosition(362.4, 412.65);
+    loadingtext_ = std::make_unique<eng::TextField>(kLoadingTextW, kLoadingTextH, "Loading", Assets::kFontName, 15,
+                                                    0xFFFFFF);
+    loadingtext_->setPosition(kLoadingTextX, kLoadingTextY);
     addChild(loadingtext_.get());
 
     Assets::getFont();

@@ -40,6 +40,11 @@ public:
     static constexpr double kStepSeconds = 1.0;
     static constexpr double kLastPause = 1.0;
     static constexpr double kEmptyAfter = 7.0;
+    // "Loading" stands above the bar: its box ends a point above the bar's top edge (the text
+    // shrinks to fit it).
+    static constexpr double kBarTop = 427.45;
+    static constexpr double kLoadingTextX = 362.4, kLoadingTextY = 412.65, kLoadingTextW = 71.35;
+    static constexpr double kLoadingTextH = kBarTop - 1 - kLoadingTextY;
 
     gameLogo();
     ~gameLogo() override;

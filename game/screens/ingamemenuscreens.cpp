@@ -361,7 +361,8 @@ void ingamemenuscreens::drawPanels() {
     levelstartBtn_ = button("greenbtn", 166.1, 58, 0, 0);
     centre(levelstartBtn_.get(), kPlayParked.x, kPlayParked.y);
     levelstartBtn_->setAlpha(0);
-    m.playbtntext = text(130.2, 100.05, "Play!", 35, 0xFFFFFF, 50, 0, 1);
+    m.playbtntext = text(kPlayCaptionW, kPlayCaptionH, "Play!", 35, 0xFFFFFF, 50, 0, 1);
+    m.playbtntext->setWordWrap(false);
     heart_ = image("heart", 43.9, 38.95, 10, 8, 1);
     playhearttext_ = text(45.2, 32.3, "1", 20, 0xFFFFFF, 10, 13, 1);
     levelstartBtn_->overlay().addChild(m.playbtntext.get());
@@ -371,6 +372,7 @@ void ingamemenuscreens::drawPanels() {
     m.leveltext = text(160.9, 60.9, "Level 1", 45, 0xFFFFFF, 313.2, -387.6, 0);
     m.currentlevelscore = text(132.9, 58.9, "0", 25, 0xFFFFFF, 321.2, -387.6, 0);
     m.currentlevelscoretext = text(132.9, 58.9, "Level Score:", 25, 0xFFFFFF, 321.2, -387.6, 0);
+    m.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
     addChild(m.leveltext.get());
     addChild(m.currentlevelscore.get());
     addChild(m.currentlevelscoretext.get());
@@ -504,7 +506,7 @@ void ingamemenuscreens::drawPanels() {
     for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
 
     // 20. buy button with its diamond
-    buyboostBtn_ = button("greenbtn", 118.7, 41.2, 0, 0, "15", 50);
+    buyboostBtn_ = button("greenbtn", 118.7, 41.2, 0, 0, "15", kBuyCaptionSize);
     centre(buyboostBtn_.get(), 316.8, 409.35);
     buyboostBtn_->setWidth(0);
     buydiamond1_ = image("diamond", 40.8, 33.8, 70.5, 3, 1);

@@ -46,21 +46,14 @@ void ingamemenuscreens::levelobjective1() {
     if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
     // 3. Play caption
     const int tl = so().thelevel();
-    bool heartShown = false;
-    std::string caption = "Play!";
-    double size = 50, cx = 15;
-    if (tl < 8) {
-    } else if (g.livesball > 0) {
-        caption = "Continue!", size = 34;
-    } else {
-        heartShown = true, size = 40, cx = 30;
-    }
+    const bool heartShown = tl >= 8 && g.livesball <= 0;
+    const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
     if (heart_) heart_->setVisible(heartShown);
     if (playhearttext_) playhearttext_->setVisible(heartShown);
     if (auto* t = m.playbtntext.get()) {
-        t->setText(caption);
-        t->setFontSize(size);
-        t->setPosition(cx, -18);
+        t->setText(caption.text);
+        t->setFontSize(caption.size);
+        t->setPosition(caption.x, kPlayCaptionY);
     }
     // 4.
     g.plusnum = 3;
@@ -112,6 +105,7 @@ void ingamemenuscreens::showProgressRow() {
         eng::Image* l = lk[k];
         if (!l) return;
         l->setVisible(true);
+        topLeft(l);  // the return from the booster panel leaves the locks anchored on their centres
         tw(l, 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockOpenY}, {Prop::Alpha, alpha}}, kBack);
     };
     auto closeIn = [&] {
@@ -144,15 +138,15 @@ void ingamemenuscreens::showProgressRow() {
         auto* t2 = m.tutorialtext2.get();
         if (t1) {
             t1->setText(line1);
-            t1->setWidth(700), t1->setHeight(28.4), t1->setFontSize(20);
-            t1->setPosition(50, 255);
+            t1->setWidth(kCardLine1.width), t1->setHeight(kCardLine1.height), t1->setFontSize(20);
+            t1->setPosition(kCardLine1.x, kCardLine1.y);
             t1->setAlpha(0);
             tw(t1, 0.4, {{Prop::Alpha, 1}}, {.delay = 0.7});
         }
         if (t2) {
             t2->setText("Let's try one out!");
-            t2->setWidth(300), t2->setHeight(28.4), t2->setFontSize(20);
-            t2->setPosition(250, 285);
+            t2->setWidth(kCardLine2.width), t2->setHeight(kCardLine2.height), t2->setFontSize(20);
+            t2->setPosition(kCardLine2.x, kCardLine2.y);
             t2->setAlpha(0);
             tw(t2, 0.4, {{Prop::Alpha, 1}},
                {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {

@@ -343,6 +343,7 @@ struct CardLook {
     double scoreSize = 15;
     bool pauseDim = true;
     bool halt = true;
+    bool wide = false;           // the line spans the stage
 };
 
 void popsReset(double delay) {
@@ -387,9 +388,11 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     }
     // 3.
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, look.scoreSize}});
-    // 4.
+    // 4. (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
+        const Box& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
+        field->setPosition(at.x, at.y), field->setWidth(at.width), field->setHeight(at.height);
         field->setFontSize(20);
         field->setText(text);
         tw(field, 0.4, {{Prop::Alpha, 1}});
@@ -414,7 +417,6 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
 
 void ingamemenuscreens::colorswitchblocktut() {
     auto& m = state;
-    if (m.tutorialtext1) m.tutorialtext1->setPosition(160, 90), m.tutorialtext1->setWidth(480), m.tutorialtext1->setHeight(28.4);
     runCard(this, m.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color", {0, 1, 3, 4, 7},
             {.popsLater = true, .halt = false});
 }
@@ -430,7 +432,8 @@ void ingamemenuscreens::colorblocktut() {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText("Match the color of the Ball with the Blocks to break them");
-        t->setPosition(160, 90), t->setWidth(480), t->setHeight(28.4);
+        t->setPosition(kBlockCardLine.x, kBlockCardLine.y), t->setWidth(kBlockCardLine.width),
+            t->setHeight(kBlockCardLine.height);
         tw(t, 0.2, {{Prop::Alpha, 1}});
     }
     tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
@@ -486,7 +489,7 @@ void ingamemenuscreens::lockblocktut() {
 void ingamemenuscreens::switchblocktut() {
     auto& m = state;
     runCard(this, m.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!", {13},
-            {.buttonsOff = false, .pauseDim = false, .halt = false});
+            {.buttonsOff = false, .pauseDim = false, .halt = false, .wide = true});
 }
 
 void ingamemenuscreens::speciallockblocktut() {
@@ -498,9 +501,8 @@ void ingamemenuscreens::speciallockblocktut() {
     const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
                              (oneLock ? " that is" : "s that are") + " in the way!";
-    if (m.tutorialtext1) m.tutorialtext1->setPosition(0, 90), m.tutorialtext1->setWidth(800), m.tutorialtext1->setHeight(28.4);
     tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, m.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13});
+    runCard(this, m.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13, .wide = true});
 }
 
 void ingamemenuscreens::deathballtut() {
@@ -508,10 +510,10 @@ void ingamemenuscreens::deathballtut() {
     if (so().Deathblocktut() != 0) return;
     so().set_Deathblocktut(1);
     stopBoosterTimers();
-    if (m.tutorialtext1) m.tutorialtext1->setPosition(0, 90), m.tutorialtext1->setWidth(800), m.tutorialtext1->setHeight(28.4);
     tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, m.tutorialtext1.get(),
-            "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {}, {.scoreSize = 13});
+            "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {},
+            {.scoreSize = 13, .wide = true});
 }
 
 void ingamemenuscreens::continueTapped() {

@@ -10,6 +10,7 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
+#include "game/screens/Captions.h"
 #include "game/screens/mainMenuLayout.h"
 
 namespace orv {
@@ -29,15 +30,12 @@ std::unique_ptr<eng::Image> picture(const std::string& atlasName, double x, doub
 std::unique_ptr<eng::Button> button(const std::string& atlasName, const std::string& label, double size, double x,
                                     double y, double w, double h) {
     auto b = std::make_unique<eng::Button>(Assets::atlasTexture(atlasName), label);
-    if (!label.empty()) {
-        b->setTextFormat(Assets::kFontName, size, kWhite);
-        // A long caption shrinks to one line instead of breaking in two.
-        if (eng::TextField* l = b->label())
-            for (double s = size; s > 6 && l->layout().numLines > 1;) l->setFontSize(--s);
-    }
+    if (!label.empty()) b->setTextFormat(Assets::kFontName, size, kWhite);
     b->setPosition(x, y);
     if (w > 0) b->setWidth(w);
     if (h > 0) b->setHeight(h);
+    // A long caption shrinks to one line, clear of the plate's rounded corners.
+    if (!label.empty()) captions::keepIn(*b, kCaptionSideIn);
     return b;
 }
 
@@ -268,8 +266,8 @@ void mainMenu::drawScreen2() {
         cell->setPosition(kCellParkX, kCellY[row]);
         addChild(cell.get());
         levelBtn[i - 1] = std::move(cell);
-        auto num = text(50, 73.7, std::to_string(i), 50);
-        num->setAutoScale(true);  // two digits shrink to the box
+        auto num = text(kNumBoxW, kNumBoxH, std::to_string(i), 50);
+        num->setAutoScale(true);
         num->setPosition(kNumParkX, kNumY[row]);
         num->setTouchable(false);
         addChild(num.get());

@@ -65,6 +65,8 @@ inline constexpr Pt kSettingsHome{297.5, 376.7}, kSettingsParked{-394.05, 376.7}
 inline constexpr Pt kCommunityHome{416.85, 379.7}, kCommunityParked{-267.45, 379.7};
 inline constexpr Pt kOrangeHome{254.35, 2.2}, kOrangeParked{254.35, -237.15};
 inline constexpr double kHalfButtonW = 140.25, kHalfButtonH = 80.75;
+// How far a caption keeps in from the sides of its menu plate.
+inline constexpr double kCaptionSideIn = 8;
 
 // Navigation.
 inline constexpr Pt kBackHome{0.45, 425}, kBackParked{-196.55, 425};
@@ -83,6 +85,9 @@ inline constexpr double kCellX[5] = {179, 289, 399, 509, 619};
 inline constexpr double kCellY[3] = {126, 246, 366};
 inline constexpr double kNumX[5] = {153.55, 263.4, 373, 483.5, 593.7};
 inline constexpr double kNumY[3] = {106.25, 226.25, 346.3};
+// A level number's box: its top where the table puts it, its height bringing its middle onto the
+// cell's (the number shrinks to fit it: one size for one and two digits).
+inline constexpr double kNumBoxW = 50, kNumBoxH = 2 * (kCellY[0] - kNumY[0]);
 inline constexpr double kStarX[5] = {175, 285, 396, 505, 615};
 inline constexpr double kStarY[3] = {164.75, 284.75, 404.75};
 inline constexpr double kColumnSeconds[5] = {0.2, 0.4, 0.6, 0.8, 1.0};

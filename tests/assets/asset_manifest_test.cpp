@@ -56,10 +56,17 @@ struct Rect {
     std::string name;
     int x, y, w, h;
     bool framed = false;
-    int fx = 0, fy = 0, fw = 0, fh = 0;
-    int fullW() const { return framed ? fw : w; }
-    int fullH() const { return framed ? fh : h; }
+    int fx = 0, fy = 0;
+    double fw = 0, fh = 0;  // at 1x a half pixel where the 2x picture's size is odd
+    double fullW() const { return framed ? fw : w; }
+    double fullH() const { return framed ? fh : h; }
 };
+
+// A file of the folder drawn at that scale.
+fs::path at(std::string_view path, int scale) { return kRoot / names::scaled(path, scale); }
+
+// The atlas descriptor at a scale, by name.
+std::map<std::string, struct Rect> atlasByName(int scale);
 
 std::vector<Rect> atlasRects(pugi::xml_document& doc) {
     std::vector<Rect> r;
@@ -70,12 +77,20 @@ std::vector<Rect> atlasRects(pugi::xml_document& doc) {
             e.framed = true;
             e.fx = t.attribute("frameX").as_int(1);
             e.fy = t.attribute("frameY").as_int(1);
-            e.fw = t.attribute("frameWidth").as_int(0);
-            e.fh = t.attribute("frameHeight").as_int(0);
+            e.fw = t.attribute("frameWidth").as_double(0);
+            e.fh = t.attribute("frameHeight").as_double(0);
         }
         r.push_back(e);
     }
     return r;
+}
+
+std::map<std::string, Rect> atlasByName(int scale) {
+    pugi::xml_document doc;
+    std::map<std::string, Rect> by;
+    if (!doc.load_file(at(names::kAtlasXml, scale).c_str())) return by;
+    for (const auto& r : atlasRects(doc)) by.emplace(r.name, r);
+    return by;
 }
 
 // Every name the game asks for of the atlas.
@@ -154,11 +169,13 @@ TEST_F(GeneratedAssets, ManifestNamesEverythingTheGameAsksFor) {
 }
 
 TEST_F(GeneratedAssets, AtlasHoldsEveryNameAndFamiliesComeInFrameOrder) {
+  for (int scale : names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kRoot / str(names::kAtlasXml)).c_str()));
+    ASSERT_TRUE(doc.load_file(at(names::kAtlasXml, scale).c_str()));
     auto root = doc.child("TextureAtlas");
-    EXPECT_STREQ(root.attribute("imagePath").as_string(), "mySpritesheet.png");
-    EXPECT_EQ(root.attribute("scale").as_int(), names::kPixelsPerPoint);
+    EXPECT_EQ(str(root.attribute("imagePath").as_string()), at(names::kAtlasPicture, scale).filename().string());
+    EXPECT_EQ(root.attribute("scale").as_int(), scale);
     std::vector<Rect> rects = atlasRects(doc);
     std::map<std::string, int> count;
     for (const auto& r : rects) ++count[r.name];
@@ -175,17 +192,20 @@ TEST_F(GeneratedAssets, AtlasHoldsEveryNameAndFamiliesComeInFrameOrder) {
         std::vector<std::string> want(f.names, f.names + f.count);
         EXPECT_EQ(got, want) << "family " << f.prefix;
     }
+  }
 }
 
 TEST_F(GeneratedAssets, AtlasRectanglesLieInsideTheSheetAndKeepApart) {
+  for (int scale : names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kRoot / str(names::kAtlasXml)).c_str()));
-    PngSize sheet = pngSize(kRoot / str(names::kAtlasPicture));
+    ASSERT_TRUE(doc.load_file(at(names::kAtlasXml, scale).c_str()));
+    PngSize sheet = pngSize(at(names::kAtlasPicture, scale));
     ASSERT_TRUE(sheet.valid);
     EXPECT_LE(sheet.w, 4096u);
     EXPECT_LE(sheet.h, 4096u);
-    EXPECT_EQ(manifest["atlas"]["width"], sheet.w);
-    EXPECT_EQ(manifest["atlas"]["height"], sheet.h);
+    EXPECT_EQ(manifest["atlas"]["sizes"][std::to_string(scale)][0], sheet.w);
+    EXPECT_EQ(manifest["atlas"]["sizes"][std::to_string(scale)][1], sheet.h);
     std::vector<Rect> rects = atlasRects(doc);
     for (const auto& r : rects) {
         EXPECT_GT(r.w, 0) << r.name;
@@ -194,10 +214,11 @@ TEST_F(GeneratedAssets, AtlasRectanglesLieInsideTheSheetAndKeepApart) {
             // the kept part lies inside the full picture, cut on whole points
             EXPECT_LE(r.fx, 0) << r.name;
             EXPECT_LE(r.fy, 0) << r.name;
-            EXPECT_LE(-r.fx + r.w, r.fw) << r.name;
-            EXPECT_LE(-r.fy + r.h, r.fh) << r.name;
-            EXPECT_EQ(r.fx % names::kPixelsPerPoint, 0) << r.name;
-            EXPECT_EQ(r.fy % names::kPixelsPerPoint, 0) << r.name;
+            // (at 1x the frame may end half a pixel inside the last kept pixel)
+            EXPECT_LE(-r.fx + r.w, r.fw + 0.5) << r.name;
+            EXPECT_LE(-r.fy + r.h, r.fh + 0.5) << r.name;
+            EXPECT_EQ(r.fx % scale, 0) << r.name;
+            EXPECT_EQ(r.fy % scale, 0) << r.name;
         }
         EXPECT_GE(r.x, 1) << r.name;
         EXPECT_GE(r.y, 1) << r.name;
@@ -211,14 +232,44 @@ TEST_F(GeneratedAssets, AtlasRectanglesLieInsideTheSheetAndKeepApart) {
             bool apart = a.x + a.w + 1 <= b.x - 1 || b.x + b.w + 1 <= a.x - 1 || a.y + a.h + 1 <= b.y - 1 || b.y + b.h + 1 <= a.y - 1;
             EXPECT_TRUE(apart) << a.name << " and " << b.name << " overlap";
         }
+  }
+}
+
+// The 1x and 2x sheets give every picture the same size in points, and the 1x and 2x fonts every
+// character the same metrics: the game lays out alike at both scales.
+TEST_F(GeneratedAssets, BothScalesGiveTheSameSizesInPoints) {
+    const auto one = atlasByName(1), two = atlasByName(2);
+    ASSERT_EQ(one.size(), two.size());
+    for (const auto& [name, r] : one) {
+        ASSERT_TRUE(two.count(name)) << name;
+        const Rect& d = two.at(name);
+        EXPECT_DOUBLE_EQ(r.fullW(), d.fullW() / 2) << name;
+        EXPECT_DOUBLE_EQ(r.fullH(), d.fullH() / 2) << name;
+    }
+    pugi::xml_document f1, f2;
+    ASSERT_TRUE(f1.load_file(at(names::kFontXml, 1).c_str()));
+    ASSERT_TRUE(f2.load_file(at(names::kFontXml, 2).c_str()));
+    const auto c1 = f1.child("font").child("common"), c2 = f2.child("font").child("common");
+    EXPECT_DOUBLE_EQ(c1.attribute("lineHeight").as_double() * 2, c2.attribute("lineHeight").as_double());
+    EXPECT_DOUBLE_EQ(c1.attribute("base").as_double() * 2, c2.attribute("base").as_double());
+    std::map<unsigned, pugi::xml_node> chars2;
+    for (auto c : f2.child("font").child("chars").children("char")) chars2[c.attribute("id").as_uint()] = c;
+    int compared = 0;
+    for (auto c : f1.child("font").child("chars").children("char")) {
+        const unsigned id = c.attribute("id").as_uint();
+        ASSERT_TRUE(chars2.count(id)) << id;
+        for (const char* a : {"width", "height", "xoffset", "yoffset", "xadvance"})
+            EXPECT_DOUBLE_EQ(c.attribute(a).as_double() * 2, chars2[id].attribute(a).as_double()) << id << " " << a;
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(chars2.size()));
 }
 
 TEST_F(GeneratedAssets, BorderAndBlockPicturesFitTheGrid) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kRoot / str(names::kAtlasXml)).c_str()));
-    std::map<std::string, Rect> by;
-    for (const auto& r : atlasRects(doc)) by.emplace(r.name, r);
-    const float s = names::kPixelsPerPoint;
+  for (int scale : names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
+    const std::map<std::string, Rect> by = atlasByName(scale);
+    const double s = scale;
     for (const char* look : {"baby", "blue", "green", "purple", "red", "silver", "yellow"}) {
         const Rect& side = by.at(std::string("side-bar-") + look);
         const Rect& top = by.at(std::string("top-bar-") + look);
@@ -234,51 +285,57 @@ TEST_F(GeneratedAssets, BorderAndBlockPicturesFitTheGrid) {
     for (auto n : names::kBlockFamily) {
         const Rect& b = by.at(str(n));
         // Near the cell's 65.7 x 31.6 shape, so the picture is not distorted when it fills a cell.
-        EXPECT_NEAR(static_cast<float>(b.fullW()) / b.fullH(), 65.7f / 31.6f, 0.06f) << n;
+        EXPECT_NEAR(b.fullW() / b.fullH(), 65.7 / 31.6, 0.06) << n;
     }
+  }
 }
 
 // The font page and the particle pictures are on the sheet too, so text and particles batch with
 // the art: the page whole (its descriptor points into it), each particle picture at its own size.
 TEST_F(GeneratedAssets, FontPageAndParticlePicturesRideOnTheSheet) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kRoot / str(names::kAtlasXml)).c_str()));
-    std::map<std::string, Rect> by;
-    for (const auto& r : atlasRects(doc)) by.emplace(r.name, r);
+  for (int scale : names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
+    const std::map<std::string, Rect> by = atlasByName(scale);
     ASSERT_TRUE(by.count(str(names::kFontAtlasPage)));
     const Rect& page = by.at(str(names::kFontAtlasPage));
-    const PngSize file = pngSize(kRoot / str(names::kFontPicture));
+    const PngSize file = pngSize(at(names::kFontPicture, scale));
     ASSERT_TRUE(file.valid);
     EXPECT_FALSE(page.framed) << "the page is kept whole";
     EXPECT_EQ(static_cast<uint32_t>(page.w), file.w);
     EXPECT_EQ(static_cast<uint32_t>(page.h), file.h);
     for (auto t : names::kParticleTextures) {
         ASSERT_TRUE(by.count(str(t))) << t;
-        const PngSize own = pngSize(kRoot / str(names::kParticleDir) / (str(t) + ".png"));
+        const PngSize own = pngSize(at(str(names::kParticleDir) + "/" + str(t) + ".png", scale));
         ASSERT_TRUE(own.valid) << t;
-        EXPECT_EQ(static_cast<uint32_t>(by.at(str(t)).fullW()), own.w) << t;
-        EXPECT_EQ(static_cast<uint32_t>(by.at(str(t)).fullH()), own.h) << t;
+        EXPECT_EQ(by.at(str(t)).fullW(), own.w) << t;
+        EXPECT_EQ(by.at(str(t)).fullH(), own.h) << t;
+        EXPECT_EQ(own.w, 32u * static_cast<unsigned>(scale)) << t;
     }
+  }
 }
 
 TEST_F(GeneratedAssets, PicturesAreFullStagePngs) {
-    for (auto p : names::kPictures) {
-        PngSize sz = pngSize(kRoot / str(names::kPictureDir) / (str(p) + ".png"));
-        ASSERT_TRUE(sz.valid) << p;
-        if (p == "box") continue;
-        EXPECT_EQ(sz.w, 800u * names::kPixelsPerPoint) << p;
-        EXPECT_EQ(sz.h, 480u * names::kPixelsPerPoint) << p;
-    }
+    for (int scale : names::kScales)
+        for (auto p : names::kPictures) {
+            PngSize sz = pngSize(at(str(names::kPictureDir) + "/" + str(p) + ".png", scale));
+            ASSERT_TRUE(sz.valid) << p << " at " << scale;
+            EXPECT_TRUE(fs::exists(at(str(names::kPictureDir) + "/" + str(p) + str(names::kFastExtension), scale))) << p;
+            if (p == "box") continue;
+            EXPECT_EQ(sz.w, 800u * static_cast<unsigned>(scale)) << p;
+            EXPECT_EQ(sz.h, 480u * static_cast<unsigned>(scale)) << p;
+        }
 }
 
 TEST_F(GeneratedAssets, FontHoldsTheGameCharactersInsideItsPage) {
+  for (int scale : names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((kRoot / str(names::kFontXml)).c_str()));
+    ASSERT_TRUE(doc.load_file(at(names::kFontXml, scale).c_str()));
     auto font = doc.child("font");
     EXPECT_EQ(str(font.child("info").attribute("face").as_string()), str(names::kFontFace));
-    EXPECT_EQ(font.child("info").attribute("size").as_int(), names::kFontPixelSize);
+    EXPECT_EQ(font.child("info").attribute("size").as_int(), names::kFontPointSize * scale);
     auto common = font.child("common");
-    EXPECT_GT(common.attribute("lineHeight").as_int(), 0);
+    EXPECT_GT(common.attribute("lineHeight").as_double(), 0);
     EXPECT_GT(common.attribute("base").as_int(), 0);
     EXPECT_EQ(common.attribute("pages").as_int(), 1);
     std::string file = font.child("pages").child("page").attribute("file").as_string();
@@ -295,13 +352,14 @@ TEST_F(GeneratedAssets, FontHoldsTheGameCharactersInsideItsPage) {
         EXPECT_GE(y, 0);
         EXPECT_LE(static_cast<uint32_t>(x + w), page.w) << id;
         EXPECT_LE(static_cast<uint32_t>(y + h), page.h) << id;
-        EXPECT_GT(c.attribute("xadvance").as_int(), 0) << id;
+        EXPECT_GT(c.attribute("xadvance").as_double(), 0) << id;
         if (id != 32) {
             EXPECT_GT(w * h, 0) << "glyph " << id << " is empty";
         }
     }
     for (uint32_t c = 32; c <= 126; ++c) EXPECT_TRUE(ids.count(c)) << "missing character " << c;
     EXPECT_TRUE(ids.count(0x2764)) << "missing the heart";
+  }
 }
 
 TEST_F(GeneratedAssets, ParticleConfigsParseAndNameTheirPicture) {

@@ -21,26 +21,30 @@ namespace {
 
 const fs::path kAssets = ORV_TEST_ASSET_DIR;
 
+// A file of the generated folder at a scale.
+std::string at(std::string_view path, int scale) { return (kAssets / assetgen::names::scaled(path, scale)).string(); }
+
 TEST(GeneratedArt, SheetFontAndParticleConfigurationsLoadCleanly) {
     if (!fs::exists(kAssets / "atlas" / "AtlasXmlGame.xml")) GTEST_SKIP() << "no generated art in " << kAssets;
     disptest::LogCatcher log;
-    auto atlas = TextureAtlas::fromFiles((kAssets / "atlas" / "mySpritesheet.png").string(),
-                                         (kAssets / "atlas" / "AtlasXmlGame.xml").string());
+  for (int scale : assetgen::names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
+    auto atlas = TextureAtlas::fromFiles(at("atlas/mySpritesheet.png", scale), at("atlas/AtlasXmlGame.xml", scale));
     EXPECT_TRUE(atlas->ok());
     EXPECT_FALSE(atlas->sheet()->isPlaceholder());
     EXPECT_EQ(atlas->getTextures("block-").size(), 16u);
     EXPECT_EQ(atlas->getTextures("ball-").size(), 8u);
     EXPECT_EQ(atlas->getTextures("ball-")[0], atlas->getTexture("ball-blue"));
     ASSERT_NE(atlas->getTexture("next-level"), nullptr);
-    EXPECT_EQ(atlas->getTexture("next-level")->scale(), 2);
+    EXPECT_EQ(atlas->getTexture("next-level")->scale(), scale);
 
-    auto font = BitmapFont::fromFiles((kAssets / "font" / "font.png").string(),
-                                      (kAssets / "font" / "FontXML.fnt").string(), 2.0);
+    auto font = BitmapFont::fromFiles(at("font/font.png", scale), at("font/FontXML.fnt", scale), scale);
     EXPECT_TRUE(font->ok());
     EXPECT_FALSE(font->name().empty());
     const TextLayout l = font->layout("Get Ready!", 293.7, 52.8, 40);
     EXPECT_TRUE(l.complete);
     EXPECT_EQ(l.glyphs.size(), 9u);  // the space draws nothing
+  }
 
     int configs = 0;
     for (const auto& e : fs::directory_iterator(kAssets / "particles")) {
@@ -58,15 +62,15 @@ TEST(GeneratedArt, SheetFontAndParticleConfigurationsLoadCleanly) {
 // same pixels as one built on its own file, and the particle pictures there keep their size.
 TEST(GeneratedArt, TheSheetsFontPageAndParticlePicturesMatchTheirOwnFiles) {
     if (!fs::exists(kAssets / "atlas" / "AtlasXmlGame.xml")) GTEST_SKIP() << "no generated art in " << kAssets;
-    auto atlas = TextureAtlas::fromFiles((kAssets / "atlas" / "mySpritesheet.png").string(),
-                                         (kAssets / "atlas" / "AtlasXmlGame.xml").string());
+  for (int scale : assetgen::names::kScales) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
+    auto atlas = TextureAtlas::fromFiles(at("atlas/mySpritesheet.png", scale), at("atlas/AtlasXmlGame.xml", scale));
     const std::string pageName(assetgen::names::kFontAtlasPage);
     ASSERT_TRUE(atlas->has(pageName));
-    std::ifstream in(kAssets / "font" / "FontXML.fnt", std::ios::binary);
+    std::ifstream in(at("font/FontXML.fnt", scale), std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     BitmapFont onSheet(atlas->getTexture(pageName), xml, "FontXML.fnt");
-    auto own = BitmapFont::fromFiles((kAssets / "font" / "font.png").string(),
-                                     (kAssets / "font" / "FontXML.fnt").string(), 2.0);
+    auto own = BitmapFont::fromFiles(at("font/font.png", scale), at("font/FontXML.fnt", scale), scale);
     ASSERT_TRUE(onSheet.ok());
     ASSERT_TRUE(own->ok());
     EXPECT_DOUBLE_EQ(onSheet.size(), own->size());
@@ -93,10 +97,11 @@ TEST(GeneratedArt, TheSheetsFontPageAndParticlePicturesMatchTheirOwnFiles) {
     for (auto name : assetgen::names::kParticleTextures) {
         auto onSheetPic = atlas->getTexture(std::string(name));
         ASSERT_NE(onSheetPic, nullptr) << name;
-        auto file = Texture::fromFile((kAssets / "particles" / (std::string(name) + ".png")).string(), 2.0);
+        auto file = Texture::fromFile(at("particles/" + std::string(name) + ".png", scale), scale);
         EXPECT_DOUBLE_EQ(onSheetPic->width(), file->width()) << name;
         EXPECT_DOUBLE_EQ(onSheetPic->height(), file->height()) << name;
     }
+  }
 }
 
 }  // namespace

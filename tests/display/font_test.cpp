@@ -1,6 +1,9 @@
 // Bitmap fonts: the descriptor, glyph placement, alignment, wrapping, scaling and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/display/BitmapFont.h"
 #include "engine/display/DrawList.h"
 #include "engine/display/RenderContext.h"
@@ -163,6 +166,40 @@ TEST(FontLayout, WithoutWordWrapALongLineShrinksInsteadOfBreaking) {
     EXPECT_EQ(l.glyphs.size(), 4u);
     // Lines of its own still break at a newline.
     EXPECT_EQ(font->layout("A\nB", 100, 100, 10, oneLine).numLines, 2);
+}
+
+TEST(FontLayout, OutlinesReachingLeftOfThePenStayInsideTheBox) {
+    // "O" is outlined as the game's font is: 12 wide, starting 1 left of the pen, advancing 10.
+    const char* xml = R"(<font><info face="Rim" size="10"/><common lineHeight="12"/>
+      <chars><char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="5"/>
+             <char id="79" x="0" y="0" width="12" height="10" xoffset="-1" yoffset="1" xadvance="10"/></chars></font>)";
+    auto font = std::make_shared<BitmapFont>(disptest::texture(128, 64), xml, "rim.fnt");
+    auto ink = [](const TextLayout& l) {
+        double x0 = 1e9, x1 = -1e9;
+        for (const auto& g : l.glyphs) x0 = std::min(x0, g.x), x1 = std::max(x1, g.x + g.width);
+        return std::pair{x0, x1};
+    };
+    // "OO" covers 22 points (from -1 to 21): a 21-point box does not hold it, a 22-point one
+    // does, whatever the alignment.
+    for (HAlign h : {HAlign::Left, HAlign::Center, HAlign::Right}) {
+        TextFormatOptions o;
+        o.hAlign = h;
+        EXPECT_FALSE(font->layout("OO", 21, 12, 10, o).complete) << static_cast<int>(h);
+        const TextLayout l = font->layout("OO", 22, 12, 10, o);
+        EXPECT_TRUE(l.complete) << static_cast<int>(h);
+        EXPECT_EQ(ink(l), (std::pair{0.0, 22.0})) << static_cast<int>(h);
+        o.autoScale = true;
+        const auto [left, right] = ink(font->layout("OO", 21, 12, 10, o));
+        EXPECT_GE(left, 0) << static_cast<int>(h);
+        EXPECT_LE(right, 21) << static_cast<int>(h);
+    }
+    // Blanks that end a text keep their room: "OO  " needs 31 points (from -1 to the end of
+    // the blanks), so a 25-point box shrinks it rather than pushing the ink out on the left.
+    TextFormatOptions fit;
+    fit.autoScale = true;
+    const TextLayout priced = font->layout("OO  ", 25, 12, 10, fit);
+    EXPECT_LT(priced.fontSize, 10);
+    EXPECT_GE(ink(priced).first, 0);
 }
 
 TEST(FontLayout, MissingCharactersAreSkippedAndLoggedOnce) {

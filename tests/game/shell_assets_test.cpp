@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "engine/display/BitmapFont.h"
-#include "engine/display/TexturePix.h"
+#include "engine/display/QoiReader.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
+#include "tests/display/QoiBytes.h"
 #include "tests/display/Support.h"
+#include "tools/assetgen/AssetNames.h"
 
 namespace orv {
 namespace {
@@ -166,6 +169,8 @@ std::vector<std::uint32_t> words(const std::vector<std::uint8_t>& rgba) {
     return out;
 }
 
+// Files of the reference encoder come back as its decoder reads them: whole, a part at a time,
+// in bands that split its runs, and only checked.
 TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
     struct Case {
         const char* what;
@@ -174,40 +179,45 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
     };
     const Case cases[] = {
         {"one pixel", 1, 1, [](int, int) { return 0x80FF0011u; }},
-        {"one colour", 7, 5, [](int, int) { return 0u; }},
-        {"no two alike", 5, 3, [](int x, int y) { return static_cast<std::uint32_t>(x * 97 + y * 7919 + 1); }},
-        {"runs of one to five", 31, 2, [](int x, int y) { return static_cast<std::uint32_t>((x + y * 31) * 2 / 9 % 3); }},
-        {"a run across the rows", 4, 6, [](int x, int y) { return y >= 2 && y <= 4 ? 7u : static_cast<std::uint32_t>(x); }},
+        {"one colour, runs longer than a chunk tells", 200, 3, [](int, int) { return 0u; }},
+        {"no two alike", 5, 3, [](int x, int y) { return static_cast<std::uint32_t>(x * 0x9E3779B1u + y * 7919u + 1u); }},
+        {"small and middling steps", 40, 4,
+         [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * (y + 1)) | static_cast<std::uint32_t>(x * 3) << 8 | static_cast<std::uint32_t>(y * 5 + x) << 16; }},
+        {"colours seen before", 17, 3, [](int x, int y) { return std::uint32_t{0x10203040u} * static_cast<std::uint32_t>((x + y) % 3 + 1); }},
+        {"alpha that changes alone", 9, 2, [](int x, int) { return 0x00FFFFFFu | static_cast<std::uint32_t>(x * 28) << 24; }},
+        {"a run across the rows", 4, 6, [](int x, int y) { return y >= 2 && y <= 4 ? 0xFF000007u : 0xFF000000u + static_cast<std::uint32_t>(x); }},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> rgba;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
                 for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<std::uint8_t>(c.px(x, y) >> (8 * k)));
-        const auto file = eng::pix::encode(rgba.data(), c.w, c.h);
+        const auto file = disptest::qoiBytes(rgba, c.w, c.h);
+        int rw = 0, rh = 0;
+        ASSERT_EQ(disptest::qoiReferencePixels(file, rw, rh), rgba) << c.what << ": the reference itself";
         int w = 0, h = 0;
         std::vector<std::uint32_t> whole;
         std::string error;
-        ASSERT_TRUE(eng::pix::decode(file.data(), file.size(), w, h, whole, error)) << c.what << ": " << error;
+        ASSERT_TRUE(eng::qoi::decode(file.data(), file.size(), w, h, whole, error)) << c.what << ": " << error;
         EXPECT_EQ(w, c.w) << c.what;
         EXPECT_EQ(h, c.h) << c.what;
         EXPECT_EQ(whole, words(rgba)) << c.what;
-        for (std::size_t budget : {1u, 2u, 7u}) {
-            eng::pix::Decoder d(file.data(), file.size());
+        for (std::size_t budget : {1u, 2u, 7u, 100u}) {
+            eng::qoi::Decoder d(file.data(), file.size());
             ASSERT_TRUE(d.start(error)) << c.what;
             int steps = 0;
             while (!d.done() && steps++ < 1000) ASSERT_TRUE(d.advance(budget, error)) << c.what << ": " << error;
             EXPECT_EQ(d.takePixels(), whole) << c.what << " read " << budget << " at a time";
-            // Exactly that many at a time, packets split between the reads.
-            eng::pix::Decoder banded(file.data(), file.size());
+            // Exactly that many at a time, runs split between the reads.
+            eng::qoi::Decoder banded(file.data(), file.size());
             ASSERT_TRUE(banded.start(error)) << c.what;
             std::vector<std::uint32_t> out(whole.size(), 0xDEADBEEFu);
             for (std::size_t at = 0; at < out.size(); at += budget)
                 ASSERT_TRUE(banded.next(out.data() + at, std::min(budget, out.size() - at), error)) << c.what << ": " << error;
             EXPECT_TRUE(banded.done()) << c.what;
             EXPECT_EQ(out, whole) << c.what << " split " << budget << " at a time";
-            // Only checked: the same packets walked, nothing kept.
-            eng::pix::Decoder checked(file.data(), file.size());
+            // Only checked: the same chunks walked, nothing kept.
+            eng::qoi::Decoder checked(file.data(), file.size());
             ASSERT_TRUE(checked.start(error)) << c.what;
             while (!checked.done() && steps++ < 2000) ASSERT_TRUE(checked.check(budget, error)) << c.what << ": " << error;
             EXPECT_TRUE(checked.takePixels().empty()) << c.what;
@@ -217,24 +227,25 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
 
 TEST(ShellPictureFile, EveryGeneratedPictureReadsTheSameFromItsFastFileAndItsPng) {
     const std::string root = Assets::root();
-    std::vector<std::string> bases = {root + "/atlas/mySpritesheet", root + "/font/font"};
-    for (const char* p : {"mainmenubackground", "firstbackground", "firstbackgroundplanets", "greenskybackground",
-                          "greenplanet", "orangeskybackground", "orangebackgroundplanets", "PurplePlanet1",
-                          "PurplePlanet2", "world5", "world5planets", "box"})
-        bases.push_back(root + "/pictures/" + p);
-    for (const auto& base : bases) {
-        if (!fs::exists(base + ".png")) continue;  // whether each is made is checked above
-        auto fast = eng::loadTextureSource(base + ".pix");
-        auto png = eng::loadTextureSource(base + ".png");
-        ASSERT_NE(fast, nullptr) << base;
-        ASSERT_NE(png, nullptr) << base;
-        EXPECT_EQ(fast->width(), png->width()) << base;
-        EXPECT_EQ(fast->height(), png->height()) << base;
-        EXPECT_TRUE(fast->pixels() == png->pixels()) << base;
-        int w = 0, h = 0;
-        ASSERT_TRUE(eng::readPictureSize(base + ".pix", w, h)) << base;
-        EXPECT_EQ(w, png->width()) << base;
-        EXPECT_EQ(h, png->height()) << base;
+    for (int scale : assetgen::names::kScales) {
+        std::vector<std::string> bases = {root + "/atlas/mySpritesheet", root + "/font/font"};
+        for (auto p : assetgen::names::kPictures) bases.push_back(root + "/pictures/" + std::string(p));
+        for (auto p : assetgen::names::kParticleTextures) bases.push_back(root + "/particles/" + std::string(p));
+        for (auto& base : bases) base = assetgen::names::scaled(base, scale);
+        for (const auto& base : bases) {
+            ASSERT_TRUE(fs::exists(base + ".png")) << base;
+            auto fast = eng::loadTextureSource(base + ".qoi");
+            auto png = eng::loadTextureSource(base + ".png");
+            ASSERT_NE(fast, nullptr) << base;
+            ASSERT_NE(png, nullptr) << base;
+            EXPECT_EQ(fast->width(), png->width()) << base;
+            EXPECT_EQ(fast->height(), png->height()) << base;
+            EXPECT_TRUE(fast->pixels() == png->pixels()) << base;
+            int w = 0, h = 0;
+            ASSERT_TRUE(eng::readPictureSize(base + ".qoi", w, h)) << base;
+            EXPECT_EQ(w, png->width()) << base;
+            EXPECT_EQ(h, png->height()) << base;
+        }
     }
 }
 
@@ -248,7 +259,7 @@ protected:
         fs::create_directories(dir / "pictures");
         oldRoot = Assets::root();
         Assets::setRoot(dir.string());
-        // Runs of four pixels: six packets.
+        // Runs of four pixels: a colour and a run of three each.
         for (int i = 0; i < 6 * 4; ++i)
             for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<std::uint8_t>(i / 4 * 10 + k));
     }
@@ -258,11 +269,11 @@ protected:
         ShellAssets::TearDown();
     }
     void writeFast(const std::vector<unsigned char>& bytes) {
-        std::ofstream(dir / "pictures" / "box.pix", std::ios::binary)
+        std::ofstream(dir / "pictures" / "box.qoi", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void writePng() { ASSERT_TRUE(disptest::writePng((dir / "pictures" / "box.png").string(), 6, 4, rgba)); }
-    std::vector<unsigned char> goodFast() const { return eng::pix::encode(rgba.data(), 6, 4); }
+    std::vector<unsigned char> goodFast() const { return disptest::qoiBytes(rgba, 6, 4); }
 
     fs::path dir;
     std::string oldRoot;
@@ -273,9 +284,9 @@ TEST_F(ShellPictureFolder, APictureIsSizedAtOnceAndReadWhenDrawnOrAheadOfIt) {
     writeFast(goodFast());
     auto box = Assets::getTexture("box");
     EXPECT_FALSE(box->loaded());
-    EXPECT_DOUBLE_EQ(box->width(), 3);  // 6 pixels at 2 a point
-    EXPECT_DOUBLE_EQ(box->height(), 2);
-    EXPECT_TRUE(Assets::loadAhead(10));  // three packets: 12 of 24 pixels
+    EXPECT_DOUBLE_EQ(box->width(), 6);  // 6 pixels at 1 a point
+    EXPECT_DOUBLE_EQ(box->height(), 4);
+    EXPECT_TRUE(Assets::loadAhead(10));  // three colours and their runs: 12 of 24 pixels
     EXPECT_FALSE(box->loaded());
     EXPECT_TRUE(Assets::loadAhead(10));
     EXPECT_TRUE(box->loaded());
@@ -294,29 +305,46 @@ TEST_F(ShellPictureFolder, APictureIsSizedAtOnceAndReadWhenDrawnOrAheadOfIt) {
     EXPECT_FALSE(Assets::loadAhead(10));
 }
 
+// A fast file that is broken, or whose header promises what no texture or file can hold, is
+// refused (before its pixels are allocated), logged with its name, and the PNG read instead.
 TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
     using Bytes = std::vector<unsigned char>;
-    auto u32 = [](Bytes& b, std::uint32_t v) { eng::pix::putU32(b, v); };
-    auto header = [&](std::uint32_t w, std::uint32_t h) {
-        Bytes b(eng::pix::kMagic.begin(), eng::pix::kMagic.end());
-        u32(b, w);
-        u32(b, h);
+    const Bytes end = {0, 0, 0, 0, 0, 0, 0, 1};
+    auto header = [&](std::uint32_t w, std::uint32_t h, unsigned char channels = 4, unsigned char space = 0) {
+        Bytes b = {'q', 'o', 'i', 'f'};
+        for (std::uint32_t v : {w, h})
+            for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
+        b.push_back(channels);
+        b.push_back(space);
         return b;
     };
+    // Chunks, then the end marker.
+    auto file = [&](Bytes head, const Bytes& chunks) {
+        head.insert(head.end(), chunks.begin(), chunks.end());
+        head.insert(head.end(), end.begin(), end.end());
+        return head;
+    };
+    const unsigned char kRun = 0xC0, kRgba = 0xFF;
     struct Case {
         const char* what;
         std::function<Bytes()> bytes;
-        bool sizeKnown;  // the header can be read
+        bool sizeKnown;  // the header can be trusted
+        const char* logged;
     };
     const Case cases[] = {
-        {"cut short inside a packet", [&] { Bytes b = goodFast(); b.resize(b.size() - 3); return b; }, true},
-        {"a pixel short", [&] { Bytes b = header(6, 4); u32(b, eng::pix::kRunBit | 23); u32(b, 0xFF0000FFu); return b; }, true},
-        {"a packet past the picture", [&] { Bytes b = header(6, 4); u32(b, eng::pix::kRunBit | 25); u32(b, 1); return b; }, true},
-        {"a packet of no pixels", [&] { Bytes b = header(6, 4); u32(b, 0); return b; }, true},
-        {"bytes after the last pixel", [&] { Bytes b = goodFast(); u32(b, 0); return b; }, true},
-        {"an impossible size", [&] { Bytes b = header(0, 4); u32(b, eng::pix::kRunBit | 1); u32(b, 1); return b; }, false},
-        {"a size past the limit", [&] { return header(eng::pix::kMaxSide, eng::pix::kMaxSide); }, false},
-        {"the header cut short", [&] { Bytes b = header(6, 4); b.resize(12); return b; }, false},
+        {"the end marker cut off", [&] { Bytes b = goodFast(); b.resize(b.size() - 3); return b; }, true, "end marker"},
+        {"a pixel short", [&] { return file(header(6, 4), {kRun | 22}); }, true, "23 of 24"},
+        {"a run past the picture", [&] { return file(header(6, 4), {kRun | 24}); }, true, "past the last"},
+        {"a chunk running into the end marker", [&] { return file(header(6, 4), {kRun | 22, kRgba, 1, 2}); }, true, "runs into"},
+        {"bytes after the last pixel", [&] { return file(header(6, 4), {kRun | 23, kRun}); }, true, "between the last pixel"},
+        {"an impossible size", [&] { return file(header(0, 4), {kRun}); }, false, "0 x 4"},
+        {"five channels", [&] { return file(header(6, 4, 5), {kRun | 23}); }, false, "5 channels"},
+        {"colour space 2", [&] { return file(header(6, 4, 4, 2), {kRun | 23}); }, false, "colour space 2"},
+        {"a size over the largest texture", [&] { return file(header(eng::qoi::kMaxSide + 1, 1), Bytes(200, kRun | 61)); }, false,
+         "largest texture"},
+        {"more pixels than the file holds", [&] { return file(header(eng::qoi::kMaxSide, eng::qoi::kMaxSide), Bytes(64, kRun | 61)); },
+         false, "more than its"},
+        {"the header cut short", [&] { Bytes b = header(6, 4); b.resize(12); return b; }, false, "cut short"},
     };
     for (const Case& c : cases) {
         // With the PNG beside it: the picture as the PNG has it.
@@ -325,28 +353,36 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
         fs::create_directories(dir / "pictures");
         writeFast(c.bytes());
         writePng();
-        {
+        // Read when first drawn, or checked ahead of that a part at a time.
+        for (bool ahead : {false, true}) {
+            Assets::clear();
             disptest::LogCatcher log;
             auto box = Assets::getTexture("box");
+            while (ahead && Assets::loadAhead(5)) {
+            }
             ASSERT_NE(box->source(), nullptr) << c.what;
             EXPECT_FALSE(box->isPlaceholder()) << c.what;
-            EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what;
-            EXPECT_TRUE(log.contains("box.pix")) << c.what;
+            EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what << (ahead ? ", read ahead" : "");
+            EXPECT_TRUE(log.contains("box.qoi")) << c.what;
+            EXPECT_TRUE(log.contains(c.logged)) << c.what << (ahead ? ", read ahead" : "");
+            EXPECT_TRUE(log.contains("box.png instead")) << c.what;
         }
         // Alone: the placeholder's checker, over the picture's size when the header told it.
         Assets::clear();
         fs::remove(dir / "pictures" / "box.png");
         disptest::LogCatcher log;
         auto box = Assets::getTexture("box");
-        EXPECT_TRUE(box->isPlaceholder()) << c.what;
-        EXPECT_TRUE(log.contains("box")) << c.what;
         ASSERT_NE(box->source(), nullptr) << c.what;
         const auto& src = *box->source();
         EXPECT_EQ(src.pixels().size(), static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
+        EXPECT_TRUE(std::all_of(src.pixels().begin(), src.pixels().end(),
+                                [](std::uint32_t p) { return p == 0xFFFF00FFu || p == 0xFF000000u; }))
+            << c.what;
+        EXPECT_TRUE(log.contains("box")) << c.what;
         EXPECT_GE(src.width(), box->region().width) << c.what;
         EXPECT_GE(src.height(), box->region().height) << c.what;
         if (c.sizeKnown) {
-            EXPECT_DOUBLE_EQ(box->width(), 3) << c.what;
+            EXPECT_DOUBLE_EQ(box->width(), 6) << c.what;
         }
     }
 }
@@ -354,7 +390,7 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
 TEST_F(ShellPictureFolder, WithoutAFastFileThePngIsRead) {
     writePng();
     auto box = Assets::getTexture("box");
-    EXPECT_DOUBLE_EQ(box->width(), 3);
+    EXPECT_DOUBLE_EQ(box->width(), 6);
     EXPECT_EQ(box->source()->pixels(), words(rgba));
     // Neither file: the placeholder at once, logged with the picture's name.
     Assets::clear();
@@ -362,6 +398,41 @@ TEST_F(ShellPictureFolder, WithoutAFastFileThePngIsRead) {
     disptest::LogCatcher log;
     EXPECT_TRUE(Assets::getTexture("box")->isPlaceholder());
     EXPECT_TRUE(log.contains("pictures/box"));
+}
+
+// A PNG whose header promises a size over the largest texture, or more pixels than its bytes
+// could unpack to, is refused before it is decoded: logged with its name, the placeholder drawn.
+TEST_F(ShellPictureFolder, APngPromisingTooMuchIsRefusedBeforeItIsDecoded) {
+    struct Case {
+        const char* what;
+        std::uint32_t w, h;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a side over the largest texture", eng::qoi::kMaxSide + 1, 4, "largest texture"},
+        {"more pixels than its bytes hold", eng::qoi::kMaxSide, eng::qoi::kMaxSide, "more than its"},
+    };
+    for (const Case& c : cases) {
+        Assets::clear();
+        writePng();
+        const fs::path png = dir / "pictures" / "box.png";
+        std::fstream f(png, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char size[8];
+        for (int i = 0; i < 4; ++i) {
+            size[i] = static_cast<unsigned char>(c.w >> (24 - 8 * i));
+            size[4 + i] = static_cast<unsigned char>(c.h >> (24 - 8 * i));
+        }
+        f.seekp(16);
+        f.write(reinterpret_cast<const char*>(size), sizeof size);
+        f.close();
+        disptest::LogCatcher log;
+        EXPECT_EQ(eng::loadTextureSource(png.string()), nullptr) << c.what;
+        EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        EXPECT_TRUE(log.contains("box.png")) << c.what;
+        int w = 0, h = 0;
+        EXPECT_FALSE(eng::readPictureSize(png.string(), w, h)) << c.what;
+        EXPECT_TRUE(Assets::getTexture("box")->isPlaceholder()) << c.what;
+    }
 }
 
 }  // namespace

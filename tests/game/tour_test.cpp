@@ -17,18 +17,14 @@
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"
 
 namespace orv::test {
 namespace {
 
-class Tour : public ::testing::Test {
+class Tour : public ScreenStops {
 protected:
-    void tapOn(const eng::DisplayObject* o) {
-        ASSERT_NE(o, nullptr);
-        const eng::Rect r = o->boundsInStage();
-        h.tap(r.x + r.width / 2, r.y + r.height / 2);
-    }
     // Renders the stage; keeps the picture when asked to; checks it is not one flat colour.
     void stop(const std::string& name) {
         ASSERT_TRUE(h.render());
@@ -44,7 +40,6 @@ protected:
             EXPECT_TRUE(h.screenshot((std::filesystem::path(dir) / (name + ".png")).string()));
         }
     }
-    GameHarness h;
 };
 
 TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
@@ -56,15 +51,15 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
     auto& menu = *h.game().screenmainMenu;
     mainMenu::state._thelevel = 3;  // a player who has played a little
     mainMenu::state._tutorialboostcheck = 1;  // and has had the first booster's card
-    tapOn(menu.playBtn.get());
+    tap(menu.playBtn.get());
     h.seconds(1.2);
     stop("02-world-select");
-    tapOn(menu.worldBtn[0].get());
+    tap(menu.worldBtn[0].get());
     h.seconds(1.2);
     stop("03-level-select");
 
     h.clearMessages();
-    tapOn(menu.levelBtn[2].get());
+    tap(menu.levelBtn[2].get());
     ASSERT_TRUE(h.sent("level3"));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
@@ -78,7 +73,7 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
     stop("05-play");
 
     auto& overlay = ingamemenuscreens::state;
-    tapOn(overlay.pauseBtn.get());
+    tap(overlay.pauseBtn.get());
     h.seconds(0.8);
     stop("06-pause");
 }
@@ -90,15 +85,15 @@ TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
     auto& menu = *h.game().screenmainMenu;
     auto& cs = *h.game().screencurrency;
 
-    tapOn(menu.settingsBtn.get());
+    tap(menu.settingsBtn.get());
     h.seconds(1.2);
     ASSERT_TRUE(menu.settingsMenu->visible());
     stop("11-settings");
-    tapOn(menu.backBtn.get());
+    tap(menu.backBtn.get());
     h.seconds(1.5);
     EXPECT_FALSE(menu.settingsMenu->visible());
 
-    tapOn(cs.heartplus.get());
+    tap(cs.heartplus.get());
     h.seconds(1.5);
     EXPECT_EQ(cs.heartvisnum, 1);
     stop("12-hearts");
@@ -106,7 +101,7 @@ TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
     h.seconds(1.5);
     EXPECT_EQ(cs.heartvisnum, 0);
 
-    tapOn(cs.currencyplus.get());
+    tap(cs.currencyplus.get());
     h.seconds(1.5);
     stop("13-shop");
     h.tap(42, 452);
@@ -116,16 +111,16 @@ TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
     // a player who has reached the last world
     ingame::so().set_thelevel(61);
     mainMenu::state._theworld = 4;
-    tapOn(menu.playBtn.get());
+    tap(menu.playBtn.get());
     h.seconds(1.2);
     stop("15-world-select-all-open");
     for (int w = 2; w <= 4; ++w) {
         h.clearMessages();
-        tapOn(menu.worldBtn[w - 1].get());
+        tap(menu.worldBtn[w - 1].get());
         h.seconds(1.5);
         EXPECT_TRUE(h.sent("bg" + std::to_string(w)));
         stop("16-level-select-world" + std::to_string(w));
-        tapOn(menu.backBtn.get());
+        tap(menu.backBtn.get());
         h.seconds(1.5);
     }
 }
@@ -138,12 +133,12 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     auto& cs = *h.game().screencurrency;
     ingame::so().set_thelevel(10);
     ingame::so().set_tutorialboostcheck(4);
-    tapOn(menu.playBtn.get());
+    tap(menu.playBtn.get());
     h.seconds(1.2);
-    tapOn(menu.worldBtn[0].get());
+    tap(menu.worldBtn[0].get());
     h.seconds(1.2);
     h.clearMessages();
-    tapOn(menu.levelBtn[8].get());
+    tap(menu.levelBtn[8].get());
     ASSERT_TRUE(h.sent("level9"));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
@@ -167,12 +162,7 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     h.seconds(1);
 
-    // the last ball is lost with diamond blocks left: what the collision rules send
-    InGame::state.livesball = 0;
-    InGame::state.diamondblocknumber = 4;
-    h.send("Purchaselife");
-    h.send("anstart");
-    h.seconds(1.5);
+    loseTheLastBall();
     EXPECT_EQ(cs.videonum, 4);
     stop("22-another-chance");
     h.tap(488, 412);  // Miss out!

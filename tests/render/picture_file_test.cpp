@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/display/Texture.h"
-#include "engine/display/TexturePix.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "tests/display/QoiBytes.h"
 #include "tests/display/Support.h"
 #include "tests/render/DrawListBuilder.h"
 
@@ -106,7 +106,7 @@ protected:
         if (std::string(GetParam()) == ".png") {
             EXPECT_TRUE(disptest::writePng(path, w, h, rgba));
         } else {
-            const auto bytes = eng::pix::encode(rgba.data(), w, h);
+            const auto bytes = disptest::qoiBytes(rgba, w, h);
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
@@ -214,7 +214,7 @@ TEST_P(PictureFile, AFileSpoiltBeforeItIsReadAgainDrawsTheChecker) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PictureFile, ::testing::Values(".pix", ".png"),
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureFile, ::testing::Values(".qoi", ".png"),
                          [](const auto& kind) { return std::string(kind.param).substr(1); });
 
 }  // namespace

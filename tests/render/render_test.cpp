@@ -207,6 +207,7 @@ struct SizeCase {
     Rgba tint;
     std::uint8_t alpha;  // of the picture's pixels
     bool clearLeft = false;
+    int side = 64;  // of the picture, in pixels
 };
 
 // The software path scales a picture on its first frame and, once the size has held, copies a
@@ -222,9 +223,14 @@ TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
         {"over the left edge", -20, 200, 12, 232, {255, 255, 255, 255}, 255},
         {"large, half clear, drawn in tiles", 300.5f, 150.25f, 533.5f, 401, {255, 255, 255, 255}, 200, true},
         {"large, half clear, added", 550, 200, 780, 470, {128, 255, 255, 255}, 255, true},
+        // drawn in tiles: the clear ones left out, the opaque ones copied without blending
+        {"large, half clear, half opaque, twice the size", 20, 250, 148, 378, {255, 255, 255, 255}, 255, true},
+        {"large, half opaque, at its own size", 200, 250, 392, 442, {255, 255, 255, 255}, 255, true, 192},
+        {"large, half opaque, at its own size, faded", 420, 250, 612, 442, {255, 128, 0, 160}, 255, true, 192},
+        {"large, half opaque, at its own size, added", 600, 100, 792, 292, {128, 255, 255, 255}, 255, true, 192},
     };
     for (const SizeCase& c : cases) {
-        auto pic = finePicture(64, 64, c.alpha, c.clearLeft);
+        auto pic = finePicture(c.side, c.side, c.alpha, c.clearLeft);
         Builder b;
         b.quad(0, 0, 800, 480, {40, 0, 0, 255});  // a backdrop the picture blends over
         const bool added = std::string(c.what).find("added") != std::string::npos;
@@ -248,6 +254,44 @@ TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
                 if (d > 2) ++differ;
             }
         EXPECT_EQ(differ, 0) << c.what << " (most " << most << ")";
+    }
+}
+
+// Small upright quads (particles, mostly) and untinted copies at their drawn size are blended
+// straight into the output's pixels: the same pixels as SDL's own blending gives, within the
+// level or two SDL's rounding differs by.
+TEST(SoftwareRenderer, QuadsBlendedStraightIntoTheOutputMatchSdlsOwnBlending) {
+    auto pic = finePicture(16, 16, 200);
+    auto opaqueEdged = finePicture(48, 24, 255, true);
+    auto backdrop = finePicture(800, 480, 255);
+    Builder b;
+    b.quad(0, 0, 800, 480, {255, 255, 255, 255}, backdrop.get());
+    int k = 0;
+    for (float size : {4.f, 7.5f, 16.f, 23.f, 31.f})
+        for (Rgba tint : {Rgba{255, 255, 255, 255}, Rgba{255, 120, 40, 255}, Rgba{255, 255, 255, 90}, Rgba{30, 200, 255, 160}}) {
+            const float x = 20.f + static_cast<float>(k % 10) * 70.f, y = 20.f + static_cast<float>(k / 10) * 60.f;
+            b.quad(x, y, x + size, y + size, tint, pic.get(), Blend::Normal);
+            b.quad(x + 30, y + 10, x + 30 + size, y + 10 + size, tint, pic.get(), Blend::Add);
+            ++k;
+        }
+    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());        // over the edge: SDL's own copy
+    b.quad(100, 400, 196, 448, {255, 255, 255, 255}, opaqueEdged.get());  // twice its size: a copy at that size
+    eng::SoftwareCanvas straight, sdl;
+    ASSERT_TRUE(straight.ok() && sdl.ok());
+    sdl.renderer()->setOutputSurface(nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        straight.render(b.list);
+        sdl.render(b.list);
+        int differ = 0, most = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const eng::Color p = straight.pixel(x, y), q = sdl.pixel(x, y);
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                most = std::max(most, d);
+                if (d > 2) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ")";
+        EXPECT_EQ(straight.renderer()->drawCalls(), sdl.renderer()->drawCalls());
     }
 }
 

@@ -10,6 +10,10 @@
 #include <stdexcept>
 
 #include "app/Orvellion.h"
+#include "engine/display/Button.h"
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
 #include "engine/host/Host.h"
 #include "engine/host/KeyCodes.h"
 #include "engine/render/SdlRenderer.h"
@@ -95,7 +99,10 @@ void GameHarness::boot() {
     stage_ = std::make_unique<eng::Stage>();
     auto startApp = [this] {
         app_ = std::make_unique<Orvellion>(*stage_, *services_);
-        app_->start();
+        // The art at the window's pixel size, as the game binary picks it (1x headless).
+        const eng::OutputSize out =
+            host_ && host_->renderer() ? host_->renderer()->outputSize() : eng::OutputSize{800, 480};
+        app_->start(out.width, out.height);
         game().watch = [this](const std::string& id) { messages_.push_back({loop_->frame(), id}); };
     };
     if (!options_.windowed) {
@@ -114,6 +121,8 @@ void GameHarness::boot() {
     wo.height = options_.windowHeight;
     wo.vsync = false;
     wo.openAudio = false;
+    wo.fitToDesktop = !options_.exactWindowSize;
+    wo.software = options_.softwareRenderer;
     eng::HostCallbacks cb;
     cb.started = startApp;
     cb.resized = [this](int w, int h) {
@@ -373,6 +382,86 @@ bool GameHarness::render() {
 eng::Color GameHarness::pixel(int x, int y) const { return canvas_ ? canvas_->pixel(x, y) : eng::Color{0, 0, 0, 0}; }
 
 bool GameHarness::screenshot(const std::string& path) { return render() && canvas_->savePng(path); }
+
+std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
+    std::vector<ShownThing> out;
+    const eng::Rect stageRect{0, 0, eng::kStageWidth, eng::kStageHeight};
+    auto meets = [&](const eng::Rect& r) { return !stageRect.intersection(r).empty(); };
+    // The button a thing rides on, and whether it is that button's own picture.
+    auto buttonOf = [](const eng::DisplayObject* o, bool& face) -> const eng::Button* {
+        for (const eng::DisplayObject* p = o->parent(); p; p = p->parent())
+            if (auto* b = dynamic_cast<const eng::Button*>(p)) {
+                face = !const_cast<eng::Button*>(b)->overlay().isAncestorOf(o) && dynamic_cast<const eng::Image*>(o);
+                return b;
+            }
+        return nullptr;
+    };
+    // Every picture drawn, faces included, for what it hides of the texts drawn before it.
+    struct Cover {
+        eng::Rect rect;
+        std::size_t before;  // the things listed before it was drawn
+    };
+    std::vector<Cover> covers;
+    std::function<void(const eng::DisplayObject*, double)> walk = [&](const eng::DisplayObject* o, double alpha) {
+        if (!o->hasVisibleArea()) return;
+        alpha *= o->alpha();
+        if (alpha < minAlpha) return;
+        if (auto* s = dynamic_cast<const eng::Sprite*>(o)) {
+            for (const eng::DisplayObject* c : s->children()) walk(c, alpha);
+            return;
+        }
+        ShownThing t;
+        t.object = o;
+        t.alpha = alpha;
+        bool face = false;
+        t.button = buttonOf(o, face);
+        if (dynamic_cast<const eng::Image*>(o) && alpha >= 0.99) covers.push_back({o->boundsInStage(), out.size()});
+        if (face) return;
+        if (t.button) {
+            const auto& up = t.button->upState();
+            t.face = t.button->transformationTo(nullptr).applyBounds({0, 0, up->width(), up->height()});
+        }
+        const eng::Matrix toStage = o->transformationTo(nullptr);
+        if (auto* f = dynamic_cast<const eng::TextField*>(o)) {
+            const eng::Rect ink = f->textBounds();
+            t.isText = true;
+            t.text = f->text();
+            t.box = toStage.applyBounds({0, 0, f->boxWidth(), f->boxHeight()});
+            t.complete = f->layout().complete;
+            if (ink.empty()) {
+                // a text folded away shows nothing; one with a box that holds none of it is cut off
+                if (t.text.empty() || t.complete || f->boxWidth() <= 0 || f->boxHeight() <= 0 || !meets(t.box)) return;
+                t.rect = {t.box.x, t.box.y, 0, 0};
+                out.push_back(std::move(t));
+                return;
+            }
+            t.rect = toStage.applyBounds(ink);
+        } else if (dynamic_cast<const eng::Image*>(o)) {
+            t.rect = t.box = o->boundsInStage();
+        } else {
+            return;
+        }
+        if (meets(t.rect)) out.push_back(std::move(t));
+    };
+    walk(stage_.get(), 1.0);
+    // A text wholly under an opaque picture drawn after it cannot be seen; a dimmer over the
+    // whole stage lets what lies under it show through.
+    std::vector<bool> hidden(out.size(), false);
+    for (const Cover& c : covers) {
+        if (c.rect.x <= 0 && c.rect.y <= 0 && c.rect.right() >= eng::kStageWidth && c.rect.bottom() >= eng::kStageHeight)
+            continue;
+        for (std::size_t i = 0; i < c.before; ++i) {
+            const eng::Rect& r = out[i].rect;
+            if (out[i].isText && r.x >= c.rect.x && r.y >= c.rect.y && r.right() <= c.rect.right() &&
+                r.bottom() <= c.rect.bottom())
+                hidden[i] = true;
+        }
+    }
+    std::vector<ShownThing> seen;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (!hidden[i]) seen.push_back(std::move(out[i]));
+    return seen;
+}
 
 std::vector<std::string> GameHarness::drawingOrder() const {
     std::vector<std::string> out;

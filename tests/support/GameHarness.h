@@ -35,6 +35,7 @@
 #include "services/Services.h"
 
 namespace eng {
+class Button;
 class Host;
 class SoftwareCanvas;
 }
@@ -62,6 +63,23 @@ struct HarnessOptions {
     bool windowed = false;
     int windowWidth = 800;
     int windowHeight = 480;
+    // The window at exactly that size (not made smaller to fit the desktop), and drawn by SDL's
+    // software renderer even where a GPU one exists.
+    bool exactWindowSize = false;
+    bool softwareRenderer = false;
+};
+
+// A text or a picture the player can see now, in stage points.
+struct ShownThing {
+    const eng::DisplayObject* object = nullptr;
+    bool isText = false;
+    std::string text;                  // a text's characters
+    eng::Rect rect;                    // a text's laid-out glyphs; a picture's bounds
+    eng::Rect box;                     // a text's box; a picture's bounds
+    bool complete = true;              // every line of a text found room in its box
+    double alpha = 1;                  // with its parents'
+    const eng::Button* button = nullptr;  // the button it rides on, if any
+    eng::Rect face;                    // that button's picture
 };
 
 // One navigation id as it reached Game.
@@ -129,6 +147,13 @@ public:
     eng::Color pixel(int x, int y) const;
     // Renders and writes the picture as a PNG.
     bool screenshot(const std::string& path);
+
+    // The texts with glyphs and the pictures now on the stage (shown, at least minAlpha with
+    // their parents, meeting the stage), in drawing order; a button's own picture is its face,
+    // not a picture of its own. A text wholly under an opaque picture drawn later (not a dimmer
+    // over the whole stage) is left out; one whose box holds none of its lines is listed cut
+    // off, with no glyphs.
+    std::vector<ShownThing> shownOnStage(double minAlpha = 0.05) const;
 
     // Names of Game's children, in drawing order.
     std::vector<std::string> drawingOrder() const;

@@ -2,6 +2,7 @@
 // Every asset name the game asks for, in one place: the generator makes exactly these, and the
 // asset tests check the generated folder against them. Header-only, no dependencies.
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace assetgen::names {
@@ -21,14 +22,29 @@ inline constexpr std::string_view kParticleDir = "particles";
 inline constexpr std::string_view kSoundDir = "sounds";
 inline constexpr std::string_view kManifest = "manifest.json";
 
-// Pixels per point of every picture, the sheet and the font page.
-inline constexpr int kPixelsPerPoint = 2;
+// Every picture, the sheet and the font page are drawn at 1 and at 2 pixels per point. The 1x
+// file has the name given here; its 2x twin has "@2x" before the extension (see scaled).
+inline constexpr std::array<int, 2> kScales = {1, 2};
+// Next to each PNG lies its fast copy, the same pixels as a QOI file.
+inline constexpr std::string_view kFastExtension = ".qoi";
 
-// The bitmap font: its face name (the name text fields use) and the pixel size it is drawn at.
+// The file of that path drawn at `scale` pixels per point ("atlas/mySpritesheet.png" at 2:
+// "atlas/mySpritesheet@2x.png").
+inline std::string scaled(std::string_view path, int scale) {
+    std::string out(path);
+    if (scale == 1) return out;
+    const auto slash = out.find_last_of('/');
+    auto dot = out.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = out.size();
+    return out.insert(dot, "@" + std::to_string(scale) + "x");
+}
+
+// The bitmap font: its face name (the name text fields use) and its size in points (drawn at
+// that many pixels per point times this).
 inline constexpr std::string_view kFontFace = "Orvellion";
-inline constexpr int kFontPixelSize = 64;
+inline constexpr int kFontPointSize = 32;
 
-// Pictures looked up alone by name: assets/pictures/<name>.png.
+// Pictures looked up alone by name: assets/pictures/<name>.png (and <name>@2x.png).
 inline constexpr std::array<std::string_view, 12> kPictures = {
     "mainmenubackground", "firstbackground",  "firstbackgroundplanets", "greenskybackground",
     "greenplanet",        "orangeskybackground", "orangebackgroundplanets", "PurplePlanet1",

@@ -119,9 +119,9 @@ std::string atlasXml(const AtlasSheet& sheet, const std::string& imagePath, int 
     for (const AtlasEntry* a : byName) {
         o << "  <SubTexture name=\"" << a->name << "\" x=\"" << a->x << "\" y=\"" << a->y << "\" width=\""
           << a->keptWidth() << "\" height=\"" << a->keptHeight() << "\"";
-        if (a->trimmed())
-            o << " frameX=\"" << -a->keepX << "\" frameY=\"" << -a->keepY << "\" frameWidth=\"" << a->width
-              << "\" frameHeight=\"" << a->height << "\"";
+        if (a->framed())
+            o << " frameX=\"" << -a->keepX << "\" frameY=\"" << -a->keepY << "\" frameWidth=\"" << a->fullWidth()
+              << "\" frameHeight=\"" << a->fullHeight() << "\"";
         o << "/>\n";
     }
     o << "</TextureAtlas>\n";

@@ -16,6 +16,9 @@ struct AtlasEntry {
     // The part of the picture kept on the sheet, in its pixels (filled by trimAtlas; the whole
     // picture when not trimmed). What is cut off is fully transparent.
     int keepX = 0, keepY = 0, keepW = -1, keepH = -1;
+    // The picture's full size in pixels when it is not its pixels' (at 1x, half of the 2x
+    // picture's size, which may end on half a pixel); below 0: its pixels'.
+    double frameW = -1, frameH = -1;
 
     static AtlasEntry of(std::string name, const Canvas& picture) {
         return {std::move(name), picture.pixelWidth(), picture.pixelHeight(), picture.rgba8()};
@@ -23,6 +26,9 @@ struct AtlasEntry {
     int keptWidth() const { return keepW < 0 ? width : keepW; }
     int keptHeight() const { return keepH < 0 ? height : keepH; }
     bool trimmed() const { return keepX != 0 || keepY != 0 || keptWidth() != width || keptHeight() != height; }
+    bool framed() const { return trimmed() || frameW >= 0 || frameH >= 0; }
+    double fullWidth() const { return frameW >= 0 ? frameW : width; }
+    double fullHeight() const { return frameH >= 0 ? frameH : height; }
 };
 
 struct AtlasSheet {
@@ -44,7 +50,7 @@ void trimAtlas(AtlasSheet& sheet, int align);
 bool packAtlas(AtlasSheet& sheet);
 // Copies the pictures (with extruded edges) into straight-alpha RGBA.
 std::vector<uint8_t> composeAtlas(const AtlasSheet& sheet);
-// The descriptor XML: <TextureAtlas imagePath=.. scale="2"><SubTexture name x y width height/>...
+// The descriptor XML: <TextureAtlas imagePath=.. scale=..><SubTexture name x y width height/>...
 std::string atlasXml(const AtlasSheet& sheet, const std::string& imagePath, int scale);
 
 }  // namespace assetgen

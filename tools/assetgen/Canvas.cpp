@@ -1,6 +1,7 @@
 #include "tools/assetgen/Canvas.h"
 
-#include "engine/display/TexturePix.h"
+#include "tools/assetgen/AssetNames.h"
+#include "tools/assetgen/QoiFile.h"
 #include "engine/runtime/Log.h"
 
 #include <SDL.h>
@@ -241,17 +242,10 @@ bool savePngRaw(const std::vector<uint8_t>& rgba, int w, int h, const std::strin
         eng::log::error("assetgen: cannot write {}: {}", path, IMG_GetError());
         return false;
     }
-    // Its twin in the game's own file, which the game reads without zlib.
-    const std::string fast = (path.size() > 4 && path.ends_with(".png") ? path.substr(0, path.size() - 4) : path) + ".pix";
-    const std::vector<unsigned char> bytes = eng::pix::encode(rgba.data(), w, h);
-    std::ofstream out(fast, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        eng::log::error("assetgen: cannot write {}", fast);
-        return false;
-    }
-    return true;
+    // Its fast copy, which the game reads without zlib.
+    const std::string fast = (path.size() > 4 && path.ends_with(".png") ? path.substr(0, path.size() - 4) : path) +
+                             std::string(names::kFastExtension);
+    return saveQoi(rgba, w, h, fast);
 }
 
 bool savePng(const Canvas& c, const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small vector painter: shapes are signed-distance functions in points (negative inside),
 // filled with anti-aliased coverage into a premultiplied float RGBA picture. Pictures are drawn
-// at a fixed number of pixels per point (2 for everything the game shows).
+// at a number of pixels per point (1 and 2 for everything the game shows).
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -101,8 +101,8 @@ struct Style {
 };
 void drawShape(Canvas& c, const Sdf& shape, Box bounds, const Style& s);
 
-// Writes a PNG (8-bit RGBA) and next to it the same pixels in the game's fast file (.pix, see
-// engine/display/TexturePix.h). Returns false and logs on failure.
+// Writes a PNG (8-bit RGBA) and next to it the same pixels as a QOI file, which the game reads
+// fastest. Returns false and logs on failure.
 bool savePng(const Canvas& c, const std::string& path);
 bool savePngRaw(const std::vector<uint8_t>& rgba, int w, int h, const std::string& path);
 

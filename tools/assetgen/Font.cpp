@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace assetgen {
@@ -45,6 +46,38 @@ std::vector<float> alphaOf(SDL_Surface* raw, int& w, int& h) {
     return a;
 }
 
+// The page at half size: each pixel the mean of four, in premultiplied alpha.
+std::vector<uint8_t> halve(const std::vector<uint8_t>& page, int w, int h) {
+    const int hw = w / 2, hh = h / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4, 0);
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < hw; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* p = &page[(static_cast<size_t>(2 * y + k / 2) * w + 2 * x + k % 2) * 4];
+                const float pa = p[3] / 255.f;
+                r += p[0] * pa;
+                g += p[1] * pa;
+                b += p[2] * pa;
+                a += pa;
+            }
+            uint8_t* d = &out[(static_cast<size_t>(y) * hw + x) * 4];
+            if (a > 0) {
+                d[0] = static_cast<uint8_t>(std::lround(std::clamp(r / a, 0.f, 255.f)));
+                d[1] = static_cast<uint8_t>(std::lround(std::clamp(g / a, 0.f, 255.f)));
+                d[2] = static_cast<uint8_t>(std::lround(std::clamp(b / a, 0.f, 255.f)));
+            }
+            d[3] = static_cast<uint8_t>(std::lround(std::clamp(a / 4 * 255.f, 0.f, 255.f)));
+        }
+    return out;
+}
+
+// A 2x figure at `scale`: halved for 1x (a half pixel where it is odd).
+std::string at(int v, int scale) {
+    if (scale == 2) return std::to_string(v);
+    return v % 2 == 0 ? std::to_string(v / 2) : (v < 0 && v > -2 ? "-" : "") + std::to_string(v / 2) + ".5";
+}
+
 std::string xmlEscapeFace(std::string_view s) {
     std::string o;
     for (char c : s) {
@@ -58,8 +91,10 @@ std::string xmlEscapeFace(std::string_view s) {
 
 }  // namespace
 
-bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphCount, FontPage* pageOut) {
-    const int size = names::kFontPixelSize;
+bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphCount, std::vector<FontPage>* pagesOut) {
+    // Drawn at 2x; the 1x page is the 2x one halved, and its figures too (glyphs start on even
+    // pixels of the 2x page, so no 1x pixel holds two glyphs).
+    const int size = names::kFontPointSize * 2;
     std::string path = fontDir + "/DejaVuSans-Bold.ttf";
     TTF_Font* fill = TTF_OpenFont(path.c_str(), size);
     TTF_Font* rim = TTF_OpenFont(path.c_str(), size);
@@ -162,12 +197,12 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
         Glyph& g = glyphs[i];
         if (x + g.w + kPagePadding > pageW) {
             x = kPagePadding;
-            y += rowH + kPagePadding;
+            y += rowH + kPagePadding + (rowH & 1);
             rowH = 0;
         }
         g.x = x;
         g.y = y;
-        x += g.w + kPagePadding;
+        x += g.w + kPagePadding + (g.w & 1);
         rowH = std::max(rowH, g.h);
     }
     int pageH = 64;
@@ -178,47 +213,55 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
             std::copy(&g.rgba[static_cast<size_t>(gy) * g.w * 4], &g.rgba[static_cast<size_t>(gy) * g.w * 4] + g.w * 4,
                       &page[(static_cast<size_t>(g.y + gy) * pageW + g.x) * 4]);
 
-    bool ok = savePngRaw(page, pageW, pageH, outDir + "/font.png");
-    if (pageOut) *pageOut = {pageW, pageH, page};
+    const std::vector<uint8_t> half = halve(page, pageW, pageH);
 
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.id < b.id; });
-    std::ostringstream o;
-    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
-    o << "  <info face=\"" << xmlEscapeFace(names::kFontFace) << "\" size=\"" << size
-      << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" padding=\"0,0,0,0\" spacing=\""
-      << kPagePadding << "," << kPagePadding << "\" outline=\"" << kOutlinePx << "\"/>\n";
-    o << "  <common lineHeight=\"" << TTF_FontLineSkip(fill) << "\" base=\"" << TTF_FontAscent(fill) << "\" scaleW=\"" << pageW
-      << "\" scaleH=\"" << pageH << "\" pages=\"1\" packed=\"0\"/>\n";
-    o << "  <pages>\n    <page id=\"0\" file=\"font.png\"/>\n  </pages>\n";
-    o << "  <chars count=\"" << glyphs.size() << "\">\n";
-    for (const Glyph& g : glyphs) {
-        o << "    <char id=\"" << static_cast<uint32_t>(g.id) << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\"" << g.w
-          << "\" height=\"" << g.h << "\" xoffset=\"" << g.xoff << "\" yoffset=\"" << g.yoff << "\" xadvance=\"" << g.advance
-          << "\" page=\"0\" chnl=\"15\"/>\n";
-    }
-    o << "  </chars>\n";
     // Kerning pairs of the printable ASCII range.
-    std::ostringstream k;
-    int pairs = 0;
+    std::vector<std::tuple<char32_t, char32_t, int>> kerns;
     for (char32_t a = 33; a <= 126; ++a)
-        for (char32_t b = 33; b <= 126; ++b) {
-            int amount = TTF_GetFontKerningSizeGlyphs32(fill, a, b);
-            if (amount != 0) {
-                k << "    <kerning first=\"" << static_cast<uint32_t>(a) << "\" second=\"" << static_cast<uint32_t>(b) << "\" amount=\""
-                  << amount << "\"/>\n";
-                ++pairs;
-            }
-        }
-    o << "  <kernings count=\"" << pairs << "\">\n" << k.str() << "  </kernings>\n";
-    o << "</font>\n";
+        for (char32_t b = 33; b <= 126; ++b)
+            if (const int amount = TTF_GetFontKerningSizeGlyphs32(fill, a, b); amount != 0) kerns.emplace_back(a, b, amount);
+    const int lineSkip = TTF_FontLineSkip(fill), ascent = TTF_FontAscent(fill);
     TTF_CloseFont(fill);
     TTF_CloseFont(rim);
 
-    std::ofstream f(outDir + "/FontXML.fnt", std::ios::binary);
-    f << o.str();
-    if (!f) {
-        eng::log::error("assetgen: cannot write {}/FontXML.fnt", outDir);
-        ok = false;
+    bool ok = true;
+    for (int scale : names::kScales) {
+        const std::string picture = names::scaled("font.png", scale);
+        ok = (scale == 2 ? savePngRaw(page, pageW, pageH, outDir + "/" + picture)
+                         : savePngRaw(half, pageW / 2, pageH / 2, outDir + "/" + picture)) && ok;
+        std::ostringstream o;
+        o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
+        o << "  <info face=\"" << xmlEscapeFace(names::kFontFace) << "\" size=\"" << at(size, scale)
+          << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" padding=\"0,0,0,0\" spacing=\""
+          << at(kPagePadding, scale) << "," << at(kPagePadding, scale) << "\" outline=\"" << at(kOutlinePx, scale) << "\"/>\n";
+        o << "  <common lineHeight=\"" << at(lineSkip, scale) << "\" base=\"" << at(ascent, scale) << "\" scaleW=\""
+          << at(pageW, scale) << "\" scaleH=\"" << at(pageH, scale) << "\" pages=\"1\" packed=\"0\"/>\n";
+        o << "  <pages>\n    <page id=\"0\" file=\"" << picture << "\"/>\n  </pages>\n";
+        o << "  <chars count=\"" << glyphs.size() << "\">\n";
+        for (const Glyph& g : glyphs) {
+            o << "    <char id=\"" << static_cast<uint32_t>(g.id) << "\" x=\"" << at(g.x, scale) << "\" y=\"" << at(g.y, scale)
+              << "\" width=\"" << at(g.w, scale) << "\" height=\"" << at(g.h, scale) << "\" xoffset=\"" << at(g.xoff, scale)
+              << "\" yoffset=\"" << at(g.yoff, scale) << "\" xadvance=\"" << at(g.advance, scale) << "\" page=\"0\" chnl=\"15\"/>\n";
+        }
+        o << "  </chars>\n";
+        o << "  <kernings count=\"" << kerns.size() << "\">\n";
+        for (const auto& [a, b, amount] : kerns)
+            o << "    <kerning first=\"" << static_cast<uint32_t>(a) << "\" second=\"" << static_cast<uint32_t>(b)
+              << "\" amount=\"" << at(amount, scale) << "\"/>\n";
+        o << "  </kernings>\n</font>\n";
+        const std::string xmlPath = outDir + "/" + names::scaled("FontXML.fnt", scale);
+        std::ofstream f(xmlPath, std::ios::binary);
+        f << o.str();
+        if (!f) {
+            eng::log::error("assetgen: cannot write {}", xmlPath);
+            ok = false;
+        }
+    }
+    if (pagesOut) {
+        pagesOut->clear();
+        for (int scale : names::kScales)
+            pagesOut->push_back(scale == 2 ? FontPage{pageW, pageH, page} : FontPage{pageW / 2, pageH / 2, half});
     }
     glyphCount = static_cast<int>(glyphs.size());
     return ok;

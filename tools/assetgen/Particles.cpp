@@ -239,8 +239,8 @@ bool known(const std::string& n) {
 }
 }  // namespace
 
-Canvas particlePicture(const std::string& n) {
-    Canvas c(32, 32, 2.f);  // 64 x 64 pixels
+Canvas particlePicture(const std::string& n, int scale) {
+    Canvas c(32, 32, static_cast<float>(scale));  // 32 points a side
     Box b{0, 0, 32, 32};
     Rgba white = hex(0xFFFFFF);
     if (n == "starsTexture") {

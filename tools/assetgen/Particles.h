@@ -9,7 +9,7 @@ namespace assetgen {
 
 // The .pex text of a configuration by its name; empty when the name is unknown.
 std::string particleConfig(const std::string& configName, const std::string& textureName);
-// The picture of a particle texture by its name (64 x 64 pixels, white, tinted by the emitter).
-Canvas particlePicture(const std::string& textureName);
+// The picture of a particle texture by its name (32 x 32 points, white, tinted by the emitter).
+Canvas particlePicture(const std::string& textureName, int scale);
 
 }  // namespace assetgen

@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     // The font first, alone: it talks to SDL2_ttf directly.
     int glyphs = 0;
-    FontPage fontPage;
-    ok = makeFont(fontDirArg, (out / "font").string(), glyphs, &fontPage) && ok;
+    std::vector<FontPage> fontPages;
+    ok = makeFont(fontDirArg, (out / "font").string(), glyphs, &fontPages) && ok;
 
     std::vector<ArtItem> atlasArt, pictures;
     addFieldArt(atlasArt);
@@ -113,25 +113,31 @@ int main(int argc, char** argv) {
     for (const auto& fam : names::kFamilies)
         for (int i = 0; i < fam.count; ++i) need(fam.names[i]);
 
-    std::vector<std::unique_ptr<Canvas>> canvases(atlasArt.size());
+    // Everything is drawn at each scale: by code, so both are exact.
+    const std::size_t nScales = names::kScales.size();
+    std::vector<std::vector<std::unique_ptr<Canvas>>> canvases(nScales);
     std::vector<std::function<bool()>> work;
-    for (size_t i = 0; i < atlasArt.size(); ++i)
-        work.push_back([&, i] {
-            canvases[i] = std::make_unique<Canvas>(atlasArt[i].w, atlasArt[i].h, static_cast<float>(names::kPixelsPerPoint));
-            atlasArt[i].draw(*canvases[i]);
-            return true;
-        });
-    for (const auto& p : pictures)
-        work.push_back([&out, &p] {
-            Canvas c(p.w, p.h, static_cast<float>(names::kPixelsPerPoint));
-            p.draw(c);
-            return savePng(c, (out / std::string(names::kPictureDir) / (p.name + ".png")).string());
-        });
-    for (auto tex : names::kParticleTextures)
-        work.push_back([&out, tex] {
-            Canvas c = particlePicture(std::string(tex));
-            return savePng(c, (out / std::string(names::kParticleDir) / (std::string(tex) + ".png")).string());
-        });
+    for (std::size_t k = 0; k < nScales; ++k) {
+        const int scale = names::kScales[k];
+        canvases[k].resize(atlasArt.size());
+        for (size_t i = 0; i < atlasArt.size(); ++i)
+            work.push_back([&, i, k, scale] {
+                canvases[k][i] = std::make_unique<Canvas>(atlasArt[i].w, atlasArt[i].h, static_cast<float>(scale));
+                atlasArt[i].draw(*canvases[k][i]);
+                return true;
+            });
+        for (const auto& p : pictures)
+            work.push_back([&out, &p, scale] {
+                Canvas c(p.w, p.h, static_cast<float>(scale));
+                p.draw(c);
+                return savePng(c, (out / std::string(names::kPictureDir) / names::scaled(p.name + ".png", scale)).string());
+            });
+        for (auto tex : names::kParticleTextures)
+            work.push_back([&out, tex, scale] {
+                Canvas c = particlePicture(std::string(tex), scale);
+                return savePng(c, (out / std::string(names::kParticleDir) / names::scaled(std::string(tex) + ".png", scale)).string());
+            });
+    }
     for (auto s : names::kSounds)
         work.push_back([&out, s] { return writeWav((out / std::string(names::kSoundDir) / (std::string(s) + ".wav")).string(), makeEffect(std::string(s))); });
     for (size_t w = 0; w < names::kTunes.size(); ++w)
@@ -142,20 +148,39 @@ int main(int argc, char** argv) {
     std::reverse(work.begin(), work.end());
     ok = runAll(work, jobs) && ok;
 
-    // The atlas.
-    AtlasSheet sheet;
-    for (size_t i = 0; i < atlasArt.size(); ++i) sheet.entries.push_back(AtlasEntry::of(atlasArt[i].name, *canvases[i]));
-    // The font page and the particle pictures ride along, so text and particles batch with the art.
-    if (fontPage.width > 0)
-        sheet.entries.push_back({std::string(names::kFontAtlasPage), fontPage.width, fontPage.height, std::move(fontPage.rgba), false});
-    for (auto tex : names::kParticleTextures) sheet.entries.push_back(AtlasEntry::of(std::string(tex), particlePicture(std::string(tex))));
-    trimAtlas(sheet, names::kPixelsPerPoint);
-    if (!packAtlas(sheet)) {
-        eng::log::error("assetgen: the atlas pictures do not fit a {} x {} sheet", kAtlasMaxSide, kAtlasMaxSide);
-        return 1;
+    // The atlas, one sheet per scale.
+    nlohmann::json sheetSizes;
+    std::vector<std::string> atlasNames;
+    for (std::size_t k = 0; k < nScales; ++k) {
+        const int scale = names::kScales[k];
+        AtlasSheet sheet;
+        for (size_t i = 0; i < atlasArt.size(); ++i) {
+            AtlasEntry e = AtlasEntry::of(atlasArt[i].name, *canvases[k][i]);
+            // The picture keeps its size in points at every scale: that of its 2x pixels.
+            const double w2 = std::lround(atlasArt[i].w * 2) / 2.0 * scale, h2 = std::lround(atlasArt[i].h * 2) / 2.0 * scale;
+            if (w2 != e.width || h2 != e.height) e.frameW = w2, e.frameH = h2;
+            sheet.entries.push_back(std::move(e));
+        }
+        canvases[k].clear();
+        // The font page and the particle pictures ride along, so text and particles batch with the art.
+        if (k < fontPages.size() && fontPages[k].width > 0)
+            sheet.entries.push_back({std::string(names::kFontAtlasPage), fontPages[k].width, fontPages[k].height, std::move(fontPages[k].rgba), false});
+        for (auto tex : names::kParticleTextures) sheet.entries.push_back(AtlasEntry::of(std::string(tex), particlePicture(std::string(tex), scale)));
+        trimAtlas(sheet, scale);
+        if (!packAtlas(sheet)) {
+            eng::log::error("assetgen: the atlas pictures do not fit a {} x {} sheet", kAtlasMaxSide, kAtlasMaxSide);
+            return 1;
+        }
+        const std::string picture = names::scaled(names::kAtlasPicture, scale);
+        ok = savePngRaw(composeAtlas(sheet), sheet.width, sheet.height, (out / picture).string()) && ok;
+        ok = writeText(out / names::scaled(names::kAtlasXml, scale), atlasXml(sheet, fs::path(picture).filename().string(), scale)) && ok;
+        sheetSizes[std::to_string(scale)] = {sheet.width, sheet.height};
+        if (atlasNames.empty()) {
+            for (const auto& e : sheet.entries) atlasNames.push_back(e.name);
+            std::sort(atlasNames.begin(), atlasNames.end());
+        }
+        eng::log::info("assetgen: {} atlas pictures on a {} x {} sheet at {}x", sheet.entries.size(), sheet.width, sheet.height, scale);
     }
-    ok = savePngRaw(composeAtlas(sheet), sheet.width, sheet.height, (out / std::string(names::kAtlasPicture)).string()) && ok;
-    ok = writeText(out / std::string(names::kAtlasXml), atlasXml(sheet, fs::path(std::string(names::kAtlasPicture)).filename().string(), names::kPixelsPerPoint)) && ok;
 
     // Particle configurations.
     for (const auto& pc : names::kParticleConfigs) {
@@ -170,11 +195,9 @@ int main(int argc, char** argv) {
 
     // The manifest: what was made, for the tests and the game's start-up check.
     nlohmann::json m;
-    m["scale"] = names::kPixelsPerPoint;
-    m["atlas"] = {{"picture", names::kAtlasPicture}, {"descriptor", names::kAtlasXml}, {"width", sheet.width}, {"height", sheet.height}};
-    std::vector<std::string> atlasNames;
-    for (const auto& e : sheet.entries) atlasNames.push_back(e.name);
-    std::sort(atlasNames.begin(), atlasNames.end());
+    m["scales"] = names::kScales;
+    m["fast"] = names::kFastExtension;
+    m["atlas"] = {{"picture", names::kAtlasPicture}, {"descriptor", names::kAtlasXml}, {"sizes", sheetSizes}};
     m["atlas"]["textures"] = atlasNames;
     for (const auto& fam : names::kFamilies) {
         std::vector<std::string> members(fam.names, fam.names + fam.count);
@@ -183,13 +206,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> pics;
     for (const auto& p : pictures) pics.push_back(std::string(names::kPictureDir) + "/" + p.name + ".png");
     m["pictures"] = pics;
-    m["font"] = {{"face", names::kFontFace}, {"size", names::kFontPixelSize}, {"picture", names::kFontPicture}, {"descriptor", names::kFontXml}, {"glyphs", glyphs}};
+    m["font"] = {{"face", names::kFontFace}, {"size", names::kFontPointSize}, {"picture", names::kFontPicture}, {"descriptor", names::kFontXml}, {"glyphs", glyphs}};
     std::vector<std::string> sounds(names::kSounds.begin(), names::kSounds.end()), tunes(names::kTunes.begin(), names::kTunes.end());
     m["sounds"] = {{"effects", sounds}, {"tunes", tunes}, {"sampleRate", kSampleRate}, {"folder", names::kSoundDir}};
     nlohmann::json pcs = nlohmann::json::array();
     for (const auto& pc : names::kParticleConfigs) pcs.push_back({{"config", pc.config}, {"texture", pc.texture}});
     std::vector<std::string> ptex(names::kParticleTextures.begin(), names::kParticleTextures.end());
-    m["particles"] = {{"folder", names::kParticleDir}, {"configs", pcs}, {"textures", ptex}, {"scale", names::kPixelsPerPoint}};
+    m["particles"] = {{"folder", names::kParticleDir}, {"configs", pcs}, {"textures", ptex}};
     // Written last and only on success: its date tells the build the whole folder is done, so a
     // failed run leaves no manifest and the next build runs the generator again.
     fs::remove(out / std::string(names::kManifest), ec);
@@ -202,8 +225,7 @@ int main(int argc, char** argv) {
         eng::log::error("assetgen: finished with errors ({} ms)", ms);
         return 1;
     }
-    eng::log::info("assetgen: {} atlas pictures on a {} x {} sheet, {} pictures, {} glyphs, {} sounds, {} particle configs in {} ms",
-                   sheet.entries.size(), sheet.width, sheet.height, pictures.size(), glyphs, sounds.size() + tunes.size(),
-                   names::kParticleConfigs.size(), ms);
+    eng::log::info("assetgen: {} atlas pictures, {} pictures, {} glyphs at {} scales, {} sounds, {} particle configs in {} ms",
+                   atlasNames.size(), pictures.size(), glyphs, nScales, sounds.size() + tunes.size(), names::kParticleConfigs.size(), ms);
     return 0;
 }

@@ -1,0 +1,100 @@
+#pragma once
+// The layout rules every screen keeps, over what the player sees at one moment:
+// - each text's glyphs lie inside its own box, and a caption's inside the picture of the button
+//   it rides on (a few points in from the button's sides, where its plate is rounded);
+// - no text is cut off: every laid-out line found room in its box;
+// - no two texts overlap;
+// - a picture on a button's top layer (an icon) does not cover the button's texts, unless the
+//   text sits wholly on the picture (a figure on its icon).
+// Each fault names the screen, the two things and their rectangles.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameHarness.h"
+
+namespace orv::test::layout {
+
+// Rounding slack: glyph outlines meet their box edge to the hundredth of a point.
+inline constexpr double kSlack = 0.5;
+// How far a caption keeps in from its button's edges.
+inline constexpr double kButtonPadX = 3, kButtonPadY = 0;
+
+inline std::string rectText(const eng::Rect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f %.1f x %.1f)", r.x, r.y, r.width, r.height);
+    return buf;
+}
+
+inline std::string nameOf(const ShownThing& t) {
+    if (t.isText) return "text \"" + t.text + "\"";
+    std::string n = t.object ? t.object->name() : std::string();
+    return n.empty() ? std::string("a picture") : "picture " + n;
+}
+
+inline bool inside(const eng::Rect& inner, const eng::Rect& outer, double slackX = kSlack, double slackY = kSlack) {
+    return inner.x >= outer.x - slackX && inner.y >= outer.y - slackY && inner.right() <= outer.right() + slackX &&
+           inner.bottom() <= outer.bottom() + slackY;
+}
+
+inline bool overlap(const eng::Rect& a, const eng::Rect& b) {
+    const eng::Rect i = a.intersection(b);
+    return i.width > kSlack && i.height > kSlack;
+}
+
+inline eng::Rect inset(const eng::Rect& r, double dx, double dy) {
+    return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
+}
+
+// A text on a button whose box is centred off the button's picture is a label beside it (the
+// pause menu's names under its round buttons), held to its own box only. So is the heart
+// screen's price, whose label area the game puts 60 points left of its button.
+inline bool caption(const ShownThing& t) {
+    if (t.text == "50   ") return false;
+    return t.face.contains(t.box.x + t.box.width / 2, t.box.y + t.box.height / 2);
+}
+
+// The faults of one screen, each a line naming the screen.
+inline std::vector<std::string> faults(const std::string& screen, const std::vector<ShownThing>& shown) {
+    std::vector<std::string> out;
+    auto fault = [&](const std::string& what) { out.push_back(screen + ": " + what); };
+    std::vector<const ShownThing*> texts;
+    for (const ShownThing& t : shown)
+        if (t.isText) texts.push_back(&t);
+    for (const ShownThing* t : texts) {
+        if (!t->complete)
+            fault(nameOf(*t) + " is cut off: its lines do not fit its box " + rectText(t->box));
+        if (!inside(t->rect, t->box))
+            fault(nameOf(*t) + " " + rectText(t->rect) + " runs out of its box " + rectText(t->box));
+        if (t->button && caption(*t) && !inside(t->rect, inset(t->face, kButtonPadX, kButtonPadY)))
+            fault(nameOf(*t) + " " + rectText(t->rect) + " runs out of its button " + t->button->name() + " " +
+                  rectText(t->face));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (overlap(texts[i]->rect, texts[j]->rect))
+                fault(nameOf(*texts[i]) + " " + rectText(texts[i]->rect) + " overlaps " + nameOf(*texts[j]) + " " +
+                      rectText(texts[j]->rect));
+    for (const ShownThing& p : shown) {
+        if (p.isText || !p.button) continue;
+        for (const ShownThing* t : texts)
+            if (t->button == p.button && overlap(p.rect, t->rect) && !inside(t->rect, p.rect, 0, 0))
+                fault(nameOf(p) + " " + rectText(p.rect) + " covers " + nameOf(*t) + " " + rectText(t->rect) +
+                      " on button " + p.button->name());
+    }
+    return out;
+}
+
+inline std::vector<std::string> faults(const std::string& screen, const GameHarness& h) {
+    return faults(screen, h.shownOnStage());
+}
+
+// For a test's message: the faults one to a line.
+inline std::string listed(const std::vector<std::string>& f) {
+    std::string s;
+    for (const std::string& line : f) s += "\n  " + line;
+    return s;
+}
+
+}  // namespace orv::test::layout

@@ -1,0 +1,578 @@
+// Every screen of the road reads right: at each stop (the start-up, the menus and their side
+// panels, the level-start panel in each of its forms, the booster panels and cards, play, pause
+// and its confirmations, the result, the continue offers, after a Restart) every text the player
+// sees lies inside its box and its button, is not cut off and overlaps no other text (the rules
+// of layout_check.h). A fault names the stop, the two things and their rectangles.
+// ORV_LAYOUT_DIR=DIR keeps a picture of each stop there.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/runtime/Input.h"
+#include "game/Savegame.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/gameLogo.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/ingamemenuscreensParts.h"
+#include "game/screens/mainMenu.h"
+#include "tests/game/layout_check.h"
+#include "tests/game/mainroad_steps.h"
+#include "tests/game/screen_stops.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+namespace {
+
+using road::shown;
+
+class ScreenLayout : public ScreenStops {
+protected:
+    // The layout rules at this moment, under the stop's name.
+    void look(const std::string& screen) {
+        const auto f = layout::faults(screen, h);
+        EXPECT_TRUE(f.empty()) << layout::listed(f);
+        ++stops;
+        if (const char* dir = std::getenv("ORV_LAYOUT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            char n[8];
+            std::snprintf(n, sizeof n, "%02d-", stops);
+            h.screenshot((std::filesystem::path(dir) / (::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                         std::string("-") + n + screen + ".png"))
+                             .string());
+        }
+    }
+    // What the player sees of a text (its glyphs) or a picture, on the stage.
+    eng::Rect seen(const eng::DisplayObject* o) {
+        for (const ShownThing& t : h.shownOnStage())
+            if (t.object == o) return t.rect;
+        ADD_FAILURE() << "not on screen";
+        return {};
+    }
+    static std::string rect(const eng::Rect& r) { return layout::rectText(r); }
+    // A card's line (the card text field faded in) reads across the top of the field.
+    void cardLineShown(const std::string& card) {
+        for (eng::TextField* t : {m().tutorialtext1.get(), m().tutorialtext2.get()}) {
+            if (t->alpha() < 0.9) continue;
+            const eng::Rect r = seen(t);
+            EXPECT_TRUE(r.y > 60 && r.bottom() < 140 && r.width > 0) << card << ": \"" << t->text() << "\" at " << rect(r);
+            return;
+        }
+        ADD_FAILURE() << card << ": no line shown";
+    }
+    // From a fresh save: level 1 won by the autopilot, the tally, Next: level 2's panel is open.
+    bool toLevelTwoAfterAWin() {
+        if (!road::toMenu(h) || !road::openLevel(h, 1)) return false;
+        Autopilot pilot(h, AutopilotOptions{.seed = 1});
+        InGame* field = h.game().screenInGame.get();
+        for (int f = 0; f < 30 * 360 && !field->levelWon; ++f) pilot.step();
+        h.keyUp(eng::key::Left);
+        h.keyUp(eng::key::Right);
+        return field->levelWon && road::waitForTally(h) && road::nextLevel(h, 1) && panelOpen();
+    }
+
+    int stops = 0;
+};
+
+// ---------------------------------------------------------------- the check itself
+
+// Each rule on a small made-up screen: what it finds, named with the screen, the things and
+// their rectangles.
+TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
+    eng::Button plate(nullptr);  // the placeholder picture, 32 x 32 at (0, 0)
+    plate.setName("plate");
+    auto text = [](const std::string& t, eng::Rect ink, eng::Rect box, const eng::Button* b = nullptr) {
+        ShownThing s;
+        s.isText = true;
+        s.text = t;
+        s.rect = ink;
+        s.box = box;
+        s.button = b;
+        if (b) s.face = {0, 0, 32, 32};
+        return s;
+    };
+    ShownThing icon;
+    icon.rect = icon.box = {20, 8, 10, 10};
+    icon.button = &plate;
+    icon.face = {0, 0, 32, 32};
+    ShownThing cut = text("Cut", {0, 100, 20, 10}, {0, 100, 20, 10});
+    cut.complete = false;
+    const struct {
+        const char* what;
+        std::vector<ShownThing> screen;
+        std::vector<std::string> found;  // parts of the one fault line
+    } cases[] = {
+        {"two texts overlap", {text("A", {0, 0, 20, 10}, {0, 0, 40, 20}), text("B", {15, 5, 20, 10}, {10, 0, 40, 20})},
+         {"s: text \"A\" (0.0, 0.0 20.0 x 10.0) overlaps text \"B\" (15.0, 5.0 20.0 x 10.0)"}},
+        {"a text out of its box", {text("Wide", {-2, 0, 24, 10}, {0, 0, 20, 10})},
+         {"s: text \"Wide\" (-2.0, 0.0 24.0 x 10.0) runs out of its box (0.0, 0.0 20.0 x 10.0)"}},
+        {"a caption out of its button", {text("Long", {1, 10, 30, 10}, {0, 0, 32, 32}, &plate)},
+         {"runs out of its button plate (0.0, 0.0 32.0 x 32.0)"}},
+        {"a text cut off", {cut}, {"s: text \"Cut\" is cut off"}},
+        {"an icon over its caption", {text("Go", {4, 10, 20, 10}, {0, 0, 32, 32}, &plate), icon},
+         {"covers text \"Go\"", "on button plate"}},
+        {"a label beside its button is held to its box", {text("Home", {0, 40, 30, 10}, {0, 36, 32, 20}, &plate)}, {}},
+        {"a figure on its icon", {text("1", {22, 10, 6, 6}, {20, 8, 10, 10}, &plate), icon}, {}},
+        {"texts that only touch", {text("A", {0, 0, 20, 10}, {0, 0, 20, 10}), text("B", {20, 0, 20, 10}, {20, 0, 20, 10})}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto f = layout::faults("s", c.screen);
+        if (c.found.empty()) {
+            EXPECT_TRUE(f.empty()) << c.what << layout::listed(f);
+            continue;
+        }
+        ASSERT_EQ(f.size(), 1u) << c.what << layout::listed(f);
+        for (const std::string& part : c.found) EXPECT_NE(f[0].find(part), std::string::npos) << c.what << ": " << f[0];
+    }
+}
+
+// ---------------------------------------------------------------- the faults a player met
+
+// Fresh save, level 1 won, Next; on level 2 the Steel Ball's slot, "FREE!", Play, Continue,
+// pause, Restart, Restart: the locks come back on their slots, where they stood the first time.
+TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
+    ASSERT_TRUE(toLevelTwoAfterAWin());
+    h.seconds(1.5);
+    const eng::Rect lock2 = seen(m().boosterlock2.get()), lock3 = seen(m().boosterlock3.get());
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    tap(overlay().buyboostBtn());  // "FREE!"
+    h.seconds(1);
+    playTap();
+    h.seconds(1.5);
+    tap(m().activatebooster1Btn.get());
+    h.seconds(0.6);
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    h.clearMessages();
+    tap(m().restartBtn1.get());
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    // a slot on the open panel: its button's picture centred on its place
+    auto slotRect = [](int k) {
+        const double w = 76.95, hh = 80.55;
+        return eng::Rect{igm::kBoosterX[k] - w / 2, igm::kBoosterOpenY - hh / 2, w, hh};
+    };
+    const struct {
+        const char* name;
+        eng::Image* lock;
+        eng::Rect slot;
+        eng::Rect first;
+    } locks[] = {{"lock 2", m().boosterlock2.get(), slotRect(1), lock2},
+                 {"lock 3", m().boosterlock3.get(), slotRect(2), lock3}};
+    for (const auto& l : locks) {
+        const eng::Rect now = seen(l.lock), slot = l.slot;
+        EXPECT_NEAR(now.x, l.first.x, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
+        EXPECT_NEAR(now.y, l.first.y, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
+        const eng::Rect over = now.intersection(slot);
+        EXPECT_GT(over.width * over.height, 0.9 * slot.width * slot.height)
+            << l.name << " at " << rect(now) << " off its slot " << rect(slot);
+    }
+    // booster 1's stock figure is not under a lock
+    const eng::Rect stock = seen(m().booster1quantity.get());
+    for (const auto& l : locks) EXPECT_TRUE(seen(l.lock).intersection(stock).empty()) << l.name;
+}
+
+// Level 2's first arrival: the unlock card's two lines do not run over the panel's texts.
+TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(2);
+    ASSERT_TRUE(road::openLevel(h, 2));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    ASSERT_EQ(m().tutorialtext1->text(),
+              "Boosts are a great way of helping you complete levels and of course are so much fun!");
+    for (eng::TextField* line : {m().tutorialtext1.get(), m().tutorialtext2.get()})
+        for (eng::TextField* panel :
+             {m().leveltext.get(), m().currentlevelscoretext.get(), m().currentlevelscore.get(), m().booster1quantity.get()})
+            EXPECT_TRUE(seen(line).intersection(seen(panel)).empty())
+                << "\"" << line->text() << "\" " << rect(seen(line)) << " over \"" << panel->text() << "\" "
+                << rect(seen(panel));
+}
+
+// The level-start panel: "Level Score:" on one line, the best score well inside the inset, the
+// title above the inset, and the same layout when the booster panel gives way to it again.
+TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
+    ASSERT_TRUE(levelThreesPanel());
+    EXPECT_EQ(m().currentlevelscoretext->layout().numLines, 1);
+    const eng::Rect inset = m().levelstartscreendent->boundsInStage();
+    const eng::Rect title = seen(m().leveltext.get()), label = seen(m().currentlevelscoretext.get()),
+                    score = seen(m().currentlevelscore.get());
+    EXPECT_LE(title.bottom(), inset.y) << "title " << rect(title) << ", inset " << rect(inset);
+    EXPECT_GE(inset.bottom() - score.bottom(), 8) << "score " << rect(score) << ", inset " << rect(inset);
+    EXPECT_TRUE(layout::inside(label, inset)) << "label " << rect(label) << ", inset " << rect(inset);
+
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    const struct {
+        const char* name;
+        eng::TextField* text;
+        eng::Rect first;
+        double slack;  // the two places of the title differ by 2.45 points
+    } texts[] = {{"title", m().leveltext.get(), title, 2.5},
+                 {"label", m().currentlevelscoretext.get(), label, 0.5},
+                 {"score", m().currentlevelscore.get(), score, 0.5}};
+    for (const auto& t : texts) {
+        const eng::Rect now = seen(t.text);
+        EXPECT_NEAR(now.x, t.first.x, t.slack) << t.name << " " << rect(now) << ", first " << rect(t.first);
+        EXPECT_NEAR(now.y, t.first.y, t.slack) << t.name << " " << rect(now) << ", first " << rect(t.first);
+        EXPECT_NEAR(now.width, t.first.width, 0.5) << t.name << " " << rect(now) << ", first " << rect(t.first);
+    }
+}
+
+// From level 8 on a run can cost a heart: the heart beside "Play!" leaves its letters clear.
+TEST_F(ScreenLayout, TheHeartCostLeavesPlayReadable) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(9);
+    ingame::so().set_tutorialboostcheck(4);
+    ASSERT_TRUE(road::openLevel(h, 8));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    const eng::Rect heart = seen(overlay().heart()), caption = seen(m().playbtntext.get());
+    EXPECT_EQ(m().playbtntext->text(), "Play!");
+    EXPECT_TRUE(heart.intersection(caption).empty()) << "heart " << rect(heart) << ", \"Play!\" " << rect(caption);
+    const auto f = layout::faults("level 8 start panel", h);
+    EXPECT_TRUE(f.empty()) << layout::listed(f);
+}
+
+// Captions inside their buttons, icons clear of them, "Loading" clear of its bar.
+TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
+    // "Loading" above the bar, every step of the way
+    const eng::DisplayObject* logo = h.game().gamelogo.get();
+    ASSERT_NE(logo, nullptr);
+    const eng::TextField* loading = nullptr;
+    const eng::Image* bar = nullptr;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            for (const ShownThing& t : h.shownOnStage()) {
+                if (t.isText && t.text == "Loading") loading = dynamic_cast<const eng::TextField*>(t.object);
+                if (!t.isText && static_cast<const eng::DisplayObject*>(t.object->parent()) == logo && t.rect.width > 250) bar = dynamic_cast<const eng::Image*>(t.object);
+            }
+            return loading && bar;
+        },
+        30 * 10));
+    EXPECT_LE(seen(loading).bottom(), bar->boundsInStage().y)
+        << "\"Loading\" " << rect(seen(loading)) << ", bar " << rect(bar->boundsInStage());
+
+    ASSERT_TRUE(road::toMenu(h));
+    auto& menu = *h.game().screenmainMenu;
+    auto captionFits = [&](const eng::Button* b, const std::string& where) {
+        const auto f = layout::faults(where, h);
+        for (const std::string& line : f)
+            if (line.find("\"" + b->text() + "\"") != std::string::npos) ADD_FAILURE() << line;
+    };
+    for (const eng::Button* b : {menu.leaderboardBtn.get(), menu.achievementsBtn.get()}) captionFits(b, "main menu");
+
+    auto& cs = *h.game().screencurrency;
+    tap(cs.currencyplus.get());
+    h.seconds(1.5);
+    const eng::Rect gem = seen(cs.buyBtnDiamond[5].get()), free = seen(cs.buyBtn[5]->label());
+    EXPECT_TRUE(gem.intersection(free).empty()) << "diamond " << rect(gem) << ", \"FREE!\" " << rect(free);
+    h.tap(42, 452);
+    h.seconds(1.5);
+
+    // the cards' Continue, the restart confirmation
+    ASSERT_TRUE(road::openLevel(h, 1));
+    ASSERT_TRUE(throughTheMovementTutorial());
+    h.seconds(1);
+    playTap();
+    h.seconds(1);
+    captionFits(m().continueBtn.get(), "colour switch card");
+    continueTap();
+    h.seconds(0.6);
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    captionFits(m().restartBtn1.get(), "restart confirmation");
+
+    // the continue offer's Continue after the last ball
+    tap(m().playonBtn.get());
+    h.seconds(1);
+    ingame::so().set_thelevel(9);
+    loseTheLastBall();
+    captionFits(cs.continueBtn.get(), "another chance");
+}
+
+TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
+    // the splash and each step of the loading bar
+    ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
+    h.seconds(1);
+    look("splash");
+    for (int i = 1; i <= 20 && !h.sent("loadedgame"); ++i) {
+        h.seconds(1);
+        look("start-up, " + std::to_string(i) + " s after the splash");
+    }
+    ASSERT_TRUE(h.runUntilLoaded());
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
+    h.seconds(4.5);
+    look("main menu");
+
+    auto& menu = *h.game().screenmainMenu;
+    auto& cs = *h.game().screencurrency;
+    sidePanelsAndSelects([&](const std::string& name) {
+        look(name);
+        if (name != "settings") return;
+        for (eng::Button* b : {menu.MusicBtn.get(), menu.SfxBtn.get(), menu.VibrationBtn.get()}) {
+            tap(b);
+            h.seconds(0.3);
+        }
+        look("settings, all turned off");
+    });
+    tap(menu.backBtn.get());
+    h.seconds(1.5);
+    tap(menu.backBtn.get());
+    h.seconds(1.5);
+
+    // two hearts left: the time to the next one; none left: the buy button too
+    for (int hearts : {2, 0}) {
+        ingame::so().set_heartlives(hearts);
+        h.seconds(1.2);
+        tap(cs.heartplus.get());
+        h.seconds(1.5);
+        look("hearts, " + std::to_string(hearts) + " left");
+        h.tap(42, 452);
+        h.seconds(1.5);
+    }
+
+    ingame::so().set_thelevel(61);
+    mainMenu::state._theworld = 4;
+    tap(menu.playBtn.get());
+    h.seconds(1.2);
+    look("world select, every world open");
+    tap(menu.worldBtn[3].get());
+    h.seconds(1.5);
+    look("level select, world 4");
+    // each level's number in the middle of its cell, one size for one and two digits
+    const double size = menu.levelnum[0]->layout().fontSize;
+    for (int i = 0; i < 15; ++i) {
+        const eng::Rect cell = menu.levelBtn[static_cast<std::size_t>(i)]->boundsInStage();
+        const eng::Rect number = seen(menu.levelnum[static_cast<std::size_t>(i)].get());
+        EXPECT_TRUE(layout::inside(number, layout::inset(cell, 8, 8), 0, 0))
+            << "level " << i + 1 << ": number " << rect(number) << " near the edge of its cell " << rect(cell);
+        EXPECT_NEAR(number.y + number.height / 2, cell.y + cell.height / 2, 5)
+            << "level " << i + 1 << ": number " << rect(number) << ", cell " << rect(cell);
+        EXPECT_EQ(menu.levelnum[static_cast<std::size_t>(i)]->layout().fontSize, size) << "level " << i + 1;
+    }
+}
+
+// A new player's road through level 1 and into level 2, where the Steel Ball is brought in; then
+// a Restart of level 2 from its pause menu.
+TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
+    ASSERT_TRUE(road::toMenu(h));
+    ASSERT_TRUE(levelOneAsANewPlayer([&](const std::string& name) { look(name); }));
+    tap(m().homeBtn.get());
+    h.seconds(0.8);
+    look("quit confirmation");
+    tap(m().playonBtn.get());
+    h.seconds(1);
+    // the ball steered towards the skulls: their card; then no colour block left: the diamonds' card
+    ASSERT_TRUE(steerUntil(eng::key::Left, "deathblocktut"));
+    h.seconds(1);
+    look("skull card");
+    cardLineShown("skull card");
+    ASSERT_TRUE(continueToPlay());
+    InGame::state.colourblocknumber = 0;
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("diamondblocktut"); }, 30 * 2));
+    h.seconds(1);
+    look("diamond card");
+    cardLineShown("diamond card");
+    ASSERT_TRUE(continueToPlay());
+    ASSERT_TRUE(win());
+    look("level 1 complete");
+
+    ASSERT_TRUE(road::nextLevel(h, 1));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("Steel Ball unlock card");
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    look("Steel Ball for free");
+    tap(overlay().buyboostBtn());
+    h.seconds(1);
+    look("level 2 start panel after the free Steel Ball");
+    playTap();
+    h.seconds(1.5);
+    look("tap boost to activate");
+    tap(m().activatebooster1Btn.get());
+    h.seconds(0.6);
+    look("the Steel Ball explained");
+    ASSERT_TRUE(continueToPlay());
+    pauseAndAskToRestart();
+    look("restart confirmation");
+    h.clearMessages();
+    tap(m().restartBtn1.get());
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 2 start panel after Restart");
+}
+
+// A player past level 7: the panel with all boosters and the heart cost, a booster's panel with
+// its price, the shop over it, play, the in-play booster menu, a won level with balls left
+// ("Continue!") and the offers after the last ball.
+TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ingame::so().set_booster1activated(0);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 9 start panel, a run costs a heart");
+
+    tap(m().booster1Btn.get());
+    h.seconds(0.6);
+    look("Steel Ball panel");
+    tap(overlay().buyboostBtn());  // no diamonds: the shop
+    h.seconds(1.5);
+    look("shop over the Steel Ball panel");
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    tap(m().activateBtn.get());
+    h.seconds(0.3);
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+    look("level 9 start panel again");
+
+    h.clearMessages();
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+    look("level 9 in play");
+    tap(m().activatebooster1Btn.get());  // none left: the in-play booster menu
+    h.seconds(1);
+    look("in-play booster menu");
+    tap(closebtn::state.closeBtn.get());
+    h.seconds(1);
+
+    ASSERT_TRUE(win());
+    look("level 9 complete");
+    ASSERT_TRUE(road::nextLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    look("level 10 start panel, the run goes on");
+    h.clearMessages();
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+
+    loseTheLastBall();
+    look("another chance");
+    h.tap(488, 412);  // Miss out!
+    h.seconds(1.5);
+    look("last chance");
+    h.tap(488, 412);
+    h.seconds(1.5);
+    look("fail");
+}
+
+// The Multi Ball's and the Fire Ball's unlock cards on levels 4 and 6, their free booster and its
+// tutorial in play.
+TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
+    ASSERT_TRUE(road::toMenu(h));
+    const std::array<eng::Button*, 3> slots{m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
+    const std::array<eng::Button*, 3> inPlay{m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
+                                             m().activatebooster3Btn.get()};
+    for (int k : {2, 3}) {
+        const int level = 2 * k;  // 4 and 6
+        ingame::so().set_thelevel(level);
+        ingame::so().set_tutorialboostcheck(k - 1);
+        ingame::so().set_tutorialdone(k - 1);
+        ASSERT_TRUE(road::openLevel(h, level));
+        ASSERT_TRUE(panelOpen());
+        h.seconds(1.5);
+        const std::string booster = k == 2 ? "Multi Ball" : "Fire Ball";
+        look(booster + " unlock card");
+        tap(slots[static_cast<std::size_t>(k - 1)]);
+        h.seconds(0.6);
+        look(booster + " for free");
+        tap(overlay().buyboostBtn());
+        h.seconds(1);
+        playTap();
+        h.seconds(1.5);
+        look(booster + ": tap boost to activate");
+        tap(inPlay[static_cast<std::size_t>(k - 1)]);
+        h.seconds(0.6);
+        look(booster + " explained");
+        ASSERT_TRUE(continueToPlay());
+        ASSERT_TRUE(endGameForTheMenu());
+    }
+}
+
+// The block cards: level 5's three (red switch, keys, locks), level 7's control switch, and the
+// cards play brings up once (the special lock in the way, the skull ball).
+TEST_F(ScreenLayout, TheBlockCards) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    for (int level : {5, 7}) {
+        ingame::so().set_thelevel(level);
+        ASSERT_TRUE(road::openLevel(h, level));
+        ASSERT_TRUE(panelOpen());
+        h.seconds(1.5);
+        playTap();
+        h.seconds(1);
+        for (int card = 1; card <= (level == 5 ? 3 : 1) && !h.sent("myfunction"); ++card) {
+            const std::string name = "level " + std::to_string(level) + " card " + std::to_string(card);
+            look(name);
+            cardLineShown(name);
+            continueTap();
+            h.seconds(0.6);
+        }
+        ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
+        h.seconds(1);
+        if (level == 5) {
+            ASSERT_TRUE(endGameForTheMenu());
+        }
+    }
+    for (const char* id : {"Speciallockblocktut", "Deathblocktut"}) {
+        h.send(id);
+        h.seconds(1);
+        look(id);
+        cardLineShown(id);
+        ASSERT_TRUE(continueToPlay()) << id;
+    }
+}
+
+// The dialogs that come over a level: the continue offers bought, the video's answers, the
+// end of the last level, the thanks for a rating; then a purchase in the shop.
+TEST_F(ScreenLayout, TheDialogsOverALevel) {
+    ASSERT_TRUE(road::toMenu(h));
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ingame::so().set_globalcurrency(40);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    h.seconds(1.5);
+    playTap();
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+    h.seconds(1);
+    auto& cs = *h.game().screencurrency;
+    loseTheLastBall();
+    tap(cs.continueBtn.get());  // "Use": 10 diamonds for three balls
+    h.seconds(1.5);
+    look("lives gained");
+    for (const char* id : {"videowatched", "videoerror", "videoaborted", "gamecomplete", "Thanksforrating"}) {
+        h.send(id);
+        h.seconds(1.5);
+        look(id);
+        for (eng::Button* b : {cs.continueBtn.get(), cs.continueBtn1.get()})
+            if (road::takesTouches(b)) {
+                tap(b);
+                break;
+            }
+        h.seconds(1.5);
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
