@@ -199,6 +199,8 @@ public:
     double yDirection = 3;
     int count = 0;
     int boosterseconds = 0;
+    // The clearing of the Multi Ball balls, 0.21 s after Multi Ball's end.
+    eng::Tween multiClearing;
     double blueballnum = 0, greenballnum = 0, yellowballnum = 0, purpleballnum = 0;
     double bluexDirection = 4, blueyDirection = 4;
     double greenxDirection = 3, greenyDirection = 3;

@@ -391,6 +391,7 @@ private:
         g_.send("keysound");
         removeBlock(b);
         s_.key = 1;
+        s_.keynumber -= 1;  // key blocks left (only level 9 counts them)
         if (auto* sign = need(m_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(true);

@@ -523,10 +523,11 @@ void ingamemenuscreens::gamepaused() {
 bool ingamemenuscreens::boosterUsable(int booster) const {
     const auto& g = InGame::state;
     if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
+    // out of its main period: idle, or in its ending, when it can be started again
     switch (booster) {
-        case 1: return g.silverballact == 0 && g.endsilverballact == 0;
-        case 2: return g.multiballact == 0 && g.endmultiballact == 0;
-        case 3: return g.fireballact == 0 && g.endfireballact == 0;
+        case 1: return g.silverballact == 0;
+        case 2: return g.multiballact == 0;
+        case 3: return g.fireballact == 0;
         default: return false;
     }
 }

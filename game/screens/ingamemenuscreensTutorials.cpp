@@ -565,16 +565,13 @@ void ingamemenuscreens::resumeFromCard() {
     tw(m.ball_mc.get(), 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
-    // (a booster still running keeps its button off until it ends)
-    const bool running[3] = {g.silverballact == 1 || g.endsilverballact != 0,
-                             g.multiballact == 1 || g.endmultiballact != 0,
-                             g.fireballact == 1 || g.endfireballact != 0};
+    // all three, a booster in its ending among them, can be started again
     auto buttons = inplayButtons();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = buttons[i];
         if (!b) continue;
         eng::killTweensOf(b);
-        b->setTouchable(!running[i]);
+        b->setTouchable(true);
         b->setAlpha(1);
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
     }

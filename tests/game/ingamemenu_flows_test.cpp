@@ -272,7 +272,8 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_TRUE(m().activatebooster2Btn->touchable());
 }
 
-TEST_F(Overlay, ResumeGivesABoosterBackOnlyOutsideItsMainPeriodAndItsEnding) {
+// A booster in its ending can be started again: only one in its main period keeps its button off.
+TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
     struct Case {
         const char* what;
         double silverMain, silverEnd, multiEnd, fireEnd;
@@ -280,9 +281,10 @@ TEST_F(Overlay, ResumeGivesABoosterBackOnlyOutsideItsMainPeriodAndItsEnding) {
         bool timer1;
     };
     const Case cases[] = {{"none running", 0, 0, 0, 0, {true, true, true}, false},
-                          {"steel ending", 0, 1, 0, 0, {false, true, true}, true},
-                          {"multi ending (second stage)", 0, 0, 2, 0, {true, false, true}, true},
-                          {"fire ending", 0, 0, 0, 1, {true, true, false}, true}};
+                          {"steel main period", 1, 0, 0, 0, {false, true, true}, false},
+                          {"steel ending", 0, 1, 0, 0, {true, true, true}, true},
+                          {"multi ending (second stage)", 0, 0, 2, 0, {true, true, true}, true},
+                          {"fire ending", 0, 0, 0, 1, {true, true, true}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g().diamondblocknumber = 3;
