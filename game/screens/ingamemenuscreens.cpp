@@ -428,45 +428,48 @@ void ingamemenuscreens::drawPanels() {
     addChild(m.continueBtn.get());
 
     // pause menu and confirmations
-    m.pauseMenu =
+    pause_.pauseMenu =
         build::picture({.name = "orange-big-box", .at = {-593, 200}, .size = {479.25, 366.95}, .touchable = false});
-    m.pauseMenudent = build::picture({.name = "dent2", .at = {-593, 200}, .size = {395.8, 279.05}, .touchable = false});
-    m.pausetext = build::text({.text = "Paused", .box = {134, 52}, .fontSize = 40, .at = {-314, 192.85}});
-    for (auto* o : std::initializer_list<eng::DisplayObject*>{m.pauseMenu.get(), m.pauseMenudent.get(), m.pausetext.get()}) {
+    pause_.pauseMenudent =
+        build::picture({.name = "dent2", .at = {-593, 200}, .size = {395.8, 279.05}, .touchable = false});
+    pause_.pausetext = build::text({.text = "Paused", .box = {134, 52}, .fontSize = 40, .at = {-314, 192.85}});
+    for (auto* o : std::initializer_list<eng::DisplayObject*>{pause_.pauseMenu.get(), pause_.pauseMenudent.get(),
+                                                              pause_.pausetext.get()}) {
         o->setVisible(false);
         addChild(o);
     }
-    m.resumeBtn =
+    pause_.resumeBtn =
         build::button({.picture = "resumebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "resumebtn"});
-    m.homeBtn = build::button({.picture = "homebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "homebtn"});
-    m.restartBtn1 = build::button({.picture = "redbtn",
-                                   .caption = "Restart",
-                                   .fontSize = 55,
-                                   .at = {325.8, -106.75},
-                                   .size = {147.6, 51.2},
-                                   .name = "redbtn"});
-    m.homeBtn1 = build::button({.picture = "redbtn",
-                                .caption = "End Game",
-                                .fontSize = 30,
-                                .at = {325.8, -106.75},
-                                .size = {142, 49.6},
-                                .name = "redbtn"});
-    m.playonBtn = build::button({.picture = "greenbtn",
-                                 .caption = "Play on",
-                                 .fontSize = 35,
-                                 .at = {325.8, -106.75},
-                                 .size = {147.6, 51.2},
-                                 .name = "greenbtn"});
-    m.restartBtn =
+    pause_.homeBtn =
+        build::button({.picture = "homebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "homebtn"});
+    pause_.restartBtn1 = build::button({.picture = "redbtn",
+                                        .caption = "Restart",
+                                        .fontSize = 55,
+                                        .at = {325.8, -106.75},
+                                        .size = {147.6, 51.2},
+                                        .name = "redbtn"});
+    pause_.homeBtn1 = build::button({.picture = "redbtn",
+                                     .caption = "End Game",
+                                     .fontSize = 30,
+                                     .at = {325.8, -106.75},
+                                     .size = {142, 49.6},
+                                     .name = "redbtn"});
+    pause_.playonBtn = build::button({.picture = "greenbtn",
+                                      .caption = "Play on",
+                                      .fontSize = 35,
+                                      .at = {325.8, -106.75},
+                                      .size = {147.6, 51.2},
+                                      .name = "greenbtn"});
+    pause_.restartBtn =
         build::button({.picture = "restartbtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "restartbtn"});
     resumetext_ = build::text({.text = "Resume", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
     hometext_ = build::text({.text = "Home", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
     restarttext_ = build::text({.text = "Restart", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
-    m.resumeBtn->overlay().addChild(resumetext_.get());
-    m.homeBtn->overlay().addChild(hometext_.get());
-    m.restartBtn->overlay().addChild(restarttext_.get());
-    for (auto* b : {m.resumeBtn.get(), m.homeBtn.get(), m.restartBtn1.get(), m.homeBtn1.get(), m.playonBtn.get(),
-                    m.restartBtn.get()}) {
+    pause_.resumeBtn->overlay().addChild(resumetext_.get());
+    pause_.homeBtn->overlay().addChild(hometext_.get());
+    pause_.restartBtn->overlay().addChild(restarttext_.get());
+    for (auto* b : {pause_.resumeBtn.get(), pause_.homeBtn.get(), pause_.restartBtn1.get(), pause_.homeBtn1.get(),
+                    pause_.playonBtn.get(), pause_.restartBtn.get()}) {
         b->setVisible(false);
         addChild(b);
     }
@@ -486,10 +489,11 @@ void ingamemenuscreens::drawPanels() {
                                    .name = "sharbtn"});
     m.activateBtn->setWidth(0);
     addChild(m.activateBtn.get());
-    m.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
-    m.quitinfo = build::text({.text = "You will lose a life", .box = {361.4, 58.9}, .fontSize = 45, .at = {142, -500}});
-    m.restart = build::text({.text = "Restart Level?", .box = {253.95, 58.9}, .fontSize = 45, .at = {142, -500}});
-    for (auto* t : {m.quit.get(), m.quitinfo.get(), m.restart.get()}) addChild(t);
+    pause_.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
+    pause_.quitinfo =
+        build::text({.text = "You will lose a life", .box = {361.4, 58.9}, .fontSize = 45, .at = {142, -500}});
+    pause_.restart = build::text({.text = "Restart Level?", .box = {253.95, 58.9}, .fontSize = 45, .at = {142, -500}});
+    for (auto* t : {pause_.quit.get(), pause_.quitinfo.get(), pause_.restart.get()}) addChild(t);
 
     // booster pictures
     m.silverballimg =
@@ -607,15 +611,38 @@ void ingamemenuscreens::setFormats() {
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
     auto& m = state;
-    for (eng::TextField* t :
-         {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get(), m.getreadytext.get(), m.playbtntext.get(),
-          playhearttext_.get(), m.leveltext.get(), m.currentlevelscore.get(), m.currentlevelscoretext.get(),
-          m.tutorialtext1.get(), m.tutorialtext2.get(), m.pausetext.get(), m.quit.get(), m.quitinfo.get(),
-          m.restart.get(), m.plus3text.get(), m.boosttext.get(), m.levelscore.get(), m.bonusscore.get(),
-          m.totalscore.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get(),
-          m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get(),
-          m.activatebooster1quantity.get(), m.activatebooster2quantity.get(), m.activatebooster3quantity.get(),
-          resumetext_.get(), hometext_.get(), restarttext_.get()})
+    for (eng::TextField* t : {m.greenx5.get(),
+                              m.onegreenx5.get(),
+                              m.twogreenx5.get(),
+                              m.getreadytext.get(),
+                              m.playbtntext.get(),
+                              playhearttext_.get(),
+                              m.leveltext.get(),
+                              m.currentlevelscore.get(),
+                              m.currentlevelscoretext.get(),
+                              m.tutorialtext1.get(),
+                              m.tutorialtext2.get(),
+                              pause_.pausetext.get(),
+                              pause_.quit.get(),
+                              pause_.quitinfo.get(),
+                              pause_.restart.get(),
+                              m.plus3text.get(),
+                              m.boosttext.get(),
+                              m.levelscore.get(),
+                              m.bonusscore.get(),
+                              m.totalscore.get(),
+                              m.levelscorenum.get(),
+                              m.bonusscorenum.get(),
+                              m.totalscorenum.get(),
+                              m.booster1quantity.get(),
+                              m.booster2quantity.get(),
+                              m.booster3quantity.get(),
+                              m.activatebooster1quantity.get(),
+                              m.activatebooster2quantity.get(),
+                              m.activatebooster3quantity.get(),
+                              resumetext_.get(),
+                              hometext_.get(),
+                              restarttext_.get()})
         if (t) t->setFontName(Assets::kFontName);
 }
 
@@ -632,17 +659,17 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
     if (b == m.pauseBtn.get()) {
         gamepaused();
         send("menubutton");
-    } else if (b == m.resumeBtn.get()) {
+    } else if (b == pause_.resumeBtn.get()) {
         Resume();
-    } else if (b == m.homeBtn.get()) {
+    } else if (b == pause_.homeBtn.get()) {
         homeTapped();
-    } else if (b == m.playonBtn.get()) {
+    } else if (b == pause_.playonBtn.get()) {
         playonTapped();
-    } else if (b == m.homeBtn1.get()) {
+    } else if (b == pause_.homeBtn1.get()) {
         endGameTapped();
-    } else if (b == m.restartBtn.get()) {
+    } else if (b == pause_.restartBtn.get()) {
         restartTapped();
-    } else if (b == m.restartBtn1.get()) {
+    } else if (b == pause_.restartBtn1.get()) {
         restartConfirmed();
     } else if (b == m.nextlevelBtn.get()) {
         nextlevelTapped();

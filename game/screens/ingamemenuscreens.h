@@ -162,18 +162,6 @@ public:
         std::unique_ptr<eng::Button> activateBtn;
 
         // Pause menu and its confirmations.
-        std::unique_ptr<eng::Image> pauseMenu;
-        std::unique_ptr<eng::Image> pauseMenudent;
-        std::unique_ptr<eng::TextField> pausetext;
-        std::unique_ptr<eng::Button> resumeBtn;
-        std::unique_ptr<eng::Button> homeBtn;
-        std::unique_ptr<eng::Button> restartBtn;
-        std::unique_ptr<eng::TextField> quit;
-        std::unique_ptr<eng::TextField> quitinfo;
-        std::unique_ptr<eng::TextField> restart;
-        std::unique_ptr<eng::Button> homeBtn1;
-        std::unique_ptr<eng::Button> playonBtn;
-        std::unique_ptr<eng::Button> restartBtn1;
 
         // Tutorial texts and the Continue button.
         std::unique_ptr<eng::TextField> tutorialtext1;
@@ -345,6 +333,17 @@ public:
     // counters are left to their owner.
     static void clearSkullBalls();
 
+    // The pause menu and its two confirmations: only the overlay touches them.
+    struct PauseMenu {
+        std::unique_ptr<eng::Image> pauseMenu, pauseMenudent;
+        std::unique_ptr<eng::TextField> pausetext;
+        std::unique_ptr<eng::Button> resumeBtn, homeBtn, restartBtn;
+        std::unique_ptr<eng::TextField> quit, quitinfo, restart;
+        std::unique_ptr<eng::Button> homeBtn1, playonBtn, restartBtn1;
+    };
+    // Read by the tests, the layout check and the autopilot (null before the set-up).
+    const PauseMenu& pause() const { return pause_; }
+
     // Ids sent, in order (for tests and the log).
     void send(const std::string& id);
     const std::vector<std::string>& sentIds() const { return sent_; }
@@ -401,6 +400,7 @@ private:
     std::array<std::unique_ptr<eng::Image>, 9> lines_;
     std::unique_ptr<eng::Image> leftcircle_, rightcircle_, fingerleft_, fingerright_;
     std::unique_ptr<eng::TextField> resumetext_, hometext_, restarttext_;
+    PauseMenu pause_;
 };
 
 inline ingamemenuscreens::Fields ingamemenuscreens::state;

@@ -510,13 +510,13 @@ void ingamemenuscreens::gamepaused() {
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
     };
-    show(m.pauseMenu.get(), 160.4, 56.5);
-    show(m.pauseMenudent.get(), 202.1, 100);
-    show(m.pausetext.get(), 333, 70);
-    show(m.resumeBtn.get(), 215, 180);
-    show(m.restartBtn.get(), 353.6, 180);
-    show(m.homeBtn.get(), 492, 180);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()}) setTouch(b, true);
+    show(pause_.pauseMenu.get(), 160.4, 56.5);
+    show(pause_.pauseMenudent.get(), 202.1, 100);
+    show(pause_.pausetext.get(), 333, 70);
+    show(pause_.resumeBtn.get(), 215, 180);
+    show(pause_.restartBtn.get(), 353.6, 180);
+    show(pause_.homeBtn.get(), 492, 180);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()}) setTouch(b, true);
     send("removetings");
 }
 
@@ -549,13 +549,12 @@ void ingamemenuscreens::restoreBoosters() {
 }
 
 void ingamemenuscreens::hidePauseMenu() {
-    auto& m = state;
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.pausetext.get()),
-                                  static_cast<eng::DisplayObject*>(m.pauseMenu.get()),
-                                  static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(pause_.pausetext.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenu.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
         if (o) o->setVisible(false), o->setX(-593);
-    if (m.pausetext) m.pausetext->setX(-314);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+    if (pause_.pausetext) pause_.pausetext->setX(-314);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()})
         if (b) b->setVisible(false), b->setPosition(-93, -104.2);
 }
 
@@ -597,33 +596,33 @@ void ingamemenuscreens::Resume() {
 namespace {
 // The pause menu gives way to a confirmation: its title, the line under it, the confirming
 // button and Play on.
-void openConfirmation(eng::DisplayObject* title, double titleX, eng::DisplayObject* confirm) {
-    auto& m = ingamemenuscreens::state;
-    if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
-    if (m.pausetext) m.pausetext->setVisible(false);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+void openConfirmation(const ingamemenuscreens::PauseMenu& p, eng::DisplayObject* title, double titleX,
+                      eng::DisplayObject* confirm) {
+    if (p.pauseMenudent) p.pauseMenudent->setVisible(false);
+    if (p.pausetext) p.pausetext->setVisible(false);
+    for (auto* b : {p.resumeBtn.get(), p.restartBtn.get(), p.homeBtn.get()})
         if (b) b->setVisible(false), b->setTouchable(false);
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
     };
     show(title, titleX, 100);
-    show(m.quitinfo.get(), 219.3, 170);
+    show(p.quitinfo.get(), 219.3, 170);
     show(confirm, 235, 290);
-    show(m.playonBtn.get(), 415, 290);
+    show(p.playonBtn.get(), 415, 290);
 }
 }  // namespace
 
 void ingamemenuscreens::homeTapped() {
     click("Home-Button");
     send("menubutton");
-    openConfirmation(state.quit.get(), 297.3, state.homeBtn1.get());
+    openConfirmation(pause_, pause_.quit.get(), 297.3, pause_.homeBtn1.get());
 }
 
 void ingamemenuscreens::restartTapped() {
     click("Restart-Button");
     send("menubutton");
     rewarded = 0;
-    openConfirmation(state.restart.get(), 273, state.restartBtn1.get());
+    openConfirmation(pause_, pause_.restart.get(), 273, pause_.restartBtn1.get());
 }
 
 void ingamemenuscreens::playonTapped() {
@@ -635,17 +634,19 @@ void ingamemenuscreens::playonTapped() {
     setTouch(m.pauseBtn.get(), true);
     g.gamerunning = 1;  // the boosters are given back only while play runs
     restoreBoosters();
-    if (m.pausetext) m.pausetext->setVisible(false);
+    if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
-    if (m.pauseMenu) m.pauseMenu->setVisible(false);
+    if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
     if (m.square) m.square->setAlpha(0);
     eng::resumeAll();
-    for (auto* o : {static_cast<eng::DisplayObject*>(m.resumeBtn.get()), static_cast<eng::DisplayObject*>(m.restartBtn.get()),
-                    static_cast<eng::DisplayObject*>(m.homeBtn.get()), static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+    for (auto* o : {static_cast<eng::DisplayObject*>(pause_.resumeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.restartBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.homeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
         if (o) o->setVisible(false);
-    for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+    for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
         if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
-    for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+    for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
         if (t) t->setVisible(false), t->setY(-500);
     m.Gamestopped = 0;
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
@@ -712,9 +713,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // home: panels, key sign and score counters at once
     auto r9 = [&] {
         hidePauseMenu();
-        for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+        for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
-        for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+        for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
         if (m.keyimage) m.keyimage->setY(kKeyParkedY);
         InGame::scoresToZero();
@@ -901,7 +902,7 @@ void ingamemenuscreens::continueRun(bool three) {
     for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
     // the dimmer clears and the pause menu's buttons go off to the side
     if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
-    for (auto* b : {m.homeBtn.get(), m.restartBtn.get(), m.resumeBtn.get()})
+    for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
         if (b) b->setX(-93);
     if (m.pauseBtn) m.pauseBtn->setX(492);
     // the HUD goes and the blocks glow
