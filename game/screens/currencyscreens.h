@@ -160,7 +160,8 @@ public:
     void errorscreenout1();
     void errorvisible1();
 
-    // Video and retry.
+    // Video and retry. The ring turns while a video is asked for (loadingpurchase: while a store
+    // answers); loadingdone parks it when either answer came.
     void loadingvideo();
     void loadingdone();
     void requestvideo();
@@ -191,7 +192,6 @@ public:
     // Store purchases.
     void buyPack(int pack);
     void loadingpurchase();
-    void loadingpurchasedone();
     void loadinventory();
     void onPurchaseSuccess(const std::string& productId, const std::vector<svc::PurchaseRecord>& purchases);
     void onPurchaseFailed(const std::string& productId, const std::string& error);

@@ -83,7 +83,7 @@ void currencyscreens::buyPack(int pack) {
     if (!google && !apple) {
         // No store on this device: nothing would answer, so the ring is taken away again.
         eng::log::info("store: no store client on this device; pack {} not bought", pack);
-        loadingpurchasedone();
+        loadingdone();
         for (auto& b : buyBtn)
             if (b) b->setTouchable(true);
     }
@@ -95,9 +95,6 @@ void currencyscreens::loadingpurchase() {
     for (auto& b : buyBtn)
         if (b) b->setTouchable(false);
 }
-
-// The same as loadingdone (the store's answer came).
-void currencyscreens::loadingpurchasedone() { ringOff(); }
 
 void currencyscreens::loadinventory() {
     if (!hasServices() || !services().googleBilling) return;
@@ -121,7 +118,7 @@ void currencyscreens::creditPack(int pack, const std::string& transactionId, boo
     const Pack& p = kPacks[pack - 1];
     s.purchasenum = p.diamonds;
     purchasesuccess();
-    loadingpurchasedone();
+    loadingdone();
     Savegame& rec = SavedGame::so();
     rec.set_globalcurrency(rec.globalcurrency() + p.diamonds);
     rec.set_globalcurrencybought(rec.globalcurrencybought() + p.diamonds);
@@ -150,7 +147,7 @@ void currencyscreens::onPurchaseSuccess(const std::string& productId,
 void currencyscreens::onPurchaseFailed(const std::string& productId, const std::string& error) {
     eng::log::info("billing: purchase of {} failed: {}", productId, error);
     purchaseerror();
-    loadingpurchasedone();
+    loadingdone();
 }
 
 void currencyscreens::onPurchaseSuccessios(const svc::PurchaseRecord& purchase) {
@@ -165,13 +162,13 @@ void currencyscreens::onPurchaseSuccessios(const svc::PurchaseRecord& purchase) 
 void currencyscreens::onPurchaseCancelios(const std::string& productId) {
     eng::log::info("app store: purchase of {} cancelled", productId);
     purchaseerror();
-    loadingpurchasedone();
+    loadingdone();
 }
 
 void currencyscreens::onPurchaseFailedios(const std::string& productId, const std::string& error) {
     eng::log::info("app store: purchase of {} failed: {}", productId, error);
     purchaseerror();
-    loadingpurchasedone();
+    loadingdone();
 }
 
 }  // namespace orv
