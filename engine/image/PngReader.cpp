@@ -21,6 +21,11 @@ bool surfacePixels(SDL_Surface* loaded, const std::string& name, int& w, int& h,
         log::error("cannot read picture {}: {}", name, IMG_GetError());
         return false;
     }
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        log::error("cannot read picture {}: it has no pixels ({} x {})", name, loaded->w, loaded->h);
+        SDL_FreeSurface(loaded);
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
