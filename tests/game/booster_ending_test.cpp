@@ -70,12 +70,12 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     switch (GetParam()) {
         case Back::Resume:
             ASSERT_TRUE(tap(m.pauseBtn.get()));
-            ASSERT_TRUE(tap(m.resumeBtn.get()));
+            ASSERT_TRUE(tap(h.game().ingamemenu->pause().resumeBtn.get()));
             break;
         case Back::PlayOn:
             ASSERT_TRUE(tap(m.pauseBtn.get()));
-            ASSERT_TRUE(tap(m.homeBtn.get()));
-            ASSERT_TRUE(tap(m.playonBtn.get()));
+            ASSERT_TRUE(tap(h.game().ingamemenu->pause().homeBtn.get()));
+            ASSERT_TRUE(tap(h.game().ingamemenu->pause().playonBtn.get()));
             break;
         case Back::CardContinue:
             // after a lost ball (the launch no longer hands the buttons back), the special-lock

@@ -360,7 +360,9 @@ bool Autopilot::retry() {
             if (cs->errortitle->text() == "FAIL" && tap(cs->continueBtn.get(), "retry")) continue;
         }
         // in play: pause, Restart, Restart
-        if (tap(m.restartBtn1.get(), "restart level") || tap(m.restartBtn.get(), "restart")) continue;
+        if (tap(h_.game().ingamemenu->pause().restartBtn1.get(), "restart level") ||
+            tap(h_.game().ingamemenu->pause().restartBtn.get(), "restart"))
+            continue;
         if (InGame::state.gamerunning == 1 && tap(m.pauseBtn.get(), "pause")) continue;
         h_.step();
     }
