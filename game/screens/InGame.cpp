@@ -54,6 +54,7 @@ InGame::Borders InGame::bordersOf(Look look) {
 }
 
 InGame::InGame() {
+    setLive(this, true);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
         if (drawn_) return;
         drawn_ = true;
@@ -71,6 +72,7 @@ InGame::InGame() {
 }
 
 InGame::~InGame() {
+    setLive(this, false);
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         if (auto* in = eng::Loop::current().findPart<eng::Input>()) in->removeListenersOf(this);
@@ -255,18 +257,17 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
             }
         }
     }
-    auto& m = ingamemenuscreens::state;
     eng::ParticleSystem* trail = nullptr;
     switch (look) {
-        case Look::Blue: trail = m.Bluetrail.get(); break;
-        case Look::Green: trail = m.Greentrail.get(); break;
-        case Look::Yellow: trail = m.Yellowtrail.get(); break;
-        case Look::Purple: trail = m.Purpletrail.get(); break;
-        case Look::Red: trail = m.Redtrail.get(); break;
-        case Look::Diamond: trail = m.Diamondtrail.get(); break;
-        case Look::Silver: trail = m.Silvertrail.get(); break;
+        case Look::Blue: trail = pieces_.Bluetrail.get(); break;
+        case Look::Green: trail = pieces_.Greentrail.get(); break;
+        case Look::Yellow: trail = pieces_.Yellowtrail.get(); break;
+        case Look::Purple: trail = pieces_.Purpletrail.get(); break;
+        case Look::Red: trail = pieces_.Redtrail.get(); break;
+        case Look::Diamond: trail = pieces_.Diamondtrail.get(); break;
+        case Look::Silver: trail = pieces_.Silvertrail.get(); break;
     }
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces_.mainTrails()) {
         if (!t) continue;
         if (t == trail) {
             t->start();
@@ -278,7 +279,7 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
     }
     if (frames) {
         const BallLook& row = ballLook(look);
-        ingame::setBallFrame(row.frame);
+        setBallFrame(row.frame);
         state.colour = row.colour;
         if (look != Look::Silver) state.bcolour = row.colour;
     }
@@ -385,9 +386,9 @@ void InGame::initialize() {
     setVisible(true);
     send("closebtnini");
     send("ingamemenuadd");
-    if (m.ball_mc) {
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     // the HUD slides in
     auto slide = [](eng::DisplayObject* o, double x, double y) {
@@ -427,7 +428,7 @@ void InGame::initialize() {
         if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
     ballToBlue();
-    if (m.keyimage) m.keyimage->setY(ingamemenuscreens::kKeyParkedY);
+    if (pieces_.keyimage) pieces_.keyimage->setY(InGame::kKeyParkedY);
     s.incscore = 0;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.timebonusnumber = 0;
@@ -477,19 +478,19 @@ void InGame::myFunction() {
         so.set_tutorialdone(so.tutorialdone() + 1);
         so.set_tutorialboostcheck1(so.tutorialboostcheck1() + 1);
         ingame::reportAchievement(gcId);
-        if (trail && m.ball_mc) {
-            trail->setWidth(m.ball_mc->width());
-            trail->setHeight(m.ball_mc->height());
-            trail->setEmitterX(m.ball_mc->x() + 572);
-            trail->setEmitterY(m.ball_mc->y() - 230);
+        if (trail && pieces_.ball_mc) {
+            trail->setWidth(pieces_.ball_mc->width());
+            trail->setHeight(pieces_.ball_mc->height());
+            trail->setEmitterX(pieces_.ball_mc->x() + 572);
+            trail->setEmitterY(pieces_.ball_mc->y() - 230);
         }
     };
     if (so.thelevel() == 6 && level == 5 && so.booster3activated() > 0 && so.tutorialdone() == 2) {
-        fireTutorial("fireball", "fireball", m.Fireball.get());
+        fireTutorial("fireball", "fireball", pieces_.Fireball.get());
     } else if (so.thelevel() == 4 && level == 3 && so.booster2activated() > 0 && so.tutorialdone() == 1) {
         fireTutorial("multiball", "multiball", nullptr);
     } else if (so.thelevel() == 2 && level == 1 && so.booster1activated() > 0 && so.tutorialdone() == 0) {
-        fireTutorial("silverball", "steelball", m.Silvertrail.get());
+        fireTutorial("silverball", "steelball", pieces_.Silvertrail.get());
     }
     if (m.pauseBtn) m.pauseBtn->setTouchable(true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
@@ -499,7 +500,7 @@ void InGame::myFunction() {
     }
     // the look at once: bars and trail
     if (s.colour != BallColour::None) {
-        const int frame = m.ball_mc ? m.ball_mc->currentFrame() : -1;
+        const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
         if (frame == BallFrame::Silver) {
             applyLook(Look::Silver, false, false);
             s.colour = BallColour::Booster;
@@ -513,9 +514,8 @@ void InGame::myFunction() {
 }
 
 void InGame::balltrailvisible() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : {m.Diamondtrail.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
-                    m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+    for (auto* t : {pieces_.Diamondtrail.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
+                    pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
         if (t) t->setVisible(true);
 }
 

@@ -71,9 +71,8 @@ void giveButtonBack(InGame& g, int booster) {
     }
 }
 
-void startBorderEmitters(bool on) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* p : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) {
+void startBorderEmitters(const FieldPieces& pieces, bool on) {
+    for (auto* p : {pieces.bottomparticle.get(), InGame::state.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()}) {
         if (!p) continue;
         if (on) p->start();
         else p->stop(true);
@@ -81,16 +80,15 @@ void startBorderEmitters(bool on) {
 }
 
 // The one main trail `on` emits at alpha 1; the others go to alpha 0 and, except `keep`, stop.
-void showTrail(eng::ParticleSystem* on, eng::ParticleSystem* keep) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : ingame::mainTrails()) {
+void showTrail(const FieldPieces& pieces, eng::ParticleSystem* on, eng::ParticleSystem* keep) {
+    for (auto* t : pieces.mainTrails()) {
         if (!t) continue;
         if (t == on) {
             t->start();
             t->setAlpha(1);
             continue;
         }
-        if (t != keep) t->stop(t == m.Diamondtrail.get());
+        if (t != keep) t->stop(t == pieces.Diamondtrail.get());
         t->setAlpha(0);
     }
 }
@@ -178,8 +176,8 @@ void InGame::silverball() {
         b->setAlpha(0.5);
         b->setTouchable(false);
     }
-    ingame::setBallFrame(BallFrame::Silver);
-    showTrail(m.Silvertrail.get(), m.Fireball.get());
+    setBallFrame(BallFrame::Silver);
+    showTrail(pieces_, pieces_.Silvertrail.get(), pieces_.Fireball.get());
     s.colour = BallColour::Booster;
     s.silverballact = 1;
     s.endsilverballact = 0;
@@ -202,9 +200,9 @@ void InGame::fireball() {
         b->setTouchable(false);
     }
     s.death = 1;
-    startBorderEmitters(true);
-    ingame::setBallFrame(BallFrame::Fire);
-    showTrail(m.Fireball.get(), nullptr);
+    startBorderEmitters(pieces_, true);
+    setBallFrame(BallFrame::Fire);
+    showTrail(pieces_, pieces_.Fireball.get(), nullptr);
     s.colour = BallColour::Booster;
     // the yellow set in, the others out; the silver one stays as it is
     for (int l = 0; l < kLooks; ++l) {
@@ -234,22 +232,21 @@ void InGame::endfireball() {
     giveButtonBack(*this, 3);
     s.death = 0;
     eng::killDelayedCallsOf(boosterCalls());
-    startBorderEmitters(false);
+    startBorderEmitters(pieces_, false);
     restoreLook();
 }
 
 void InGame::restoreLook() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     const double c = s.bcolour;
     const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
     if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
         applyLook(Look::Diamond, true, false);
-        ingame::setBallFrame(BallFrame::Diamond);
+        setBallFrame(BallFrame::Diamond);
         s.colour = BallColour::Diamond;
     } else if (colourful) {
         applyLook(lookOfColour(c), false, true);
-        if (auto* d = m.Diamondtrail.get()) d->stop(true);
+        if (auto* d = pieces_.Diamondtrail.get()) d->stop(true);
         s.colour = c;
     }
 }
@@ -263,7 +260,7 @@ void InGame::multiball() {
         takeFromStock(2);
         return;
     }
-    if (auto* ball = m.ball_mc.get()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
         eng::tweenTo(ball, 0.1, {{Prop::Width, 18.7}, {Prop::Height, 18.7}}, {.delay = 0.1});
     }
@@ -276,16 +273,16 @@ void InGame::multiball() {
         b->setTouchable(false);
     }
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
-    const double x = m.ball_mc ? m.ball_mc->x() : 0;
-    const double y = m.ball_mc ? m.ball_mc->y() : 0;
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
+    const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // a fade of the last Multi Ball must not hide the new balls
         ball->setAlpha(1);
         ball->setVisible(true);
         ball->setPosition(x, y);
     }
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()}) {
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()}) {
         if (!t) continue;
         t->setAlpha(1);
         t->start();
@@ -298,10 +295,9 @@ void InGame::multiball() {
 
 void InGame::endmultiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     giveButtonBack(*this, 2);
     eng::killDelayedCallsOf(boosterCalls());
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()})
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
     s.multiballact = 0;
     s.endmultiballact = 2;
@@ -310,14 +306,13 @@ void InGame::endmultiball() {
 
 void InGame::completelyendmultiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     s.multiballact = s.endmultiballact = 0;
-    eng::ParticleSystem* trails[4] = {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(),
-                                      m.littlePurpletrail.get()};
+    eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
+                                      pieces_.littlePurpletrail.get()};
     for (auto* t : trails)
         if (t) t->stop();
     blueballnum = greenballnum = yellowballnum = purpleballnum = 0;
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // cleared balls stay at alpha 0, whatever fade was running
         ball->setAlpha(0);

@@ -34,9 +34,8 @@ using ingame::guarded;
 
 void InGame::parkSkullBall(int n) {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* ball = n == 1 ? m.deathball.get() : (n == 2 ? m.deathball1.get() : m.deathball2.get());
-    eng::ParticleSystem* trail = n == 1 ? m.Deathtrail.get() : (n == 2 ? m.Deathtrail1.get() : m.Deathtrail2.get());
+    eng::Image* ball = n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
+    eng::ParticleSystem* trail = n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
     double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
     double& dy = n == 1 ? s.dyDirection : (n == 2 ? s.dyDirection1 : s.dyDirection2);
     if (trail) {
@@ -55,10 +54,10 @@ void InGame::parkSkullBall(int n) {
 void InGame::game() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
-    eng::MovieClip* ball = m.ball_mc.get();
+    eng::MovieClip* ball = pieces_.ball_mc.get();
     // the trails follow the balls
     if (ball) {
-        for (auto* t : ingame::mainTrails()) {
+        for (auto* t : pieces_.mainTrails()) {
             if (!t) continue;
             t->setWidth(ball->width());
             t->setHeight(ball->height());
@@ -66,8 +65,8 @@ void InGame::game() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* skullTrails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    eng::Image* skulls[3] = {pieces_.deathball.get(), pieces_.deathball1.get(), pieces_.deathball2.get()};
+    eng::ParticleSystem* skullTrails[3] = {pieces_.Deathtrail.get(), pieces_.Deathtrail1.get(), pieces_.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i) {
         if (!skulls[i] || !skullTrails[i]) continue;
         skullTrails[i]->setWidth(skulls[i]->width());
@@ -120,10 +119,10 @@ void InGame::game() {
         double xs, ys;
     };
     const Multi multis[4] = {
-        {blueballnum, m.blueball.get(), m.littleBluetrail.get(), bluexDirection, blueyDirection},
-        {greenballnum, m.greenball.get(), m.littleGreentrail.get(), greenxDirection, greenyDirection},
-        {yellowballnum, m.yellowball.get(), m.littleYellowtrail.get(), yellowxDirection, yellowyDirection},
-        {purpleballnum, m.purpleball.get(), m.littlePurpletrail.get(), purplexDirection, purpleyDirection},
+        {blueballnum, pieces_.blueball.get(), pieces_.littleBluetrail.get(), bluexDirection, blueyDirection},
+        {greenballnum, pieces_.greenball.get(), pieces_.littleGreentrail.get(), greenxDirection, greenyDirection},
+        {yellowballnum, pieces_.yellowball.get(), pieces_.littleYellowtrail.get(), yellowxDirection, yellowyDirection},
+        {purpleballnum, pieces_.purpleball.get(), pieces_.littlePurpletrail.get(), purplexDirection, purpleyDirection},
     };
     for (const auto& mb : multis) {
         if (mb.flag != 1 || !mb.ball) continue;
@@ -142,15 +141,15 @@ void InGame::game() {
             s.bcolour = BallColour::Diamond;
         } else {
             s.colour = s.bcolour = BallColour::Diamond;
-            ingame::setBallFrame(BallFrame::Diamond);
-            if (m.Diamondtrail) {
-                m.Diamondtrail->start();
-                m.Diamondtrail->setAlpha(1);
+            setBallFrame(BallFrame::Diamond);
+            if (pieces_.Diamondtrail) {
+                pieces_.Diamondtrail->start();
+                pieces_.Diamondtrail->setAlpha(1);
             }
-            for (auto* t : {m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(), m.Purpletrail.get(), m.Redtrail.get()})
+            for (auto* t : {pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(), pieces_.Purpletrail.get(), pieces_.Redtrail.get()})
                 if (t) t->stop(true);
-            for (auto* t : {m.Fireball.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
-                            m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+            for (auto* t : {pieces_.Fireball.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
+                            pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
                 if (t) t->setAlpha(0);
         }
     }
@@ -232,11 +231,11 @@ void InGame::completeLevel() {
     incscores = 1;
     m.Gamestopped = 1;
     // trails off
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces_.mainTrails()) {
         if (!t) continue;
         t->stop(true);
         t->setAlpha(0);
-        if (t != m.Fireball.get()) t->setVisible(false);
+        if (t != pieces_.Fireball.get()) t->setVisible(false);
     }
     s.gamerunning = 0;
     // the field clears
@@ -247,9 +246,9 @@ void InGame::completeLevel() {
     send("anstart");
     s.death = 3;
     // the small trails hidden
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* t : {s.topparticle.get(), m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* t : {s.topparticle.get(), pieces_.bottomparticle.get(), pieces_.leftparticle.get(), pieces_.rightparticle.get()})
         if (t) t->stop(true);
     // the boosters end
     endsilverball();
@@ -296,10 +295,10 @@ void InGame::completeLevel() {
             eng::tweenTo(l.obj, 0.5, {{Prop::X, l.at.x}, {Prop::Y, l.at.y}, {Prop::Alpha, 1}},
                          {.ease = eng::ease::backInOut});
     // the ball parked
-    if (m.ball_mc) {
-        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
     // stars from the bar on this frame
@@ -310,7 +309,7 @@ void InGame::completeLevel() {
         double x, y, w, h;
     };
     const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
-    eng::TextField* pops[3] = {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()};
+    eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
     eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
     void (InGame::*awards[3])() = {&InGame::startleftstar, &InGame::startmiddlestar, &InGame::startrightstar};
     for (int k = 1; k <= wonStars; ++k) {
@@ -440,7 +439,7 @@ void InGame::checkKeysUp(const eng::KeyEvent& e) {
 }
 
 void InGame::moveChar() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     const double step = state.mainSpeed;
     double dx = 0;
@@ -475,10 +474,10 @@ void InGame::hitdeath() {
     auto& m = ingamemenuscreens::state;
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
         if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
-    if (m.ball_mc) {
-        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     send("levelposdeathhit");
     auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
@@ -581,14 +580,14 @@ void InGame::blocktopleft() {
 }
 
 void InGame::ballsmall() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     eng::tweenTo(ball, 0.04, {{Prop::Width, 16.7}, {Prop::Height, 16.7}},
                  {.onComplete = guarded(this, [](InGame* self) { self->ballnormal(); })});
 }
 
 void InGame::ballnormal() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     eng::tweenTo(ball, 0.02, {{Prop::Width, 18.7}, {Prop::Height, 18.7}});
 }

@@ -18,12 +18,12 @@ using eng::Prop;
 // ---- steps the other screens take on the play field
 
 void InGame::ballToBlue() {
-    ingame::setBallFrame(BallFrame::Blue);
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
     state.colour = state.bcolour = BallColour::Blue;
 }
 
 void InGame::ballWithoutColour() {
-    ingame::setBallFrame(BallFrame::Blue);
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
     state.bcolour = state.colour = BallColour::None;
 }
 
@@ -72,25 +72,25 @@ void place(eng::DisplayObject* o, double x, double y) {
 
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
-void resetForLeaving(InGame& g) {
+void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     auto& s = InGame::state;
     auto& m = ingamemenuscreens::state;
     InGame::ballToBlue();
     g.send("menuout");
     g.send("animationout1");
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces.mainTrails()) {
         if (!t) continue;
         t->stop(true);
         t->setAlpha(0);
     }
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+    for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* p : {m.bottomparticle.get(), s.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* p : {pieces.bottomparticle.get(), s.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()})
         if (p) p->stop(true);
     g.endsilverball();
     g.completelyendmultiball();
     g.endfireball();
-    if (auto* k = m.keyimage.get()) k->setY(ingamemenuscreens::kKeyParkedY);
+    if (auto* k = pieces.keyimage.get()) k->setY(InGame::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
@@ -183,7 +183,7 @@ void InGame::animationin1() {
 
 void InGame::animationout() {
     auto& m = ingamemenuscreens::state;
-    resetForLeaving(*this);
+    resetForLeaving(*this, pieces_);
     // the panel at its level-start places
     for (auto* p : panelPieces())
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
@@ -215,7 +215,7 @@ void InGame::animationout() {
 
 void InGame::animationout01() {
     auto& m = ingamemenuscreens::state;
-    resetForLeaving(*this);
+    resetForLeaving(*this, pieces_);
     for (auto* p : panelPieces())
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
     for (auto* p : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()})
@@ -272,8 +272,8 @@ void InGame::disposet() {
     // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
     // whatever the trails still emit goes far off the stage
-    if (auto* ball = m.ball_mc.get()) {
-        for (auto* t : ingame::mainTrails()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
+        for (auto* t : pieces_.mainTrails()) {
             if (!t) continue;
             t->setWidth(ball->width());
             t->setHeight(ball->height());
@@ -288,7 +288,7 @@ void InGame::disposet() {
         eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
     // the score pops go
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
+    for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
     // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
@@ -335,7 +335,7 @@ void InGame::disposet() {
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
         up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
     // the ball hidden off the stage
-    if (auto* ball = m.ball_mc.get()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
@@ -440,7 +440,7 @@ void InGame::gamepausedd() {
     }
     // sent away while a launch or a respawn runs: the launch would start play behind the app,
     // so play pauses the moment it starts
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!levelWon && visible() && s.livesball > 0 && ball && eng::isTweening(ball)) {
         pauseOnPlay_ = true;
         eng::Loop::current().addFrameHandler(this, &InGame::watchForPlay);

@@ -208,115 +208,16 @@ void ingamemenuscreens::disposeTemporarily() {
 void ingamemenuscreens::drawObjects() {
     using namespace igm;
     auto& m = state;
-    auto& g = InGame::state;
 
-    // border emitters, placed from the blue border bars
-    const double topX = g.bordertopblue ? g.bordertopblue->x() : 0;
-    const double bottomY = g.borderbottomblue ? g.borderbottomblue->y() : 474.05;
-    const double leftX = g.borderleftblue ? g.borderleftblue->x() : 0;
-    const double leftY = g.borderleftblue ? g.borderleftblue->y() : 63;
-    const double rightX = g.borderrightblue ? g.borderrightblue->x() : 801;
-    m.bottomparticle = emitter("bottomparticleXML", topX + 400, bottomY + 10);
-    m.leftparticle = emitter("sideparticleXML", leftX - 1, leftY + 350);
-    m.rightparticle = emitter("sideparticleXML", rightX - 5, leftY + 350);
-    for (auto* e : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) addChild(e);
+    // the field's edge emitters
+    InGame::buildEdgePiecesIn(*this);
 
     // pause button
     m.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
     addChild(m.pauseBtn.get());
 
-    // trails
-    m.Bluetrail = emitter("bluetrailXML");
-    m.Greentrail = emitter("greentrailXML");
-    m.Yellowtrail = emitter("yellowtrailXML");
-    m.Purpletrail = emitter("purpletrailXML");
-    m.Redtrail = emitter("redtrailXML");
-    m.Diamondtrail = emitter("diamondtrailXML");
-    m.Silvertrail = emitter("silvertrailXML");
-    m.Fireball = emitter("fireballXML");
-    m.littleBluetrail = emitter("smallbluetrailXML");
-    m.littleGreentrail = emitter("smallgreentrailXML");
-    m.littleYellowtrail = emitter("smallyellowtrailXML");
-    m.littlePurpletrail = emitter("smallpurpletrailXML");
-    m.Deathtrail = emitter("deathtrailXML");
-    m.Deathtrail1 = emitter("deathtrailXML");
-    m.Deathtrail2 = emitter("deathtrailXML");
-    m.greyhit = emitter("GreyHitXML");
-    for (auto* e : {m.Bluetrail.get(), m.Yellowtrail.get(), m.Greentrail.get(), m.Purpletrail.get(),
-                    m.Diamondtrail.get(), m.littleBluetrail.get(), m.littleYellowtrail.get(),
-                    m.littleGreentrail.get(), m.littlePurpletrail.get(), m.Redtrail.get(), m.Silvertrail.get(),
-                    m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get(), m.greyhit.get(), m.Fireball.get()})
-        addChild(e);
-
-    // bursts
-    m.blueexplosion = emitter("BlueExplosionXML");
-    m.blueexplosion1 = emitter("BlueExplosionXML");
-    m.blueexplosion2 = emitter("BlueExplosionXML");
-    m.greenexplosion = emitter("GreenExplosionXML");
-    m.greenexplosion1 = emitter("GreenExplosionXML");
-    m.greenexplosion2 = emitter("GreenExplosionXML");
-    m.yellowexplosion = emitter("YellowExplosionXML");
-    m.yellowexplosion1 = emitter("YellowExplosionXML");
-    m.yellowexplosion2 = emitter("YellowExplosionXML");
-    m.purpleexplosion = emitter("PurpleExplosionXML");
-    m.purpleexplosion1 = emitter("PurpleExplosionXML");
-    m.purpleexplosion2 = emitter("PurpleExplosionXML");
-    m.diamondexplosion = emitter("DiamondExplosionXML");
-    m.diamondexplosion1 = emitter("DiamondExplosionXML");
-    m.diamondexplosion2 = emitter("DiamondExplosionXML");
-    m.blackexplosion = emitter("BlackExplosionXML");
-    m.blackexplosion1 = emitter("BlackExplosionXML");
-    m.blackexplosion2 = emitter("BlackExplosionXML");
-    m.redexplosion = emitter("RedExplosionXML");
-    m.multiballexplosion = emitter("multiballExplosionXML");
-    m.blueballexplosion = emitter("blueballexplosionXML");
-    m.greenballexplosion = emitter("greenballexplosionXML");
-    m.yellowballexplosion = emitter("yellowballexplosionXML");
-    m.purpleballexplosion = emitter("purpleballexplosionXML");
-    m.redballexplosion = emitter("redballexplosionXML");
-    for (auto* e : {m.blueexplosion.get(), m.blueexplosion1.get(), m.blueexplosion2.get(), m.greenexplosion.get(),
-                    m.multiballexplosion.get(), m.greenexplosion1.get(), m.greenexplosion2.get(),
-                    m.redexplosion.get(), m.yellowexplosion.get(), m.yellowexplosion1.get(),
-                    m.yellowexplosion2.get(), m.purpleexplosion.get(), m.purpleexplosion1.get(),
-                    m.purpleexplosion2.get(), m.diamondexplosion.get(), m.diamondexplosion1.get(),
-                    m.diamondexplosion2.get(), m.blackexplosion.get(), m.blackexplosion1.get(),
-                    m.blackexplosion2.get(), m.blueballexplosion.get(), m.greenballexplosion.get(),
-                    m.yellowballexplosion.get(), m.purpleballexplosion.get(), m.redballexplosion.get()})
-        addChild(e);
-
-    // score pops
-    m.greenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    m.onegreenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    m.twogreenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()}) addChild(t);
-
-    // balls
-    m.ball_mc = std::make_unique<eng::MovieClip>(atlasFamily("ball-"));
-    m.ball_mc->setWidth(13.7);
-    m.ball_mc->setHeight(13.7);
-    m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-    m.ball_mc->setAlpha(0);
-    m.ball_mc->setCurrentFrame(0);
-    m.ball_mc->setTouchable(false);
-    addChild(m.ball_mc.get());
-    m.blueball = build::picture({.name = "ball-blue", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.greenball = build::picture({.name = "ball-green", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.yellowball =
-        build::picture({.name = "ball-yellow", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.purpleball =
-        build::picture({.name = "ball-purple", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.deathball = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    m.deathball1 = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    m.deathball2 = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    for (auto* b : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get(), m.deathball.get(),
-                    m.deathball1.get(), m.deathball2.get()})
-        addChild(b);
+    // the trails, bursts, score pops and balls of play
+    InGame::buildBallsAndTrailsIn(*this);
 
     // movement-tutorial graphics
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
@@ -347,13 +248,8 @@ void ingamemenuscreens::drawObjects() {
     fingerright_->setVisible(false);
     addChild(fingerright_.get());
 
-    // signs
-    m.switchimage = build::picture({.name = "arrows2", .at = {609.1, 44}, .size = {26.05, 30.8}, .touchable = false});
-    m.switchimage->setVisible(false);
-    m.keyimage = build::picture({.name = "red-key", .at = {593.5, -91.65}, .size = {40, 17}, .touchable = false});
-    m.keyimage->setVisible(false);
-    addChild(m.switchimage.get());
-    addChild(m.keyimage.get());
+    // the switch and key signs
+    InGame::buildSignsIn(*this);
 
     // dimmer under the panels
     m.square = dimmer();
@@ -611,10 +507,8 @@ void ingamemenuscreens::setFormats() {
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
     auto& m = state;
-    for (eng::TextField* t : {m.greenx5.get(),
-                              m.onegreenx5.get(),
-                              m.twogreenx5.get(),
-                              m.getreadytext.get(),
+    InGame::setPieceFonts();
+    for (eng::TextField* t : {m.getreadytext.get(),
                               m.playbtntext.get(),
                               playhearttext_.get(),
                               m.leveltext.get(),
@@ -708,21 +602,7 @@ void ingamemenuscreens::startBar(double seconds, double delay, bool fromStart) {
 }
 
 void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
-    auto* ball = state.ball_mc.get();
-    if (!ball) return;
-    ball->setPosition(b.placex, b.placey);
-    eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, b.x}, {Prop::Y, b.y}},
-                 {.delay = delay, .onComplete = igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); })});
-}
-
-void ingamemenuscreens::placeSkullBall(const SkullBallStart& sb) {
-    eng::Image* ball = sb.slot == 1 ? state.deathball.get() : state.deathball1.get();
-    if (!ball) return;
-    ball->setPosition(sb.x, sb.y);
-    eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, sb.glidex}, {Prop::Y, sb.glidey}},
-                 {.delay = 1});
+    InGame::launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
 }
 
 void ingamemenuscreens::levelpos() {
@@ -746,7 +626,7 @@ void ingamemenuscreens::levelpos() {
     for (const SkullBallStart& sb : row.skullballs) {
         const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
         if (sb.usedestroyed && done == 1) continue;
-        placeSkullBall(sb);
+        InGame::placeSkullBall(sb);
         (sb.slot == 1 ? g.deathball1num : g.deathball2num) = 1;
     }
 }
@@ -766,7 +646,7 @@ void ingamemenuscreens::levelposdeathhit() {
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
         const double num = sb.slot == 1 ? g.deathball1num : g.deathball2num;
-        if (num == 1) placeSkullBall(sb);
+        if (num == 1) InGame::placeSkullBall(sb);
     }
 }
 

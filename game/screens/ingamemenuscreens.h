@@ -1,5 +1,5 @@
 #pragma once
-// The in-level overlay: the balls and every emitter of play, the pause button and the in-play
+// The in-level overlay: the layer the pieces of play draw in, the pause button and the in-play
 // booster buttons, the dimmers, "Get Ready!", the level-start panel with Play, the pause menu
 // with its quit and restart confirmations, the level-complete buttons, the continues after a
 // game over, and the per-level ball start and respawn places.
@@ -43,38 +43,8 @@ public:
         // `activatebooster1quantity` … and the level-start panel's `booster1quantity` ….
         std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
         std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
-        std::unique_ptr<eng::MovieClip> ball_mc;
-        std::unique_ptr<eng::ParticleSystem> Bluetrail;
-        std::unique_ptr<eng::ParticleSystem> Greentrail;
-        std::unique_ptr<eng::ParticleSystem> Yellowtrail;
-        std::unique_ptr<eng::ParticleSystem> Purpletrail;
-        std::unique_ptr<eng::ParticleSystem> Redtrail;
-        std::unique_ptr<eng::ParticleSystem> Diamondtrail;
-        std::unique_ptr<eng::ParticleSystem> Silvertrail;
-        std::unique_ptr<eng::ParticleSystem> Fireball;
-        std::unique_ptr<eng::ParticleSystem> bottomparticle;
-        std::unique_ptr<eng::ParticleSystem> leftparticle;
-        std::unique_ptr<eng::ParticleSystem> rightparticle;
-        std::unique_ptr<eng::ParticleSystem> littleBluetrail;
-        std::unique_ptr<eng::ParticleSystem> littleGreentrail;
-        std::unique_ptr<eng::ParticleSystem> littleYellowtrail;
-        std::unique_ptr<eng::ParticleSystem> littlePurpletrail;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail1;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail2;
-        std::unique_ptr<eng::Image> blueball;
-        std::unique_ptr<eng::Image> greenball;
-        std::unique_ptr<eng::Image> yellowball;
-        std::unique_ptr<eng::Image> purpleball;
-        std::unique_ptr<eng::Image> deathball;
-        std::unique_ptr<eng::Image> deathball1;
-        std::unique_ptr<eng::Image> deathball2;
         std::unique_ptr<eng::Image> square;
-        std::unique_ptr<eng::Image> keyimage;
         std::unique_ptr<eng::Image> levelcompletescreen;
-        std::unique_ptr<eng::TextField> greenx5;
-        std::unique_ptr<eng::TextField> onegreenx5;
-        std::unique_ptr<eng::TextField> twogreenx5;
         std::unique_ptr<eng::TextField> getreadytext;
         std::unique_ptr<eng::TextField> levelscore;
         std::unique_ptr<eng::TextField> bonusscore;
@@ -97,32 +67,6 @@ public:
         double tutorialcheck = 0;
         double leftside = 0;
         double rightside = 0;
-        std::unique_ptr<eng::Image> switchimage;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion1;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion2;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion1;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion2;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion1;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion2;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion1;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion2;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion1;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion2;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion1;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion2;
-        std::unique_ptr<eng::ParticleSystem> redexplosion;
-        std::unique_ptr<eng::ParticleSystem> multiballexplosion;
-        std::unique_ptr<eng::ParticleSystem> blueballexplosion;
-        std::unique_ptr<eng::ParticleSystem> greenballexplosion;
-        std::unique_ptr<eng::ParticleSystem> yellowballexplosion;
-        std::unique_ptr<eng::ParticleSystem> purpleballexplosion;
-        std::unique_ptr<eng::ParticleSystem> redballexplosion;
 
         // ---- the overlay's own state (class-level) ----
         // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
@@ -130,8 +74,6 @@ public:
         double pauseallnum = 0;  // 1: a pending deferred freeze pauses everything when it fires
         double boosterz = 0;     // booster of the open in-play booster menu, 0 none
 
-        // The rest of the bursts.
-        std::unique_ptr<eng::ParticleSystem> greyhit;
         // The second dimmer, over the level-start panel and under the card texts.
         std::unique_ptr<eng::Image> square1;
 
@@ -317,21 +259,11 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
-    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
-    static constexpr double kKeyParkedY = -91.65;
-    static constexpr eng::Point kSkullParked{-500, -500};
-
     // Steps the other screens take on the overlay's class-level state.
     // The tutorial checks and the steering sides at 0, the key sign parked.
     static void tutorialAndKeyBack();
     // The level-complete panel's three scores at 0 and the dimmer clear.
     static void panelScoresToZero();
-    // The eight ball trails and the field's four edge emitters stopped and cleared.
-    static void stopEveryTrail();
-    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
-    // stopped and cleared. Unlike parkSkullBalls, tweens of the skull balls run on and their
-    // counters are left to their owner.
-    static void clearSkullBalls();
 
     // The pause menu and its two confirmations: only the overlay touches them.
     struct PauseMenu {
@@ -356,7 +288,6 @@ private:
     void setFormats();
     void readTutorialCounter();
     void startBar(double seconds, double delay, bool fromStart);
-    void placeSkullBall(const SkullBallStart& sb);
     void launchBall(const BallStart& b, double delay);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
@@ -364,10 +295,8 @@ private:
     bool boosterUsable(int booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
-    void placeTrails(double dx);
     void clearBallColour();
     void stopTrails();
-    void parkSkullBalls();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);

@@ -418,49 +418,26 @@ void ingamemenuscreens::nextlevel() {
 
 // ---------------------------------------------------------------- pause
 
-// The ball's and the skull balls' trails follow them at dx points to the side: far off the
-// stage while play is stopped, beside them in play.
-void ingamemenuscreens::placeTrails(double dx) {
-    auto& m = state;
-    if (auto* ball = m.ball_mc.get())
-        for (auto* t : ingame::mainTrails())
-            if (t) t->setEmitterX(ball->x() + dx), t->setEmitterY(ball->y() - 230);
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
-    for (int i = 0; i < 3; ++i)
-        if (skulls[i] && trails[i])
-            trails[i]->setEmitterX(skulls[i]->x() + dx), trails[i]->setEmitterY(skulls[i]->y() - 230);
-}
-
-void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
+// The trails follow the balls far off the stage while play is stopped, beside them in play.
+void ingamemenuscreens::moveTrailsAway() { InGame::placeTrails(200072); }
 
 // The ball back to its blue picture with no colour, its small trails hidden.
 void ingamemenuscreens::clearBallColour() {
-    auto& m = state;
     InGame::ballWithoutColour();
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
+    InGame::hideSmallTrails();
 }
 
 // The trails moved away and stopped, and the field's edge particles with them.
 void ingamemenuscreens::stopTrails() {
     moveTrailsAway();
-    stopEveryTrail();
-}
-
-void ingamemenuscreens::stopEveryTrail() {
-    auto& m = state;
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
-        if (t) t->stop(true);
+    InGame::stopEveryTrail();
 }
 
 void ingamemenuscreens::tutorialAndKeyBack() {
     auto& m = state;
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
-    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+    InGame::parkKeySign();
 }
 
 void ingamemenuscreens::panelScoresToZero() {
@@ -470,22 +447,7 @@ void ingamemenuscreens::panelScoresToZero() {
     if (m.square) m.square->setAlpha(0);
 }
 
-void ingamemenuscreens::clearSkullBalls() {
-    auto& m = state;
-    if (m.switchimage) m.switchimage->setVisible(false);
-    for (eng::Image* d : {m.deathball.get(), m.deathball1.get(), m.deathball2.get()})
-        if (d) {
-            d->setVisible(false);
-            d->setPosition(kSkullParked.x, kSkullParked.y);
-        }
-    for (eng::ParticleSystem* t : {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()})
-        if (t) {
-            t->stop(true);
-            t->setVisible(false);
-        }
-}
-
-void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
+void ingamemenuscreens::placeTrailsInPlay() { InGame::placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
     auto& g = InGame::state;
@@ -657,20 +619,6 @@ void ingamemenuscreens::playonTapped() {
 
 // ---------------------------------------------------------------- quit and restart
 
-void ingamemenuscreens::parkSkullBalls() {
-    auto& g = InGame::state;
-    auto& m = state;
-    g.deathball1done = g.deathball2done = g.deathball3done = 0;
-    g.deathball1num = g.deathball2num = g.deathball3num = 0;
-    g.dxDirection = g.dyDirection = g.dxDirection1 = g.dyDirection1 = g.dxDirection2 = g.dyDirection2 = 0;
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
-    for (int i = 0; i < 3; ++i) {
-        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
-        if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
-    }
-}
-
 void ingamemenuscreens::levelReset(bool endGame) {
     auto& g = InGame::state;
     auto& m = state;
@@ -681,13 +629,13 @@ void ingamemenuscreens::levelReset(bool endGame) {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     g.slockblocknumber = 0;
-    if (m.switchimage) m.switchimage->setVisible(false);
+    InGame::hideSwitchSign();
     if (!endGame) {
         g.diamondblocknumber = 0;
-        if (m.ball_mc) m.ball_mc->setAlpha(0);
+        InGame::hideBall();
     }
     // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
-    parkSkullBalls();
+    InGame::parkEverySkullBall();
     if (endGame) {
         rewarded = 0;
         const double w = mainMenu::state.wworldnumber;
@@ -695,8 +643,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
         if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
     } else {
         for (auto* b : inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
-            tw(t, 0.2, {{Prop::Alpha, 0}, {Prop::FontSize, 15}});
+        InGame::popsOut(0);
         if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
     }
     // the movement tutorial's graphics go out
@@ -717,7 +664,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+        InGame::parkKeySign();
         InGame::scoresToZero();
         panelScoresToZero();
     };
@@ -725,8 +672,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
     clearBallColour();
     stopTrails();
     if (endGame) {
-        for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-            if (t) t->stop(true);
+        InGame::stopSmallTrails();
         g.livesball = 0;
     }
     // the booster ends cancel every pending delayed call (a pending freeze too)
@@ -783,12 +729,12 @@ void ingamemenuscreens::nextlevelTapped() {
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
     g.nxtlvl = 0;
-    parkSkullBalls();
+    InGame::parkEverySkullBall();
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
-    if (m.switchimage) m.switchimage->setVisible(false);
+    InGame::hideSwitchSign();
     send("anend");
     setTouch(m.pauseBtn.get(), false);
-    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+    InGame::parkKeySign();
     if (m.square) m.square->setAlpha(0);
     setTouch(m.nextlevelBtn.get(), false);
     InGame::timeBarAndStarsBack(0.3);
@@ -812,7 +758,7 @@ void ingamemenuscreens::nextlevelTapped() {
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
     // the ball and the pause button back in view, the ball back to blue
-    if (m.ball_mc) m.ball_mc->setVisible(true);
+    InGame::showBall();
     if (m.pauseBtn) m.pauseBtn->setVisible(true);
     clearBallColour();
     stopTrails();

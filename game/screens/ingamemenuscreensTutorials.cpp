@@ -86,7 +86,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    InGame::ballWaitsAtHome();
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
@@ -264,10 +264,7 @@ void ingamemenuscreens::tutpart2() {
     g.plusnum = 0;
     g.death = 3;
     // every trail and edge emitter stops
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get(), g.topparticle.get()})
-        if (t) t->stop(true);
+    InGame::stopEveryTrail();
     // the booster buttons dimmed and off
     for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
         if (b) b->setTouchable(false), b->setAlpha(0.5);
@@ -275,8 +272,7 @@ void ingamemenuscreens::tutpart2() {
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the small trails hidden
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
+    InGame::hideSmallTrails();
     // the lines shrink away from the last
     for (int i = 8; i >= 0; --i) {
         eng::TweenVars v{.delay = 0.05 * (8 - i)};
@@ -284,7 +280,7 @@ void ingamemenuscreens::tutpart2() {
         tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
     }
     // the ball shrinks away
-    tw(m.ball_mc.get(), 0.4, {{Prop::Width, 13.7}, {Prop::Height, 13.7}, {Prop::Alpha, 0}});
+    InGame::ballShrinksAway();
     // the field stops and the level starts again
     send("removetings");
     activatelevel();
@@ -328,7 +324,7 @@ void ingamemenuscreens::cardPrelude(int row) {
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    InGame::ballWaitsAtHome();
 }
 
 namespace {
@@ -342,12 +338,6 @@ struct CardLook {
     bool halt = true;
     bool wide = false;           // the line spans the stage
 };
-
-void popsReset(double delay) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
-        tw(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = delay});
-}
 
 void stopBoosterTimers() {
     auto& g = InGame::state;
@@ -375,8 +365,8 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     auto& g = InGame::state;
     auto& m = ingamemenuscreens::state;
     // the score pops back
-    if (look.popsLater) popsReset(30);
-    else popsReset(0);
+    if (look.popsLater) InGame::popsOut(30);
+    else InGame::popsOut(0);
     // the in-play booster buttons as the card wants them
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
         if (!b) continue;
@@ -419,7 +409,7 @@ void ingamemenuscreens::colorswitchblocktut() {
 void ingamemenuscreens::colorblocktut() {
     auto& g = InGame::state;
     auto& m = state;
-    popsReset(30);
+    InGame::popsOut(30);
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, 15}});
@@ -457,7 +447,7 @@ void ingamemenuscreens::diamondblocktut() {
     if (g.Level != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
     runCard(this, m.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
-    if (g.key == 1 && m.keyimage) m.keyimage->setAlpha(0.1);
+    if (g.key == 1) InGame::dimKeySign();
 }
 
 void ingamemenuscreens::redswitchblocktut() {
@@ -518,7 +508,7 @@ void ingamemenuscreens::continueTapped() {
     if (!c || !c->touchable()) return;
     if (m.tutorialtext1) m.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    if (g.key == 1) tw(m.keyimage.get(), 0.5, {{Prop::Alpha, 1}});
+    if (g.key == 1) InGame::keySignBack();
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = static_cast<int>(g.Level);
@@ -562,7 +552,7 @@ void ingamemenuscreens::resumeFromCard() {
     }
     if (auto* p = m.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
-    tw(m.ball_mc.get(), 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
+    InGame::ballBackInView();
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again

@@ -16,6 +16,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -107,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, BackToPlay, ::testing::Values(Back::Resume, Back:
 TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOnes) {
     ASSERT_TRUE(running(2));
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
     h.seconds(1);
     // the four balls sent onto four skull blocks: each is spent on its own (and breaks it)
     std::vector<const block*> skulls;
@@ -115,7 +115,7 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         if (b->currentFrame == 5 && b->width() > 1) skulls.push_back(b);
     ASSERT_GE(skulls.size(), 4u);
     int i = 0;
-    for (eng::Image* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    for (eng::Image* ball : {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }

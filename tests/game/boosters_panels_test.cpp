@@ -4,6 +4,7 @@
 
 #include "game/screens/closebtn.h"
 #include "tests/game/boosters_fixture.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -63,7 +64,6 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
 
 TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     for (auto reset : {&InGame::animationout, &InGame::animationout01}) {
         s.bcolour = s.colour = BallColour::Green;
         field->fireball();
@@ -79,11 +79,11 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
         EXPECT_EQ(frame(), BallFrame::Blue);
-        EXPECT_DOUBLE_EQ(m.blueball->x(), -600);
+        EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
         EXPECT_EQ(s.scorecount, 0);
         EXPECT_EQ(s.levelscorecount, 0);
         EXPECT_EQ(s.scorenumber->text(), "0");
-        EXPECT_FALSE(m.bottomparticle->running());
+        EXPECT_FALSE(pieces().bottomparticle->running());
         frames(16);
     }
 }
@@ -113,10 +113,10 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
     EXPECT_EQ(s.multiballact, 0);
     EXPECT_EQ(field->blueballnum, 0);
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 0);
-    EXPECT_DOUBLE_EQ(m.ball_mc->x(), -300);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);
     EXPECT_FALSE(m.activatebooster1Btn->touchable());
-    EXPECT_NEAR(m.Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
+    EXPECT_NEAR(pieces().Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
     frames(43);
     EXPECT_EQ(sent("..home"), 0);
     frames(3);
@@ -191,10 +191,9 @@ TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
 
 TEST_F(BoosterField, DeactivationDuringALaunchPausesTheMomentPlayStarts) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     s.gamerunning = 0;
     // the ball grows in; its completion starts play
-    eng::tweenTo(m.ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
+    eng::tweenTo(pieces().ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
     field->gamepausedd();
     EXPECT_EQ(sent("gamepaused"), 0);
     EXPECT_TRUE(field->pauseOnPlay());

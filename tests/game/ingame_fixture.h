@@ -24,6 +24,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/support/FieldAccess.h"
 #include "services/Services.h"
 
 namespace orv::test {
@@ -41,10 +42,10 @@ protected:
         stage->addChild(field.get());
         field->drawGame2();
         auto& m = ingamemenuscreens::state;
-        m.ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
-        m.ball_mc->setQuadSize(18.7, 18.7);
-        m.ball_mc->setPosition(400, 300);
-        stage->addChild(m.ball_mc.get());
+        pieces().ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
+        pieces().ball_mc->setQuadSize(18.7, 18.7);
+        pieces().ball_mc->setPosition(400, 300);
+        stage->addChild(pieces().ball_mc.get());
         m.getreadytext = std::make_unique<eng::TextField>(293.7, 52.8, "Get Ready!");
         m.getreadytext->setAlpha(0);
         m.nextlevelBtn = std::make_unique<eng::Button>(nullptr);

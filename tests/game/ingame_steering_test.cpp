@@ -5,6 +5,7 @@
 #include "engine/sound/Audio.h"
 #include "game/Savegame.h"
 #include "game/screens/closebtn.h"
+#include "tests/support/FieldAccess.h"
 #include "services/Social.h"
 
 namespace orv::test {
@@ -12,7 +13,7 @@ namespace {
 
 class Steering : public PlayField {
 protected:
-    eng::MovieClip* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+    eng::MovieClip* ball() { return pieces().ball_mc.get(); }
     void key(bool down, int code) {
         eng::Input::current().pushKey(down, code);
     }
@@ -107,9 +108,9 @@ TEST_F(Steering, RespawnTimeline) {
     field->hitdeath();
     s.death = 3;  // the collision step, in the same frame
     EXPECT_EQ(sent("levelposdeathhit"), 1);
-    EXPECT_DOUBLE_EQ(m.ball_mc->x(), 745.95);
-    EXPECT_NEAR(m.ball_mc->width(), 13.7, 1e-9);
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 0);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
+    EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
     m.activatebooster1Btn->setTouchable(false);
     m.activatebooster2Btn->setTouchable(false);
     frames(5);  // 0.17 s

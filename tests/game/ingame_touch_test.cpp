@@ -3,6 +3,7 @@
 #include "tests/game/ingame_fixture.h"
 
 #include "game/screens/touch.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -20,7 +21,7 @@ protected:
         layer.reset();
         PlayField::TearDown();
     }
-    eng::MovieClip* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+    eng::MovieClip* ball() { return pieces().ball_mc.get(); }
     void down(double x, double y) { stage->handlePointer(eng::TouchPhase::Began, x, y); }
     void move(double x, double y) { stage->handlePointer(eng::TouchPhase::Moved, x, y); }
     void up(double x, double y) { stage->handlePointer(eng::TouchPhase::Ended, x, y); }
@@ -135,8 +136,8 @@ TEST_F(PlayField, OpeningThePlayScreen) {
 TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     auto& s = InGame::state;
     auto& m = ingamemenuscreens::state;
-    m.Diamondtrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
-    m.Bluetrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
+    pieces().Diamondtrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
+    pieces().Bluetrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
     s.diamondblocknumber = 3;
     s.colour = s.bcolour = BallColour::Diamond;
     s.gamerunningboost = 0;
@@ -145,14 +146,14 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     EXPECT_EQ(s.gamerunning, 1);
     EXPECT_DOUBLE_EQ(s.borderleftdiamond->alpha(), 1);
     EXPECT_DOUBLE_EQ(s.borderleftblue->alpha(), 0);
-    EXPECT_DOUBLE_EQ(m.Diamondtrail->alpha(), 1);
-    EXPECT_DOUBLE_EQ(m.Bluetrail->alpha(), 0);
+    EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
     EXPECT_TRUE(m.pauseBtn->touchable());
     EXPECT_FALSE(m.activatebooster1Btn->touchable());  // after a lost ball they wait
     EXPECT_EQ(sent("addispressed"), 1);
-    m.Diamondtrail->setVisible(false);
+    pieces().Diamondtrail->setVisible(false);
     frames(4);
-    EXPECT_TRUE(m.Diamondtrail->visible());
+    EXPECT_TRUE(pieces().Diamondtrail->visible());
 }
 
 TEST_F(PlayField, TheSteelBallTutorialFiresOnceOnLevel2) {

@@ -13,6 +13,7 @@
 #include "game/screens/mainMenu.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -75,11 +76,11 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     EXPECT_EQ(InGame::state.gamerunning, 1);
     // the arrow keys steer again after the cards
     h.seconds(0.5);
-    const double x0 = m.ball_mc->x();
+    const double x0 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x0);
+    EXPECT_LT(pieces().ball_mc->x(), x0);
     shot("05-play");
 }
 
@@ -168,16 +169,16 @@ TEST_F(FirstLaunch, LevelFivesCardsLeadIntoPlay) {
         h.seconds(0.6);
     }
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    const double x0 = m.ball_mc->x(), y0 = m.ball_mc->y();
+    const double x0 = pieces().ball_mc->x(), y0 = pieces().ball_mc->y();
     h.seconds(1);
-    EXPECT_TRUE(m.ball_mc->x() != x0 || m.ball_mc->y() != y0);
+    EXPECT_TRUE(pieces().ball_mc->x() != x0 || pieces().ball_mc->y() != y0);
     EXPECT_EQ(InGame::state.gamerunning, 1);
     // the arrow keys steer after the cards
-    const double x1 = m.ball_mc->x();
+    const double x1 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x1);
+    EXPECT_LT(pieces().ball_mc->x(), x1);
     shot("14-level5-play");
 }
 

@@ -1,6 +1,7 @@
 // The booster-activation tutorials, the movement tutorial of level 1 and the block cards.
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -29,8 +30,8 @@ protected:
         g().diamondblocknumber = 5;
         ball()->setWidth(18.7), ball()->setHeight(18.7);
         ball()->setPosition(400, 300);
-        m().deathball->setWidth(18.7), m().deathball->setHeight(18.7);
-        m().deathball->setPosition(402, 302);
+        pieces().deathball->setWidth(18.7), pieces().deathball->setHeight(18.7);
+        pieces().deathball->setPosition(402, 302);
         g().deathball1num = 1;
         field->game();
     }
@@ -319,15 +320,15 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
 TEST_F(Tutorials, TheDiamondCardDimsTheKeySignWhileTheKeyIsCarried) {
     onLevelOne(6);
     g().key = 1;
-    m().keyimage->setAlpha(1);
+    pieces().keyimage->setAlpha(1);
     overlay->diamondblocktut();
     EXPECT_EQ(m().tutorialtext1->text(), "Now break the Diamond Blocks!");
-    EXPECT_DOUBLE_EQ(m().keyimage->alpha(), 0.1);
+    EXPECT_DOUBLE_EQ(pieces().keyimage->alpha(), 0.1);
     EXPECT_TRUE(sent("stopdiamondblockdim"));
     EXPECT_TRUE(sent("startblueblockdim"));
     overlay->continueTapped();
     seconds(0.6);
-    EXPECT_DOUBLE_EQ(m().keyimage->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().keyimage->alpha(), 1);
 }
 
 TEST_F(Tutorials, TheControlSwitchCardOfLevelSeven) {

@@ -3,6 +3,7 @@
 
 #include "game/screens/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -389,8 +390,8 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     g().scorecount = 900;
     m().tutorialcheck = 5;
     m().leftside = m().rightside = 1;
-    m().keyimage->setY(8.4);
-    m().switchimage->setVisible(true);
+    pieces().keyimage->setY(8.4);
+    pieces().switchimage->setVisible(true);
     g().gamerunning = 1;
     overlay->gamepaused();
     overlay->restartTapped();
@@ -404,9 +405,9 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     EXPECT_EQ(g().scorecount, 0);
     EXPECT_EQ(g().livesball, 0);
     EXPECT_EQ(g().colour, 1);
-    EXPECT_DOUBLE_EQ(m().keyimage->y(), -91.65);
-    EXPECT_FALSE(m().switchimage->visible());
-    EXPECT_DOUBLE_EQ(m().deathball->x(), -500);
+    EXPECT_DOUBLE_EQ(pieces().keyimage->y(), -91.65);
+    EXPECT_FALSE(pieces().switchimage->visible());
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
     EXPECT_EQ(m().levelscorenum->text(), "0");
     EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_DOUBLE_EQ(m().square->alpha(), 0);

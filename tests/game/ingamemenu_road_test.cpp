@@ -10,6 +10,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -45,22 +46,21 @@ TEST_F(Road, PlayFromTheStartPanelLaunchesTheBallAndTheBar) {
     ingame::so().set_thelevel(3);
     ASSERT_TRUE(openLevel(3));
     h.seconds(0.7);  // the panel has slid in
-    auto& m = ingamemenuscreens::state;
-    ASSERT_NE(m.ball_mc, nullptr);
+    ASSERT_NE(pieces().ball_mc, nullptr);
     h.tap(390.3, 423.6);  // Play
     EXPECT_EQ(InGame::state.livesball, 3);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 1);
     EXPECT_EQ(InGame::state.gamerunning, 1);
     const double barAtLaunch = InGame::state.timebonustimer->x();
     h.seconds(2);
     EXPECT_LT(InGame::state.timebonustimer->x(), barAtLaunch);
     // the arrow keys steer
-    const double x0 = m.ball_mc->x();
+    const double x0 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x0);
+    EXPECT_LT(pieces().ball_mc->x(), x0);
 }
 
 TEST_F(Road, ANewPlayersFirstLevelIsBuiltAndPlayed) {

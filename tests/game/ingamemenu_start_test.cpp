@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -75,7 +76,7 @@ TEST(ShareText, NamesTheWholeTotalAndTheLevel) {
 // ---------------------------------------------------------------- drawing
 
 TEST_F(Overlay, DrawsEveryEmitterIdleAtItsParkingPlace) {
-    auto& s = m();
+    auto& s = pieces();
     std::vector<eng::ParticleSystem*> parked = {
         s.Bluetrail.get(), s.Greentrail.get(), s.Yellowtrail.get(), s.Purpletrail.get(), s.Redtrail.get(),
         s.Diamondtrail.get(), s.Silvertrail.get(), s.Fireball.get(), s.littleBluetrail.get(),
@@ -122,12 +123,12 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
     EXPECT_EQ(s.shareBtn->text(), "Share");
     EXPECT_EQ(s.booster1quantity->text(), "0");
-    EXPECT_EQ(s.greenx5->text(), "+5");
-    EXPECT_DOUBLE_EQ(s.ball_mc->x(), 745.95);
-    EXPECT_DOUBLE_EQ(s.ball_mc->alpha(), 0);
-    EXPECT_NEAR(s.ball_mc->width(), 13.7, 1e-9);
-    EXPECT_DOUBLE_EQ(s.deathball->x(), -745.95);
-    EXPECT_DOUBLE_EQ(s.blueball->x(), -600);
+    EXPECT_EQ(pieces().greenx5->text(), "+5");
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
+    EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -745.95);
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     // the dimmers cover the stage with a margin and take no touches
     for (auto* d : {s.square.get(), s.square1.get()}) {
         EXPECT_DOUBLE_EQ(d->x(), -14);
@@ -135,7 +136,7 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
         EXPECT_FALSE(d->touchable());
     }
     // drawing order: balls under the dimmer, "Get Ready!" over both dimmers and the pause menu
-    const int ballAt = overlay->getChildIndex(s.ball_mc.get());
+    const int ballAt = overlay->getChildIndex(pieces().ball_mc.get());
     const int squareAt = overlay->getChildIndex(s.square.get());
     const int square1At = overlay->getChildIndex(s.square1.get());
     EXPECT_LT(ballAt, squareAt);
@@ -279,16 +280,16 @@ TEST_F(Overlay, SkullBallsArePlacedUnlessDestroyedWhereThatCounts) {
     g().Level = 30;
     overlay->levelpos();
     EXPECT_EQ(g().deathball1num, 1);
-    EXPECT_DOUBLE_EQ(m().deathball->x(), 393.25);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), 393.25);
     // level 49: the second skull ball glides while it grows
     g().deathball1done = 0;
     g().Level = 48;
     overlay->levelpos();
     EXPECT_EQ(g().deathball2num, 1);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 196.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 196.4);
     seconds(1.3);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 190.4);
-    EXPECT_NEAR(m().deathball1->width(), 18.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 190.4);
+    EXPECT_NEAR(pieces().deathball1->width(), 18.7, 1e-9);
 }
 
 // ---------------------------------------------------------------- respawn
@@ -301,18 +302,18 @@ TEST_F(Overlay, RespawnPutsBackOnlyTheSkullBallsInPlayAndLeavesTheBarRunning) {
     const double barBefore = bar()->x();
     ids.clear();
     g().deathball1num = 0;  // skull ball 1 destroyed
-    m().deathball->setPosition(-500, -500);
-    m().deathball1->setPosition(100, 100);
+    pieces().deathball->setPosition(-500, -500);
+    pieces().deathball1->setPosition(100, 100);
     overlay->levelposdeathhit();
     EXPECT_FALSE(sent("blocktopleft"));
-    EXPECT_DOUBLE_EQ(m().deathball->x(), -500);
-    EXPECT_DOUBLE_EQ(m().deathball1->x(), 620.55);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 196.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->x(), 620.55);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 196.4);
     seconds(1.2);
     EXPECT_EQ(count("myfunction"), 1);
     EXPECT_TRUE(sent("addcontrolls"));
     EXPECT_LT(bar()->x(), barBefore);  // not set back
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 190.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 190.4);
 }
 
 TEST_F(Overlay, RespawnOnLevelOneUsesItsRowWhateverTheProgress) {

@@ -21,6 +21,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/FieldAccess.h"
 
 namespace orv::test {
 namespace {
@@ -240,10 +241,10 @@ void Autopilot::decide() {
     if (answerPanels()) return;
     auto& s = InGame::state;
     const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
-                         ingamemenuscreens::state.ball_mc != nullptr;
+                         pieces().ball_mc != nullptr;
     int side = playing ? steer() : 0;
     // a finger put down before the field listened moves nothing: lift it and press again
-    if (auto* ball = ingamemenuscreens::state.ball_mc.get(); side != 0 && side == held_) {
+    if (auto* ball = pieces().ball_mc.get(); side != 0 && side == held_) {
         const double x = ball->x();
         const bool atWall = x <= ingame::kInnerLeft + 1 || x + ball->width() >= ingame::kInnerRight - 1;
         if (x == lastBallX_ && !atWall) ++noMove_;
@@ -254,7 +255,7 @@ void Autopilot::decide() {
             side = 0;
         }
     }
-    eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    eng::MovieClip* ball = pieces().ball_mc.get();
     if (ball) {
         if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
             std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
@@ -388,7 +389,7 @@ std::uint64_t Autopilot::signature() const {
     for (block* b : InGame::state.blocks)
         if (inPlay(b)) mix(b->x()), mix(b->y()), mix(b->currentFrame);
     const auto& s = InGame::state;
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces().ball_mc.get();
     mix(ball ? ball->currentFrame() : -1);
     mix(s.key), mix(s.switchnum), mix(s.mainSpeed), mix(s.colourblocknumber), mix(s.slockblocknumber);
     return h;
@@ -397,7 +398,7 @@ std::uint64_t Autopilot::signature() const {
 // -1, 0 or 1 for this frame, before the steering's reversal.
 int Autopilot::steer() {
     auto& s = InGame::state;
-    eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    eng::MovieClip* ball = pieces().ball_mc.get();
     InGame* field = h_.game().screenInGame.get();
     const eng::Rect r = ball->boundsInStage();
     const double dir = field->yDirection;
@@ -440,7 +441,7 @@ int Autopilot::steer() {
 
 void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
     auto& s = InGame::state;
-    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    const int frame = pieces().ball_mc->currentFrame();
     std::vector<CellModel::Block> blocks;
     std::vector<int> index(field.size(), -1);
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -499,8 +500,7 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
 
 void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
     const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
     const double dys[3] = {s.dyDirection, s.dyDirection1, s.dyDirection2};
@@ -544,8 +544,7 @@ void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
 
 bool Autopilot::skullsOffPath() const {
     if (sinceForesight_ < 1) return false;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
     const std::size_t t = static_cast<std::size_t>(sinceForesight_ - 1) * 2 + 1;
     for (std::size_t i = 0; i < skullPaths_.size(); ++i) {
         const eng::Image* o = sprites[skullSlots_[i]];
@@ -834,10 +833,10 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     auto& s = InGame::state;
     speed_ = s.mainSpeed > 0 ? s.mainSpeed : 4;
     sideFirst_ = options_.steering == Steering::Keys;
-    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    const int frame = pieces().ball_mc->currentFrame();
     // how far the ball is through a shrink: just met something (still full size, shrinking), half
     // way, or shrunk (growing back next)
-    const eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    const eng::MovieClip* ball = pieces().ball_mc.get();
     const double w = ball->width();
     const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
     const Node start{bx, by, dir, -1, 0, squash, 0};
