@@ -9,6 +9,7 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/LiveScreens.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -54,7 +55,7 @@ InGame::Borders InGame::bordersOf(Look look) {
 }
 
 InGame::InGame() {
-    setLive(this, true);
+    LiveScreens<InGame>::add(this);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
         if (drawn_) return;
         drawn_ = true;
@@ -72,7 +73,7 @@ InGame::InGame() {
 }
 
 InGame::~InGame() {
-    setLive(this, false);
+    LiveScreens<InGame>::remove(this);
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         if (auto* in = eng::Loop::current().findPart<eng::Input>()) in->removeListenersOf(this);

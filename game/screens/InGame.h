@@ -453,8 +453,6 @@ public:
 private:
     friend struct test::FieldAccess;  // the tests build and read the pieces
     FieldPieces pieces_;
-    // Joins or leaves the list of live play fields (the constructor and the destructor).
-    static void setLive(InGame* field, bool alive);
     // The ball and the three HUD life balls show this frame.
     void setBallFrame(int frame);
     // One offer of the rewarded video: asked for, then one video shown.

@@ -267,33 +267,14 @@ void InGame::completeLevel() {
         b->setAlpha(0.5);
         eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
     }
-    if (m.nextlevelBtn) m.nextlevelBtn->setTouchable(false);
     if (m.pauseBtn) m.pauseBtn->setTouchable(false);
-    // share button
+    // the result panel comes in, and its black stars
     const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
-    if (m.shareBtn) {
-        m.shareBtn->setTouchable(twitter);
-        m.shareBtn->setVisible(twitter);
+    ingamemenuscreens::resultPanelIn(twitter);
+    if (c.blackstars) {
+        c.blackstars->setVisible(true);
+        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
     }
-    // the result panel comes in; the score rows and the share button sit 35 lower, clear of
-    // the next-level button (552.6, 193.5, pulsing to 90 x 90) that stands over the numbers' column
-    struct Landing {
-        eng::DisplayObject* obj;
-        eng::Point at;
-    };
-    constexpr double kRowsDown = 35;
-    const Landing landings[] = {
-        {m.levelcompletescreen.get(), {208.5, 95}},      {m.levelcompletescreentext.get(), {262, 120}},
-        {m.levelscore.get(), {270, 200 + kRowsDown}},    {m.bonusscore.get(), {270, 240 + kRowsDown}},
-        {m.totalscore.get(), {270, 280 + kRowsDown}},    {m.levelscorenum.get(), {430, 200 + kRowsDown}},
-        {m.bonusscorenum.get(), {430, 240 + kRowsDown}}, {m.totalscorenum.get(), {430, 280 + kRowsDown}},
-        {m.shareBtn.get(), {420, 330 + kRowsDown}},      {c.blackstars.get(), {280, 60}},
-    };
-    if (c.blackstars) c.blackstars->setVisible(true);
-    for (const auto& l : landings)
-        if (l.obj)
-            eng::tweenTo(l.obj, 0.5, {{Prop::X, l.at.x}, {Prop::Y, l.at.y}, {Prop::Alpha, 1}},
-                         {.ease = eng::ease::backInOut});
     // the ball parked
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
@@ -373,7 +354,7 @@ void InGame::scoretweenlevelcount() {
     if (incscores != 1) return;  // the tally is over
     if (s.totalscorenumcountinc >= s.totalscorenumcount) {
         nextlevelbutton();
-        if (auto* b = ingamemenuscreens::state.nextlevelBtn.get()) b->setVisible(true);
+        ingamemenuscreens::showNextLevelButton();
         eng::delayedCall(0.01, guarded(this, [](InGame* self) { self->nextl(); }), this);
     } else {
         after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }));
@@ -382,7 +363,6 @@ void InGame::scoretweenlevelcount() {
 
 void InGame::incrementlevelcountScore() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     scoretweenlevelcount();
     if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
@@ -395,12 +375,7 @@ void InGame::incrementlevelcountScore() {
         const double step = s.totalscorenumcount - s.totalscorenumcountinc < 21 ? 1 : 10;
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
-    auto show = [](eng::TextField* t, double v) {
-        if (t) t->setText(std::to_string(static_cast<long long>(v)));
-    };
-    show(m.levelscorenum.get(), s.levelscorecount);
-    show(m.bonusscorenum.get(), s.timebonusnumberinc);
-    show(m.totalscorenum.get(), s.totalscorenumcountinc);
+    ingamemenuscreens::showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
 }
 
 void InGame::nextl() {
@@ -411,19 +386,12 @@ void InGame::nextl() {
 
 void InGame::nextlevelbutton() {
     ++nextButtonCalls_;
-    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
-    if (!b) return;
-    b->setTouchable(true);
-    nextButtonTween_.kill();
-    nextButtonTween_ = eng::tweenTo(b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
-                                    {.delay = 0.5, .ease = eng::ease::backInOut,
-                                     .onComplete = guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); })});
+    ingamemenuscreens::nextLevelButtonIn(nextButtonTween_,
+                                         guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
 }
 
 void InGame::startnextlevelbtnanimation() {
-    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
-    if (!b) return;
-    eng::tweenTo(b, 0.3, {{Prop::Width, 90}, {Prop::Height, 90}}, {.repeat = -1, .yoyo = true});
+    ingamemenuscreens::nextLevelButtonPulse();
 }
 
 // ---- key steering ----
@@ -482,10 +450,7 @@ void InGame::hitdeath() {
     send("levelposdeathhit");
     auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
     auto back = guarded(this, [](InGame* self) { self->animateboosters(); });
-    if (auto* t = m.getreadytext.get()) {
-        eng::tweenTo(t, 0.2, {{Prop::Alpha, 1}}, {.onComplete = zero});
-        eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9, .onComplete = back});
-    } else {
+    if (!ingamemenuscreens::getReadyFlash(zero, back)) {
         after(this, 0.2, zero);
         after(this, 0.1, back, 0.9);
     }

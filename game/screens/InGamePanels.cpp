@@ -74,7 +74,6 @@ void place(eng::DisplayObject* o, double x, double y) {
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
 void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     InGame::ballToBlue();
     g.send("menuout");
     g.send("animationout1");
@@ -97,8 +96,8 @@ void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     s.timebonusnumberinc = 0;
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
-    for (auto* t : {s.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-        if (t) t->setText("0");
+    if (s.scorenumber) s.scorenumber->setText("0");
+    ingamemenuscreens::resultScoresToZero();
     currencyscreens::blackStarsAway();
 }
 

@@ -1,38 +1,17 @@
 // The pieces of play the play field owns (FieldPieces.h): building them in the overlay's layer,
 // and the steps the other screens take on them.
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/tween/Tween.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/LiveScreens.h"
 
 namespace orv {
 
 using eng::Prop;
 
-namespace {
-
-// The play fields alive, in the order they were made.
-std::vector<InGame*>& liveFields() {
-    static std::vector<InGame*> fields;
-    return fields;
-}
-
-}  // namespace
-
-void InGame::setLive(InGame* field, bool alive) {
-    auto& v = liveFields();
-    if (alive) v.push_back(field);
-    else std::erase(v, field);
-}
-
-InGame* InGame::live() {
-    const auto& v = liveFields();
-    return v.empty() ? nullptr : v.front();
-}
+InGame* InGame::live() { return LiveScreens<InGame>::first(); }
 
 void InGame::setBallFrame(int frame) {
     auto& s = state;

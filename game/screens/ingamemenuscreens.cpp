@@ -12,6 +12,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/LiveScreens.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreensParts.h"
 
@@ -96,12 +97,14 @@ std::string ingamemenuscreens::shareText(double total, double levelNumber) {
 // ---------------------------------------------------------------- creation
 
 ingamemenuscreens::ingamemenuscreens() {
+    LiveScreens<ingamemenuscreens>::add(this);
     setName("ingamemenuscreens");
     ensureCountLabels();
     registerRoutes();
 }
 
 ingamemenuscreens::~ingamemenuscreens() {
+    LiveScreens<ingamemenuscreens>::remove(this);
     if (eng::Loop::exists()) {
         eng::killDelayedCallsOf(this);
         eng::killTweensOf(&stepClock_);
@@ -371,12 +374,12 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // level-complete box and title, Activate, confirmation texts
-    m.levelcompletescreen = build::picture(
+    parts_.levelcompletescreen = build::picture(
         {.name = "orange-big-box", .at = {151.15, -371}, .size = {479.25, 366.95}, .alpha = 0, .touchable = false});
-    m.levelcompletescreentext = build::picture(
+    parts_.levelcompletescreentext = build::picture(
         {.name = "levelcompletetext", .at = {216.75, -340}, .size = {246.45, 96.2}, .alpha = 0, .touchable = false});
-    addChild(m.levelcompletescreen.get());
-    addChild(m.levelcompletescreentext.get());
+    addChild(parts_.levelcompletescreen.get());
+    addChild(parts_.levelcompletescreentext.get());
     m.activateBtn = build::button({.picture = "sharbtn",
                                    .caption = "Activate",
                                    .fontSize = 45,
@@ -430,38 +433,38 @@ void ingamemenuscreens::drawPanels() {
     addChild(m.boosttext.get());
 
     // level-complete texts and buttons, "Get Ready!"
-    m.shareBtn = build::button({.picture = "sharbtn",
+    parts_.shareBtn = build::button({.picture = "sharbtn",
                                 .caption = "Share",
                                 .fontSize = 35,
                                 .at = {325.8, -56.75},
                                 .size = {147.6, 51.2},
                                 .name = "sharbtn"});
-    m.shareBtn->setAlpha(0);
-    m.shareBtn->setVisible(false);
-    m.shareBtn->setTouchable(false);
-    addChild(m.shareBtn.get());
-    m.levelscore =
+    parts_.shareBtn->setAlpha(0);
+    parts_.shareBtn->setVisible(false);
+    parts_.shareBtn->setTouchable(false);
+    addChild(parts_.shareBtn.get());
+    parts_.levelscore =
         build::text({.text = "Level Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -207.2}, .alpha = 0});
-    m.bonusscore =
+    parts_.bonusscore =
         build::text({.text = "Bonus Score", .box = {185.5, 46.7}, .fontSize = 35, .at = {174.95, -160.5}, .alpha = 0});
-    m.totalscore =
+    parts_.totalscore =
         build::text({.text = "Total Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -113.8}, .alpha = 0});
-    for (auto* t : {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get()}) addChild(t);
-    m.getreadytext =
+    for (auto* t : {parts_.levelscore.get(), parts_.bonusscore.get(), parts_.totalscore.get()}) addChild(t);
+    parts_.getreadytext =
         build::text({.text = "Get Ready!", .box = {293.7, 52.8}, .fontSize = 40, .at = {260, 161.85}, .alpha = 0});
-    addChild(m.getreadytext.get());
-    m.levelscorenum =
+    addChild(parts_.getreadytext.get());
+    parts_.levelscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -207.2}, .alpha = 0});
-    m.bonusscorenum =
+    parts_.bonusscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -160.5}, .alpha = 0});
-    m.totalscorenum =
+    parts_.totalscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -113.8}, .alpha = 0});
-    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) addChild(t);
-    m.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
-    centre(m.nextlevelBtn.get(), 552.6, -203.55);
-    m.nextlevelBtn->setAlpha(0);
-    m.nextlevelBtn->setTouchable(false);
-    addChild(m.nextlevelBtn.get());
+    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()}) addChild(t);
+    parts_.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
+    centre(parts_.nextlevelBtn.get(), 552.6, -203.55);
+    parts_.nextlevelBtn->setAlpha(0);
+    parts_.nextlevelBtn->setTouchable(false);
+    addChild(parts_.nextlevelBtn.get());
 
     // panel booster buttons and locks
     m.booster1Btn =
@@ -508,7 +511,7 @@ void ingamemenuscreens::setFormats() {
     // the font is registered, so that every field draws with it.
     auto& m = state;
     InGame::setPieceFonts();
-    for (eng::TextField* t : {m.getreadytext.get(),
+    for (eng::TextField* t : {parts_.getreadytext.get(),
                               m.playbtntext.get(),
                               playhearttext_.get(),
                               m.leveltext.get(),
@@ -522,12 +525,12 @@ void ingamemenuscreens::setFormats() {
                               pause_.restart.get(),
                               m.plus3text.get(),
                               m.boosttext.get(),
-                              m.levelscore.get(),
-                              m.bonusscore.get(),
-                              m.totalscore.get(),
-                              m.levelscorenum.get(),
-                              m.bonusscorenum.get(),
-                              m.totalscorenum.get(),
+                              parts_.levelscore.get(),
+                              parts_.bonusscore.get(),
+                              parts_.totalscore.get(),
+                              parts_.levelscorenum.get(),
+                              parts_.bonusscorenum.get(),
+                              parts_.totalscorenum.get(),
                               m.booster1quantity.get(),
                               m.booster2quantity.get(),
                               m.booster3quantity.get(),
@@ -565,9 +568,9 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
         restartTapped();
     } else if (b == pause_.restartBtn1.get()) {
         restartConfirmed();
-    } else if (b == m.nextlevelBtn.get()) {
+    } else if (b == parts_.nextlevelBtn.get()) {
         nextlevelTapped();
-    } else if (b == m.shareBtn.get()) {
+    } else if (b == parts_.shareBtn.get()) {
         shareTapped();
     } else if (b == levelstartBtn_.get()) {
         playTapped();

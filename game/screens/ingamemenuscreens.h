@@ -24,6 +24,10 @@
 
 namespace orv {
 
+namespace test {
+struct OverlayAccess;
+}
+
 // One row of the ball-start table: where the ball is placed and launched, and the skull balls.
 struct BallStartPlace {
     BallStart ball;
@@ -44,15 +48,6 @@ public:
         std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
         std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
         std::unique_ptr<eng::Image> square;
-        std::unique_ptr<eng::Image> levelcompletescreen;
-        std::unique_ptr<eng::TextField> getreadytext;
-        std::unique_ptr<eng::TextField> levelscore;
-        std::unique_ptr<eng::TextField> bonusscore;
-        std::unique_ptr<eng::TextField> totalscore;
-        std::unique_ptr<eng::TextField> levelscorenum;
-        std::unique_ptr<eng::TextField> bonusscorenum;
-        std::unique_ptr<eng::TextField> totalscorenum;
-        std::unique_ptr<eng::Image> levelcompletescreentext;
         std::unique_ptr<eng::Button> pauseBtn;
         std::unique_ptr<eng::Button> activatebooster1Btn;
         std::unique_ptr<eng::Button> activatebooster2Btn;
@@ -60,8 +55,6 @@ public:
         std::unique_ptr<eng::Button> booster1Btn;
         std::unique_ptr<eng::Button> booster2Btn;
         std::unique_ptr<eng::Button> booster3Btn;
-        std::unique_ptr<eng::Button> nextlevelBtn;
-        std::unique_ptr<eng::Button> shareBtn;
         double levelstartnumber = 0;
         double Gamestopped = 0;
         double tutorialcheck = 0;
@@ -276,12 +269,48 @@ public:
     // Read by the tests, the layout check and the autopilot (null before the set-up).
     const PauseMenu& pause() const { return pause_; }
 
+    // Steps the play field and the other screens take on the overlay's own pieces (of the live
+    // overlay; without one they do nothing).
+    // The result panel: the next-level button out of reach, the share button by whether sharing
+    // is there, and the panel's box, title, score rows and share button landing (0.5 s).
+    static void resultPanelIn(bool sharing);
+    // The tally's three numbers on the result panel.
+    static void showTally(double level, double bonus, double total);
+    // The result panel's three numbers at 0.
+    static void resultScoresToZero();
+    // The next-level button: shown and taking taps; hidden and off.
+    static void showNextLevelButton();
+    static void hideNextLevelButton();
+    // Shown (without touches yet) and taking taps, then over 0.6 s (after 0.5 s) at full size
+    // in its place; `running` is the tween, killed and replaced; `onIn` runs at its end.
+    static void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn);
+    // The next-level button pulses between 80 and 90 points.
+    static void nextLevelButtonPulse();
+    // "Get Ready!" in (0.2 s, then `shown`) and out (0.1 s after 0.9 s, then `gone`); false when
+    // there is no text to show.
+    static bool getReadyFlash(std::function<void()> shown, std::function<void()> gone);
+
+    // The live overlay: the first one created that is still there (null when none is).
+    static ingamemenuscreens* live();
+
+    // The overlay's own pieces that no other screen touches.
+    struct Parts {
+        // The result panel, its score rows, the next-level and share buttons; "Get Ready!".
+        std::unique_ptr<eng::Image> levelcompletescreen, levelcompletescreentext;
+        std::unique_ptr<eng::TextField> levelscore, bonusscore, totalscore;
+        std::unique_ptr<eng::TextField> levelscorenum, bonusscorenum, totalscorenum;
+        std::unique_ptr<eng::Button> nextlevelBtn, shareBtn;
+        std::unique_ptr<eng::TextField> getreadytext;
+    };
+
     // Ids sent, in order (for tests and the log).
     void send(const std::string& id);
     const std::vector<std::string>& sentIds() const { return sent_; }
     void clearSentIds() { sent_.clear(); }
 
 private:
+    friend struct test::OverlayAccess;  // the tests build and read the parts
+    Parts parts_;
     void registerRoutes();
     void drawObjects();
     void drawPanels();

@@ -372,7 +372,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
 }
 
 void ingamemenuscreens::getReady(double fadeInDelay) {
-    auto* t = state.getreadytext.get();
+    auto* t = parts_.getreadytext.get();
     if (!t) return;
     t->setY(161.85);
     tw(t, 0.2, {{Prop::Alpha, 1}}, {.delay = fadeInDelay});
@@ -442,8 +442,7 @@ void ingamemenuscreens::tutorialAndKeyBack() {
 
 void ingamemenuscreens::panelScoresToZero() {
     auto& m = state;
-    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-        if (t) t->setText("0");
+    resultScoresToZero();
     if (m.square) m.square->setAlpha(0);
 }
 
@@ -722,7 +721,7 @@ void ingamemenuscreens::nextlevelTapped() {
     // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
-    setTouch(m.shareBtn.get(), false);
+    setTouch(parts_.shareBtn.get(), false);
     send("menubutton");
     // tutorial checks and the panel number back to 0
     m.tutorialcheck = 0;
@@ -736,18 +735,18 @@ void ingamemenuscreens::nextlevelTapped() {
     setTouch(m.pauseBtn.get(), false);
     InGame::parkKeySign();
     if (m.square) m.square->setAlpha(0);
-    setTouch(m.nextlevelBtn.get(), false);
+    setTouch(parts_.nextlevelBtn.get(), false);
     InGame::timeBarAndStarsBack(0.3);
     // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
-    up(m.levelcompletescreen.get(), -371);
-    up(m.levelcompletescreentext.get(), -340);
+    up(parts_.levelcompletescreen.get(), -371);
+    up(parts_.levelcompletescreentext.get(), -340);
     currencyscreens::blackStarsUp();
-    up(m.shareBtn.get(), -56.75);
-    for (auto* t : {m.levelscore.get(), m.levelscorenum.get()}) up(t, -207.2);
-    for (auto* t : {m.bonusscore.get(), m.bonusscorenum.get()}) up(t, -160.5);
-    for (auto* t : {m.totalscore.get(), m.totalscorenum.get()}) up(t, -113.8);
-    if (auto* nb = m.nextlevelBtn.get()) {
+    up(parts_.shareBtn.get(), -56.75);
+    for (auto* t : {parts_.levelscore.get(), parts_.levelscorenum.get()}) up(t, -207.2);
+    for (auto* t : {parts_.bonusscore.get(), parts_.bonusscorenum.get()}) up(t, -160.5);
+    for (auto* t : {parts_.totalscore.get(), parts_.totalscorenum.get()}) up(t, -113.8);
+    if (auto* nb = parts_.nextlevelBtn.get()) {
         eng::killTweensOf(nb);
         tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
@@ -813,10 +812,9 @@ void ingamemenuscreens::starvisibleoff() {
 
 void ingamemenuscreens::resetscore() {
     auto& g = InGame::state;
-    auto& m = state;
     g.levelscorecount = g.levelscorecountinc = 0;
     g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
-    for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+    for (auto* t : {g.scorenumber.get(), parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }
 

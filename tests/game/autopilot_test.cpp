@@ -19,7 +19,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

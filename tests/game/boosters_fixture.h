@@ -10,7 +10,7 @@
 #include "game/Assets.h"
 #include "game/Savegame.h"
 #include "tests/game/ingame_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/boosters_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

@@ -3,7 +3,7 @@
 // loss in the frame that wins the level.
 
 #include "tests/game/collision_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {

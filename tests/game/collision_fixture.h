@@ -31,7 +31,7 @@
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 #include "services/Services.h"
 
 namespace colltest {

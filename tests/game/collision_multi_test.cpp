@@ -2,7 +2,7 @@
 // counters' caps and the achievements they report.
 
 #include "tests/game/collision_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {

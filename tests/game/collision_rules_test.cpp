@@ -3,7 +3,7 @@
 // the score pops and the count-up.
 
 #include "tests/game/collision_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

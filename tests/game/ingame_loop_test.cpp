@@ -3,7 +3,7 @@
 #include "tests/game/ingame_fixture.h"
 
 #include "game/Savegame.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/sound/Audio.h"
 #include "game/Savegame.h"
 #include "game/screens/closebtn.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 #include "services/Social.h"
 
 namespace orv::test {
@@ -117,12 +117,12 @@ TEST_F(Steering, RespawnTimeline) {
     EXPECT_EQ(s.death, 3);
     frames(2);  // 0.23 s
     EXPECT_EQ(s.death, 0);
-    EXPECT_NEAR(m.getreadytext->alpha(), 1, 1e-9);
+    EXPECT_NEAR(overlayParts().getreadytext->alpha(), 1, 1e-9);
     frames(22);  // 0.97 s
     EXPECT_FALSE(m.activatebooster2Btn->touchable());
-    EXPECT_GT(m.getreadytext->alpha(), 0);
+    EXPECT_GT(overlayParts().getreadytext->alpha(), 0);
     frames(2);  // 1.03 s
-    EXPECT_NEAR(m.getreadytext->alpha(), 0, 1e-9);
+    EXPECT_NEAR(overlayParts().getreadytext->alpha(), 0, 1e-9);
     EXPECT_TRUE(m.activatebooster2Btn->touchable());
     EXPECT_FALSE(m.activatebooster1Btn->touchable());  // not the level's booster
 }

@@ -13,7 +13,7 @@
 #include "game/screens/mainMenu.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

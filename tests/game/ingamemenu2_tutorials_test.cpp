@@ -1,7 +1,7 @@
 // The booster-activation tutorials, the movement tutorial of level 1 and the block cards.
 
 #include "tests/game/ingamemenu_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 

@@ -3,7 +3,7 @@
 
 #include "game/screens/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -205,9 +205,9 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_FALSE(m().pauseBtn->touchable());
     seconds(0.7);
-    EXPECT_GT(m().getreadytext->alpha(), 0.9);
+    EXPECT_GT(overlayParts().getreadytext->alpha(), 0.9);
     seconds(0.35);
-    EXPECT_DOUBLE_EQ(m().getreadytext->alpha(), 0);
+    EXPECT_DOUBLE_EQ(overlayParts().getreadytext->alpha(), 0);
     EXPECT_TRUE(m().pauseBtn->touchable());
     EXPECT_TRUE(sent("addcontrolls"));
     seconds(1);
@@ -237,7 +237,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     g().livesball = 3;
     g().silverballact = 1;
     g().timer->start();
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 2, {{eng::Prop::X, 200}}, {.ease = eng::ease::linear});
     seconds(0.5);
@@ -252,7 +252,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     seconds(3);
     EXPECT_DOUBLE_EQ(probe->x(), frozen);
     // tweens made during the pause run
-    auto* other = m().levelcompletescreentext.get();
+    auto* other = overlayParts().levelcompletescreentext.get();
     other->setX(0);
     eng::tweenTo(other, 0.2, {{eng::Prop::X, 50}});
     seconds(0.3);
@@ -408,7 +408,7 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     EXPECT_DOUBLE_EQ(pieces().keyimage->y(), -91.65);
     EXPECT_FALSE(pieces().switchimage->visible());
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
-    EXPECT_EQ(m().levelscorenum->text(), "0");
+    EXPECT_EQ(overlayParts().levelscorenum->text(), "0");
     EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
     // the booster ends before the rebuild; "blockout" before the level id
@@ -458,7 +458,7 @@ TEST_F(Overlay, APendingFreezeOfTheLeftRunNeverFiresAfterRestart) {
     overlay->restartTapped();
     overlay->restartConfirmed();
     EXPECT_FALSE(overlay->freezePending());
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 2, {{eng::Prop::X, 200}}, {.ease = eng::ease::linear});
     seconds(1);
@@ -475,7 +475,7 @@ protected:
         g().totalscorenumcount = 1234;
         g().totalscorenumcountinc = 1235;  // the tally has ended
         g().thislevel = levelIndex + 1;
-        m().nextlevelBtn->setTouchable(true);
+        overlayParts().nextlevelBtn->setTouchable(true);
     }
 };
 
@@ -493,11 +493,11 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     EXPECT_EQ(m().levelstartnumber, 0);
     EXPECT_EQ(g().deathball1done, 0);
     EXPECT_EQ(g().colour, 100);
-    EXPECT_FALSE(m().nextlevelBtn->touchable());
+    EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());
     EXPECT_FALSE(sent("bg2"));
     seconds(0.6);
     EXPECT_EQ(g().totalscorenumcount, 0);  // resetscore after the button's slide
-    EXPECT_EQ(m().totalscorenum->text(), "0");
+    EXPECT_EQ(overlayParts().totalscorenum->text(), "0");
     EXPECT_NEAR(bar()->x(), TimeBar::kStartX, 1e-9);
 }
 

@@ -10,7 +10,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -34,10 +34,9 @@ protected:
     }
     // The last diamond block goes: the level is complete and the tally runs to the next-level button.
     void winToTheResultPanel() {
-        auto& m = ingamemenuscreens::state;
         InGame::state.diamondblocknumber = 0;
         ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-        ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+        ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     }
     GameHarness h;
 };
@@ -183,14 +182,13 @@ TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
 TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(1);
-    auto& m = ingamemenuscreens::state;
     // a tap on the next-level button before the level is won does nothing
     h.tap(552.6, 193.5);
     EXPECT_EQ(InGame::state.Level, 2);
     ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
     // share the score
-    ASSERT_TRUE(m.shareBtn->visible() && m.shareBtn->touchable());
-    h.tap(m.shareBtn->x() + 70, m.shareBtn->y() + 25);
+    ASSERT_TRUE(overlayParts().shareBtn->visible() && overlayParts().shareBtn->touchable());
+    h.tap(overlayParts().shareBtn->x() + 70, overlayParts().shareBtn->y() + 25);
     std::string tweet;
     for (const auto& c : h.calls())
         if (c.service == "social" && c.op == "showTwitter") tweet = c.args.at(0);
@@ -219,23 +217,22 @@ TEST_F(Road, TheResultPanelsScoresStayClearOfTheNextLevelButton) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(1);
     ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
-    auto& m = ingamemenuscreens::state;
     h.seconds(1.5);  // everything has come in; the button pulses
     // the room the button takes over one pulse
-    eng::Rect button = m.nextlevelBtn->boundsInStage();
+    eng::Rect button = overlayParts().nextlevelBtn->boundsInStage();
     for (int f = 0; f < 24; ++f) {
         h.step();
-        const eng::Rect b = m.nextlevelBtn->boundsInStage();
+        const eng::Rect b = overlayParts().nextlevelBtn->boundsInStage();
         const double l = std::min(button.x, b.x), t = std::min(button.y, b.y);
         button = {l, t, std::max(button.right(), b.right()) - l, std::max(button.bottom(), b.bottom()) - t};
     }
     ASSERT_GT(button.width, 85);
-    const eng::Rect panel = m.levelcompletescreen->boundsInStage();
-    const eng::Rect share = m.shareBtn->boundsInStage();
-    eng::TextField* texts[] = {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get(),
-                               m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()};
+    const eng::Rect panel = overlayParts().levelcompletescreen->boundsInStage();
+    const eng::Rect share = overlayParts().shareBtn->boundsInStage();
+    eng::TextField* texts[] = {overlayParts().levelscore.get(), overlayParts().bonusscore.get(), overlayParts().totalscore.get(),
+                               overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()};
     for (const char* number : {"0", "1076", "15000"}) {
-        for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) t->setText(number);
+        for (auto* t : {overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()}) t->setText(number);
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             const eng::Rect g = glyphsOnStage(*texts[i]);
             SCOPED_TRACE(texts[i]->text() + " with the numbers at " + number);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tests/game/ingamemenu_fixture.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -107,21 +107,21 @@ TEST_F(Overlay, DrawsEveryEmitterIdleAtItsParkingPlace) {
 
 TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     auto& s = m();
-    EXPECT_EQ(s.getreadytext->text(), "Get Ready!");
-    EXPECT_DOUBLE_EQ(s.getreadytext->alpha(), 0);
+    EXPECT_EQ(overlayParts().getreadytext->text(), "Get Ready!");
+    EXPECT_DOUBLE_EQ(overlayParts().getreadytext->alpha(), 0);
     EXPECT_EQ(pm().pausetext->text(), "Paused");
     EXPECT_EQ(pm().quit->text(), "Quit Level?");
     EXPECT_EQ(pm().restart->text(), "Restart Level?");
     EXPECT_EQ(pm().quitinfo->text(), "You will lose a life");
-    EXPECT_EQ(s.levelscore->text(), "Level Score");
-    EXPECT_EQ(s.bonusscore->text(), "Bonus Score");
-    EXPECT_EQ(s.totalscore->text(), "Total Score");
+    EXPECT_EQ(overlayParts().levelscore->text(), "Level Score");
+    EXPECT_EQ(overlayParts().bonusscore->text(), "Bonus Score");
+    EXPECT_EQ(overlayParts().totalscore->text(), "Total Score");
     EXPECT_EQ(s.currentlevelscoretext->text(), "Level Score:");
     EXPECT_EQ(s.playbtntext->text(), "Play!");
     EXPECT_EQ(pm().homeBtn1->text(), "End Game");
     EXPECT_EQ(pm().playonBtn->text(), "Play on");
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
-    EXPECT_EQ(s.shareBtn->text(), "Share");
+    EXPECT_EQ(overlayParts().shareBtn->text(), "Share");
     EXPECT_EQ(s.booster1quantity->text(), "0");
     EXPECT_EQ(pieces().greenx5->text(), "+5");
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
@@ -142,8 +142,8 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_LT(ballAt, squareAt);
     EXPECT_LT(squareAt, overlay->getChildIndex(s.levelstartscreen.get()));
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
-    EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(s.getreadytext.get()));
-    EXPECT_LT(overlay->getChildIndex(s.getreadytext.get()), overlay->getChildIndex(s.booster1Btn.get()));
+    EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
+    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()), overlay->getChildIndex(s.booster1Btn.get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
@@ -339,7 +339,7 @@ TEST_F(Overlay, AStaleDeferredFreezeNeverFreezesARespawn) {
 }
 
 TEST_F(Overlay, ADeferredFreezePausesEverythingOnlyWhileArmed) {
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 4, {{eng::Prop::X, 400}}, {.ease = eng::ease::linear});
     overlay->pauseallfromseven();

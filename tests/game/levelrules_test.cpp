@@ -23,7 +23,7 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {

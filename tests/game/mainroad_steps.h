@@ -16,6 +16,7 @@
 #include "game/screens/mainMenu.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test::road {
 
@@ -88,7 +89,7 @@ inline bool openLevel(GameHarness& h, int n) {
 // On the result panel, once the tally has ended: the next-level button opens level n + 1.
 inline bool nextLevel(GameHarness& h, int n) {
     h.clearMessages();
-    return tapOn(h, ingamemenuscreens::state.nextlevelBtn.get()) && h.sent("level" + std::to_string(n + 1));
+    return tapOn(h, overlayParts().nextlevelBtn.get()) && h.sent("level" + std::to_string(n + 1));
 }
 
 // Shown, of a size a finger can meet, and taking touches.
@@ -159,12 +160,11 @@ inline bool playToWin(GameHarness& h, Autopilot& pilot, int maxFrames = 30 * 360
 
 // After a win: until the tally has counted up and the next-level button has grown in.
 inline bool waitForTally(GameHarness& h) {
-    auto& m = ingamemenuscreens::state;
     return h.stepUntil(
         [&] {
             const auto& g = InGame::state;
-            return g.totalscorenumcountinc >= g.totalscorenumcount && m.nextlevelBtn->touchable() &&
-                   m.nextlevelBtn->alpha() == 1;
+            return g.totalscorenumcountinc >= g.totalscorenumcount && overlayParts().nextlevelBtn->touchable() &&
+                   overlayParts().nextlevelBtn->alpha() == 1;
         },
         30 * 60);
 }

@@ -20,6 +20,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -139,8 +140,7 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     // the last diamond block goes
     InGame::state.diamondblocknumber = 0;
     ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-    auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+    ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     stop("21-level-complete");
 
     h.clearMessages();

@@ -21,7 +21,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/FieldAccess.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
