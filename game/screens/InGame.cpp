@@ -415,7 +415,7 @@ void InGame::initialize() {
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     }
-    slide(m.pauseBtn.get(), 492, 3.95);
+    ingamemenuscreens::pauseButtonSlidesIn();
     // the blue bars fade in one after another
     Borders blue = bordersOf(Look::Blue);
     double delay = 0;
@@ -437,27 +437,16 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (s.scorenumber) s.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(), m.pauseBtn.get()})
+    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
         if (b) b->setTouchable(false);
-    eng::Button* act[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-    for (auto* b : act) {
-        if (!b) continue;
-        b->setPosition(680, -76);
-        b->setAlpha(0.5);
-    }
-    const int on = static_cast<int>(m._boosteron);
-    if (on >= 1 && on <= 3) {
-        for (int i = 0; i < 3; ++i)
-            if (act[i]) act[i]->setVisible(i == on - 1);
-        if (act[on - 1]) eng::tweenTo(act[on - 1], 0.3, {{Prop::X, 670}, {Prop::Y, 1}, {Prop::Alpha, 0.5}});
-    }
+    ingamemenuscreens::pauseButtonTakesTaps(false);
+    ingamemenuscreens::inplayButtonsAtLevelStart(static_cast<int>(m._boosteron));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }
 
 void InGame::myFunction() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     levelWon = false;
     // skull-ball steps
     s.dxDirection = s.deathball1num == 1 ? 2 : 0;
@@ -493,12 +482,9 @@ void InGame::myFunction() {
     } else if (so.thelevel() == 2 && level == 1 && so.booster1activated() > 0 && so.tutorialdone() == 0) {
         fireTutorial("silverball", "steelball", pieces_.Silvertrail.get());
     }
-    if (m.pauseBtn) m.pauseBtn->setTouchable(true);
+    ingamemenuscreens::pauseButtonTakesTaps(true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    if (s.gamerunningboost == 1) {
-        for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-            if (b) b->setTouchable(true);
-    }
+    if (s.gamerunningboost == 1) ingamemenuscreens::inplayButtonsTakeTaps(true);
     // the look at once: bars and trail
     if (s.colour != BallColour::None) {
         const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
@@ -532,11 +518,7 @@ void InGame::Booster1an() { pulse(ingamemenuscreens::state.booster1Btn.get(), ne
 void InGame::Booster2an() { pulse(ingamemenuscreens::state.booster2Btn.get(), newScaleX, newScaleY); }
 void InGame::Booster3an() { pulse(ingamemenuscreens::state.booster3Btn.get(), newScaleX, newScaleY); }
 
-void InGame::ABooster1an() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        pulse(b, newScaleX, newScaleY);
-}
+void InGame::ABooster1an() { ingamemenuscreens::inplayButtonsPulse(newScaleX, newScaleY); }
 void InGame::ABooster2an() { ABooster1an(); }
 void InGame::ABooster3an() { ABooster1an(); }
 

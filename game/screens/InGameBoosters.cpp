@@ -26,16 +26,6 @@ int mainSeconds(int normal, int unlockLevel) {
     return onUnlock ? kUnlockSeconds : normal;
 }
 
-eng::Button* inplayButton(int booster) {
-    auto& m = ingamemenuscreens::state;
-    switch (booster) {
-        case 1: return m.activatebooster1Btn.get();
-        case 2: return m.activatebooster2Btn.get();
-        case 3: return m.activatebooster3Btn.get();
-        default: return nullptr;
-    }
-}
-
 using ingame::guarded;
 
 // Takes one booster from the stock; false (and nothing taken) when none is left.
@@ -63,10 +53,7 @@ double stockOf(int booster) {
 void giveButtonBack(InGame& g, int booster) {
     auto& s = InGame::state;
     if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        if (auto* b = inplayButton(booster)) {
-            b->setAlpha(1);
-            b->setTouchable(true);
-        }
+        ingamemenuscreens::inplayButtonBack(booster);
         g.ABooster1an();
     }
 }
@@ -145,22 +132,20 @@ void InGame::endingfireball() { startEnding(state.fireballact, state.endfireball
 void InGame::blinkStep(int booster, int n) {
     // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
     static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
-    eng::Button* b = inplayButton(booster);
-    if (!b || n < 0 || n > 10) return;
+    if (n < 0 || n > 10) return;
     if (ingamemenuscreens::state.Gamestopped == 1) {
-        eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, 0.5}});
+        ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
         return;
     }
-    eng::TweenVars vars;
-    if (n < 10) vars.onComplete = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, kAlpha[n]}}, std::move(vars));
+    std::function<void()> next;
+    if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
+    ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
 }
 
 // ---- Steel Ball and Fire Ball ----
 
 void InGame::silverball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(1) < 1) {
         takeFromStock(1);  // logs the refusal
         return;
@@ -168,14 +153,9 @@ void InGame::silverball() {
     s.timer->start();
     s.silverballon = 1;
     applyLookBars(Look::Silver);
-    if (auto* b = m.activatebooster1Btn.get()) {
-        eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    }
+    ingamemenuscreens::inplayButtonSettles(1);
     takeFromStock(1);
-    if (auto* b = m.activatebooster1Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
+    ingamemenuscreens::inplayButtonSpent(1);
     setBallFrame(BallFrame::Silver);
     showTrail(pieces_, pieces_.Silvertrail.get(), pieces_.Fireball.get());
     s.colour = BallColour::Booster;
@@ -186,7 +166,6 @@ void InGame::silverball() {
 
 void InGame::fireball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(3) < 1) {
         takeFromStock(3);
         return;
@@ -195,10 +174,7 @@ void InGame::fireball() {
     s.timer->start();
     s.mainSpeed = 6;
     takeFromStock(3);
-    if (auto* b = m.activatebooster3Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
+    ingamemenuscreens::inplayButtonSpent(3);
     s.death = 1;
     startBorderEmitters(pieces_, true);
     setBallFrame(BallFrame::Fire);
@@ -255,7 +231,6 @@ void InGame::restoreLook() {
 
 void InGame::multiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(2) < 1) {
         takeFromStock(2);
         return;
@@ -268,10 +243,7 @@ void InGame::multiball() {
     takeFromStock(2);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    if (auto* b = m.activatebooster2Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
+    ingamemenuscreens::inplayButtonSpent(2);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -289,7 +261,7 @@ void InGame::multiball() {
     }
     s.multiballact = 1;
     s.endmultiballact = 0;
-    if (auto* b = m.activatebooster2Btn.get()) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    ingamemenuscreens::inplayButtonSettles(2);
     boosterseconds = mainSeconds(kMultiSeconds, 4);
 }
 

@@ -30,13 +30,16 @@ using eng::Prop;
 using eng::Rect;
 
 // An object the overlay has not built yet: logged once by name, then skipped quietly.
+// Logs once for each piece that the step wants and is not built yet.
+void missing(const char* name) {
+    static std::set<std::string> logged;
+    if (logged.insert(name).second)
+        eng::log::warn("collision: {} is not built yet; its part of the step is skipped", name);
+}
+
 template <class T>
 T* need(const std::unique_ptr<T>& p, const char* name) {
-    if (!p) {
-        static std::set<std::string> logged;
-        if (logged.insert(name).second)
-            eng::log::warn("collision: {} is not built yet; its part of the step is skipped", name);
-    }
+    if (!p) missing(name);
     return p.get();
 }
 
@@ -650,10 +653,8 @@ private:
             if (sv.mobileCore && sv.mobileCore->isSupported()) sv.mobileCore->vibrate(0.01);
         }
         g_.send("removetings");
-        for (auto* btn : {m_.activatebooster1Btn.get(), m_.activatebooster2Btn.get(),
-                          m_.activatebooster3Btn.get()})
-            if (btn) btn->setTouchable(false), btn->setAlpha(0.5);
-        if (m_.pauseBtn) m_.pauseBtn->setTouchable(false);
+        ingamemenuscreens::inplayButtonsSpent();
+        ingamemenuscreens::pauseButtonTakesTaps(false);
 
         if (ball_) {
             if (auto* ex = lostBallExplosion()) emit(ex, ball_->x(), ball_->y(), 0.05);
@@ -740,13 +741,7 @@ private:
             gameOver(loss_.fromSkullball);
             return;
         }
-        if (auto* sq = need(m_.square, "square")) {
-            eng::killTweensOf(sq);
-            sq->setPosition(-14, -9);
-            sq->setColor(0xFF0000);
-            sq->setAlpha(1);
-            eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
-        }
+        if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
             if (s_.livesball == 2) parkLife(s_.life3.get());
             if (s_.livesball == 1) parkLife(s_.life2.get());
@@ -759,10 +754,7 @@ private:
     // The last ball of the run is gone with diamonds left: the continue offers. The run's heart
     // was spent when Play started it, so none is taken here.
     void gameOver(bool fromSkullball) {
-        auto inPlayButtons = {m_.activatebooster1Btn.get(), m_.activatebooster2Btn.get(),
-                              m_.activatebooster3Btn.get()};
-        for (auto* btn : inPlayButtons)
-            if (btn) btn->setAlpha(0.5), btn->setScale(1);
+        ingamemenuscreens::inplayButtonsAtRest();
         if (fromSkullball) {
             for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(),
                             p_.Yellowtrail.get(), p_.Purpletrail.get(), p_.Redtrail.get(),
@@ -784,11 +776,7 @@ private:
         parkLife(s_.life1.get());
         for (auto* btn : {m_.booster1Btn.get(), m_.booster2Btn.get(), m_.booster3Btn.get()})
             if (btn) btn->setTouchable(false), btn->setAlpha(0.5);
-        for (auto* btn : inPlayButtons) {
-            if (!btn) continue;
-            btn->setTouchable(false);
-            eng::tweenTo(btn, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        }
+        ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
@@ -796,13 +784,8 @@ private:
         for (auto* e : {p_.bottomparticle.get(), p_.leftparticle.get(), p_.rightparticle.get(),
                         s_.topparticle.get()})
             if (e) e->stop(true);
-        if (m_.pauseBtn) m_.pauseBtn->setTouchable(false);
-        if (auto* sq = need(m_.square, "square")) {
-            eng::killTweensOf(sq);
-            sq->setPosition(-14, -9);
-            sq->setColor(0xFFFFFF);
-            sq->setAlpha(1);
-        }
+        ingamemenuscreens::pauseButtonTakesTaps(false);
+        if (!ingamemenuscreens::dimmerWhite()) missing("square");
         if (auto* close = closebtn::state.closeBtn.get()) close->setTouchable(true);
         g_.removeKeySteering(true);
         g_.send("removeispressed");

@@ -255,19 +255,10 @@ void InGame::completeLevel() {
     completelyendmultiball();
     endfireball();
     // the dimmer
-    if (m.square) {
-        m.square->setPosition(-14, -9);
-        m.square->setColor(0xFFFFFF);
-        m.square->setAlpha(1);
-    }
+    ingamemenuscreens::dimmerOnForResult();
     // buttons out of reach; the pause button too until the next start
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
-        if (!b) continue;
-        b->setTouchable(false);
-        b->setAlpha(0.5);
-        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
-    }
-    if (m.pauseBtn) m.pauseBtn->setTouchable(false);
+    ingamemenuscreens::inplayButtonsDown();
+    ingamemenuscreens::pauseButtonTakesTaps(false);
     // the result panel comes in, and its black stars
     const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
     ingamemenuscreens::resultPanelIn(twitter);
@@ -439,9 +430,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
+    ingamemenuscreens::inplayButtonsEase(0.1);
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
@@ -463,14 +452,12 @@ void InGame::deathzero() {
 
 void InGame::animateboosters() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     ABooster1an();
     Savegame& so = ingame::so();
     const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
-    eng::Button* btns[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
         if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            if (btns[k - 1]) btns[k - 1]->setTouchable(true);
+            ingamemenuscreens::inplayButtonTakesTaps(k);
             if (k == 3) ABooster3an();
             eng::log::debug("booster {} button back", k);
         }

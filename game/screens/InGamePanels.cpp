@@ -267,7 +267,6 @@ void InGame::animationin2() {
 
 void InGame::disposet() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
     // whatever the trails still emit goes far off the stage
@@ -281,11 +280,7 @@ void InGame::disposet() {
         }
     }
     // the in-play booster buttons off
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
-        if (!b) continue;
-        b->setTouchable(false);
-        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    }
+    ingamemenuscreens::inplayButtonsDimOut();
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -308,11 +303,7 @@ void InGame::disposet() {
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
-    if (auto* p = m.pauseBtn.get()) {
-        eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, -104.2}}, {.delay = 1.2, .onComplete = done});
-    } else {
-        eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
-    }
+    if (!ingamemenuscreens::pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
     up(s.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
@@ -331,15 +322,14 @@ void InGame::disposet() {
     up(s.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(s.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(s.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
+    ingamemenuscreens::inplayButtonsUp(hud.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
     // the dimmer clears
-    if (auto* sq = m.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
+    ingamemenuscreens::dimmerClears();
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;

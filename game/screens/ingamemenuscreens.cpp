@@ -210,14 +210,13 @@ void ingamemenuscreens::disposeTemporarily() {
 
 void ingamemenuscreens::drawObjects() {
     using namespace igm;
-    auto& m = state;
 
     // the field's edge emitters
     InGame::buildEdgePiecesIn(*this);
 
     // pause button
-    m.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
-    addChild(m.pauseBtn.get());
+    parts_.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
+    addChild(parts_.pauseBtn.get());
 
     // the trails, bursts, score pops and balls of play
     InGame::buildBallsAndTrailsIn(*this);
@@ -255,8 +254,8 @@ void ingamemenuscreens::drawObjects() {
     InGame::buildSignsIn(*this);
 
     // dimmer under the panels
-    m.square = dimmer();
-    addChild(m.square.get());
+    parts_.square = dimmer();
+    addChild(parts_.square.get());
 
     drawPanels();
 }
@@ -409,16 +408,16 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // in-play booster buttons
-    m.activatebooster1Btn =
+    parts_.activatebooster1Btn =
         build::button({.picture = "steelballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    m.activatebooster2Btn =
+    parts_.activatebooster2Btn =
         build::button({.picture = "multiballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    m.activatebooster3Btn =
+    parts_.activatebooster3Btn =
         build::button({.picture = "fireballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
                                        m.activatebooster3quantity.get()};
     int i = 0;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {parts_.activatebooster1Btn.get(), parts_.activatebooster2Btn.get(), parts_.activatebooster3Btn.get()}) {
         b->overlay().addChild(inplayCounts[i++]);
         b->setVisible(false);
         b->setTouchable(false);
@@ -553,7 +552,7 @@ void ingamemenuscreens::buttons(eng::Event& e) {
 void ingamemenuscreens::tap(eng::DisplayObject* b) {
     auto& m = state;
     if (!b) return;
-    if (b == m.pauseBtn.get()) {
+    if (b == parts_.pauseBtn.get()) {
         gamepaused();
         send("menubutton");
     } else if (b == pause_.resumeBtn.get()) {
@@ -574,9 +573,9 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
         shareTapped();
     } else if (b == levelstartBtn_.get()) {
         playTapped();
-    } else if (b == m.activatebooster1Btn.get() || b == m.activatebooster2Btn.get() ||
-               b == m.activatebooster3Btn.get()) {
-        activateboosterTapped(b == m.activatebooster1Btn.get() ? 1 : (b == m.activatebooster2Btn.get() ? 2 : 3));
+    } else if (b == parts_.activatebooster1Btn.get() || b == parts_.activatebooster2Btn.get() ||
+               b == parts_.activatebooster3Btn.get()) {
+        activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1 : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
     } else if (b == m.booster1Btn.get() || b == m.booster2Btn.get() || b == m.booster3Btn.get()) {
         boosterSlotTapped(b == m.booster1Btn.get() ? 1 : (b == m.booster2Btn.get() ? 2 : 3));
     } else if (b == buyboostBtn_.get()) {
@@ -662,7 +661,7 @@ void ingamemenuscreens::myFunction() {
 void ingamemenuscreens::addcontroll() { send("addcontrolls"); }
 
 void ingamemenuscreens::pausevis() {
-    if (auto* p = state.pauseBtn.get()) p->setTouchable(true);
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(true);
 }
 
 // ---------------------------------------------------------------- deferred freeze

@@ -47,11 +47,6 @@ public:
         // `activatebooster1quantity` … and the level-start panel's `booster1quantity` ….
         std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
         std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
-        std::unique_ptr<eng::Image> square;
-        std::unique_ptr<eng::Button> pauseBtn;
-        std::unique_ptr<eng::Button> activatebooster1Btn;
-        std::unique_ptr<eng::Button> activatebooster2Btn;
-        std::unique_ptr<eng::Button> activatebooster3Btn;
         std::unique_ptr<eng::Button> booster1Btn;
         std::unique_ptr<eng::Button> booster2Btn;
         std::unique_ptr<eng::Button> booster3Btn;
@@ -290,6 +285,42 @@ public:
     // there is no text to show.
     static bool getReadyFlash(std::function<void()> shown, std::function<void()> gone);
 
+    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
+    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
+    static void inplayButtonSpent(int k);
+    static void inplayButtonBack(int k);
+    static void inplayButtonSettles(int k);
+    static void inplayButtonTakesTaps(int k);
+    static void inplayButtonsTakeTaps(bool on);
+    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
+    // the button is not there.
+    static bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then);
+    // All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to alpha 0.5
+    // at size 1 (0.5 s); the same, at alpha 0.5 at once and with both scales eased; easing to
+    // alpha 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
+    static void inplayButtonsSpent();
+    static void inplayButtonsAtRest();
+    static void inplayButtonsDimOut();
+    static void inplayButtonsDown();
+    static void inplayButtonsEase(double seconds);
+    static void inplayButtonsPulse(double sx, double sy);
+    // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
+    // alone shown and sliding in (0.3 s).
+    static void inplayButtonsAtLevelStart(int on);
+    // Up out of sight over 0.3 s after `delay`.
+    static void inplayButtonsUp(double delay);
+    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
+    // 0.3 s after 1.2 s, then `done` (false when it is not there).
+    static void pauseButtonTakesTaps(bool on);
+    static void pauseButtonSlidesIn();
+    static bool pauseButtonUp(std::function<void()> done);
+    // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
+    // full, its tweens killed; white and full; clearing (0.5 s). False when it is not there.
+    static bool dimmerFlashesRed();
+    static bool dimmerWhite();
+    static void dimmerOnForResult();
+    static void dimmerClears();
+
     // The live overlay: the first one created that is still there (null when none is).
     static ingamemenuscreens* live();
 
@@ -301,6 +332,13 @@ public:
         std::unique_ptr<eng::TextField> levelscorenum, bonusscorenum, totalscorenum;
         std::unique_ptr<eng::Button> nextlevelBtn, shareBtn;
         std::unique_ptr<eng::TextField> getreadytext;
+        // The pause button, the in-play booster buttons and the dimmer under the panels.
+        std::unique_ptr<eng::Button> pauseBtn;
+        std::unique_ptr<eng::Button> activatebooster1Btn, activatebooster2Btn, activatebooster3Btn;
+        std::unique_ptr<eng::Image> square;
+        std::array<eng::Button*, 3> inplayButtons() const {
+            return {activatebooster1Btn.get(), activatebooster2Btn.get(), activatebooster3Btn.get()};
+        }
     };
 
     // Ids sent, in order (for tests and the log).
@@ -310,8 +348,12 @@ public:
 
 private:
     friend struct test::OverlayAccess;  // the tests build and read the parts
+    friend struct OverlayFiles;         // helpers of the overlay's own files
     Parts parts_;
     void registerRoutes();
+    // The live overlay's in-play button of booster k (1-3) and all three (null when not there).
+    static eng::Button* inplayButton(int k);
+    static std::array<eng::Button*, 3> liveInplayButtons();
     void drawObjects();
     void drawPanels();
     void setFormats();

@@ -83,7 +83,7 @@ void ingamemenuscreens::sizeStockTexts() {
 
 // In-play button k takes the HUD slot; the other two hide on their panel buttons. None takes touches.
 void ingamemenuscreens::showInplayInSlot(int k) {
-    auto inplay = inplayButtons();
+    auto inplay = parts_.inplayButtons();
     auto slots = panelBoosters();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = inplay[i];
@@ -249,11 +249,11 @@ void ingamemenuscreens::buyTapped() {
             tw(b, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
         }
         if (auto* c = closeButton()) eng::killTweensOf(c), c->setAlpha(0), c->setTouchable(false);
-        tw(m.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1});
+        tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1});
         send("animationin1");
         send("boostbought");
         if (k == 3) sizeStockTexts();
-        auto inplay = inplayButtons();
+        auto inplay = parts_.inplayButtons();
         tw(inplay[k - 1], 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         setTouch(levelstartBtn_.get(), true);
         for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) setTouch(l, false);
@@ -311,7 +311,7 @@ void ingamemenuscreens::buyboostwidth0() {
 }
 
 void ingamemenuscreens::buyboostxy() {
-    setTouch(state.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     if (buyboostBtn_) centre(buyboostBtn_.get(), 316.8, 409.35);
 }
 
@@ -321,7 +321,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
     if (!validBooster(k)) return;
     auto& g = InGame::state;
     auto& m = state;
-    auto inplay = inplayButtons();
+    auto inplay = parts_.inplayButtons();
     for (auto* b : inplay) setTouch(b, false);
     // a menu whose opening a booster's end cancelled left its booster behind: no menu is open now
     m.boosterz = 0;
@@ -358,10 +358,10 @@ void ingamemenuscreens::Boosterbuymenu() {
     send("stopblockanimation");
     g.gamerunning = 0;
     // the in-play buttons and the pause button dimmed and off
-    for (auto* b : inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    setTouch(m.pauseBtn.get(), false);
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    setTouch(parts_.pauseBtn.get(), false);
     // the white dimmer over the field
-    if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
     // the game is frozen in 3 s
     m.pauseallnum = 1;
     send("removetings");

@@ -127,14 +127,14 @@ void ingamemenuscreens::showProgressRow() {
         setTouch(levelstartBtn_.get(), pulse);
         playPulse(pulse);
     };
-    auto dimSquare = [&] { tw(m.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
+    auto dimSquare = [&] { tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
     auto dimSquare1 = [&] { tw(m.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
     auto hudOff = [&] {
-        setTouch(m.pauseBtn.get(), false);
-        for (auto* b : inplayButtons()) setTouch(b, false);
+        setTouch(parts_.pauseBtn.get(), false);
+        for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     };
     auto card = [&](const char* line1, int booster) {
-        if (m.pauseBtn) m.pauseBtn->setAlpha(0.5);
+        if (parts_.pauseBtn) parts_.pauseBtn->setAlpha(0.5);
         auto* t1 = m.tutorialtext1.get();
         auto* t2 = m.tutorialtext2.get();
         if (t1) {
@@ -380,17 +380,16 @@ void ingamemenuscreens::getReady(double fadeInDelay) {
 }
 
 void ingamemenuscreens::boosterButtonsPulse() {
-    for (auto* b : inplayButtons()) {
+    for (auto* b : parts_.inplayButtons()) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
     }
 }
 
 void ingamemenuscreens::nextlevel() {
-    auto& m = state;
     // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
     InGame::ballToBlue();
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
     if (auto* b = levelstartBtn_.get()) {
@@ -408,7 +407,7 @@ void ingamemenuscreens::nextlevel() {
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
     boosterButtonsPulse();
     // the pause button shows, taking no touches yet
-    if (auto* p = m.pauseBtn.get()) {
+    if (auto* p = parts_.pauseBtn.get()) {
         p->setTouchable(false);
         tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
     }
@@ -441,9 +440,9 @@ void ingamemenuscreens::tutorialAndKeyBack() {
 }
 
 void ingamemenuscreens::panelScoresToZero() {
-    auto& m = state;
     resultScoresToZero();
-    if (m.square) m.square->setAlpha(0);
+    if (auto* o = live())
+        if (auto& sq = o->parts_.square) sq->setAlpha(0);
 }
 
 void ingamemenuscreens::placeTrailsInPlay() { InGame::placeTrails(572); }
@@ -463,10 +462,10 @@ void ingamemenuscreens::gamepaused() {
     m.Gamestopped = 1;
     click("Pause-Button");
     send("stopblockanimation");
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5), b->setScale(1);
-    setTouch(m.pauseBtn.get(), false);
-    if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    setTouch(parts_.pauseBtn.get(), false);
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
     // the pause menu, at once
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
@@ -496,7 +495,7 @@ bool ingamemenuscreens::boosterUsable(int booster) const {
 void ingamemenuscreens::restoreBoosters() {
     auto& g = InGame::state;
     const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
-    auto buttons = inplayButtons();
+    auto buttons = parts_.inplayButtons();
     for (int k = 0; k < 3; ++k) {
         if (main[k] == 1) {
             if (g.timer) g.timer->start();
@@ -545,12 +544,12 @@ void ingamemenuscreens::Resume() {
         for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     restoreBoosters();
-    setTouch(m.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     click("Resume-Button");
     send("menubutton");
     hidePauseMenu();
     m.pauseallnum = 0;
-    if (m.square) m.square->setAlpha(0);
+    if (parts_.square) parts_.square->setAlpha(0);
     send("addtings");
 }
 
@@ -592,13 +591,13 @@ void ingamemenuscreens::playonTapped() {
     click("Playon-Button");
     send("menubutton");
     cancelPendingFreeze();
-    setTouch(m.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     g.gamerunning = 1;  // the boosters are given back only while play runs
     restoreBoosters();
     if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
     if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
-    if (m.square) m.square->setAlpha(0);
+    if (parts_.square) parts_.square->setAlpha(0);
     eng::resumeAll();
     for (auto* o : {static_cast<eng::DisplayObject*>(pause_.resumeBtn.get()),
                     static_cast<eng::DisplayObject*>(pause_.restartBtn.get()),
@@ -641,7 +640,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
         if (w > 1) send("startworld1");
         if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
     } else {
-        for (auto* b : inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         InGame::popsOut(0);
         if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
     }
@@ -732,9 +731,9 @@ void ingamemenuscreens::nextlevelTapped() {
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
     InGame::hideSwitchSign();
     send("anend");
-    setTouch(m.pauseBtn.get(), false);
+    setTouch(parts_.pauseBtn.get(), false);
     InGame::parkKeySign();
-    if (m.square) m.square->setAlpha(0);
+    if (parts_.square) parts_.square->setAlpha(0);
     setTouch(parts_.nextlevelBtn.get(), false);
     InGame::timeBarAndStarsBack(0.3);
     // the level-complete panel leaves upwards and its stars shrink away
@@ -758,11 +757,11 @@ void ingamemenuscreens::nextlevelTapped() {
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
     // the ball and the pause button back in view, the ball back to blue
     InGame::showBall();
-    if (m.pauseBtn) m.pauseBtn->setVisible(true);
+    if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
     clearBallColour();
     stopTrails();
     // the in-play booster buttons dimmed
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
     InGame::applyLookBars(InGame::Look::Blue);
     // the blocks go
@@ -791,7 +790,7 @@ void ingamemenuscreens::nextlevelTapped() {
 }
 
 void ingamemenuscreens::activatelevel() {
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     send("stopblockanimation");
     const int lv = static_cast<int>(InGame::state.Level);
@@ -831,7 +830,6 @@ void ingamemenuscreens::shareTapped() {
 
 void ingamemenuscreens::continueRun(bool three) {
     auto& g = InGame::state;
-    auto& m = state;
     // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
@@ -845,17 +843,17 @@ void ingamemenuscreens::continueRun(bool three) {
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
     // the dimmer clears and the pause menu's buttons go off to the side
-    if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
         if (b) b->setX(-93);
-    if (m.pauseBtn) m.pauseBtn->setX(492);
+    if (parts_.pauseBtn) parts_.pauseBtn->setX(492);
     // the HUD goes and the blocks glow
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     // the panel goes, "Get Ready!", steering back, the boosters pulse
     panelExit(false);
     getReady(0.5);
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
-    for (auto* b : inplayButtons()) setTouch(b, false);
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     boosterButtonsPulse();
     // the ball to its start
     levelpos();

@@ -1,5 +1,7 @@
 // The steps the play field and the other screens take on the overlay's own pieces.
 
+#include <cstdint>
+
 #include "engine/tween/Tween.h"
 #include "game/screens/LiveScreens.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -103,6 +105,175 @@ bool ingamemenuscreens::getReadyFlash(std::function<void()> shown, std::function
     eng::tweenTo(t, 0.2, {{Prop::Alpha, 1}}, {.onComplete = std::move(shown)});
     eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9, .onComplete = std::move(gone)});
     return true;
+}
+
+// ---- the in-play booster buttons
+
+eng::Button* ingamemenuscreens::inplayButton(int k) {
+    auto* o = live();
+    return o && k >= 1 && k <= 3 ? o->parts_.inplayButtons()[k - 1] : nullptr;
+}
+
+std::array<eng::Button*, 3> ingamemenuscreens::liveInplayButtons() {
+    auto* o = live();
+    return o ? o->parts_.inplayButtons() : std::array<eng::Button*, 3>{};
+}
+
+void ingamemenuscreens::inplayButtonSpent(int k) {
+    if (auto* b = inplayButton(k)) {
+        b->setAlpha(0.5);
+        b->setTouchable(false);
+    }
+}
+
+void ingamemenuscreens::inplayButtonBack(int k) {
+    if (auto* b = inplayButton(k)) {
+        b->setAlpha(1);
+        b->setTouchable(true);
+    }
+}
+
+void ingamemenuscreens::inplayButtonSettles(int k) {
+    if (auto* b = inplayButton(k)) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+}
+
+void ingamemenuscreens::inplayButtonTakesTaps(int k) {
+    if (auto* b = inplayButton(k)) b->setTouchable(true);
+}
+
+void ingamemenuscreens::inplayButtonsTakeTaps(bool on) {
+    for (auto* b : liveInplayButtons())
+        if (b) b->setTouchable(on);
+}
+
+bool ingamemenuscreens::inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) {
+    auto* b = inplayButton(k);
+    if (!b) return false;
+    eng::TweenVars vars;
+    if (then) vars.onComplete = std::move(then);
+    eng::tweenTo(b, seconds, {{Prop::Alpha, alpha}}, std::move(vars));
+    return true;
+}
+
+void ingamemenuscreens::inplayButtonsSpent() {
+    for (auto* b : liveInplayButtons())
+        if (b) b->setTouchable(false), b->setAlpha(0.5);
+}
+
+void ingamemenuscreens::inplayButtonsAtRest() {
+    for (auto* b : liveInplayButtons())
+        if (b) b->setAlpha(0.5), b->setScale(1);
+}
+
+void ingamemenuscreens::inplayButtonsDimOut() {
+    for (auto* b : liveInplayButtons()) {
+        if (!b) continue;
+        b->setTouchable(false);
+        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    }
+}
+
+void ingamemenuscreens::inplayButtonsDown() {
+    for (auto* b : liveInplayButtons()) {
+        if (!b) continue;
+        b->setTouchable(false);
+        b->setAlpha(0.5);
+        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
+    }
+}
+
+void ingamemenuscreens::inplayButtonsEase(double seconds) {
+    for (auto* b : liveInplayButtons())
+        if (b) eng::tweenTo(b, seconds, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
+}
+
+void ingamemenuscreens::inplayButtonsPulse(double sx, double sy) {
+    for (auto* b : liveInplayButtons()) {
+        if (!b) continue;
+        eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
+        eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
+    }
+}
+
+void ingamemenuscreens::inplayButtonsAtLevelStart(int on) {
+    const auto act = liveInplayButtons();
+    for (auto* b : act) {
+        if (!b) continue;
+        b->setPosition(680, -76);
+        b->setAlpha(0.5);
+    }
+    if (on >= 1 && on <= 3) {
+        for (int i = 0; i < 3; ++i)
+            if (act[i]) act[i]->setVisible(i == on - 1);
+        if (act[on - 1]) eng::tweenTo(act[on - 1], 0.3, {{Prop::X, 670}, {Prop::Y, 1}, {Prop::Alpha, 0.5}});
+    }
+}
+
+void ingamemenuscreens::inplayButtonsUp(double delay) {
+    for (auto* b : liveInplayButtons())
+        if (b) eng::tweenTo(b, 0.3, {{Prop::X, 680}, {Prop::Y, -173.8}}, {.delay = delay});
+}
+
+// ---- the pause button
+
+void ingamemenuscreens::pauseButtonTakesTaps(bool on) {
+    if (auto* o = live())
+        if (auto* p = o->parts_.pauseBtn.get()) p->setTouchable(on);
+}
+
+void ingamemenuscreens::pauseButtonSlidesIn() {
+    if (auto* o = live())
+        if (auto* p = o->parts_.pauseBtn.get()) eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, 3.95}});
+}
+
+bool ingamemenuscreens::pauseButtonUp(std::function<void()> done) {
+    auto* o = live();
+    auto* p = o ? o->parts_.pauseBtn.get() : nullptr;
+    if (!p) return false;
+    eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, -104.2}}, {.delay = 1.2, .onComplete = std::move(done)});
+    return true;
+}
+
+// ---- the dimmer
+
+namespace {
+
+// The dimmer over the whole stage in `colour`, at full alpha.
+void fillStage(eng::Image* sq, std::uint32_t colour) {
+    sq->setPosition(-14, -9);
+    sq->setColor(colour);
+    sq->setAlpha(1);
+}
+
+}  // namespace
+
+bool ingamemenuscreens::dimmerFlashesRed() {
+    auto* o = live();
+    auto* sq = o ? o->parts_.square.get() : nullptr;
+    if (!sq) return false;
+    eng::killTweensOf(sq);
+    fillStage(sq, 0xFF0000);
+    eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
+    return true;
+}
+
+bool ingamemenuscreens::dimmerWhite() {
+    auto* o = live();
+    auto* sq = o ? o->parts_.square.get() : nullptr;
+    if (!sq) return false;
+    eng::killTweensOf(sq);
+    fillStage(sq, 0xFFFFFF);
+    return true;
+}
+
+void ingamemenuscreens::dimmerOnForResult() {
+    if (auto* o = live())
+        if (auto* sq = o->parts_.square.get()) fillStage(sq, 0xFFFFFF);
+}
+
+void ingamemenuscreens::dimmerClears() {
+    if (auto* o = live())
+        if (auto* sq = o->parts_.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
 }
 
 }  // namespace orv

@@ -58,18 +58,18 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     threeBalls();
     InGame::ballToBlue();
     // the dimmer clears, the HUD goes and the blocks glow
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
     // the pause button dimmed and off
-    if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
+    if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
     // the panel goes
     panelExit(true);
     if (n == 2 && m.booster3Btn) eng::killTweensOf(m.booster3Btn.get()), m.booster3Btn->setY(kBoosterParkedY);
     // the field dimmed
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
     // the booster's in-play button pulses
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
         b->setTouchable(true);
@@ -91,7 +91,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
     auto& m = state;
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         eng::killTweensOf(b);
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
@@ -118,14 +118,14 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
     // the booster's button stops pulsing and takes no touches
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         eng::killTweensOf(b);
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
     if (n == 3) g.death = 1;
     // the pause button back
-    if (auto* p = m.pauseBtn.get()) {
+    if (auto* p = parts_.pauseBtn.get()) {
         tw(p, 0.2, {{Prop::Alpha, 1}});
         if (n == 1) p->setTouchable(true);
     }
@@ -268,9 +268,9 @@ void ingamemenuscreens::tutpart2() {
     // the booster buttons dimmed and off
     for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the small trails hidden
     InGame::hideSmallTrails();
     // the lines shrink away from the last
@@ -297,12 +297,11 @@ void ingamemenuscreens::linevisible() {
 
 void ingamemenuscreens::cardPrelude(int row) {
     auto& g = InGame::state;
-    auto& m = state;
     // three balls, the ball blue
     threeBalls();
     InGame::ballToBlue();
     // the overlay's dimmer clears and the field's dims
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
     // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
@@ -313,7 +312,7 @@ void ingamemenuscreens::cardPrelude(int row) {
     send("glow");
     // the pause button dimmed (not on the movement card)
     if (row != 6)
-        if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5);
+        if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5);
     // the panel goes
     panelExit(true);
     // the blocks dimmed
@@ -363,12 +362,12 @@ void ingamemenuscreens::continueIn() {
 static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
                     const CardLook& look, const std::vector<std::string>* ids = nullptr) {
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
+    auto& parts = OverlayFiles::parts(*o);
     // the score pops back
     if (look.popsLater) InGame::popsOut(30);
     else InGame::popsOut(0);
     // the in-play booster buttons as the card wants them
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
         if (!b) continue;
         if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
@@ -387,7 +386,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     o->continueIn();
     // the pause button dimmed and off
     if (look.pauseDim)
-        if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+        if (auto* p = parts.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the card's own ids, or the field stops
     if (ids) {
         for (const auto& id : *ids) o->send(id);
@@ -410,7 +409,7 @@ void ingamemenuscreens::colorblocktut() {
     auto& g = InGame::state;
     auto& m = state;
     InGame::popsOut(30);
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, 15}});
     if (auto* t = m.tutorialtext2.get()) {
@@ -423,7 +422,7 @@ void ingamemenuscreens::colorblocktut() {
     }
     tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
     setTouch(m.continueBtn.get(), true);
-    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     const std::set<int> lit{2, 8, 12, 14};
     for (int k = 0; k < 16; ++k) {
         if (k == 7) continue;  // the red switch keeps its state
@@ -550,13 +549,13 @@ void ingamemenuscreens::resumeFromCard() {
         c->setAlpha(0), c->setTouchable(false);
         c->setWidth(128.2), c->setHeight(44.7);
     }
-    if (auto* p = m.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
+    if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
     InGame::ballBackInView();
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again
-    auto buttons = inplayButtons();
+    auto buttons = parts_.inplayButtons();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = buttons[i];
         if (!b) continue;

@@ -49,8 +49,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static eng::Button* button(int k) {
-        auto& m = ingamemenuscreens::state;
-        return k == 1 ? m.activatebooster1Btn.get() : (k == 2 ? m.activatebooster2Btn.get() : m.activatebooster3Btn.get());
+        return k == 1 ? overlayParts().activatebooster1Btn.get() : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
     }
     bool tap(eng::Button* b) { return road::tapOn(h, b); }
 
@@ -70,11 +69,11 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     ASSERT_TRUE(h.stepUntil([&] { return g.endsilverballact == 1; }, 30 * 10)) << "no ending";
     switch (GetParam()) {
         case Back::Resume:
-            ASSERT_TRUE(tap(m.pauseBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().pauseBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().resumeBtn.get()));
             break;
         case Back::PlayOn:
-            ASSERT_TRUE(tap(m.pauseBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().pauseBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().homeBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().playonBtn.get()));
             break;

@@ -12,7 +12,6 @@ using Look = InGame::Look;
 
 TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     field->silverball();
     EXPECT_EQ(so.booster1activated(), 4);
     EXPECT_EQ(s.colour, BallColour::Booster);
@@ -21,8 +20,8 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     EXPECT_TRUE(pieces().Silvertrail->running());
     EXPECT_DOUBLE_EQ(pieces().Silvertrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());
-    EXPECT_DOUBLE_EQ(m.activatebooster1Btn->alpha(), 0.5);
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().activatebooster1Btn->alpha(), 0.5);
     EXPECT_EQ(s.death, 0);  // a skull still costs the ball
     EXPECT_EQ(s.mainSpeed, 4);
     frames(10);
@@ -117,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     struct Case {
         double lives, diamonds;
         bool back;
@@ -128,14 +126,13 @@ TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
         s.livesball = c.lives;
         s.diamondblocknumber = c.diamonds;
         field->endfireball();
-        EXPECT_EQ(m.activatebooster3Btn->touchable(), c.back);
-        EXPECT_DOUBLE_EQ(m.activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
+        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.back);
+        EXPECT_DOUBLE_EQ(overlayParts().activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
     }
 }
 
 TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtItsEnd) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     field->bluexDirection = -4;  // the sign of the last bounce carries over
     field->multiball();
     EXPECT_EQ(so.booster2activated(), 4);
@@ -156,7 +153,7 @@ TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtIt
     // an end by the id fades the balls, then clears them 0.21 s later
     field->endmultiball();
     EXPECT_EQ(s.endmultiballact, 2);
-    EXPECT_TRUE(m.activatebooster2Btn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
     frames(3);
     EXPECT_GT(pieces().blueball->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), 400);

@@ -104,7 +104,6 @@ TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
 
 TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     place(5, kindCode(BlockKind::Blue));
     field->multiball();
     s.deathball1done = s.deathball2done = 1;
@@ -115,14 +114,14 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
     EXPECT_NEAR(pieces().Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
     frames(43);
     EXPECT_EQ(sent("..home"), 0);
     frames(3);
     EXPECT_EQ(sent("..home"), 1);
     EXPECT_EQ(sent("blockanimationremove"), 1);
-    EXPECT_NEAR(m.pauseBtn->y(), -104.2, 1e-6);
+    EXPECT_NEAR(overlayParts().pauseBtn->y(), -104.2, 1e-6);
     EXPECT_NEAR(s.scorenumber->y(), -83.2, 1e-6);
     EXPECT_TRUE(s.blocks.empty());
     EXPECT_TRUE(barsAt(InGame::Look::Blue, 0));

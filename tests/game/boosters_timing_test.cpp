@@ -224,7 +224,7 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
     auto& m = ingamemenuscreens::state;
-    auto* b = m.activatebooster1Btn.get();
+    auto* b = overlayParts().activatebooster1Btn.get();
     field->silverball();
     frames(8 * kSecond);
     ASSERT_EQ(InGame::state.endsilverballact, 1);

@@ -41,7 +41,7 @@ TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
     EXPECT_EQ(played("deathhits"), 1);
     EXPECT_EQ(ball().alpha(), 0);
     // The red flash.
-    auto& sq = *ingamemenuscreens::state.square;
+    auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFF0000u);
     EXPECT_EQ(sq.alpha(), 1);
     // The penalty applies at every progress.
@@ -72,14 +72,13 @@ TEST_F(DeathTest, VibrationOff) {
 }
 
 TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
-    auto& m = ingamemenuscreens::state;
     skullBlockUnderBall();
     collide();
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(), orv::test::overlayParts().activatebooster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
-    EXPECT_FALSE(m.pauseBtn->touchable());
+    EXPECT_FALSE(orv::test::overlayParts().pauseBtn->touchable());
 }
 
 // From level 8 on, a run of three balls: life3, then life2 leave the HUD with a respawn each;
@@ -120,7 +119,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 10);
     // The run cost its one heart at Play: the hand-off takes none.
     EXPECT_EQ(currencyHearts(), 4);
-    auto& sq = *ingamemenuscreens::state.square;
+    auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
     auto& m = ingamemenuscreens::state;

@@ -95,12 +95,15 @@ protected:
         root_->addChild(level_.get());
         overlay_ = std::make_unique<eng::Sprite>();
         root_->addChild(overlay_.get());
+        // the overlay's own pieces are made by hand on an overlay that is never drawn
+        overlayScreen_ = std::make_unique<ingamemenuscreens>();
         buildOverlay();
         buildHud();
         startLevel();
     }
 
     void TearDown() override {
+        overlayScreen_.reset();
         field_.reset();
         orv::resetClassState();
         overlay_.reset();
@@ -166,15 +169,15 @@ protected:
             (*t)->setAlpha(0);
             (*t)->setPosition(-100, -100);
         }
-        add(m.square, image(823, 490));
-        m.square->setAlpha(0);
+        add(orv::test::overlayParts().square, image(823, 490));
+        orv::test::overlayParts().square->setAlpha(0);
         add(orv::test::pieces().keyimage, image(31.7, 13.8));
         orv::test::pieces().keyimage->setVisible(false);
         orv::test::pieces().keyimage->setPosition(593.5, -91.65);
         add(orv::test::pieces().switchimage, image(40, 20));
         orv::test::pieces().switchimage->setVisible(false);
-        for (auto* b : {&m.activatebooster1Btn, &m.activatebooster2Btn, &m.activatebooster3Btn,
-                        &m.booster1Btn, &m.booster2Btn, &m.booster3Btn, &m.pauseBtn})
+        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn, &orv::test::overlayParts().activatebooster3Btn,
+                        &m.booster1Btn, &m.booster2Btn, &m.booster3Btn, &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 
@@ -321,6 +324,7 @@ protected:
     std::unique_ptr<svc::Services> services_;
     std::unique_ptr<eng::Sprite> root_, level_, overlay_;
     std::unique_ptr<InGame> field_;
+    std::unique_ptr<ingamemenuscreens> overlayScreen_;
     std::vector<std::string> ids_;
 };
 

@@ -43,7 +43,6 @@ protected:
         field->drawGame2();
         // the overlay's own pieces are made by hand on an overlay that is never drawn
         overlay = std::make_unique<ingamemenuscreens>();
-        auto& m = ingamemenuscreens::state;
         pieces().ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
         pieces().ball_mc->setQuadSize(18.7, 18.7);
         pieces().ball_mc->setPosition(400, 300);
@@ -53,10 +52,10 @@ protected:
         overlayParts().nextlevelBtn = std::make_unique<eng::Button>(nullptr);
         overlayParts().nextlevelBtn->setPosition(552.6, -203.55);
         overlayParts().nextlevelBtn->setAlpha(0);
-        m.pauseBtn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().pauseBtn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
         overlayParts().levelscorenum = std::make_unique<eng::TextField>(50, 20, "0");
         overlayParts().bonusscorenum = std::make_unique<eng::TextField>(50, 20, "0");
         overlayParts().totalscorenum = std::make_unique<eng::TextField>(50, 20, "0");

@@ -158,7 +158,7 @@ TEST_F(Completion, ResumeAfterAWinDoesNotRunItAgain) {
     auto& sv = withServices();
     startLevel(3, 100, 0, 300);
     winNextFrame();
-    EXPECT_FALSE(ingamemenuscreens::state.pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     const auto submits = sv.callLog.count("playgames", "submitScore");
     const double world = so.WWorldscore(1);
     // the pause menu's Resume: loop and keys on, play flag set

@@ -78,8 +78,8 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
     EXPECT_EQ(m().tutorialtext1->text(), "Tap boost to activate");
-    EXPECT_TRUE(m().activatebooster1Btn->touchable());
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("startdiamondblockdim"));
     seconds(2);
     EXPECT_FALSE(sent("myfunction"));
@@ -93,7 +93,7 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     EXPECT_TRUE(m().continueBtn->touchable());
     overlay->continueTapped();
     EXPECT_FALSE(m().continueBtn->touchable());
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_EQ(so().boostertapped(), 1);
     EXPECT_TRUE(sent("stopswitchblockdim"));
     seconds(1.3);
@@ -112,7 +112,7 @@ TEST_F(Tutorials, TheFireBallTutorialMakesSkullBlocksHarmless) {
     EXPECT_EQ(m().tutorialtext2->text(), "Unleash a destructive ball of fire!");
     overlay->continueTapped();
     EXPECT_EQ(g().death, 1);
-    EXPECT_FALSE(m().pauseBtn->touchable());  // it takes touches when play starts
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());  // it takes touches when play starts
 }
 
 // ---------------------------------------------------------------- movement tutorial
@@ -197,7 +197,7 @@ TEST_F(Tutorials, LevelOnesPlayShowsTheColourCardsThenPlays) {
     overlay->continueTapped();
     EXPECT_TRUE(sent("addcontrolls"));
     EXPECT_TRUE(sent("myfunction"));
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_FALSE(m().continueBtn->touchable());
 }
 

@@ -83,7 +83,7 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
             }
         }
         EXPECT_EQ(overlay->levelstartBtn()->touchable(), c.playTouchable);
-        EXPECT_FALSE(m().pauseBtn->touchable());
+        EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     }
 }
 
@@ -125,8 +125,8 @@ TEST_F(Overlay, TheUnlockedBoosterIsTakenAndPlayOpensAgain) {
     EXPECT_EQ(m().booster1quantity->text(), "3");
     EXPECT_EQ(so().boosteron(), 1);
     EXPECT_EQ(so().boostertapped(), 1);
-    EXPECT_TRUE(m().activatebooster1Btn->visible());
-    EXPECT_FALSE(m().activatebooster2Btn->visible());
+    EXPECT_TRUE(overlayParts().activatebooster1Btn->visible());
+    EXPECT_FALSE(overlayParts().activatebooster2Btn->visible());
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
     EXPECT_TRUE(sent("boostbought"));
     overlay->playTapped();
@@ -203,12 +203,12 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());  // a second tap cannot reach it
     EXPECT_EQ(g().colour, 1);
     EXPECT_EQ(m().Gamestopped, 0);
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     seconds(0.7);
     EXPECT_GT(overlayParts().getreadytext->alpha(), 0.9);
     seconds(0.35);
     EXPECT_DOUBLE_EQ(overlayParts().getreadytext->alpha(), 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addcontrolls"));
     seconds(1);
     EXPECT_LT(m().levelstartscreen->y(), 0);
@@ -246,7 +246,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_EQ(m().Gamestopped, 1);
     EXPECT_TRUE(pm().pauseMenu->visible());
     EXPECT_TRUE(pm().resumeBtn->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 1);
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 1);
     EXPECT_TRUE(sent("removetings"));
     const double frozen = probe->x();
     seconds(3);
@@ -263,14 +263,14 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_FALSE(pm().pauseMenu->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addtings"));
     seconds(0.5);
     EXPECT_GT(probe->x(), frozen);
     // Steel Ball runs: its button stays out of reach; the others come back
-    EXPECT_FALSE(m().activatebooster1Btn->touchable());
-    EXPECT_TRUE(m().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
 }
 
 // A booster in its ending can be started again: only one in its main period keeps its button off.
@@ -297,9 +297,9 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         g().timer1->stop();
         overlay->gamepaused();
         overlay->playonTapped();
-        EXPECT_EQ(m().activatebooster1Btn->touchable(), c.touchable[0]);
-        EXPECT_EQ(m().activatebooster2Btn->touchable(), c.touchable[1]);
-        EXPECT_EQ(m().activatebooster3Btn->touchable(), c.touchable[2]);
+        EXPECT_EQ(overlayParts().activatebooster1Btn->touchable(), c.touchable[0]);
+        EXPECT_EQ(overlayParts().activatebooster2Btn->touchable(), c.touchable[1]);
+        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.touchable[2]);
         EXPECT_EQ(g().timer1->running(), c.timer1);
     }
 }
@@ -314,14 +314,14 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
     EXPECT_TRUE(pm().playonBtn->visible());
     EXPECT_FALSE(pm().resumeBtn->visible());
     EXPECT_TRUE(pm().pauseMenu->visible());
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     overlay->playonTapped();
     EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_FALSE(pm().playonBtn->visible());
     EXPECT_LT(pm().quit->y(), 0);
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addtings"));
     overlay->rewarded = 1;
     overlay->gamepaused();
@@ -353,7 +353,7 @@ TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {
     so().set_booster3activated(150);
     overlay->activateboosterTapped(3);
     EXPECT_EQ(count("fireball"), 1);
-    EXPECT_FALSE(m().activatebooster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
     EXPECT_DOUBLE_EQ(m().activatebooster3quantity->fontSize(), 11);
     EXPECT_DOUBLE_EQ(m().booster3quantity->x(), 38.45);
     so().set_booster1activated(0);
@@ -410,7 +410,7 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
     EXPECT_EQ(overlayParts().levelscorenum->text(), "0");
     EXPECT_FALSE(pm().pauseMenu->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
     // the booster ends before the rebuild; "blockout" before the level id
     EXPECT_LT(indexOf("endsilverball"), indexOf("blockout"));
     EXPECT_TRUE(sent("completelyendmultiball"));
@@ -584,7 +584,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         g().death = 3;
         g().livesball = 0;
         mainMenu::state.worldnumber = 2;
-        m().square->setAlpha(1);
+        overlayParts().square->setAlpha(1);
         bar()->setX(240);
         if (c.three) overlay->Rewardedthree();
         else overlay->Rewardedone();
@@ -593,7 +593,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         EXPECT_EQ(g().lastchance, c.three ? 0 : 1);
         EXPECT_EQ(g().death, 0);
         EXPECT_EQ(overlay->rewarded, 1);
-        EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
+        EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
         EXPECT_FALSE(sent("blocktopleft"));
         EXPECT_EQ(ids.at(0), "stopworld1");
         EXPECT_EQ(ids.at(1), "startworld2");

@@ -123,8 +123,8 @@ TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
     ASSERT_NO_FATAL_FAILURE(playLevel(2, 4));
     h.seconds(0.5);
     auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(m.pauseBtn->touchable());
-    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    ASSERT_TRUE(overlayParts().pauseBtn->touchable());
+    h.tap(overlayParts().pauseBtn->x() + 30, overlayParts().pauseBtn->y() + 30);
     EXPECT_EQ(m.Gamestopped, 1);
     EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     const double bar = InGame::state.timebonustimer->x();
@@ -163,8 +163,7 @@ TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
 TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(0.5);
-    auto& m = ingamemenuscreens::state;
-    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    h.tap(overlayParts().pauseBtn->x() + 30, overlayParts().pauseBtn->y() + 30);
     h.tap(h.game().ingamemenu->pause().restartBtn->x() + 40, h.game().ingamemenu->pause().restartBtn->y() + 40);
     ASSERT_TRUE(h.game().ingamemenu->pause().restartBtn1->visible());
     h.clearMessages();

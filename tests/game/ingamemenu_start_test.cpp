@@ -130,14 +130,14 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -745.95);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     // the dimmers cover the stage with a margin and take no touches
-    for (auto* d : {s.square.get(), s.square1.get()}) {
+    for (auto* d : {overlayParts().square.get(), s.square1.get()}) {
         EXPECT_DOUBLE_EQ(d->x(), -14);
         EXPECT_NEAR(d->width(), 823, 1e-9);
         EXPECT_FALSE(d->touchable());
     }
     // drawing order: balls under the dimmer, "Get Ready!" over both dimmers and the pause menu
     const int ballAt = overlay->getChildIndex(pieces().ball_mc.get());
-    const int squareAt = overlay->getChildIndex(s.square.get());
+    const int squareAt = overlay->getChildIndex(overlayParts().square.get());
     const int square1At = overlay->getChildIndex(s.square1.get());
     EXPECT_LT(ballAt, squareAt);
     EXPECT_LT(squareAt, overlay->getChildIndex(s.levelstartscreen.get()));

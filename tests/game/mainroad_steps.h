@@ -110,7 +110,7 @@ inline eng::DisplayObject* panelAnswer(GameHarness& h) {
     auto ready = [](eng::DisplayObject* o) { return o && o->alpha() > 0.9 && takesTouches(o); };
     if (ready(m.continueBtn.get())) return m.continueBtn.get();
     if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate")
-        for (eng::Button* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
+        for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()})
             if (ready(b)) return b;
     const std::array<eng::Button*, 3> slots{m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {

@@ -147,7 +147,7 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
     h.seconds(1);
     playTap();
     h.seconds(1.5);
-    tap(m().activatebooster1Btn.get());
+    tap(overlayParts().activatebooster1Btn.get());
     h.seconds(0.6);
     ASSERT_TRUE(continueToPlay());
     pauseAndAskToRestart();
@@ -401,7 +401,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     playTap();
     h.seconds(1.5);
     look("tap boost to activate");
-    tap(m().activatebooster1Btn.get());
+    tap(overlayParts().activatebooster1Btn.get());
     h.seconds(0.6);
     look("the Steel Ball explained");
     ASSERT_TRUE(continueToPlay());
@@ -447,7 +447,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
     h.seconds(1);
     look("level 9 in play");
-    tap(m().activatebooster1Btn.get());  // none left: the in-play booster menu
+    tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
     h.seconds(1);
     look("in-play booster menu");
     tap(closebtn::state.closeBtn.get());
@@ -479,8 +479,8 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
 TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
     ASSERT_TRUE(road::toMenu(h));
     const std::array<eng::Button*, 3> slots{m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
-    const std::array<eng::Button*, 3> inPlay{m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
-                                             m().activatebooster3Btn.get()};
+    const std::array<eng::Button*, 3> inPlay{overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+                                             overlayParts().activatebooster3Btn.get()};
     for (int k : {2, 3}) {
         const int level = 2 * k;  // 4 and 6
         ingame::so().set_thelevel(level);

@@ -74,8 +74,7 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
     h.keyUp(eng::key::Left);
     stop("05-play");
 
-    auto& overlay = ingamemenuscreens::state;
-    tap(overlay.pauseBtn.get());
+    tap(overlayParts().pauseBtn.get());
     h.seconds(0.8);
     stop("06-pause");
 }

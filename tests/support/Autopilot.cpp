@@ -186,7 +186,7 @@ bool Autopilot::answerPanels() {
     if (m.continueBtn && m.continueBtn->alpha() > 0.9 && tapObject(m.continueBtn.get(), "continue")) return true;
     // a booster tutorial: the pulsing in-play button
     if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate") {
-        eng::Button* inplay[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()};
         for (int k = 0; k < 3; ++k)
             if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1))) return true;
     }
@@ -333,7 +333,6 @@ bool Autopilot::retry() {
         tapDown_ = false;
         h_.step();
     }
-    auto& m = ingamemenuscreens::state;
     currencyscreens* cs = h_.game().screencurrency.get();
     const std::string id = "level" + std::to_string(static_cast<int>(InGame::state.Level) + 1);
     const int started = h_.count(id);
@@ -364,7 +363,7 @@ bool Autopilot::retry() {
         if (tap(h_.game().ingamemenu->pause().restartBtn1.get(), "restart level") ||
             tap(h_.game().ingamemenu->pause().restartBtn.get(), "restart"))
             continue;
-        if (InGame::state.gamerunning == 1 && tap(m.pauseBtn.get(), "pause")) continue;
+        if (InGame::state.gamerunning == 1 && tap(overlayParts().pauseBtn.get(), "pause")) continue;
         h_.step();
     }
     return false;
