@@ -437,8 +437,7 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (s.scorenumber) s.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
-        if (b) b->setTouchable(false);
+    ingamemenuscreens::boosterSlotsTakeTaps(false);
     ingamemenuscreens::pauseButtonTakesTaps(false);
     ingamemenuscreens::inplayButtonsAtLevelStart(static_cast<int>(m._boosteron));
 }
@@ -506,17 +505,9 @@ void InGame::balltrailvisible() {
         if (t) t->setVisible(true);
 }
 
-namespace {
-void pulse(eng::DisplayObject* b, double sx, double sy) {
-    if (!b) return;
-    eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
-    eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
-}
-}  // namespace
-
-void InGame::Booster1an() { pulse(ingamemenuscreens::state.booster1Btn.get(), newScaleX, newScaleY); }
-void InGame::Booster2an() { pulse(ingamemenuscreens::state.booster2Btn.get(), newScaleX, newScaleY); }
-void InGame::Booster3an() { pulse(ingamemenuscreens::state.booster3Btn.get(), newScaleX, newScaleY); }
+void InGame::Booster1an() { ingamemenuscreens::boosterSlotPulse(1, newScaleX, newScaleY); }
+void InGame::Booster2an() { ingamemenuscreens::boosterSlotPulse(2, newScaleX, newScaleY); }
+void InGame::Booster3an() { ingamemenuscreens::boosterSlotPulse(3, newScaleX, newScaleY); }
 
 void InGame::ABooster1an() { ingamemenuscreens::inplayButtonsPulse(newScaleX, newScaleY); }
 void InGame::ABooster2an() { ABooster1an(); }

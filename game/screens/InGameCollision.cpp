@@ -774,8 +774,7 @@ private:
             g_.send("gameover");
         g_.send("anstart");
         parkLife(s_.life1.get());
-        for (auto* btn : {m_.booster1Btn.get(), m_.booster2Btn.get(), m_.booster3Btn.get()})
-            if (btn) btn->setTouchable(false), btn->setAlpha(0.5);
+        ingamemenuscreens::boosterSlotsSpent();
         ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
         g_.completelyendmultiball();

@@ -265,65 +265,65 @@ void ingamemenuscreens::drawPanels() {
     auto& m = state;
 
     // level-start panel
-    m.levelstartscreen = build::picture(
+    parts_.levelstartscreen = build::picture(
         {.name = "boostmenu", .at = {217.7, -395.85}, .size = {346.5, 386.85}, .alpha = 0, .touchable = false});
-    m.levelstartscreendent = build::picture(
+    parts_.levelstartscreendent = build::picture(
         {.name = "dent2", .at = {283.2, -311.45}, .size = {211.95, 111.85}, .alpha = 0, .touchable = false});
-    addChild(m.levelstartscreen.get());
-    addChild(m.levelstartscreendent.get());
+    addChild(parts_.levelstartscreen.get());
+    addChild(parts_.levelstartscreendent.get());
     levelstartBtn_ = build::button({.picture = "greenbtn", .at = {0, 0}, .size = {166.1, 58}, .name = "greenbtn"});
     centre(levelstartBtn_.get(), kPlayParked.x, kPlayParked.y);
     levelstartBtn_->setAlpha(0);
-    m.playbtntext =
+    parts_.playbtntext =
         build::text({.text = "Play!", .box = {kPlayCaptionW, kPlayCaptionH}, .fontSize = 35, .at = {50, 0}});
-    m.playbtntext->setWordWrap(false);
+    parts_.playbtntext->setWordWrap(false);
     heart_ = build::picture({.name = "heart", .at = {10, 8}, .size = {43.9, 38.95}, .touchable = false});
     playhearttext_ = build::text({.text = "1", .box = {45.2, 32.3}, .fontSize = 20, .at = {10, 13}});
-    levelstartBtn_->overlay().addChild(m.playbtntext.get());
+    levelstartBtn_->overlay().addChild(parts_.playbtntext.get());
     levelstartBtn_->overlay().addChild(heart_.get());
     levelstartBtn_->overlay().addChild(playhearttext_.get());
     addChild(levelstartBtn_.get());
-    m.leveltext =
+    parts_.leveltext =
         build::text({.text = "Level 1", .box = {160.9, 60.9}, .fontSize = 45, .at = {313.2, -387.6}, .alpha = 0});
-    m.currentlevelscore =
+    parts_.currentlevelscore =
         build::text({.text = "0", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
-    m.currentlevelscoretext =
+    parts_.currentlevelscoretext =
         build::text({.text = "Level Score:", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
-    m.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
-    addChild(m.leveltext.get());
-    addChild(m.currentlevelscore.get());
-    addChild(m.currentlevelscoretext.get());
+    parts_.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
+    addChild(parts_.leveltext.get());
+    addChild(parts_.currentlevelscore.get());
+    addChild(parts_.currentlevelscoretext.get());
 
     // second dimmer
-    m.square1 = dimmer();
-    addChild(m.square1.get());
+    parts_.square1 = dimmer();
+    addChild(parts_.square1.get());
 
     // tutorial texts and Continue
-    m.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
+    parts_.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
                                    .box = {256.1, 28.4},
                                    .fontSize = 20,
                                    .at = {75.45, 144.2},
                                    .alpha = 0});
-    m.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
+    parts_.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
                                    .box = {256.1, 28.49},
                                    .fontSize = 20,
                                    .at = {470, 144.2},
                                    .alpha = 0});
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()}) {
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()}) {
         t->setWidth(0);
         t->setHeight(0);
         addChild(t);
     }
-    m.continueBtn = build::button({.picture = "greenbtn",
+    parts_.continueBtn = build::button({.picture = "greenbtn",
                                    .caption = "Continue",
                                    .fontSize = 34,
                                    .at = {0, 0},
                                    .size = {128.2, 44.7},
                                    .name = "greenbtn"});
-    centre(m.continueBtn.get(), 723.5, 445.05);
-    m.continueBtn->setAlpha(0);
-    m.continueBtn->setTouchable(false);
-    addChild(m.continueBtn.get());
+    centre(parts_.continueBtn.get(), 723.5, 445.05);
+    parts_.continueBtn->setAlpha(0);
+    parts_.continueBtn->setTouchable(false);
+    addChild(parts_.continueBtn.get());
 
     // pause menu and confirmations
     pause_.pauseMenu =
@@ -379,14 +379,14 @@ void ingamemenuscreens::drawPanels() {
         {.name = "levelcompletetext", .at = {216.75, -340}, .size = {246.45, 96.2}, .alpha = 0, .touchable = false});
     addChild(parts_.levelcompletescreen.get());
     addChild(parts_.levelcompletescreentext.get());
-    m.activateBtn = build::button({.picture = "sharbtn",
+    parts_.activateBtn = build::button({.picture = "sharbtn",
                                    .caption = "Activate",
                                    .fontSize = 45,
                                    .at = kActivateRest,
                                    .size = {-1, 41.2},
                                    .name = "sharbtn"});
-    m.activateBtn->setWidth(0);
-    addChild(m.activateBtn.get());
+    parts_.activateBtn->setWidth(0);
+    addChild(parts_.activateBtn.get());
     pause_.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
     pause_.quitinfo =
         build::text({.text = "You will lose a life", .box = {361.4, 58.9}, .fontSize = 45, .at = {142, -500}});
@@ -394,13 +394,13 @@ void ingamemenuscreens::drawPanels() {
     for (auto* t : {pause_.quit.get(), pause_.quitinfo.get(), pause_.restart.get()}) addChild(t);
 
     // booster pictures
-    m.silverballimg =
+    parts_.silverballimg =
         build::picture({.name = "steelballimg", .at = {0, 0}, .size = {130, 131}, .alpha = 0, .touchable = false});
-    m.multiballimg =
+    parts_.multiballimg =
         build::picture({.name = "multiballimg", .at = {0, 0}, .size = {130, 113.45}, .alpha = 0, .touchable = false});
-    m.fireballimg =
+    parts_.fireballimg =
         build::picture({.name = "fireballimg", .at = {0, 0}, .size = {130, 126.1}, .alpha = 0, .touchable = false});
-    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()}) {
+    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()}) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
         p->setWidth(0);
@@ -425,11 +425,11 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // booster name and "+3"
-    m.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
-    m.boosttext =
+    parts_.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
+    parts_.boosttext =
         build::text({.text = "Steel Ball", .box = {184.45, 58.9}, .fontSize = 45, .at = {343, -197.05}, .alpha = 0});
-    addChild(m.plus3text.get());
-    addChild(m.boosttext.get());
+    addChild(parts_.plus3text.get());
+    addChild(parts_.boosttext.get());
 
     // level-complete texts and buttons, "Get Ready!"
     parts_.shareBtn = build::button({.picture = "sharbtn",
@@ -466,14 +466,14 @@ void ingamemenuscreens::drawPanels() {
     addChild(parts_.nextlevelBtn.get());
 
     // panel booster buttons and locks
-    m.booster1Btn =
+    parts_.booster1Btn =
         build::button({.picture = "steelballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    m.booster2Btn =
+    parts_.booster2Btn =
         build::button({.picture = "multiballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    m.booster3Btn =
+    parts_.booster3Btn =
         build::button({.picture = "fireballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* panelCounts[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
-    eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+    eng::Button* slots[3] = {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()};
     for (int k = 0; k < 3; ++k) {
         slots[k]->overlay().addChild(panelCounts[k]);
         centre(slots[k], kBoosterX[k], kBoosterParkedY);
@@ -481,13 +481,13 @@ void ingamemenuscreens::drawPanels() {
         slots[k]->setTouchable(false);
         addChild(slots[k]);
     }
-    m.boosterlock1 = build::picture(
+    parts_.boosterlock1 = build::picture(
         {.name = "lockboost", .at = {kLockX[0], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    m.boosterlock2 = build::picture(
+    parts_.boosterlock2 = build::picture(
         {.name = "lockboost", .at = {kLockX[1], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    m.boosterlock3 = build::picture(
+    parts_.boosterlock3 = build::picture(
         {.name = "lockboost", .at = {kLockX[2], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
+    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) addChild(l);
 
     // buy button with its diamond
     buyboostBtn_ = build::button({.picture = "greenbtn",
@@ -511,19 +511,19 @@ void ingamemenuscreens::setFormats() {
     auto& m = state;
     InGame::setPieceFonts();
     for (eng::TextField* t : {parts_.getreadytext.get(),
-                              m.playbtntext.get(),
+                              parts_.playbtntext.get(),
                               playhearttext_.get(),
-                              m.leveltext.get(),
-                              m.currentlevelscore.get(),
-                              m.currentlevelscoretext.get(),
-                              m.tutorialtext1.get(),
-                              m.tutorialtext2.get(),
+                              parts_.leveltext.get(),
+                              parts_.currentlevelscore.get(),
+                              parts_.currentlevelscoretext.get(),
+                              parts_.tutorialtext1.get(),
+                              parts_.tutorialtext2.get(),
                               pause_.pausetext.get(),
                               pause_.quit.get(),
                               pause_.quitinfo.get(),
                               pause_.restart.get(),
-                              m.plus3text.get(),
-                              m.boosttext.get(),
+                              parts_.plus3text.get(),
+                              parts_.boosttext.get(),
                               parts_.levelscore.get(),
                               parts_.bonusscore.get(),
                               parts_.totalscore.get(),
@@ -550,7 +550,6 @@ void ingamemenuscreens::buttons(eng::Event& e) {
 }
 
 void ingamemenuscreens::tap(eng::DisplayObject* b) {
-    auto& m = state;
     if (!b) return;
     if (b == parts_.pauseBtn.get()) {
         gamepaused();
@@ -576,13 +575,13 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
     } else if (b == parts_.activatebooster1Btn.get() || b == parts_.activatebooster2Btn.get() ||
                b == parts_.activatebooster3Btn.get()) {
         activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1 : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
-    } else if (b == m.booster1Btn.get() || b == m.booster2Btn.get() || b == m.booster3Btn.get()) {
-        boosterSlotTapped(b == m.booster1Btn.get() ? 1 : (b == m.booster2Btn.get() ? 2 : 3));
+    } else if (b == parts_.booster1Btn.get() || b == parts_.booster2Btn.get() || b == parts_.booster3Btn.get()) {
+        boosterSlotTapped(b == parts_.booster1Btn.get() ? 1 : (b == parts_.booster2Btn.get() ? 2 : 3));
     } else if (b == buyboostBtn_.get()) {
         buyTapped();
-    } else if (b == m.activateBtn.get()) {
+    } else if (b == parts_.activateBtn.get()) {
         activateTapped();
-    } else if (b == m.continueBtn.get()) {
+    } else if (b == parts_.continueBtn.get()) {
         continueTapped();
     } else {
         eng::log::debug("overlay: tap on {} has no flow", b->name());

@@ -37,66 +37,34 @@ struct BallStartPlace {
 class ingamemenuscreens : public eng::Sprite {
 public:
     struct Fields {
+        // Behind the save record: the stock of each booster, the booster tapped and the one on.
         double _booster1activated = 0;
         double _booster2activated = 0;
         double _booster3activated = 0;
         double _boostertapped = 0;
         double _boosteron = 0;
 
-        // Set the texts of the booster count labels, booster N at N - 1: the in-play button's
-        // `activatebooster1quantity` … and the level-start panel's `booster1quantity` ….
-        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
-        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
-        std::unique_ptr<eng::Button> booster1Btn;
-        std::unique_ptr<eng::Button> booster2Btn;
-        std::unique_ptr<eng::Button> booster3Btn;
-        double levelstartnumber = 0;
-        double Gamestopped = 0;
-        double tutorialcheck = 0;
-        double leftside = 0;
-        double rightside = 0;
-
-        // ---- the overlay's own state (class-level) ----
-        // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
-        // (levelstartnumber, Gamestopped, tutorialcheck, leftside, rightside: above.)
-        double pauseallnum = 0;  // 1: a pending deferred freeze pauses everything when it fires
-        double boosterz = 0;     // booster of the open in-play booster menu, 0 none
-
-        // The second dimmer, over the level-start panel and under the card texts.
-        std::unique_ptr<eng::Image> square1;
-
-        // Level-start panel.
-        std::unique_ptr<eng::Image> levelstartscreen;
-        std::unique_ptr<eng::Image> levelstartscreendent;
-        std::unique_ptr<eng::TextField> playbtntext;
-        std::unique_ptr<eng::TextField> leveltext;
-        std::unique_ptr<eng::TextField> currentlevelscoretext;
-        std::unique_ptr<eng::TextField> currentlevelscore;
-        std::unique_ptr<eng::Image> boosterlock1;
-        std::unique_ptr<eng::Image> boosterlock2;
-        std::unique_ptr<eng::Image> boosterlock3;
-        // Booster count labels, created with the class (see ensureCountLabels).
+        // The booster count labels, created with the class (see ensureCountLabels), because the
+        // save record sets their texts before the overlay is drawn: the level-start panel's
+        // `booster1quantity` … and the in-play buttons' `activatebooster1quantity` …, booster N
+        // at N - 1 in the setters.
         std::unique_ptr<eng::TextField> booster1quantity;
         std::unique_ptr<eng::TextField> booster2quantity;
         std::unique_ptr<eng::TextField> booster3quantity;
         std::unique_ptr<eng::TextField> activatebooster1quantity;
         std::unique_ptr<eng::TextField> activatebooster2quantity;
         std::unique_ptr<eng::TextField> activatebooster3quantity;
+        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
+        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
 
-        // Booster detail panel and in-play booster menu.
-        std::unique_ptr<eng::Image> silverballimg;
-        std::unique_ptr<eng::Image> multiballimg;
-        std::unique_ptr<eng::Image> fireballimg;
-        std::unique_ptr<eng::TextField> boosttext;
-        std::unique_ptr<eng::TextField> plus3text;
-        std::unique_ptr<eng::Button> activateBtn;
-
-        // Pause menu and its confirmations.
-
-        // Tutorial texts and the Continue button.
-        std::unique_ptr<eng::TextField> tutorialtext1;
-        std::unique_ptr<eng::TextField> tutorialtext2;
-        std::unique_ptr<eng::Button> continueBtn;
+        // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
+        double levelstartnumber = 0;
+        double Gamestopped = 0;
+        double tutorialcheck = 0;
+        double leftside = 0;
+        double rightside = 0;
+        double pauseallnum = 0;  // 1: a pending deferred freeze pauses everything when it fires
+        double boosterz = 0;     // booster of the open in-play booster menu, 0 none
     };
     static Fields state;
 
@@ -321,6 +289,35 @@ public:
     static void dimmerOnForResult();
     static void dimmerClears();
 
+    // The level-start panel (the play field's panel turns and the level scripts).
+    // The pieces the panel turns anchor at their centres, then: the tutorial text shrinking away
+    // and the panel growing in (0.1 s) with the booster pictures gone (0.05 s); Activate folded
+    // away, the panel, its dent and the booster slots back (0.1 s after 0.1 s); the locks at the
+    // alphas given, the title, the best score, "+3" and the booster's name back.
+    static void panelPiecesAtCentres();
+    static void panelGrowsIn();
+    static void panelComesBack();
+    static void panelLocksAndTitlesBack(const double (&lockAlphas)[3]);
+    // The pieces the resets anchor at their top-left corner (the locks too when asked); the
+    // panel at its level-start places; every piece of it sliding up out of sight (0.5 s).
+    static void panelPiecesTopLeft(bool locksToo);
+    static void panelAtLevelStartPlaces();
+    static void panelParksUp();
+    // The panel and Activate folded to width 0.
+    static void panelFolded();
+    static void activateFolded();
+    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
+    static bool panelTimer(double seconds, std::function<void()> done);
+    // The level's title ("Level N"), and the level's finish timer on it; false without a title.
+    static void setLevelTitle(const std::string& text);
+    static bool levelTitleTimer(double delay, eng::Point waitAt, std::function<void()> done, eng::Tween& timer);
+    // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
+    // slot k pulsing between size 1 and (sx, sy).
+    static void boosterSlotsTakeTaps(bool on);
+    static void boosterSlotTakesTaps(int k);
+    static void boosterSlotsSpent();
+    static void boosterSlotPulse(int k, double sx, double sy);
+
     // The live overlay: the first one created that is still there (null when none is).
     static ingamemenuscreens* live();
 
@@ -339,6 +336,27 @@ public:
         std::array<eng::Button*, 3> inplayButtons() const {
             return {activatebooster1Btn.get(), activatebooster2Btn.get(), activatebooster3Btn.get()};
         }
+        // The level-start panel: its box and dent, the level's title and best score with its
+        // label, the three booster slots with their locks, and Play's caption.
+        std::unique_ptr<eng::Image> levelstartscreen, levelstartscreendent;
+        std::unique_ptr<eng::TextField> leveltext, currentlevelscore, currentlevelscoretext;
+        std::unique_ptr<eng::Button> booster1Btn, booster2Btn, booster3Btn;
+        std::unique_ptr<eng::Image> boosterlock1, boosterlock2, boosterlock3;
+        std::unique_ptr<eng::TextField> playbtntext;
+        std::array<eng::Button*, 3> panelBoosters() const { return {booster1Btn.get(), booster2Btn.get(), booster3Btn.get()}; }
+        std::array<eng::Image*, 3> locks() const { return {boosterlock1.get(), boosterlock2.get(), boosterlock3.get()}; }
+        // The booster detail panel and the in-play booster menu: the booster's picture, name and
+        // "+3", and Activate.
+        std::unique_ptr<eng::Image> silverballimg, multiballimg, fireballimg;
+        std::unique_ptr<eng::TextField> boosttext, plus3text;
+        std::unique_ptr<eng::Button> activateBtn;
+        std::array<eng::Image*, 3> boosterPictures() const {
+            return {silverballimg.get(), multiballimg.get(), fireballimg.get()};
+        }
+        // The tutorial and card texts, Continue, and the second dimmer under them.
+        std::unique_ptr<eng::TextField> tutorialtext1, tutorialtext2;
+        std::unique_ptr<eng::Button> continueBtn;
+        std::unique_ptr<eng::Image> square1;
     };
 
     // Ids sent, in order (for tests and the log).

@@ -23,11 +23,6 @@ using namespace igm;
 
 namespace {
 
-std::array<eng::Image*, 3> locks() {
-    auto& m = ingamemenuscreens::state;
-    return {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
-}
-
 const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 
 }  // namespace
@@ -44,14 +39,14 @@ void ingamemenuscreens::levelobjective1() {
     m.boosterz = 0;  // no in-play booster menu outlives its level
     // best score (level 61 keeps the text it had)
     const int lv = static_cast<int>(g.Level);
-    if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore) parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
     // Play caption
     const int tl = so().thelevel();
     const bool heartShown = tl >= 8 && g.livesball <= 0;
     const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
     if (heart_) heart_->setVisible(heartShown);
     if (playhearttext_) playhearttext_->setVisible(heartShown);
-    if (auto* t = m.playbtntext.get()) {
+    if (auto* t = parts_.playbtntext.get()) {
         t->setText(caption.text);
         t->setFontSize(caption.size);
         t->setPosition(caption.x, kPlayCaptionY);
@@ -61,18 +56,18 @@ void ingamemenuscreens::levelobjective1() {
     send("menuin");
     g.death = 0;
     // slide-in
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
-                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
-                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
         topLeft(o);
-    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.currentlevelscoretext.get(), 0.5,
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5,
        {{Prop::X, kScoreLabelOpen.x}, {Prop::Y, kScoreLabelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}}, kBack);
     if (auto* c = closeButton()) {
         c->setVisible(true);
@@ -84,12 +79,11 @@ void ingamemenuscreens::levelobjective1() {
 
 void ingamemenuscreens::showProgressRow() {
     auto& g = InGame::state;
-    auto& m = state;
     const int tl = so().thelevel();
     const int tbc = so().tutorialboostcheck();
     const int lv = static_cast<int>(g.Level);
-    auto slots = panelBoosters();
-    auto lk = locks();
+    auto slots = parts_.panelBoosters();
+    auto lk = parts_.locks();
     for (auto* l : lk)
         if (l) l->setVisible(false), l->setTouchable(false);
     for (auto* b : slots)
@@ -128,15 +122,15 @@ void ingamemenuscreens::showProgressRow() {
         playPulse(pulse);
     };
     auto dimSquare = [&] { tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
-    auto dimSquare1 = [&] { tw(m.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
+    auto dimSquare1 = [&] { tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
     auto hudOff = [&] {
         setTouch(parts_.pauseBtn.get(), false);
         for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     };
     auto card = [&](const char* line1, int booster) {
         if (parts_.pauseBtn) parts_.pauseBtn->setAlpha(0.5);
-        auto* t1 = m.tutorialtext1.get();
-        auto* t2 = m.tutorialtext2.get();
+        auto* t1 = parts_.tutorialtext1.get();
+        auto* t2 = parts_.tutorialtext2.get();
         if (t1) {
             t1->setText(line1);
             t1->setWidth(kCardLine1.width), t1->setHeight(kCardLine1.height), t1->setFontSize(20);
@@ -258,12 +252,12 @@ void ingamemenuscreens::Booster2an() { send("Booster2an"); }
 void ingamemenuscreens::Booster3an() { send("Booster3an"); }
 
 void ingamemenuscreens::levelstartandboostfalse() {
-    for (auto* b : panelBoosters()) setTouch(b, false);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     setTouch(levelstartBtn_.get(), false);
 }
 
 void ingamemenuscreens::levelstartandboosttrue() {
-    for (auto* b : panelBoosters()) setTouch(b, true);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, true);
     setTouch(levelstartBtn_.get(), true);
 }
 
@@ -282,7 +276,7 @@ void ingamemenuscreens::playTapped() {
     // prologue: one tap starts one run
     setTouch(levelstartBtn_.get(), false);
     setTouch(closeButton(), false);
-    for (auto* b : panelBoosters()) setTouch(b, false);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     m.Gamestopped = 0;
     g.gamerunningboost = 1;
     send("plusbuttontouchableoff");
@@ -330,41 +324,40 @@ void ingamemenuscreens::playTapped() {
 }
 
 void ingamemenuscreens::panelExit(bool closeFades) {
-    auto& m = state;
     // back at once where the open panel shows them
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
-                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
-                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
         if (o) eng::killTweensOf(o), topLeft(o);
     auto at = [](eng::DisplayObject* o, Point p) {
         if (o) o->setPosition(p.x, p.y);
     };
-    at(m.levelstartscreen.get(), kPanelOpen);
-    at(m.levelstartscreendent.get(), kDentOpen);
-    at(m.leveltext.get(), kTitleOpen);
-    at(m.currentlevelscoretext.get(), kScoreLabelOpen);
-    at(m.currentlevelscore.get(), kScoreOpen);
+    at(parts_.levelstartscreen.get(), kPanelOpen);
+    at(parts_.levelstartscreendent.get(), kDentOpen);
+    at(parts_.leveltext.get(), kTitleOpen);
+    at(parts_.currentlevelscoretext.get(), kScoreLabelOpen);
+    at(parts_.currentlevelscore.get(), kScoreOpen);
     at(levelstartBtn_.get(), kPlayOpen);
-    auto slots = panelBoosters();
+    auto slots = parts_.panelBoosters();
     for (int k = 0; k < 3; ++k) {
         if (!slots[k]) continue;
         eng::killTweensOf(slots[k]);
         slots[k]->setScale(1);
         centre(slots[k], kBoosterX[k], kBoosterOpenY);
     }
-    at(m.activateBtn.get(), kActivateRest);
+    at(parts_.activateBtn.get(), kActivateRest);
 
-    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
     for (int k = 0; k < 3; ++k)
         tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
-    auto lk = locks();
+    auto lk = parts_.locks();
     for (int k = 0; k < 3; ++k)
         tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
     tw(closeButton(), 0.5, {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}},
@@ -457,7 +450,7 @@ void ingamemenuscreens::gamepaused() {
     if (g.timer1) g.timer1->stop();
     send("blockanimationremove");
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 1) t->setAlpha(0.5);
     m.Gamestopped = 1;
     click("Pause-Button");
@@ -528,20 +521,20 @@ void ingamemenuscreens::Resume() {
     g.gamerunning = 1;
     so().set_boostertapped(0);
     // the in-play booster menu goes away, open or not
-    if (m.levelstartscreen) eng::killTweensOf(m.levelstartscreen.get()), m.levelstartscreen->setY(-395.85);
-    if (m.levelstartscreendent) eng::killTweensOf(m.levelstartscreendent.get()), m.levelstartscreendent->setY(-311.45);
+    if (parts_.levelstartscreen) eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(-395.85);
+    if (parts_.levelstartscreendent) eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(-311.45);
     if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
     if (auto* c = closeButton()) c->setY(kCloseParked.y);
     m.boosterz = 0;
-    for (auto* t : {m.plus3text.get(), m.boosttext.get()})
+    for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
         if (t) t->setWidth(0), t->setY(-197.05);
-    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
+    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()})
         if (p) p->setWidth(0), p->setAlpha(0);
     send("anend");
     setTouch(closeButton(), false);
     send("blockanimationadd");
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     restoreBoosters();
     setTouch(parts_.pauseBtn.get(), true);
@@ -610,7 +603,7 @@ void ingamemenuscreens::playonTapped() {
         if (t) t->setVisible(false), t->setY(-500);
     m.Gamestopped = 0;
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     send("addtings");
 }
@@ -646,7 +639,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
     }
     // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
     tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
     tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);

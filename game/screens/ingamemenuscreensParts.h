@@ -33,12 +33,8 @@ struct OverlayFiles {
 
 namespace orv::igm {
 
-// The one close button and the three panel boosters.
+// The one close button.
 inline eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
-inline std::array<eng::Button*, 3> panelBoosters() {
-    auto& m = ingamemenuscreens::state;
-    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-}
 inline void setTouch(eng::DisplayObject* o, bool on) {
     if (o) o->setTouchable(on);
 }

@@ -1,6 +1,8 @@
 // The steps the play field and the other screens take on the overlay's own pieces.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "engine/tween/Tween.h"
 #include "game/screens/LiveScreens.h"
@@ -11,6 +13,17 @@ namespace orv {
 using eng::Prop;
 
 ingamemenuscreens* ingamemenuscreens::live() { return LiveScreens<ingamemenuscreens>::first(); }
+
+namespace {
+
+// A button fades in and pulses between size 1 and (sx, sy).
+void pulse(eng::DisplayObject* b, double sx, double sy) {
+    if (!b) return;
+    eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
+    eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
+}
+
+}  // namespace
 
 // ---- the result panel
 
@@ -188,11 +201,7 @@ void ingamemenuscreens::inplayButtonsEase(double seconds) {
 }
 
 void ingamemenuscreens::inplayButtonsPulse(double sx, double sy) {
-    for (auto* b : liveInplayButtons()) {
-        if (!b) continue;
-        eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
-        eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
-    }
+    for (auto* b : liveInplayButtons()) pulse(b, sx, sy);
 }
 
 void ingamemenuscreens::inplayButtonsAtLevelStart(int on) {
@@ -274,6 +283,185 @@ void ingamemenuscreens::dimmerOnForResult() {
 void ingamemenuscreens::dimmerClears() {
     if (auto* o = live())
         if (auto* sq = o->parts_.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
+}
+
+// ---- the level-start panel
+
+namespace {
+
+void anchorAll(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h, eng::VAlign v) {
+    for (auto* p : pieces)
+        if (p) p->alignPivot(h, v);
+}
+
+void place(eng::DisplayObject* o, double x, double y) {
+    if (o) o->setPosition(x, y);
+}
+
+constexpr double kSlotX[3] = {301.6, 386.5, 473.45};
+
+}  // namespace
+
+void ingamemenuscreens::panelPiecesAtCentres() {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
+               m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
+               m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
+              eng::HAlign::Center, eng::VAlign::Center);
+}
+
+void ingamemenuscreens::panelGrowsIn() {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
+    if (auto* p = m.levelstartscreen.get())
+        eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
+    for (auto* img : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
+        if (img) eng::tweenTo(img, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
+}
+
+void ingamemenuscreens::panelComesBack() {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    if (auto* a = m.activateBtn.get()) {
+        a->setX(460.95);
+        eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
+    }
+    if (auto* p = m.levelstartscreen.get())
+        eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}}, {.delay = 0.1});
+    if (auto* d = m.levelstartscreendent.get())
+        eng::tweenTo(d, 0.1, {{Prop::Width, 211.95}, {Prop::X, 388.9}, {Prop::Y, 240.05}, {Prop::Alpha, 1}}, {.delay = 0.1});
+    const auto btns = m.panelBoosters();
+    for (int i = 0; i < 3; ++i)
+        if (btns[i])
+            eng::tweenTo(btns[i], 0.1, {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, kSlotX[i]}, {Prop::Y, 360.25}}, {.delay = 0.1});
+}
+
+void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    const double lockX[3] = {300.55, 386.55, 472.55};
+    eng::Image* lockImgs[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
+    for (int i = 0; i < 3; ++i)
+        if (lockImgs[i])
+            eng::tweenTo(lockImgs[i], 0.1, {{Prop::Alpha, lockAlphas[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
+                         {.delay = 0.1});
+    if (auto* t = m.leveltext.get())
+        eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}}, {.delay = 0.05});
+    if (auto* t = m.currentlevelscore.get())
+        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 253.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
+    if (auto* t = m.currentlevelscoretext.get())
+        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 214.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
+    if (auto* t = m.plus3text.get())
+        eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}}, {.delay = 0.05});
+    if (auto* t = m.boosttext.get())
+        eng::tweenTo(t, 0.07, {{Prop::X, 287.65}, {Prop::Y, 125.15}, {Prop::Alpha, 1}, {Prop::Width, 0}});
+}
+
+void ingamemenuscreens::panelPiecesTopLeft(bool locksToo) {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.leveltext.get(),
+               m.currentlevelscore.get(), m.currentlevelscoretext.get()},
+              eng::HAlign::Left, eng::VAlign::Top);
+    if (locksToo)
+        anchorAll({m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}, eng::HAlign::Left, eng::VAlign::Top);
+}
+
+void ingamemenuscreens::panelAtLevelStartPlaces() {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    panelPiecesTopLeft(false);
+    place(m.levelstartscreen.get(), 217.7, 98.15);
+    place(m.levelstartscreendent.get(), 282.95, 184.15);
+    place(m.activateBtn.get(), 307.25, 394.16);
+    place(m.leveltext.get(), 313.2, 124);
+    place(m.currentlevelscore.get(), 321.2, 224);
+    place(m.currentlevelscoretext.get(), 321.2, 185);
+    const auto btns = m.panelBoosters();
+    for (int i = 0; i < 3; ++i) place(btns[i], kSlotX[i], 360.25);
+}
+
+void ingamemenuscreens::panelParksUp() {
+    auto* o = live();
+    if (!o) return;
+    auto& m = o->parts_;
+    auto park = [](eng::DisplayObject* obj, double x, double y) {
+        if (obj) eng::tweenTo(obj, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+    };
+    park(m.levelstartscreen.get(), 217.7, -395.85);
+    park(m.levelstartscreendent.get(), 283.2, -311.45);
+    const auto btns = m.panelBoosters();
+    for (int i = 0; i < 3; ++i) park(btns[i], kSlotX[i], -133.6);
+    park(m.boosterlock1.get(), 272.15, -173.8);
+    park(m.boosterlock2.get(), 349.15, -173.8);
+    park(m.boosterlock3.get(), 435.15, -173.8);
+    park(m.leveltext.get(), 313.2, -387.6);
+    park(m.currentlevelscore.get(), 321.2, -387.6);
+    park(m.currentlevelscoretext.get(), 321.2, -387.6);
+}
+
+void ingamemenuscreens::panelFolded() {
+    if (auto* o = live())
+        if (auto* p = o->parts_.levelstartscreen.get()) p->setWidth(0);
+}
+
+void ingamemenuscreens::activateFolded() {
+    if (auto* o = live())
+        if (auto* a = o->parts_.activateBtn.get()) a->setWidth(0);
+}
+
+bool ingamemenuscreens::panelTimer(double seconds, std::function<void()> done) {
+    auto* o = live();
+    auto* p = o ? o->parts_.levelstartscreen.get() : nullptr;
+    if (!p) return false;
+    eng::tweenTo(p, seconds, {}, {.onComplete = std::move(done)});
+    return true;
+}
+
+void ingamemenuscreens::setLevelTitle(const std::string& text) {
+    if (auto* o = live())
+        if (auto* t = o->parts_.leveltext.get()) t->setText(text);
+}
+
+bool ingamemenuscreens::levelTitleTimer(double delay, eng::Point waitAt, std::function<void()> done, eng::Tween& timer) {
+    auto* o = live();
+    auto* t = o ? o->parts_.leveltext.get() : nullptr;
+    if (!t) return false;
+    timer = eng::tweenTo(t, 0, {{Prop::X, waitAt.x}, {Prop::Y, waitAt.y}}, {.delay = delay, .onComplete = std::move(done)});
+    return true;
+}
+
+// ---- the panel's booster slots
+
+void ingamemenuscreens::boosterSlotsTakeTaps(bool on) {
+    if (auto* o = live())
+        for (auto* b : o->parts_.panelBoosters())
+            if (b) b->setTouchable(on);
+}
+
+void ingamemenuscreens::boosterSlotTakesTaps(int k) {
+    auto* o = live();
+    if (!o || k < 1 || k > 3) return;
+    if (auto* b = o->parts_.panelBoosters()[k - 1]) b->setTouchable(true);
+}
+
+void ingamemenuscreens::boosterSlotsSpent() {
+    if (auto* o = live())
+        for (auto* b : o->parts_.panelBoosters())
+            if (b) b->setTouchable(false), b->setAlpha(0.5);
+}
+
+void ingamemenuscreens::boosterSlotPulse(int k, double sx, double sy) {
+    auto* o = live();
+    if (o && k >= 1 && k <= 3) pulse(o->parts_.panelBoosters()[k - 1], sx, sy);
 }
 
 }  // namespace orv

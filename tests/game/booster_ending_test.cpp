@@ -65,7 +65,6 @@ class BackToPlay : public BoosterEnding, public ::testing::WithParamInterface<Ba
 TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     ASSERT_TRUE(running(1));
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
     ASSERT_TRUE(h.stepUntil([&] { return g.endsilverballact == 1; }, 30 * 10)) << "no ending";
     switch (GetParam()) {
         case Back::Resume:
@@ -83,9 +82,9 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
             g.gamerunningboost = 0;
             Savegame().set_Speciallockblocktut(0);
             g.colourblocknumber = 0;
-            ASSERT_TRUE(h.stepUntil([&] { return m.continueBtn->alpha() > 0.9 && road::takesTouches(m.continueBtn.get()); },
+            ASSERT_TRUE(h.stepUntil([&] { return overlayParts().continueBtn->alpha() > 0.9 && road::takesTouches(overlayParts().continueBtn.get()); },
                                     30 * 5));
-            ASSERT_TRUE(tap(m.continueBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().continueBtn.get()));
             break;
     }
     ASSERT_EQ(g.endsilverballact, 1) << "the ending ran out before play came back";

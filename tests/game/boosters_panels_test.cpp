@@ -13,13 +13,12 @@ class Panels : public BoosterField {
 protected:
     void SetUp() override {
         BoosterField::SetUp();
-        auto& m = ingamemenuscreens::state;
-        for (auto* slot : {&m.boosterlock1, &m.boosterlock2, &m.boosterlock3, &m.levelstartscreen, &m.levelstartscreendent}) {
+        for (auto* slot : {&overlayParts().boosterlock1, &overlayParts().boosterlock2, &overlayParts().boosterlock3, &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
             *slot = std::make_unique<eng::Image>(nullptr);
             (*slot)->setQuadSize(76.95, 80);
             (*slot)->setAlpha(1);
         }
-        for (auto* slot : {&m.booster1Btn, &m.booster2Btn, &m.booster3Btn})
+        for (auto* slot : {&overlayParts().booster1Btn, &overlayParts().booster2Btn, &overlayParts().booster3Btn})
             *slot = std::make_unique<eng::Button>(nullptr);
         closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
     }
@@ -55,10 +54,10 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         EXPECT_EQ(sent("menuin"), 1);
         EXPECT_EQ(sent("animationin3"), 1);
         frames(8);
-        eng::Image* locks[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
+        eng::Image* locks[3] = {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(), overlayParts().boosterlock3.get()};
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(locks[i]->alpha(), c.locks[i], 1e-9) << i;
-        EXPECT_NEAR(m.levelstartscreen->width(), 346.5, 1e-9);
-        EXPECT_NEAR(m.booster2Btn->x(), 386.5, 1e-9);
+        EXPECT_NEAR(overlayParts().levelstartscreen->width(), 346.5, 1e-9);
+        EXPECT_NEAR(overlayParts().booster2Btn->x(), 386.5, 1e-9);
     }
 }
 

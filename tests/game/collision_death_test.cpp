@@ -122,8 +122,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(), orv::test::overlayParts().booster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }

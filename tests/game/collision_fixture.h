@@ -141,7 +141,6 @@ protected:
     }
 
     void buildOverlay() {
-        auto& m = ingamemenuscreens::state;
         add(orv::test::pieces().ball_mc, clip(18.7));
         for (auto* b : {&orv::test::pieces().blueball, &orv::test::pieces().greenball, &orv::test::pieces().yellowball, &orv::test::pieces().purpleball}) {
             add(*b, image(15.7, 15.7));
@@ -177,7 +176,7 @@ protected:
         add(orv::test::pieces().switchimage, image(40, 20));
         orv::test::pieces().switchimage->setVisible(false);
         for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn, &orv::test::overlayParts().activatebooster3Btn,
-                        &m.booster1Btn, &m.booster2Btn, &m.booster3Btn, &orv::test::overlayParts().pauseBtn})
+                        &orv::test::overlayParts().booster1Btn, &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn, &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 

@@ -32,7 +32,7 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         seconds(0.3);
         EXPECT_EQ(overlay->buyboostBtn()->text(), "FREE!");
         EXPECT_TRUE(overlay->buyboostBtn()->touchable());
-        EXPECT_FALSE(m().activateBtn->visible());
+        EXPECT_FALSE(overlayParts().activateBtn->visible());
         EXPECT_FALSE(closebtn::state.closeBtn->touchable());
         EXPECT_FALSE(sent("anstart"));
         overlay->buyTapped();
@@ -62,14 +62,14 @@ TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
     panelOf(*overlay, 2, 1);
     overlay->boosterSlotTapped(1);
     EXPECT_EQ(overlay->buyboostBtn()->text(), "50  ");
-    EXPECT_TRUE(m().activateBtn->visible());
-    EXPECT_TRUE(m().activateBtn->touchable());
+    EXPECT_TRUE(overlayParts().activateBtn->visible());
+    EXPECT_TRUE(overlayParts().activateBtn->touchable());
     EXPECT_TRUE(closebtn::state.closeBtn->touchable());
     EXPECT_TRUE(sent("anstart"));
     EXPECT_EQ(m().levelstartnumber, 1);
     EXPECT_EQ(g().plusnum, 2);
-    EXPECT_EQ(m().boosttext->text(), "Steel Ball");
-    EXPECT_EQ(m().tutorialtext1->text(), "Break any color block!");
+    EXPECT_EQ(overlayParts().boosttext->text(), "Steel Ball");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Break any color block!");
 }
 
 struct PriceRow {
@@ -93,7 +93,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         panelOf(*overlay, 9, 4);
         overlay->boosterSlotTapped(r.k);
         EXPECT_EQ(overlay->buyboostBtn()->text(), r.label);
-        EXPECT_EQ(m().boosttext->text(), r.name);
+        EXPECT_EQ(overlayParts().boosttext->text(), r.name);
         const double stock = ingamemenuscreens::stockOf(r.k);
 
         so().set_globalcurrency(r.price - 1);
@@ -105,7 +105,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         EXPECT_EQ(m().levelstartnumber, 3);
         EXPECT_EQ(g().plusnum, 2);
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
-        EXPECT_FALSE(m().activateBtn->touchable());
+        EXPECT_FALSE(overlayParts().activateBtn->touchable());
         seconds(0.6);
         EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->x(), 593.45);
         // the shop closes: the counters come in and the buttons take touches again
@@ -185,7 +185,7 @@ TEST_F(Boosters, ShopButtonsComeBackOnlyWhenTheBuyButtonIsFullyShown) {
     overlay->buyboostBtn()->setAlpha(1);
     overlay->buyandactivetrue();
     EXPECT_TRUE(overlay->buyboostBtn()->touchable());
-    EXPECT_TRUE(m().activateBtn->touchable());
+    EXPECT_TRUE(overlayParts().activateBtn->touchable());
 }
 
 TEST_F(Boosters, StockTextsAreSizedByTheStock) {
@@ -254,9 +254,9 @@ TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
     EXPECT_EQ(g().plusnum, 6);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_EQ(so().boostertapped(), 2);
-    EXPECT_EQ(m().boosttext->text(), "Multi Ball");
+    EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
     EXPECT_EQ(overlay->buyboostBtn()->text(), "100    ");
-    EXPECT_FALSE(m().activateBtn->visible());
+    EXPECT_FALSE(overlayParts().activateBtn->visible());
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(overlay->freezePending());
     // a buy with enough diamonds keeps the menu open

@@ -15,14 +15,14 @@ TEST_F(Overlay, PanelShowsTheBestScoreAndLeavesLevel61sText) {
     so().set_levelscore(5, 4321);
     g().Level = 4;
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "4321");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "4321");
     g().Level = 5;  // never completed
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "0");
-    m().currentlevelscore->setText("777");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "0");
+    overlayParts().currentlevelscore->setText("777");
     g().Level = 60;
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "777");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "777");
     EXPECT_EQ(g().plusnum, 3);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_TRUE(sent("menuin"));
@@ -42,7 +42,7 @@ TEST_F(Overlay, PlayCaptionTellsWhetherTheRunCostsAHeart) {
         g().livesball = c.balls;
         g().Level = 2;
         overlay->levelobjective1();
-        EXPECT_EQ(m().playbtntext->text(), c.caption) << c.thelevel << " " << c.balls;
+        EXPECT_EQ(overlayParts().playbtntext->text(), c.caption) << c.thelevel << " " << c.balls;
         EXPECT_EQ(overlay->heart()->visible(), c.heart) << c.thelevel << " " << c.balls;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         g().Level = c.level - 1;
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
-        eng::Button* slots[3] = {m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(slots[k]->visible(), c.shown[k]) << "slot " << k + 1;
             if (c.shown[k]) {
@@ -101,8 +101,8 @@ TEST_F(Overlay, UnlockCardLightsItsBoosterAfterTheText) {
     so().set_tutorialboostcheck(1);
     g().Level = 3;
     overlay->levelobjective1();
-    EXPECT_EQ(m().tutorialtext1->text(), "A new Boost has been unlocked!");
-    EXPECT_EQ(m().tutorialtext2->text(), "Let's try one out!");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "A new Boost has been unlocked!");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Let's try one out!");
     EXPECT_FALSE(sent("Booster2an"));
     seconds(1.2);
     EXPECT_TRUE(sent("Booster2an"));
@@ -140,10 +140,10 @@ TEST_F(Overlay, ShopOverThePanelTakesItsTouchesUntilItCloses) {
     overlay->levelobjective1();
     overlay->levelstartandboostfalse();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());
-    EXPECT_FALSE(m().booster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().booster3Btn->touchable());
     overlay->levelstartandboosttrue();
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
-    EXPECT_TRUE(m().booster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().booster1Btn->touchable());
 }
 
 // ---------------------------------------------------------------- Play
@@ -211,7 +211,7 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addcontrolls"));
     seconds(1);
-    EXPECT_LT(m().levelstartscreen->y(), 0);
+    EXPECT_LT(overlayParts().levelstartscreen->y(), 0);
     EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->y(), -405.85);
 }
 
@@ -334,14 +334,14 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
 TEST_F(Overlay, PauseDimsOnlyFullyShownTutorialTextsOnLevelOne) {
     g().Level = 0;
     so().set_tutorialboostcheck(0);
-    m().tutorialtext1->setAlpha(1);
-    m().tutorialtext2->setAlpha(0.3);
+    overlayParts().tutorialtext1->setAlpha(1);
+    overlayParts().tutorialtext2->setAlpha(0.3);
     overlay->gamepaused();
-    EXPECT_DOUBLE_EQ(m().tutorialtext1->alpha(), 0.5);
-    EXPECT_DOUBLE_EQ(m().tutorialtext2->alpha(), 0.3);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext1->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext2->alpha(), 0.3);
     overlay->Resume();
-    EXPECT_DOUBLE_EQ(m().tutorialtext1->alpha(), 1);
-    EXPECT_DOUBLE_EQ(m().tutorialtext2->alpha(), 0.3);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext1->alpha(), 1);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext2->alpha(), 0.3);
 }
 
 TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {

@@ -116,8 +116,8 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_EQ(overlayParts().levelscore->text(), "Level Score");
     EXPECT_EQ(overlayParts().bonusscore->text(), "Bonus Score");
     EXPECT_EQ(overlayParts().totalscore->text(), "Total Score");
-    EXPECT_EQ(s.currentlevelscoretext->text(), "Level Score:");
-    EXPECT_EQ(s.playbtntext->text(), "Play!");
+    EXPECT_EQ(overlayParts().currentlevelscoretext->text(), "Level Score:");
+    EXPECT_EQ(overlayParts().playbtntext->text(), "Play!");
     EXPECT_EQ(pm().homeBtn1->text(), "End Game");
     EXPECT_EQ(pm().playonBtn->text(), "Play on");
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
@@ -130,7 +130,7 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -745.95);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     // the dimmers cover the stage with a margin and take no touches
-    for (auto* d : {overlayParts().square.get(), s.square1.get()}) {
+    for (auto* d : {overlayParts().square.get(), overlayParts().square1.get()}) {
         EXPECT_DOUBLE_EQ(d->x(), -14);
         EXPECT_NEAR(d->width(), 823, 1e-9);
         EXPECT_FALSE(d->touchable());
@@ -138,12 +138,12 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     // drawing order: balls under the dimmer, "Get Ready!" over both dimmers and the pause menu
     const int ballAt = overlay->getChildIndex(pieces().ball_mc.get());
     const int squareAt = overlay->getChildIndex(overlayParts().square.get());
-    const int square1At = overlay->getChildIndex(s.square1.get());
+    const int square1At = overlay->getChildIndex(overlayParts().square1.get());
     EXPECT_LT(ballAt, squareAt);
-    EXPECT_LT(squareAt, overlay->getChildIndex(s.levelstartscreen.get()));
+    EXPECT_LT(squareAt, overlay->getChildIndex(overlayParts().levelstartscreen.get()));
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
     EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
-    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()), overlay->getChildIndex(s.booster1Btn.get()));
+    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()), overlay->getChildIndex(overlayParts().booster1Btn.get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
@@ -151,7 +151,7 @@ TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
     EXPECT_EQ(m().booster2quantity->text(), "7");
     EXPECT_EQ(m().activatebooster2quantity->text(), "7");
     // the labels ride on their buttons
-    EXPECT_EQ(m().booster2quantity->parent(), &m().booster2Btn->overlay());
+    EXPECT_EQ(m().booster2quantity->parent(), &overlayParts().booster2Btn->overlay());
 }
 
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {

@@ -105,14 +105,13 @@ inline bool takesTouches(const eng::DisplayObject* o) {
 // The answer the level's panels wait for, if one can be given now: a card's Continue, the
 // booster the activation card points at, a booster unlock card's slot and then its "FREE!".
 inline eng::DisplayObject* panelAnswer(GameHarness& h) {
-    auto& m = ingamemenuscreens::state;
     ingamemenuscreens* menu = h.game().ingamemenu.get();
     auto ready = [](eng::DisplayObject* o) { return o && o->alpha() > 0.9 && takesTouches(o); };
-    if (ready(m.continueBtn.get())) return m.continueBtn.get();
-    if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate")
+    if (ready(overlayParts().continueBtn.get())) return overlayParts().continueBtn.get();
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate")
         for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()})
             if (ready(b)) return b;
-    const std::array<eng::Button*, 3> slots{m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
         if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
         if (takesTouches(slots[static_cast<std::size_t>(k - 1)])) return slots[static_cast<std::size_t>(k - 1)];

@@ -180,12 +180,11 @@ bool Autopilot::answerPanels() {
         --cooldown_;
         return cooldown_ > 6;  // the first frames after a tap: hands off
     }
-    auto& m = ingamemenuscreens::state;
     ingamemenuscreens* menu = h_.game().ingamemenu.get();
     // a card's Continue, once it has faded in
-    if (m.continueBtn && m.continueBtn->alpha() > 0.9 && tapObject(m.continueBtn.get(), "continue")) return true;
+    if (overlayParts().continueBtn && overlayParts().continueBtn->alpha() > 0.9 && tapObject(overlayParts().continueBtn.get(), "continue")) return true;
     // a booster tutorial: the pulsing in-play button
-    if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate") {
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate") {
         eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()};
         for (int k = 0; k < 3; ++k)
             if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1))) return true;
@@ -193,7 +192,7 @@ bool Autopilot::answerPanels() {
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
         if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
-        eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
             tapObject(menu->buyboostBtn(), "free" + std::to_string(k)))
