@@ -409,6 +409,54 @@ TEST(SoftwareRenderer, OnlyAnOpaqueCoverOfTheWholeStageHidesWhatIsUnder) {
     EXPECT_EQ(eng::firstShownBatch(b.list), 0u);
 }
 
+// What the software path keeps from frame to frame (copies at drawn sizes, the runs of large
+// pictures, a clear left out under a cover) changes no pixel: across frames where pictures move,
+// change size, appear and vanish, and the cover comes and goes, every frame is what a renderer
+// drawing its first frame draws.
+TEST(SoftwareRenderer, WhatIsKeptBetweenFramesDrawsWhatAFirstFrameDraws) {
+    auto cover = finePicture(64, 64, 255);
+    auto large = finePicture(192, 96, 230, true);
+    auto opaqueLarge = finePicture(128, 128, 255, true);
+    auto small = finePicture(16, 16, 200);
+    // like a block: a clear ring, a soft ring, opaque inside with see-through specks
+    std::vector<std::uint32_t> softPx(100 * 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const int ring = std::min({x, y, 99 - x, 69 - y});
+            const std::uint32_t a = ring == 0 ? 0 : ring == 1 ? 140 : (x * 7 + y * 3) % 29 == 0 ? 90 : 255;
+            softPx[static_cast<std::size_t>(y * 100 + x)] = a << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3) << 8 | 0x40;
+        }
+    auto soft = std::make_shared<eng::TextureSource>("soft", 100, 70, std::move(softPx));
+    eng::SoftwareCanvas kept;
+    ASSERT_TRUE(kept.ok());
+    for (int f = 0; f < 130; ++f) {
+        Builder b;
+        if (f % 7 != 3) b.quad(0, 0, 800, 480, {255, 255, 255, 255}, cover.get());
+        const float x = static_cast<float>(40 + (f / 4) * 9 % 300);
+        b.quad(x, 60, x + 192, 156, {255, 255, 255, 255}, large.get());
+        const float side = static_cast<float>(64 + (f / 10) % 3 * 20);  // a size that holds a while
+        b.quad(420.5f, 200.25f, 420.5f + side * 1.5f, 200.25f + side, {255, 255, 255, 255}, opaqueLarge.get());
+        if (f >= 20 && f < 100) b.quad(100, 250, 228, 378, {200, 255, 120, 200}, opaqueLarge.get());
+        b.quad(600, 330, 700, 400, {255, 255, 255, 255}, soft.get());                 // at its own size
+        b.quad(480.3f, 390.6f, 480.3f + side, 390.6f + side * 0.7f, {255, 255, 255, 255}, soft.get());  // scaled
+        for (int k = 0; k < 30; ++k) {
+            const float px = static_cast<float>((k * 53 + f * 7) % 780), py = static_cast<float>((k * 31 + f * 3) % 460);
+            const float sz = 3.0f + static_cast<float>((k + f) % 9);
+            b.quad(px, py, px + sz, py + sz, {255, 180, 90, static_cast<std::uint8_t>(120 + k * 4)}, small.get(), Blend::Add);
+        }
+        kept.render(b.list, {10, 20, 30, 255});
+        eng::SoftwareCanvas first;
+        first.render(b.list, {10, 20, 30, 255});
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x2 = 0; x2 < 800; ++x2) {
+                const eng::Color p = kept.pixel(x2, y), q = first.pixel(x2, y);
+                differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        ASSERT_EQ(differ, 0) << "frame " << f;
+    }
+}
+
 // In software the clear under a picture covering the whole output is left out: nothing of the
 // frame before may show, also where the stretch leaves the cover a pixel short of the edge.
 TEST(SoftwareRenderer, ACoverOfTheWholeOutputLeavesNothingOfTheFrameBefore) {
