@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
-#include "tools/assetgen/AssetNames.h"
+#include "assetnames/AssetNames.h"
 
 #ifndef ORV_DEFAULT_ASSET_DIR
 #define ORV_DEFAULT_ASSET_DIR "assets"
@@ -70,19 +70,19 @@ bool readFile(const std::string& file, std::string& out) {
 // The picture at `base` (its path without the extension, at the current scale): the
 // generator's fast copy (.qoi), a part at a time; when it is missing or broken (logged), the PNG.
 std::unique_ptr<eng::PictureReader> pictureReader(const std::string& base) {
-    return eng::pictureFileReader(base + std::string(assetgen::names::kFastExtension), base + ".png");
+    return eng::pictureFileReader(base + std::string(assetnames::kFastExtension), base + ".png");
 }
 
 std::shared_ptr<eng::TextureSource> readPicture(const std::string& base) { return pictureReader(base)->finish(); }
 
 // The size in pixels that readPicture will give, from the file's header alone.
 bool pictureSize(const std::string& base, int& w, int& h) {
-    return eng::readPictureSize(base + std::string(assetgen::names::kFastExtension), w, h) ||
+    return eng::readPictureSize(base + std::string(assetnames::kFastExtension), w, h) ||
            eng::readPictureSize(base + ".png", w, h);
 }
 
 // A path of the asset folder at the current scale, without the extension.
-std::string scaledPath(const std::string& rel) { return path(assetgen::names::scaled(rel, caches().scale)); }
+std::string scaledPath(const std::string& rel) { return path(assetnames::scaled(rel, caches().scale)); }
 
 }  // namespace
 
@@ -161,7 +161,7 @@ std::shared_ptr<eng::TextureAtlas> Assets::getAtlas() {
     if (c.gameTextureAtlas) return c.gameTextureAtlas;
     auto sheet = getTexture(std::string(kSheet));
     std::string xml;
-    const std::string xmlPath = path(assetgen::names::scaled(assetgen::names::kAtlasXml, c.scale));
+    const std::string xmlPath = path(assetnames::scaled(assetnames::kAtlasXml, c.scale));
     if (!readFile(xmlPath, xml)) eng::log::error("Assets: cannot read the atlas descriptor {}", xmlPath);
     c.gameTextureAtlas = std::make_shared<eng::TextureAtlas>(sheet, xml, xmlPath);
     return c.gameTextureAtlas;
@@ -173,12 +173,12 @@ std::shared_ptr<eng::Texture> Assets::atlasTexture(const std::string& name) {
 
 std::shared_ptr<eng::BitmapFont> Assets::getFont() {
     auto& c = caches();
-    const std::string xmlPath = path(assetgen::names::scaled(assetgen::names::kFontXml, c.scale));
+    const std::string xmlPath = path(assetnames::scaled(assetnames::kFontXml, c.scale));
     if (!c.fontTexture) {
         // The page on the atlas sheet when it is there (text batches with the art), else its own file.
         auto atlas = getAtlas();
-        c.fontTexture = atlas && atlas->has(std::string(assetgen::names::kFontAtlasPage))
-                            ? atlas->getTexture(std::string(assetgen::names::kFontAtlasPage))
+        c.fontTexture = atlas && atlas->has(std::string(assetnames::kFontAtlasPage))
+                            ? atlas->getTexture(std::string(assetnames::kFontAtlasPage))
                             : eng::Texture::fromSource(readPicture(scaledPath("font/font")), c.scale);
         if (!readFile(xmlPath, c.fontXml)) {
             eng::log::error("bitmap font {}: cannot read the file", xmlPath);

@@ -6,7 +6,7 @@
 
 #include "engine/runtime/Log.h"
 #include "game/Assets.h"
-#include "tools/assetgen/AssetNames.h"
+#include "assetnames/AssetNames.h"
 
 namespace orv {
 
@@ -26,7 +26,7 @@ const std::vector<AssetsParticles::Pair>& AssetsParticles::pairs() {
     // The one list of configurations and their pictures, shared with the asset generator.
     static const std::vector<Pair> table = [] {
         std::vector<Pair> t;
-        for (const auto& p : assetgen::names::kParticleConfigs) t.push_back({p.config.data(), p.texture.data()});
+        for (const auto& p : assetnames::kParticleConfigs) t.push_back({p.config.data(), p.texture.data()});
         return t;
     }();
     return table;
@@ -77,7 +77,7 @@ std::shared_ptr<eng::Texture> AssetsParticles::texture(const std::string& textur
     auto atlas = Assets::getAtlas();
     auto tex = atlas && atlas->has(textureName)
                    ? atlas->getTexture(textureName)
-                   : eng::Texture::fromFile(particlePath(assetgen::names::scaled(textureName + ".png", Assets::scale())),
+                   : eng::Texture::fromFile(particlePath(assetnames::scaled(textureName + ".png", Assets::scale())),
                                             Assets::scale());
     textures[textureName] = tex;
     return tex;

@@ -1,27 +1,21 @@
 #include "game/ClassState.h"
 
-#include "game/Game.h"
-#include "game/screens/InGame.h"
-#include "game/screens/SavedGame.h"
-#include "game/screens/backgrounds.h"
-#include "game/screens/closebtn.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/gameLogo.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include <vector>
 
 namespace orv {
 
+namespace {
+// Made on first use: the registrations run during static initialisation.
+std::vector<void (*)()>& resets() {
+    static std::vector<void (*)()> all;
+    return all;
+}
+}  // namespace
+
+ClassStateReset::ClassStateReset(void (*reset)()) { resets().push_back(reset); }
+
 void resetClassState() {
-    mainMenu::state = {};
-    InGame::state = {};
-    currencyscreens::state = {};
-    ingamemenuscreens::state = {};
-    Game::state = {};
-    SavedGame::state = {};
-    backgrounds::state = {};
-    gameLogo::state = {};
-    closebtn::state = {};
+    for (auto* reset : resets()) reset();
 }
 
 }  // namespace orv

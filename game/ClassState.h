@@ -1,8 +1,19 @@
 #pragma once
+// The class-level fields of the screen classes (each class's `static Fields state`) are put back
+// to their initial values when a run starts, so one process can run the game many times. A class
+// registers its own reset where it defines its state:
+//
+//   inline InGame::Fields InGame::state;
+//   inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
 
 namespace orv {
 
-// Puts the class-level fields of every screen class back to their initial values.
+struct ClassStateReset {
+    // Adds `reset` to the resets resetClassState runs (in the order the classes registered).
+    explicit ClassStateReset(void (*reset)());
+};
+
+// Puts the class-level fields of every registered class back to their initial values.
 void resetClassState();
 
 }  // namespace orv

@@ -326,21 +326,8 @@ void Game::onActivate() {
     }
     if (currencyscreens::state._heartlives < 5) {
         if (screencurrency) router().call("currencyscreens", "checkdateandheart");
-        readDateRecords();
+        currencyscreens::readDateRecords();
     }
-}
-
-void Game::readDateRecords() {
-    auto& cs = currencyscreens::state;
-    auto get = [](const char* record, int& copy) {
-        if (auto v = eng::LocalStore::open(record).value()) copy = static_cast<int>(*v);
-    };
-    get(kRecHourCounter, cs.saveddatenumhour);
-    get(kRecDay, cs.saveddatevarday);
-    get(kRecYear, cs.saveddatevaryear);
-    get(kRecMins, cs.saveddatevarmins);
-    get(kRecHour, cs.saveddatevarhour);
-    get(kRecMonth, cs.saveddatevarmonth);
 }
 
 void Game::onnNotification(const svc::LocalNotification& n) {

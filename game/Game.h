@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/ClassState.h"
 #include "game/events/NavigationEvent.h"
 
 namespace svc {
@@ -116,11 +117,11 @@ private:
     void createLevels(int from, int to);
     void readAhead();
     void writeDateRecords();
-    void readDateRecords();
 
     bool started_ = false;
 };
 
 inline Game::Fields Game::state;
+inline const ClassStateReset kGameStateReset{[] { Game::state = {}; }};
 
 }  // namespace orv

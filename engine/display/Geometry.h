@@ -11,6 +11,7 @@ enum class VAlign { Top, Center, Bottom };
 
 struct Point {
     double x = 0, y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {

@@ -17,7 +17,7 @@
 namespace eng {
 
 namespace {
-std::uint64_t g_seedBase = 0x0B5E55EDull;
+std::uint64_t g_seedBase = ParticleSystem::kDefaultSeedBase;
 std::uint64_t g_systemsMade = 0;
 
 constexpr double kDeg = std::numbers::pi / 180.0;

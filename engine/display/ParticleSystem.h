@@ -88,7 +88,10 @@ public:
     void advanceTime(double seconds);
 
     void setSeed(std::uint64_t s) { random_.seed(s); }
-    static void setSeedBase(std::uint64_t base);
+    // The base a process starts with; setting it again also starts the count of systems anew,
+    // so a second run in one process gives the particles of the first.
+    static constexpr std::uint64_t kDefaultSeedBase = 0x0B5E55EDull;
+    static void setSeedBase(std::uint64_t base = kDefaultSeedBase);
 
     // Takes no touches and has no extent of its own (like an empty container).
     DisplayObject* hitTest(Point) override { return nullptr; }

@@ -1,25 +1,26 @@
 #include "engine/display/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/display/QoiReader.h"
+#include "engine/image/FileBytes.h"
+#include "engine/image/PngReader.h"
+#include "engine/image/QoiReader.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
 
 namespace {
 std::atomic<std::uint64_t> g_nextSourceId{1};
+
+// The picture files themselves are read by the engine's image part.
+using image::FileBytes;
+using image::imagePixels;
+using image::kPngHead;
+using image::pngSize;
 
 // The magenta and black checker of missing pictures, in squares of `square` pixels.
 std::shared_ptr<TextureSource> checker(const std::string& name, int w, int h, int square) {
@@ -29,142 +30,6 @@ std::shared_ptr<TextureSource> checker(const std::string& name, int w, int h, in
             px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
                 ((x / square + y / square) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
     return std::make_shared<TextureSource>(name, w, h, std::move(px));
-}
-
-// A file's bytes, mapped from the system's file cache (no copy, few page faults).
-class FileBytes {
-public:
-    FileBytes() = default;
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() {
-        if (map_ != nullptr) ::munmap(map_, size_);
-    }
-
-    // False (with why) when the file cannot be opened or read.
-    bool open(const std::string& path, std::string& error) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            error = "cannot open the file";
-            return false;
-        }
-        struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
-        if (ok && st.st_size > 0) {
-            size_ = static_cast<std::size_t>(st.st_size);
-            void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (m == MAP_FAILED) ok = false;
-            else map_ = m;
-        }
-        ::close(fd);
-        if (!ok) {
-            size_ = 0;
-            error = "cannot read the file";
-        }
-        return ok;
-    }
-    const unsigned char* data() const { return static_cast<const unsigned char*>(map_); }
-    std::size_t size() const { return size_; }
-
-private:
-    void* map_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-// A picture SDL_image read, as RGBA words; false (logged) when it cannot.
-bool surfacePixels(SDL_Surface* loaded, const std::string& name, int& w, int& h, std::vector<std::uint32_t>& pixels) {
-    if (loaded == nullptr) {
-        log::error("cannot read picture {}: {}", name, IMG_GetError());
-        return false;
-    }
-    if (loaded->w <= 0 || loaded->h <= 0) {
-        log::error("cannot read picture {}: it has no pixels ({} x {})", name, loaded->w, loaded->h);
-        SDL_FreeSurface(loaded);
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        log::error("cannot convert picture {}: {}", name, SDL_GetError());
-        return false;
-    }
-    w = rgba->w;
-    h = rgba->h;
-    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
-    if (SDL_LockSurface(rgba) == 0) {
-        const auto* row = static_cast<const unsigned char*>(rgba->pixels);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
-                        row + static_cast<std::ptrdiff_t>(y) * rgba->pitch, static_cast<std::size_t>(w) * 4);
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
-constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::size_t kPngHead = 26;  // the signature and the IHDR chunk up to its colour type
-
-bool looksLikePng(const void* data, std::size_t size) {
-    return size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0;
-}
-
-// A PNG's size from its first bytes; false (with why) when the header is broken or promises a
-// size over the largest texture. With the whole file (fileSize > 0), also false when it promises
-// more pixels than its bytes can hold (deflate packs at most 1032 bytes into one).
-bool pngSize(const unsigned char* head, std::size_t got, std::size_t fileSize, int& width, int& height,
-             std::string& error) {
-    if (got < kPngHead || !looksLikePng(head, got) || std::memcmp(head + 12, "IHDR", 4) != 0) {
-        error = "not a PNG header";
-        return false;
-    }
-    const auto be = [&](std::size_t at) {
-        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
-               std::uint32_t{head[at + 3]};
-    };
-    const std::uint32_t w = be(16), h = be(20);
-    if (w == 0 || h == 0 || w > qoi::kMaxSide || h > qoi::kMaxSide) {
-        error = "a size of " + std::to_string(w) + " x " + std::to_string(h) + " (the largest texture is " +
-                std::to_string(qoi::kMaxSide) + " x " + std::to_string(qoi::kMaxSide) + ")";
-        return false;
-    }
-    if (fileSize > 0) {
-        static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
-        const unsigned depth = head[24], type = head[25];
-        const int channels = type < 7 ? kChannels[type] : 0;
-        const std::uint64_t rowBytes = 1 + (std::uint64_t{w} * depth * static_cast<unsigned>(channels) + 7) / 8;
-        if (channels > 0 && (rowBytes * h) / 1032 > fileSize) {
-            error = "the header promises " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than its " +
-                    std::to_string(fileSize) + " bytes can hold";
-            return false;
-        }
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-// Any picture SDL_image reads, from its bytes. A PNG's header is checked before it is decoded.
-bool imagePixels(const void* data, std::size_t size, const std::string& name, int& w, int& h,
-                 std::vector<std::uint32_t>& pixels) {
-    if (size > static_cast<std::size_t>(INT32_MAX)) {
-        log::error("cannot read picture {}: the file is too large", name);
-        return false;
-    }
-    if (looksLikePng(data, size)) {
-        std::string error;
-        int pw = 0, ph = 0;
-        if (!pngSize(static_cast<const unsigned char*>(data), size, size, pw, ph, error)) {
-            log::error("cannot read picture {}: {}", name, error);
-            return false;
-        }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (rw == nullptr) {
-        log::error("cannot read picture {}: {}", name, SDL_GetError());
-        return false;
-    }
-    return surfacePixels(IMG_Load_RW(rw, 1), name, w, h, pixels);
 }
 
 // Rows of this many pixels at most are read again at a time.

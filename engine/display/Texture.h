@@ -22,7 +22,7 @@ public:
     virtual std::shared_ptr<TextureSource> finish() = 0;
 };
 
-// The reader of a picture file: a QOI file (QoiReader.h) a part at a time, a PNG or any other
+// The reader of a picture file: a QOI file (engine/image/QoiReader.h) a part at a time, a PNG or any other
 // picture SDL_image reads at once. The file is opened on the first read. With a fallback (a PNG
 // of the same picture), a file that is missing or broken is logged and the fallback read instead.
 std::unique_ptr<PictureReader> pictureFileReader(const std::string& path, const std::string& fallback = {});

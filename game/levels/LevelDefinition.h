@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/display/Geometry.h"
+
 namespace orv {
 
 // The block kind code, as the block's picture frame holds it.
@@ -41,11 +43,8 @@ enum class EntranceStyle { SlideIn, GrowIn, FlyIn };
 std::string_view entranceName(EntranceStyle s);
 std::optional<EntranceStyle> entranceFromName(std::string_view name);
 
-struct Point {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Point&) const = default;
-};
+// A place on the stage, in points (the one point type of the game).
+using Point = eng::Point;
 
 struct Cell {
     int column = 0;
@@ -100,11 +99,14 @@ struct BlockEntry {
     double centreY() const { return hidden ? y : y + kBlockHalfHeight; }
 };
 
+// Where the ball waits and starts unless its level says otherwise (top-left corner).
+inline constexpr Point kBallHome{745.95, 275};
+
 struct BallStart {
-    double x = 745.95;  // launch point, top-left corner of the ball
-    double y = 275;
-    double placex = 745.95;  // where the ball is put first, still invisible
-    double placey = 275;
+    double x = kBallHome.x;  // launch point, top-left corner of the ball
+    double y = kBallHome.y;
+    double placex = kBallHome.x;  // where the ball is put first, still invisible
+    double placey = kBallHome.y;
     bool operator==(const BallStart&) const = default;
 };
 

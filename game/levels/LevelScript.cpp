@@ -160,7 +160,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     }
     finishTimer().kill();
 
-    // 1-2. Progress and world.
+    // Progress and world.
     Savegame& so = SavedGame::so();
     const int reached = so.thelevel();
     if (N == 2) {
@@ -173,11 +173,11 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
         so.saveQueued();
     }
 
-    // 3. Texts.
+    // Texts.
     if (f.levelnum) f.levelnum->setText(std::to_string(N));
     if (m.leveltext) m.leveltext->setText("Level " + std::to_string(N));
 
-    // 4. Play-field values.
+    // Play-field values.
     f.key = 0;
     f.switchnum = 0;
     f.levelscorecount = 0;
@@ -190,14 +190,14 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     f.Level = N - 1;
     f.timebonusnumber = kTimeBonusFrames;
 
-    // 5. The movement tutorial comes first on a first play of level 1.
+    // The movement tutorial comes first on a first play of level 1.
     if (def.tutorialgate && m.tutorialcheck <= 3 && so.thelevel() <= 1) {
         f.colourblocknumber = 1;
         navigate(&parent, "tutAni");
         return LoadResult::Tutorial;
     }
 
-    // 6. The finish timer.
+    // The finish timer.
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
@@ -208,7 +208,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
     }
 
-    // 7. The blocks.
+    // The blocks.
     const eng::Ease ease = def.entrance == EntranceStyle::SlideIn  ? eng::ease::quadOut
                            : def.entrance == EntranceStyle::GrowIn ? eng::ease::backInOut
                                                                    : eng::ease::backOut;

@@ -9,6 +9,7 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
@@ -21,8 +22,6 @@ namespace orv {
 using eng::Prop;
 
 namespace {
-
-constexpr const char* kLookWord[InGame::kLooks] = {"blue", "purple", "red", "yellow", "green", "silver", "baby"};
 
 std::unique_ptr<eng::Image> picture(const std::string& name, double fallbackW, double fallbackH) {
     auto tex = ingame::texture(name);
@@ -83,8 +82,8 @@ InGame::~InGame() {
 void InGame::drawGame() {
     auto& s = state;
     for (int l = 0; l < kLooks; ++l) {
-        const std::string word = kLookWord[l];
         const Look look = static_cast<Look>(l);
+        const std::string word = ballLook(look).word;
         auto left = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
         auto bottom = picture("top-bar-" + word, ingame::kTopBarW, ingame::kTopBarH);
         auto right = picture("side-bar-" + word, ingame::kSideBarW, ingame::kSideBarH);
@@ -123,7 +122,7 @@ void InGame::drawGame2() {
     if (hudBuilt_) return;
     hudBuilt_ = true;
     auto& s = state;
-    // 1. top panel and the top emitter
+    // top panel and the top emitter
     gamemenu_ = picture("top-menu", 837, 119.7);
     gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
     gamemenu_->setPosition(-13, -130);
@@ -134,7 +133,7 @@ void InGame::drawGame2() {
         s.topparticle->setPosition(400, 93.3);
         addChild(s.topparticle.get());
     }
-    // 2. texts, bar, stars, lives, dim layer
+    // texts, bar, stars, lives, dim layer
     if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
     s.levelnum->setPosition(105, -83.2);
     addChild(s.levelnum.get());
@@ -172,7 +171,7 @@ void InGame::drawGame2() {
     timemask_ = std::make_unique<eng::Quad>(132.8, 30.15);
     timemask_->setAlpha(0);
     timemask_->setTouchable(false);
-    timemask_->setPosition(337.35, -94.9);
+    timemask_->setPosition(TimeBar::kStartX, -94.9);
     addChild(timemask_.get());
     updateTimeClip();
     timebonusstroke_ = picture("timestroke", TimeBar::kWidth, 15.35);
@@ -196,7 +195,7 @@ void InGame::drawGame2() {
         clip->setQuadSize(13.7, 13.7);
         clip->setCurrentFrame(0);
         clip->setTouchable(false);
-        clip->setPosition(lifeX[i], -78.15);
+        clip->setPosition(lifeX[i], hud::kLifeParkedY);
         addChild(clip.get());
         *lifes[i] = std::move(clip);
     }
@@ -207,7 +206,7 @@ void InGame::drawGame2() {
     s.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
     addChild(s.square.get());
 
-    // 3. the rating prompt
+    // the rating prompt
     if (hasServices()) {
         auto& sv = services();
         if (sv.ratingPrompt && sv.ratingPrompt->isSupported()) {
@@ -218,7 +217,7 @@ void InGame::drawGame2() {
             };
         }
     }
-    // 4. the bars to their places, hidden
+    // the bars to their places, hidden
     for (int l = 0; l < kLooks; ++l) {
         Borders b = bordersOf(static_cast<Look>(l));
         if (!b.left) continue;
@@ -228,7 +227,7 @@ void InGame::drawGame2() {
         b.bottom->setPosition(0, 474.05);
         for (auto* bar : {b.left, b.right, b.top, b.bottom}) bar->setAlpha(0);
     }
-    // 6. the booster timers (the rewarded video is heard by the second half)
+    // the booster timers (the rewarded video is heard by the second half)
     s.timer->setOnTick(this, &InGame::clock);
     s.timer1->setOnTick(this, &InGame::clock1);
     listenRewardedVideo();
@@ -242,15 +241,6 @@ void InGame::updateTimeClip() {
 void InGame::onDidRate() { send("Thanksforrating"); }
 
 void InGame::send(const std::string& id) { orv::navigate(this, id); }
-
-InGame::Look InGame::lookOfColour(double colour) {
-    if (colour == BallColour::Green) return Look::Green;
-    if (colour == BallColour::Yellow) return Look::Yellow;
-    if (colour == BallColour::Purple) return Look::Purple;
-    if (colour == BallColour::Red) return Look::Red;
-    if (colour == BallColour::Diamond) return Look::Diamond;
-    return Look::Blue;
-}
 
 void InGame::applyLook(Look look, bool faded, bool frames) {
     for (int l = 0; l < kLooks; ++l) {
@@ -267,16 +257,14 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
     }
     auto& m = ingamemenuscreens::state;
     eng::ParticleSystem* trail = nullptr;
-    int frame = BallFrame::Blue;
-    double colour = BallColour::Blue;
     switch (look) {
-        case Look::Blue: trail = m.Bluetrail.get(), frame = BallFrame::Blue, colour = BallColour::Blue; break;
-        case Look::Green: trail = m.Greentrail.get(), frame = BallFrame::Green, colour = BallColour::Green; break;
-        case Look::Yellow: trail = m.Yellowtrail.get(), frame = BallFrame::Yellow, colour = BallColour::Yellow; break;
-        case Look::Purple: trail = m.Purpletrail.get(), frame = BallFrame::Purple, colour = BallColour::Purple; break;
-        case Look::Red: trail = m.Redtrail.get(), frame = BallFrame::Red, colour = BallColour::Red; break;
-        case Look::Diamond: trail = m.Diamondtrail.get(), frame = BallFrame::Diamond, colour = BallColour::Diamond; break;
-        case Look::Silver: trail = m.Silvertrail.get(), frame = BallFrame::Silver, colour = BallColour::Booster; break;
+        case Look::Blue: trail = m.Bluetrail.get(); break;
+        case Look::Green: trail = m.Greentrail.get(); break;
+        case Look::Yellow: trail = m.Yellowtrail.get(); break;
+        case Look::Purple: trail = m.Purpletrail.get(); break;
+        case Look::Red: trail = m.Redtrail.get(); break;
+        case Look::Diamond: trail = m.Diamondtrail.get(); break;
+        case Look::Silver: trail = m.Silvertrail.get(); break;
     }
     for (auto* t : ingame::mainTrails()) {
         if (!t) continue;
@@ -289,9 +277,10 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
         }
     }
     if (frames) {
-        ingame::setBallFrame(frame);
-        state.colour = colour;
-        if (look != Look::Silver) state.bcolour = colour;
+        const BallLook& row = ballLook(look);
+        ingame::setBallFrame(row.frame);
+        state.colour = row.colour;
+        if (look != Look::Silver) state.bcolour = row.colour;
     }
 }
 
@@ -397,7 +386,7 @@ void InGame::initialize() {
     send("closebtnini");
     send("ingamemenuadd");
     if (m.ball_mc) {
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
     // the HUD slides in
@@ -412,12 +401,12 @@ void InGame::initialize() {
     slide(timebonustext_.get(), 360.6, 13.15);
     slide(s.scorenumber.get(), 142, 22.5);
     slide(timebonus_.get(), 336.5, 49.55);
-    slide(s.timebonustimer.get(), TimeBar::kStartX, 50.85);
+    slide(s.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
     if (timemask_) {
-        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, 337.35}, {Prop::Y, 50.85}},
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}},
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
-    slide(timebonusstroke_.get(), 337.35, 48);
+    slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     const double starX[3] = {418.35, 371.1, 340.75};
     eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
     for (int i = 0; i < 3; ++i) {
@@ -435,11 +424,10 @@ void InGame::initialize() {
     // life balls by the balls left
     eng::MovieClip* lifes[3] = {s.life1.get(), s.life2.get(), s.life3.get()};
     for (int i = 0; i < 3; ++i) {
-        if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, 41.9}});
+        if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
-    ingame::setBallFrame(BallFrame::Blue);
-    if (m.keyimage) m.keyimage->setY(-91.65);
-    s.colour = s.bcolour = BallColour::Blue;
+    ballToBlue();
+    if (m.keyimage) m.keyimage->setY(ingamemenuscreens::kKeyParkedY);
     s.incscore = 0;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.timebonusnumber = 0;
@@ -469,7 +457,7 @@ void InGame::myFunction() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
     levelWon = false;
-    // 1. skull-ball steps
+    // skull-ball steps
     s.dxDirection = s.deathball1num == 1 ? 2 : 0;
     s.dyDirection = s.deathball1num == 1 ? 3 : 0;
     s.dxDirection1 = s.deathball2num == 1 ? 2 : 0;
@@ -481,7 +469,7 @@ void InGame::myFunction() {
     eng::delayedCall(0.1, [ref = weakRef()] {
         if (auto* self = dynamic_cast<InGame*>(ref.get())) self->balltrailvisible();
     }, this);
-    // 5. booster tutorials at their unlock levels
+    // booster tutorials at their unlock levels
     Savegame& so = ingame::so();
     const int level = static_cast<int>(s.Level);
     auto fireTutorial = [&](const char* id, const char* gcId, eng::ParticleSystem* trail) {
@@ -509,7 +497,7 @@ void InGame::myFunction() {
         for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
             if (b) b->setTouchable(true);
     }
-    // 9. the look at once: bars and trail
+    // the look at once: bars and trail
     if (s.colour != BallColour::None) {
         const int frame = m.ball_mc ? m.ball_mc->currentFrame() : -1;
         if (frame == BallFrame::Silver) {
@@ -555,9 +543,9 @@ void InGame::levelcreator() {}
 
 // ---- close-button placement and shake reset ----
 
-void InGame::heartcloseposition() { ingame::moveCloseButton(493.2, 88.75); }
-void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(593.45, 86.3); }
-void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(593.45, 86.3); }
+void InGame::heartcloseposition() { ingame::moveCloseButton(closebtn::kBesidePanel.x, closebtn::kBesidePanel.y); }
+void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
+void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
 
 void InGame::endShake() { eng::tweenTo(this, 0, {{Prop::X, 0}, {Prop::Y, 0}}); }
 

@@ -19,35 +19,13 @@
 #include "engine/runtime/Timer.h"
 #include "engine/sound/Audio.h"
 #include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
+#include "game/screens/BallLooks.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
-
-// BallColour: the ball's colour as `colour` and `bcolour` hold it.
-namespace BallColour {
-inline constexpr double Booster = 0;  // a Steel Ball or Fire Ball look is shown
-inline constexpr double Blue = 1;
-inline constexpr double Green = 2;
-inline constexpr double Yellow = 3;
-inline constexpr double Purple = 4;
-inline constexpr double Red = 5;
-inline constexpr double Diamond = 7;
-inline constexpr double None = 100;  // after quit, restart or next level until Play
-}  // namespace BallColour
-
-// BallFrame: the frame of the ball clip and the HUD life balls.
-namespace BallFrame {
-inline constexpr int Blue = 0;
-inline constexpr int Green = 1;
-inline constexpr int Purple = 2;
-inline constexpr int Red = 3;
-inline constexpr int Silver = 4;
-inline constexpr int Yellow = 5;
-inline constexpr int Fire = 6;
-inline constexpr int Diamond = 7;
-}  // namespace BallFrame
 
 // The time-bonus bar: its x is the star clock.
 namespace TimeBar {
@@ -57,6 +35,7 @@ inline constexpr double kSeconds = 360;
 inline constexpr double kThreeStars = 275.38;  // x at or above: three stars
 inline constexpr double kTwoStars = 245.44;    // x at or above: two stars
 inline constexpr double kWidth = 122.8;
+inline constexpr double kY = 50.85;
 // Stars earned with the bar at x.
 inline int starsAt(double x) { return x >= kThreeStars ? 3 : (x >= kTwoStars ? 2 : 1); }
 // The length of the bar that shows through its window with its left edge at x.
@@ -65,6 +44,16 @@ inline double visibleLength(double x) {
     return v < 0 ? 0 : (v > kWidth ? kWidth : v);
 }
 }  // namespace TimeBar
+
+// The HUD's places on the top bar, and the life balls' parking height above the stage.
+namespace hud {
+inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};  // first, second, third star
+inline constexpr double kStarY = 45;
+inline constexpr double kStarW = 22, kStarH = 22.2;
+inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};  // life1, life2, life3
+inline constexpr double kLifeY = 41.9;
+inline constexpr double kLifeParkedY = -78.15;
+}  // namespace hud
 
 // The time bonus at completion: frames left over 10, nothing when none are left.
 inline int timeBonusOf(int framesLeft) { return framesLeft < 1 ? 0 : framesLeft / 10; }
@@ -119,8 +108,8 @@ public:
         double thislevel = 0;
         // Balls, colour and the run.
         double livesball = 0;
-        double colour = 1;
-        double bcolour = 1;
+        double colour = BallColour::Blue;
+        double bcolour = BallColour::Blue;
         double death = 0;
         double mainSpeed = 4;
         double anotherchance = 0;
@@ -177,9 +166,9 @@ public:
     };
     static Fields state;
 
-    // The looks of the field: each has four border bars, a trail and a ball frame.
-    enum class Look { Blue, Purple, Red, Yellow, Green, Silver, Diamond };
-    static constexpr int kLooks = 7;
+    // The looks of the field (BallLooks.h): each has four border bars, a trail and a ball frame.
+    using Look = orv::Look;
+    static constexpr int kLooks = orv::kLooks;
     struct Borders {
         eng::Image* left;
         eng::Image* bottom;
@@ -188,6 +177,21 @@ public:
     };
     static Borders bordersOf(Look look);
 
+    // Steps the other screens take on the play field's class-level state (they run before the
+    // field is built too, doing nothing to pieces not there yet).
+    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
+    static void ballToBlue();
+    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
+    static void ballWithoutColour();
+    // Every score counter and the HUD score at 0.
+    static void scoresToZero();
+    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
+    static void timeBarAndStarsBack(double barSeconds);
+    // The three HUD life balls up out of view (0.3 s).
+    static void lifeBallsUp();
+    // The skull balls' counters and directions at 0.
+    static void skullBallsStill();
+
     InGame();
     ~InGame() override;
 
@@ -195,6 +199,8 @@ public:
     double yDirection = 3;
     int count = 0;
     int boosterseconds = 0;
+    // The clearing of the Multi Ball balls, 0.21 s after Multi Ball's end.
+    eng::Tween multiClearing;
     double blueballnum = 0, greenballnum = 0, yellowballnum = 0, purpleballnum = 0;
     double bluexDirection = 4, blueyDirection = 4;
     double greenxDirection = 3, greenyDirection = 3;
@@ -252,6 +258,7 @@ public:
 
     // Close-button placement and shake reset.
     void heartcloseposition();
+    // Both put the close button beside the shop: two routes, one place.
     void purchaseclosebtnposition();
     void purchaseclosebtnposition1();
     void endShake();
@@ -288,8 +295,8 @@ public:
     // The colour look, applied at once (trail and bars; frames when asked) or faded.
     void applyLook(Look look, bool faded, bool frames);
     // The bars of one look fade in and the other 24 out (0.3 s).
-    void applyLookBars(Look look);
-    static Look lookOfColour(double colour);
+    static void applyLookBars(Look look);
+    static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
     void playEffect(const std::string& sound);
@@ -312,7 +319,9 @@ public:
     void closebutton();
 
     // Boosters, their timers, panels, leaving the level and the star awards (second half).
+    // Each second of a booster's run; at 0 the 2 s ending starts.
     void clock();
+    // Each second of a booster's ending; at 0 the booster ends (clock's second timer).
     void clock1();
     void silverball();
     void endsilverball();
@@ -330,16 +339,20 @@ public:
     // once: the flag is set with the report.
     void checkworldcomplete();
     // End of star awards block
+    // Leaving the level: the trails, boosters and HUD go; then disposeTemporaril.
     void disposet();
+    // The end of the leaving slides: the blocks stop, the loop is off, the root goes home (a route).
     void disposeTemporaril();
-    // Hides the play field (the root's "..home", and once when it is created).
+    // Only hides the play field (the root's "..home", and once when it is created).
     void disposeTemporarily() { setVisible(false); }
     void onRewardedVideoStatus(svc::VideoStatus status);
     // The ad network's video reports reach onRewardedVideoStatus (once, when the HUD is built).
     void listenRewardedVideo();
     void animationin1();
     void animationin2();
+    // The resets before leaving; the level-start panel's pieces go back to their places.
     void animationout();
+    // The same resets; the booster locks too, and the close button goes up out of sight.
     void animationout01();
     void animationpurchase();
     void closeout();
@@ -353,37 +366,6 @@ public:
     void endingsilverball();
     void endingmultiball();
     void endingfireball();
-    // The ten blink steps of each in-play button.
-    void s1() { blinkStep(1, 1); }
-    void s2() { blinkStep(1, 2); }
-    void s3() { blinkStep(1, 3); }
-    void s4() { blinkStep(1, 4); }
-    void s5() { blinkStep(1, 5); }
-    void s6() { blinkStep(1, 6); }
-    void s7() { blinkStep(1, 7); }
-    void s8() { blinkStep(1, 8); }
-    void s9() { blinkStep(1, 9); }
-    void s10() { blinkStep(1, 10); }
-    void m1() { blinkStep(2, 1); }
-    void m2() { blinkStep(2, 2); }
-    void m3() { blinkStep(2, 3); }
-    void m4() { blinkStep(2, 4); }
-    void m5() { blinkStep(2, 5); }
-    void m6() { blinkStep(2, 6); }
-    void m7() { blinkStep(2, 7); }
-    void m8() { blinkStep(2, 8); }
-    void m9() { blinkStep(2, 9); }
-    void m10() { blinkStep(2, 10); }
-    void f1() { blinkStep(3, 1); }
-    void f2() { blinkStep(3, 2); }
-    void f3() { blinkStep(3, 3); }
-    void f4() { blinkStep(3, 4); }
-    void f5() { blinkStep(3, 5); }
-    void f6() { blinkStep(3, 6); }
-    void f7() { blinkStep(3, 7); }
-    void f8() { blinkStep(3, 8); }
-    void f9() { blinkStep(3, 9); }
-    void f10() { blinkStep(3, 10); }
     // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
     void blinkStep(int booster, int n);
     // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
@@ -436,5 +418,6 @@ private:
 int boosterCounterFontSize(double owned, int current);
 
 inline InGame::Fields InGame::state;
+inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
 
 }  // namespace orv

@@ -269,6 +269,8 @@ void InGame::multiball() {
     }
     s.timer->start();
     takeFromStock(2);
+    // started again while the last one's balls wait to be cleared: the new balls are not cleared
+    multiClearing.kill();
     if (auto* b = m.activatebooster2Btn.get()) {
         b->setAlpha(0.5);
         b->setTouchable(false);
@@ -303,7 +305,7 @@ void InGame::endmultiball() {
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
     s.multiballact = 0;
     s.endmultiballact = 2;
-    eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
+    multiClearing = eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
 }
 
 void InGame::completelyendmultiball() {

@@ -182,14 +182,14 @@ public:
     }
 
     void run() {
-        // 1. Every ball's rectangle, once for the whole pass.
+        // Every ball's rectangle, once for the whole pass.
         mainR_ = rectOf(ball_);
         for (int k = 0; k < 4; ++k) multiR_[k] = rectOf(multi_[k].sprite);
         for (int k = 0; k < 3; ++k) skullR_[k] = rectOf(skull_[k].sprite);
 
         pruneOpeningLocks();
 
-        // 2. The blocks, from the last placed to the first; a block taken out of the list
+        // The blocks, from the last placed to the first; a block taken out of the list
         // meanwhile is not visited.
         const std::vector<block*>& order = snapshot_.of(s_.blocks);
         for (std::size_t i = order.size(); i-- > 0;) {
@@ -200,17 +200,17 @@ public:
             if (listed) blockIteration(b);
         }
 
-        // 3. Multi Ball balls against the Skullballs.
+        // Multi Ball balls against the Skullballs.
         static constexpr int kPairs[12][2] = {
             {kGreenBall, 0}, {kGreenBall, 1}, {kGreenBall, 2},   {kBlueBall, 1},
             {kBlueBall, 2},  {kBlueBall, 0},  {kPurpleBall, 0},  {kPurpleBall, 1},
             {kPurpleBall, 2}, {kYellowBall, 0}, {kYellowBall, 1}, {kYellowBall, 2}};
         for (const auto& p : kPairs) multiAgainstSkull(p[0], p[1]);
 
-        // 4. The main ball against the Skullballs.
+        // The main ball against the Skullballs.
         for (int k = 0; k < 3; ++k) mainAgainstSkull(k);
 
-        // 5. The walls.
+        // The walls.
         edges();
 
         // What follows a lost ball comes last, once the pass knows whether the level was won.
@@ -285,7 +285,7 @@ private:
             case Rule::Skull:
                 if (s_.death == 0)
                     deathSequence(-1);
-                else if (frame == collide::kFire)
+                else if (frame == BallFrame::Fire)
                     fireKillBlock(b, br);
                 break;
             case Rule::Diamond:
@@ -321,12 +321,13 @@ private:
     }
 
     void starSwitch(const collide::KindRule& rule) {
+        const BallLook& to = ballLook(rule.newLook);
         g_.colourswitchsound();
         g_.greyhitz = 1;
         // The rainbow set: blue, green, yellow, purple, red.
         double* flags[5] = {&g_.bluecolorswitch, &g_.greencolorswitch, &g_.yellowcolorswitch,
                             &g_.purplecolorswitch, &g_.redcolorswitch};
-        *flags[rule.switchColour] = 1;
+        *flags[to.rainbow] = 1;
         g_.totalcolorswitch = 0;
         for (double* f : flags) g_.totalcolorswitch += *f;
         if (g_.totalcolorswitch == 5) report("rainbow", &Savegame::Rainbow, &Savegame::set_Rainbow);
@@ -336,7 +337,7 @@ private:
                                           m_.Redtrail.get()};
         for (int i = 0; i < 5; ++i) {
             if (!trails[i]) continue;
-            if (i == rule.switchColour) {
+            if (i == to.rainbow) {
                 trails[i]->start();
                 trails[i]->setAlpha(1);
             } else {
@@ -348,9 +349,9 @@ private:
             if (t) t->stop(true), t->setAlpha(0);
         if (m_.Fireball) m_.Fireball->setAlpha(0);
 
-        if (ball_) ball_->setCurrentFrame(rule.newFrame);
+        if (ball_) ball_->setCurrentFrame(to.frame);
         for (auto* life : {s_.life1.get(), s_.life2.get(), s_.life3.get()})
-            if (life) life->setCurrentFrame(rule.newFrame);
+            if (life) life->setCurrentFrame(to.frame);
 
         eng::ParticleSystem* bursts[5] = {
             need(m_.blueballexplosion, "blueballexplosion"),
@@ -358,7 +359,7 @@ private:
             need(m_.yellowballexplosion, "yellowballexplosion"),
             need(m_.purpleballexplosion, "purpleballexplosion"),
             need(m_.redballexplosion, "redballexplosion")};
-        if (auto* burst = bursts[rule.switchColour]; burst && ball_) {
+        if (auto* burst = bursts[to.rainbow]; burst && ball_) {
             burst->setWidth(ball_->width());
             burst->setHeight(ball_->height());
             emit(burst, ball_->x(), ball_->y() + rule.burstDy, 1e-7);
@@ -377,10 +378,10 @@ private:
         };
         for (int i = 0; i < 6; ++i)
             for (eng::Image* bar : sets[i])
-                if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, i == rule.switchColour ? 1.0 : 0.0}});
+                if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, i == to.rainbow ? 1.0 : 0.0}});
 
-        s_.colour = rule.newColour;
-        s_.bcolour = rule.newColour;
+        s_.colour = to.colour;
+        s_.bcolour = to.colour;
     }
 
     void takeKey(block* b, const Rect& br) {
@@ -390,6 +391,7 @@ private:
         g_.send("keysound");
         removeBlock(b);
         s_.key = 1;
+        s_.keynumber -= 1;  // key blocks left (only level 9 counts them)
         if (auto* sign = need(m_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(true);
@@ -445,7 +447,7 @@ private:
         if (auto* sign = need(m_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(false);
-            sign->setPosition(593.5, -91.65);
+            sign->setPosition(593.5, ingamemenuscreens::kKeyParkedY);
         }
     }
 
@@ -546,7 +548,7 @@ private:
         bounceCounter();
         if (s_.death == 0) {
             deathSequence(sk);
-        } else if (ball_ && ball_->currentFrame() == collide::kFire) {
+        } else if (ball_ && ball_->currentFrame() == BallFrame::Fire) {
             popCounter();
             report("kaboom", &Savegame::Kaboom, &Savegame::set_Kaboom);
             g_.destroysound();
@@ -710,13 +712,13 @@ private:
 
     eng::ParticleSystem* lostBallExplosion() {
         const double c = s_.colour;
-        if (c == 1) return need(m_.blueexplosion1, "blueexplosion1");
-        if (c == 2) return need(m_.greenexplosion1, "greenexplosion1");
-        if (c == 3) return need(m_.yellowexplosion1, "yellowexplosion1");
-        if (c == 4) return need(m_.purpleexplosion1, "purpleexplosion1");
-        if (c == 5) return need(m_.redexplosion, "redexplosion");
-        if (c == 7) return need(m_.diamondexplosion1, "diamondexplosion1");
-        if (c == 0) return need(m_.multiballexplosion, "multiballexplosion");
+        if (c == BallColour::Blue) return need(m_.blueexplosion1, "blueexplosion1");
+        if (c == BallColour::Green) return need(m_.greenexplosion1, "greenexplosion1");
+        if (c == BallColour::Yellow) return need(m_.yellowexplosion1, "yellowexplosion1");
+        if (c == BallColour::Purple) return need(m_.purpleexplosion1, "purpleexplosion1");
+        if (c == BallColour::Red) return need(m_.redexplosion, "redexplosion");
+        if (c == BallColour::Diamond) return need(m_.diamondexplosion1, "diamondexplosion1");
+        if (c == BallColour::Booster) return need(m_.multiballexplosion, "multiballexplosion");
         return nullptr;
     }
 
@@ -727,7 +729,7 @@ private:
     }
 
     static void parkLife(eng::MovieClip* life) {
-        if (life) life->setY(-78.15);
+        if (life) life->setY(hud::kLifeParkedY);
     }
 
     // After the pass: the red flash and the respawn while balls are left, or the hand-off to the

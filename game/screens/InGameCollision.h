@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/display/Geometry.h"
+#include "game/levels/LevelDefinition.h"
+#include "game/screens/BallLooks.h"
 
 namespace orv::collide {
 
@@ -98,77 +100,78 @@ enum class Family { Blue, Green, Yellow, Purple, Diamond, Black };
 // What a block kind does when the main ball meets it.
 enum class Rule { None, Colour, ControlSwitch, StarSwitch, Key, SpecialLock, Lock, Skull, Diamond };
 
-// BallFrame codes (the frame of the ball clip).
-inline constexpr int kFrames = 8;
-
 struct KindRule {
     Rule rule = Rule::None;
     // Frames of the ball for which the rule acts (colour blocks, switches, keys and locks).
-    std::array<bool, kFrames> frames{};
+    std::array<bool, BallFrame::kCount> frames{};
     // Colour blocks: the pop and its pulse.
     std::uint32_t popColour = 0;
     std::uint32_t pulseColour = 0;
     Family family = Family::Black;
-    // Star Blocks: the frame and BallColour the ball takes, the look index of the switch
-    // (0 blue, 1 green, 2 yellow, 3 purple, 4 red) and the burst's y offset.
-    int newFrame = -1;
-    double newColour = 0;
-    int switchColour = -1;
+    // Star Blocks: the look the ball takes (its frame, colour number and rainbow place) and the
+    // burst's y offset.
+    Look newLook = Look::Blue;
     double burstDy = 0;
 };
 
 namespace detail {
-constexpr std::array<bool, kFrames> frames(std::initializer_list<int> list) {
-    std::array<bool, kFrames> f{};
+constexpr std::array<bool, BallFrame::kCount> frames(std::initializer_list<int> list) {
+    std::array<bool, BallFrame::kCount> f{};
     for (int i : list) f[static_cast<std::size_t>(i)] = true;
+    return f;
+}
+constexpr std::array<bool, BallFrame::kCount> everyFrame() {
+    std::array<bool, BallFrame::kCount> f{};
+    for (auto& on : f) on = true;
     return f;
 }
 }  // namespace detail
 
-// Frame codes, in the ball clip's order.
-inline constexpr int kBlue = 0, kGreen = 1, kPurple = 2, kRed = 3, kSilver = 4, kYellow = 5,
-                     kFire = 6, kDiamond = 7;
-
 // Indexed by BlockKind.
-inline constexpr std::array<KindRule, 16> kKindRules{{
-    /* 0 blue switch */ {Rule::StarSwitch, detail::frames({kGreen, kPurple, kRed, kYellow}), 0, 0,
-                         Family::Black, kBlue, 1, 0, -5},
-    /* 1 green switch */ {Rule::StarSwitch, detail::frames({kBlue, kPurple, kRed, kYellow}), 0, 0,
-                          Family::Black, kGreen, 2, 1, -5},
-    /* 2 blue */ {Rule::Colour, detail::frames({kBlue, kFire, kSilver}), 0x3366FF, 0x3300CC,
-                  Family::Blue},
-    /* 3 yellow switch */ {Rule::StarSwitch, detail::frames({kBlue, kGreen, kPurple, kRed}), 0, 0,
-                           Family::Black, kYellow, 3, 2, -5},
-    /* 4 purple switch */ {Rule::StarSwitch, detail::frames({kBlue, kGreen, kRed, kYellow}), 0, 0,
-                           Family::Black, kPurple, 4, 3, 0},
-    /* 5 skull */ {Rule::Skull},
-    /* 6 diamond */ {Rule::Diamond, detail::frames({0, 1, 2, 3, 4, 5, 6, 7}), 0x33FFFF, 0x33FFFF,
-                     Family::Diamond},
-    /* 7 red switch */ {Rule::StarSwitch, detail::frames({kBlue, kGreen, kPurple, kYellow}), 0, 0,
-                        Family::Black, kRed, 5, 4, 0},
-    /* 8 green */ {Rule::Colour, detail::frames({kGreen, kFire, kSilver}), 0x00CC00, 0x66FF00,
-                   Family::Green},
-    /* 9 grey */ {Rule::None},
-    /* 10 key */ {Rule::Key, detail::frames({kRed})},
-    /* 11 lock */ {Rule::Lock, detail::frames({kRed})},
-    /* 12 purple */ {Rule::Colour, detail::frames({kPurple, kFire, kSilver}), 0xB84DB8, 0x9900CC,
-                     Family::Purple},
-    /* 13 control switch */ {Rule::ControlSwitch, detail::frames({0, 1, 2, 3, 4, 5, 6, 7})},
-    /* 14 yellow */ {Rule::Colour, detail::frames({kYellow, kFire, kSilver}), 0xFFFF00, 0xFFFF00,
-                     Family::Yellow},
-    /* 15 special lock */ {Rule::SpecialLock, detail::frames({kRed})},
-}};
+inline constexpr std::array<KindRule, kBlockKindCount> kKindRules = [] {
+    using namespace BallFrame;
+    using detail::frames;
+    std::array<KindRule, kBlockKindCount> k{};
+    auto at = [&k](BlockKind kind) -> KindRule& { return k[static_cast<std::size_t>(kind)]; };
+    at(BlockKind::BlueSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Green, Purple, Red, Yellow}),
+                                .newLook = Look::Blue, .burstDy = -5};
+    at(BlockKind::GreenSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Purple, Red, Yellow}),
+                                 .newLook = Look::Green, .burstDy = -5};
+    at(BlockKind::Blue) = {.rule = Rule::Colour, .frames = frames({Blue, Fire, Silver}), .popColour = 0x3366FF,
+                          .pulseColour = 0x3300CC, .family = Family::Blue};
+    at(BlockKind::YellowSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Red}),
+                                  .newLook = Look::Yellow, .burstDy = -5};
+    at(BlockKind::PurpleSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Red, Yellow}),
+                                  .newLook = Look::Purple, .burstDy = 0};
+    at(BlockKind::Death) = {.rule = Rule::Skull};
+    at(BlockKind::Diamond) = {.rule = Rule::Diamond, .frames = detail::everyFrame(), .popColour = 0x33FFFF,
+                             .pulseColour = 0x33FFFF, .family = Family::Diamond};
+    at(BlockKind::RedSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Yellow}),
+                               .newLook = Look::Red, .burstDy = 0};
+    at(BlockKind::Green) = {.rule = Rule::Colour, .frames = frames({Green, Fire, Silver}), .popColour = 0x00CC00,
+                           .pulseColour = 0x66FF00, .family = Family::Green};
+    at(BlockKind::Grey) = {.rule = Rule::None};
+    at(BlockKind::Key) = {.rule = Rule::Key, .frames = frames({Red})};
+    at(BlockKind::Lock) = {.rule = Rule::Lock, .frames = frames({Red})};
+    at(BlockKind::Purple) = {.rule = Rule::Colour, .frames = frames({Purple, Fire, Silver}), .popColour = 0xB84DB8,
+                            .pulseColour = 0x9900CC, .family = Family::Purple};
+    at(BlockKind::ControlSwitch) = {.rule = Rule::ControlSwitch, .frames = detail::everyFrame()};
+    at(BlockKind::Yellow) = {.rule = Rule::Colour, .frames = frames({Yellow, Fire, Silver}), .popColour = 0xFFFF00,
+                            .pulseColour = 0xFFFF00, .family = Family::Yellow};
+    at(BlockKind::SpecialLock) = {.rule = Rule::SpecialLock, .frames = frames({Red})};
+    return k;
+}();
 
 inline const KindRule& ruleOf(int kind) {
     static const KindRule none{};
-    return kind >= 0 && kind < 16 ? kKindRules[static_cast<std::size_t>(kind)] : none;
+    return kind >= 0 && kind < kBlockKindCount ? kKindRules[static_cast<std::size_t>(kind)] : none;
 }
 
 // Whether the rule of `kind` acts for a ball showing `frame` (the diamond's counts and the
 // key are checked by the caller).
 inline bool actsFor(int kind, int frame) {
     const KindRule& r = ruleOf(kind);
-    return frame >= 0 && frame < kFrames && r.frames[static_cast<std::size_t>(frame)];
+    return frame >= 0 && frame < BallFrame::kCount && r.frames[static_cast<std::size_t>(frame)];
 }
 
 // The count-up of a score event, by incscore: ticks of 10 (down for 4), one tick tween each.

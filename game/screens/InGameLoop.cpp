@@ -56,7 +56,7 @@ void InGame::game() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
     eng::MovieClip* ball = m.ball_mc.get();
-    // 1. the trails follow the balls
+    // the trails follow the balls
     if (ball) {
         for (auto* t : ingame::mainTrails()) {
             if (!t) continue;
@@ -75,11 +75,11 @@ void InGame::game() {
         skullTrails[i]->setEmitterX(skulls[i]->x() + 572);
         skullTrails[i]->setEmitterY(skulls[i]->y() - 230);
     }
-    // 2. time bonus
+    // time bonus
     s.timebonusnumber -= 1;
-    // 3. main ball
+    // main ball
     if (ball) ball->setY(ball->y() + yDirection);
-    // 4. skull balls
+    // skull balls
     const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     double* dxs[3] = {&s.dxDirection, &s.dxDirection1, &s.dxDirection2};
     double* dys[3] = {&s.dyDirection, &s.dyDirection1, &s.dyDirection2};
@@ -98,7 +98,7 @@ void InGame::game() {
             parkSkullBall(i + 1);
         }
     }
-    // 5. tutorial cards that depend on the field
+    // tutorial cards that depend on the field
     Savegame& so = ingame::so();
     if (s.colourblocknumber < 1 && s.slockblocknumber > 0 && so.Speciallockblocktut() == 0) {
         send("Speciallockblocktut");
@@ -110,9 +110,9 @@ void InGame::game() {
         send("removetings");
         return;  // as above
     }
-    // 6. collision
+    // collision
     collision();
-    // 7. the multi balls
+    // the multi balls
     struct Multi {
         double flag;
         eng::Image* ball;
@@ -134,7 +134,7 @@ void InGame::game() {
             mb.trail->setEmitterY(mb.ball->y() - 233);
         }
     }
-    // 8. the diamond phase
+    // the diamond phase
     if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
         s.silverballon == 0) {
         applyLookBars(Look::Diamond);
@@ -154,7 +154,7 @@ void InGame::game() {
                 if (t) t->setAlpha(0);
         }
     }
-    // 9. the HUD stars
+    // the HUD stars
     if (s.timebonustimer) {
         const double x = s.timebonustimer->x();
         auto star = [](eng::Image* st, bool keep) {
@@ -169,7 +169,7 @@ void InGame::game() {
         star(s.firststar.get(), x >= TimeBar::kThreeStars);
         star(s.secondstar.get(), x >= TimeBar::kTwoStars);
     }
-    // 10. the level-1 tutorial
+    // the level-1 tutorial
     if (so.thelevel() < 1) {
         if (m.tutorialcheck < 5 && ball) {
             if (ball->x() < 259.3 && m.leftside < 1) {
@@ -183,9 +183,9 @@ void InGame::game() {
         if (m.tutorialcheck == 5 && ball && ball->x() < 475.2) send("deathblocktut");
         if (m.tutorialcheck == 6 && s.colourblocknumber < 1) send("diamondblocktut");
     }
-    // 11. completion
+    // completion
     if (s.diamondblocknumber < 1 && !levelWon) completeLevel();
-    // 12.
+    // one frame more
     count += 1;
 }
 
@@ -221,17 +221,17 @@ void InGame::completeLevel() {
     levelWon = true;
     const int levelIndex = static_cast<int>(s.Level);
     const int levelNumber = levelIndex + 1;
-    // 1.
+    // the level played is noted (and the rating prompt told)
     s.thislevel = levelNumber;
     if (hasServices() && services().ratingPrompt && services().ratingPrompt->isSupported())
         services().ratingPrompt->logEvent();
-    // 2. skull balls 1 and 2 parked
+    // skull balls 1 and 2 parked
     parkSkullBall(1);
     parkSkullBall(2);
-    // 3.
+    // the score tally may run; play is stopped
     incscores = 1;
     m.Gamestopped = 1;
-    // 4. trails off
+    // trails off
     for (auto* t : ingame::mainTrails()) {
         if (!t) continue;
         t->stop(true);
@@ -239,29 +239,29 @@ void InGame::completeLevel() {
         if (t != m.Fireball.get()) t->setVisible(false);
     }
     s.gamerunning = 0;
-    // 5. the field clears
+    // the field clears
     returnSpritefinish();
-    // 6.
+    // the level counts as won: the next-level button may come
     s.plusnum = 0;
     s.nxtlvl = 1;
     send("anstart");
     s.death = 3;
-    // 7.
+    // the small trails hidden
     for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
     for (auto* t : {s.topparticle.get(), m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
         if (t) t->stop(true);
-    // 8. the boosters end
+    // the boosters end
     endsilverball();
     completelyendmultiball();
     endfireball();
-    // 9. the dimmer
+    // the dimmer
     if (m.square) {
         m.square->setPosition(-14, -9);
         m.square->setColor(0xFFFFFF);
         m.square->setAlpha(1);
     }
-    // 10. buttons out of reach; the pause button too until the next start
+    // buttons out of reach; the pause button too until the next start
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
         if (!b) continue;
         b->setTouchable(false);
@@ -270,38 +270,39 @@ void InGame::completeLevel() {
     }
     if (m.nextlevelBtn) m.nextlevelBtn->setTouchable(false);
     if (m.pauseBtn) m.pauseBtn->setTouchable(false);
-    // 11. share button
+    // share button
     const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
     if (m.shareBtn) {
         m.shareBtn->setTouchable(twitter);
         m.shareBtn->setVisible(twitter);
     }
-    // 12. the result panel comes in; the score rows and the share button sit 35 lower, clear of
+    // the result panel comes in; the score rows and the share button sit 35 lower, clear of
     // the next-level button (552.6, 193.5, pulsing to 90 x 90) that stands over the numbers' column
-    struct Place {
+    struct Landing {
         eng::DisplayObject* obj;
-        double x, y;
+        eng::Point at;
     };
     constexpr double kRowsDown = 35;
-    const Place places[] = {
-        {m.levelcompletescreen.get(), 208.5, 95},       {m.levelcompletescreentext.get(), 262, 120},
-        {m.levelscore.get(), 270, 200 + kRowsDown},     {m.bonusscore.get(), 270, 240 + kRowsDown},
-        {m.totalscore.get(), 270, 280 + kRowsDown},     {m.levelscorenum.get(), 430, 200 + kRowsDown},
-        {m.bonusscorenum.get(), 430, 240 + kRowsDown},  {m.totalscorenum.get(), 430, 280 + kRowsDown},
-        {m.shareBtn.get(), 420, 330 + kRowsDown},       {c.blackstars.get(), 280, 60},
+    const Landing landings[] = {
+        {m.levelcompletescreen.get(), {208.5, 95}},      {m.levelcompletescreentext.get(), {262, 120}},
+        {m.levelscore.get(), {270, 200 + kRowsDown}},    {m.bonusscore.get(), {270, 240 + kRowsDown}},
+        {m.totalscore.get(), {270, 280 + kRowsDown}},    {m.levelscorenum.get(), {430, 200 + kRowsDown}},
+        {m.bonusscorenum.get(), {430, 240 + kRowsDown}}, {m.totalscorenum.get(), {430, 280 + kRowsDown}},
+        {m.shareBtn.get(), {420, 330 + kRowsDown}},      {c.blackstars.get(), {280, 60}},
     };
     if (c.blackstars) c.blackstars->setVisible(true);
-    for (const auto& p : places)
-        if (p.obj) eng::tweenTo(p.obj, 0.5, {{Prop::X, p.x}, {Prop::Y, p.y}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
-    // 13. the ball parked
+    for (const auto& l : landings)
+        if (l.obj)
+            eng::tweenTo(l.obj, 0.5, {{Prop::X, l.at.x}, {Prop::Y, l.at.y}, {Prop::Alpha, 1}},
+                         {.ease = eng::ease::backInOut});
+    // the ball parked
     if (m.ball_mc) {
         m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
-    // 14.
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
-    // 15. stars from the bar on this frame
+    // stars from the bar on this frame
     const double barX = s.timebonustimer ? s.timebonustimer->x() : TimeBar::kStartX;
     wonStars = TimeBar::starsAt(barX);
     ingame::analyticsEvent("levelComplete", "StarsGained", std::to_string(wonStars));
@@ -325,7 +326,7 @@ void InGame::completeLevel() {
                          {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
         }
     }
-    // 16. star sums, with the stars this result stores
+    // star sums, with the stars this result stores
     const int stored = levelNumber <= 60 ? static_cast<int>(so.levelstarsnum(levelNumber)) : 0;
     const int kept = std::max(stored, levelNumber <= 60 ? wonStars : 0);
     totallevelstarsnum = 0;
@@ -336,7 +337,7 @@ void InGame::completeLevel() {
         worlds[(n - 1) / 15] += v;
     }
     world1starsnum = worlds[0], world2starsnum = worlds[1], world3starsnum = worlds[2], world4starsnum = worlds[3];
-    // 17. progress achievements
+    // progress achievements
     for (int w = 1; w <= 4; ++w) {
         if (worlds[w - 1] == 45 && s._worldcomplete[static_cast<std::size_t>(w - 1)] == 0) {
             if (ingame::reportAchievement("allstar" + std::to_string(w)))
@@ -346,23 +347,22 @@ void InGame::completeLevel() {
     if (totallevelstarsnum > 10 && s._stargate1 == 0 && ingame::reportAchievement("stargate")) s._stargate1 = 1;
     if (totallevelstarsnum > 49 && s._stargate2 == 0 && ingame::reportAchievement("stargateii")) s._stargate2 = 1;
     if (totallevelstarsnum > 149 && s._stargate3 == 0 && ingame::reportAchievement("stargateiii")) s._stargate3 = 1;
-    // 18. bonus and total
+    // bonus and total
     s.timebonusnumber = timeBonusOf(s.timebonusnumber);
     s.totalscorenumcount = s.levelscorecountinc + s.timebonusnumber;
-    // 19. the tally
+    // the tally
     after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }), 0.5);
-    // 20.
+    // the first tutorial levels' achievement
     if (levelNumber == 7) ingame::reportAchievement("initiationcomplete");
-    // 21. best score and world score
+    // best score and world score
     if (levelNumber >= 1 && levelNumber <= 60 && so.levelscore(levelNumber) < s.totalscorenumcount) {
         so.set_levelscore(levelNumber, s.totalscorenumcount);
         const int w = worldOfLevel(levelNumber);
         so.set_WWorldscore(w, so.WWorldscore(w) + s.totalscorenumcount);
         ingame::submitWorldScore(w, so.WWorldscore(w));
     }
-    // 22.
     send("addispressed");
-    // 23. loop and keys off
+    // loop and keys off
     eng::Loop::current().removeFrameHandler(this, &InGame::game);
     removeKeySteering();
 }
@@ -477,7 +477,7 @@ void InGame::hitdeath() {
         if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
     if (m.ball_mc) {
         m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(745.95, 275);
+        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         m.ball_mc->setAlpha(0);
     }
     send("levelposdeathhit");

@@ -15,6 +15,48 @@ namespace orv {
 
 using eng::Prop;
 
+// ---- steps the other screens take on the play field
+
+void InGame::ballToBlue() {
+    ingame::setBallFrame(BallFrame::Blue);
+    state.colour = state.bcolour = BallColour::Blue;
+}
+
+void InGame::ballWithoutColour() {
+    ingame::setBallFrame(BallFrame::Blue);
+    state.bcolour = state.colour = BallColour::None;
+}
+
+void InGame::scoresToZero() {
+    auto& s = state;
+    s.levelscorecount = s.levelscorecountinc = 0;
+    s.totalscorenumcount = s.timebonusnumberinc = s.totalscorenumcountinc = s.scorecount = 0;
+    if (s.scorenumber) s.scorenumber->setText("0");
+}
+
+void InGame::timeBarAndStarsBack(double barSeconds) {
+    auto& s = state;
+    if (s.timebonustimer)
+        eng::tweenTo(s.timebonustimer.get(), barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
+    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    for (int i = 0; i < 3; ++i)
+        if (stars[i])
+            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
+                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
+}
+
+void InGame::lifeBallsUp() {
+    auto& s = state;
+    for (eng::MovieClip* life : {s.life3.get(), s.life2.get(), s.life1.get()})
+        if (life) eng::tweenTo(life, 0.3, {{Prop::Y, hud::kLifeParkedY}});
+}
+
+void InGame::skullBallsStill() {
+    auto& s = state;
+    s.deathball1num = s.deathball2num = s.deathball3num = 0;
+    s.dxDirection = s.dyDirection = s.dxDirection1 = s.dyDirection1 = s.dxDirection2 = s.dyDirection2 = 0;
+}
+
 namespace {
 
 using ingame::guarded;
@@ -33,8 +75,7 @@ void place(eng::DisplayObject* o, double x, double y) {
 void resetForLeaving(InGame& g) {
     auto& s = InGame::state;
     auto& m = ingamemenuscreens::state;
-    ingame::setBallFrame(BallFrame::Blue);
-    s.colour = s.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     g.send("menuout");
     g.send("animationout1");
     for (auto* t : ingame::mainTrails()) {
@@ -49,7 +90,7 @@ void resetForLeaving(InGame& g) {
     g.endsilverball();
     g.completelyendmultiball();
     g.endfireball();
-    if (auto* k = m.keyimage.get()) k->setY(-91.65);
+    if (auto* k = m.keyimage.get()) k->setY(ingamemenuscreens::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
@@ -58,8 +99,7 @@ void resetForLeaving(InGame& g) {
     s.scorecount = 0;
     for (auto* t : {s.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
         if (t) t->setText("0");
-    if (auto* stars = currencyscreens::state.blackstars.get())
-        eng::tweenTo(stars, 0.5, {{Prop::X, 301.8}, {Prop::Y, -452.4}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+    currencyscreens::blackStarsAway();
 }
 
 // The pieces of the level-start panel that the resets anchor at their top-left corner.
@@ -78,15 +118,15 @@ void InGame::animationin1() {
     auto& m = ingamemenuscreens::state;
     const auto c = eng::HAlign::Center;
     const auto vc = eng::VAlign::Center;
-    // 1.
+    // the pieces anchored at their top-left corners
     anchor({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
             m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
             m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
            c, vc);
-    // 2.
+    // the panel's sound and its backdrop
     send("menuin");
     send("animationin3");
-    // 3.
+    // the tutorial texts shrink away and the panel grows in
     if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
@@ -97,7 +137,6 @@ void InGame::animationin1() {
         a->setX(460.95);
         eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
     }
-    // 4.
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}}, {.delay = 0.1});
     if (auto* d = m.levelstartscreendent.get())
@@ -107,7 +146,7 @@ void InGame::animationin1() {
     for (int i = 0; i < 3; ++i)
         if (btns[i])
             eng::tweenTo(btns[i], 0.1, {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, btnX[i]}, {Prop::Y, 360.25}}, {.delay = 0.1});
-    // 5. close button and locks by progress
+    // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
     bool closeShown = true;
@@ -127,7 +166,7 @@ void InGame::animationin1() {
         if (lockImgs[i])
             eng::tweenTo(lockImgs[i], 0.1, {{Prop::Alpha, locks[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
                          {.delay = 0.1});
-    // 6.
+    // the level's name and best score
     if (auto* t = m.leveltext.get())
         eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}}, {.delay = 0.05});
     if (auto* t = m.currentlevelscore.get())
@@ -138,15 +177,14 @@ void InGame::animationin1() {
         eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}}, {.delay = 0.05});
     if (auto* t = m.boosttext.get())
         eng::tweenTo(t, 0.07, {{Prop::X, 287.65}, {Prop::Y, 125.15}, {Prop::Alpha, 1}, {Prop::Width, 0}});
-    // 7. (the panel's two empty text slots show nothing: the menus do not make them)
-    // 8.
+    // (the panel's two empty text slots show nothing: the menus do not make them)
     m.levelstartnumber = 0;
 }
 
 void InGame::animationout() {
     auto& m = ingamemenuscreens::state;
     resetForLeaving(*this);
-    // 8. the panel at its level-start places
+    // the panel at its level-start places
     for (auto* p : panelPieces())
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
     place(m.levelstartscreen.get(), 217.7, 98.15);
@@ -158,15 +196,14 @@ void InGame::animationout() {
     const double btnX[3] = {301.6, 386.5, 473.45};
     eng::Button* btns[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
     for (int i = 0; i < 3; ++i) place(btns[i], btnX[i], 360.25);
-    // 9.
     send("menuout");
-    // 10. everything slides up out of sight
+    // everything slides up out of sight
     auto park = [](eng::DisplayObject* o, double x, double y) {
         if (o) eng::tweenTo(o, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
     };
     park(m.levelstartscreen.get(), 217.7, -395.85);
     park(m.levelstartscreendent.get(), 283.2, -311.45);
-    park(closebtn::state.closeBtn.get(), 493.2, -405.85);
+    park(closebtn::state.closeBtn.get(), closebtn::kParkX, closebtn::kParkY);
     for (int i = 0; i < 3; ++i) park(btns[i], btnX[i], -133.6);
     park(m.boosterlock1.get(), 272.15, -173.8);
     park(m.boosterlock2.get(), 349.15, -173.8);
@@ -185,7 +222,8 @@ void InGame::animationout01() {
         if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.5, {{Prop::X, 493.2}, {Prop::Y, -405.85}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::animationpurchase() {
@@ -194,14 +232,17 @@ void InGame::animationpurchase() {
     eng::Tweenable* holder = m.levelstartscreen ? static_cast<eng::Tweenable*>(m.levelstartscreen.get()) : this;
     eng::tweenTo(holder, 0.01, {}, {.onComplete = guarded(this, [](InGame* g) { g->oness(); })});
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.5, {{Prop::X, 493.2}, {Prop::Y, 88.75}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.5,
+                     {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::oness() { ingamemenuscreens::state.levelstartnumber = 1; }
 
 void InGame::closeout() {
     if (auto* cb = closebtn::state.closeBtn.get())
-        eng::tweenTo(cb, 0.01, {{Prop::X, 493.2}, {Prop::Y, -405.85}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(cb, 0.01, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::animationin2() {
@@ -218,7 +259,7 @@ void InGame::animationin2() {
     if (auto* a = m.activateBtn.get()) a->setWidth(0);
     if (auto* cb = closebtn::state.closeBtn.get()) {
         eng::killTweensOf(cb);
-        cb->setPosition(493.2, -405.85);
+        cb->setPosition(closebtn::kParkX, closebtn::kParkY);
         cb->setAlpha(0);
     }
 }
@@ -228,9 +269,9 @@ void InGame::animationin2() {
 void InGame::disposet() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
-    // 1.
+    // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
-    // 2. whatever the trails still emit goes far off the stage
+    // whatever the trails still emit goes far off the stage
     if (auto* ball = m.ball_mc.get()) {
         for (auto* t : ingame::mainTrails()) {
             if (!t) continue;
@@ -240,28 +281,28 @@ void InGame::disposet() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    // 3.
+    // the in-play booster buttons off
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
         if (!b) continue;
         b->setTouchable(false);
         eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    // 4.
+    // the score pops go
     for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
-    // 5. the bars fade side by side
+    // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
         Borders b = bordersOf(static_cast<Look>(l));
         const std::pair<eng::Image*, double> sides[4] = {{b.bottom, 0.3}, {b.right, 0.6}, {b.top, 0.9}, {b.left, 1.2}};
         for (const auto& [bar, delay] : sides)
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 0}}, {.delay = delay});
     }
-    // 6.
+    // the score text back to its size and colour
     if (auto* t = s.scorenumber.get()) {
         eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}});
         t->setColor(0xFFFFFF);
     }
-    // 7. the HUD slides up
+    // the HUD slides up
     const eng::TweenVars hud{.delay = 1.2};
     auto up = [&hud](eng::DisplayObject* o, std::initializer_list<eng::PropValue> props) {
         if (o) eng::tweenTo(o, 0.3, props, hud);
@@ -277,7 +318,7 @@ void InGame::disposet() {
     up(s.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
     if (timemask_)
-        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, 337.35}, {Prop::Y, -94.85}},
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
                      {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
     up(s.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
     up(s.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
@@ -288,24 +329,24 @@ void InGame::disposet() {
     up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});
     up(timebonustext_.get(), {{Prop::X, 360.6}, {Prop::Y, -107}});
     up(s.levelnum.get(), {{Prop::X, 105}, {Prop::Y, -83.2}});
-    up(s.life3.get(), {{Prop::X, 287.55}, {Prop::Y, -78.15}});
-    up(s.life2.get(), {{Prop::X, 272.15}, {Prop::Y, -78.15}});
-    up(s.life1.get(), {{Prop::X, 256.25}, {Prop::Y, -78.15}});
+    up(s.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
+    up(s.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
+    up(s.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
         up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
-    // 8.
+    // the ball hidden off the stage
     if (auto* ball = m.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
-    // 9.
+    // the dimmer clears
     if (auto* sq = m.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
-    // 10.
+    // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;
     videoOffer_ = VideoOffer::None;
     pauseOnPlay_ = false;
-    // 11.
+    // the blocks go
     blockout();
 }
 

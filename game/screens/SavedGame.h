@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/ClassState.h"
 #include "game/CustomPlayer.h"
 #include "game/Savegame.h"
 
@@ -151,5 +152,6 @@ private:
 };
 
 inline SavedGame::Fields SavedGame::state;
+inline const ClassStateReset kSavedGameStateReset{[] { SavedGame::state = {}; }};
 
 }  // namespace orv

@@ -38,10 +38,7 @@ backgrounds::backgrounds() {
     r.registerMethod("backgrounds", "blockanimationremove", [this] { blockanimationremove(); });
 }
 
-backgrounds::~backgrounds() {
-    // The class-level layers belong to this layer's run.
-    state = {};
-}
+backgrounds::~backgrounds() = default;
 
 void backgrounds::onAddedToStage() { drawScreen(); }
 
@@ -49,39 +46,39 @@ void backgrounds::drawScreen() {
     if (bg_) return;
     bg_ = fullStage("mainmenubackground", false);
     addChild(bg_.get());
-    state.bg1 = fullStage("firstbackground", true);
-    addChild(state.bg1.get());
-    state.bg2 = fullStage("greenskybackground", true);
-    addChild(state.bg2.get());
-    state.bg3 = fullStage("orangeskybackground", true);
-    addChild(state.bg3.get());
-    state.bg4 = fullStage("PurplePlanet1", true);
-    addChild(state.bg4.get());
+    bg1_ = fullStage("firstbackground", true);
+    addChild(bg1_.get());
+    bg2_ = fullStage("greenskybackground", true);
+    addChild(bg2_.get());
+    bg3_ = fullStage("orangeskybackground", true);
+    addChild(bg3_.get());
+    bg4_ = fullStage("PurplePlanet1", true);
+    addChild(bg4_.get());
     bg5_ = fullStage("world5", true);
     addChild(bg5_.get());
     bg5planets_ = fullStage("world5planets", true);
     addChild(bg5planets_.get());
-    state.stars = AssetsParticles::makeSystem("starsXML");
-    state.stars->setPosition(eng::kStageWidth / 2, eng::kStageHeight / 2);
-    state.stars->setTouchable(false);
-    addChild(state.stars.get());
-    state.stars->start();
-    state.greenbackgroundplanet = fullStage("greenplanet", true);
-    addChild(state.greenbackgroundplanet.get());
-    state.orangebackgroundplanets = fullStage("orangebackgroundplanets", true);
-    addChild(state.orangebackgroundplanets.get());
-    state.bg1planets = fullStage("firstbackgroundplanets", true);
-    addChild(state.bg1planets.get());
-    state.bg4planets = fullStage("PurplePlanet2", true);
-    addChild(state.bg4planets.get());
+    stars_ = AssetsParticles::makeSystem("starsXML");
+    stars_->setPosition(eng::kStageWidth / 2, eng::kStageHeight / 2);
+    stars_->setTouchable(false);
+    addChild(stars_.get());
+    stars_->start();
+    greenbackgroundplanet_ = fullStage("greenplanet", true);
+    addChild(greenbackgroundplanet_.get());
+    orangebackgroundplanets_ = fullStage("orangebackgroundplanets", true);
+    addChild(orangebackgroundplanets_.get());
+    bg1planets_ = fullStage("firstbackgroundplanets", true);
+    addChild(bg1planets_.get());
+    bg4planets_ = fullStage("PurplePlanet2", true);
+    addChild(bg4planets_.get());
 }
 
 eng::Image* backgrounds::sky(int world) const {
     switch (world) {
-        case 1: return state.bg1.get();
-        case 2: return state.bg2.get();
-        case 3: return state.bg3.get();
-        case 4: return state.bg4.get();
+        case 1: return bg1_.get();
+        case 2: return bg2_.get();
+        case 3: return bg3_.get();
+        case 4: return bg4_.get();
         case 5: return bg5_.get();
         default: return nullptr;
     }
@@ -89,10 +86,10 @@ eng::Image* backgrounds::sky(int world) const {
 
 eng::Image* backgrounds::planets(int world) const {
     switch (world) {
-        case 1: return state.bg1planets.get();
-        case 2: return state.greenbackgroundplanet.get();
-        case 3: return state.orangebackgroundplanets.get();
-        case 4: return state.bg4planets.get();
+        case 1: return bg1planets_.get();
+        case 2: return greenbackgroundplanet_.get();
+        case 3: return orangebackgroundplanets_.get();
+        case 4: return bg4planets_.get();
         case 5: return bg5planets_.get();
         default: return nullptr;
     }

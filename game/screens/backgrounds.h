@@ -14,14 +14,6 @@ namespace orv {
 
 class backgrounds : public eng::Sprite {
 public:
-    struct Fields {
-        // The skies and planets of worlds 1 to 4 and the star field (made with the layer).
-        std::unique_ptr<eng::Image> bg1, bg2, bg3, bg4;
-        std::unique_ptr<eng::Image> bg1planets, greenbackgroundplanet, orangebackgroundplanets, bg4planets;
-        std::unique_ptr<eng::ParticleSystem> stars;
-    };
-    static Fields state;
-
     static constexpr double kParkX = 800;
     static constexpr double kInSeconds = 0.1;
     static constexpr double kOutSeconds = 1.0;
@@ -52,15 +44,17 @@ public:
     eng::Image* sky(int world) const;
     eng::Image* planets(int world) const;
     eng::Image* menuBackground() const { return bg_.get(); }
+    eng::ParticleSystem* starField() const { return stars_.get(); }
 
 private:
     void drawScreen();
     void animationin(int world);
 
     std::unique_ptr<eng::Image> bg_;
-    std::unique_ptr<eng::Image> bg5_, bg5planets_;
+    // The skies and planets of worlds 1 to 5 and the star field.
+    std::unique_ptr<eng::Image> bg1_, bg2_, bg3_, bg4_, bg5_;
+    std::unique_ptr<eng::Image> bg1planets_, greenbackgroundplanet_, orangebackgroundplanets_, bg4planets_, bg5planets_;
+    std::unique_ptr<eng::ParticleSystem> stars_;
 };
-
-inline backgrounds::Fields backgrounds::state;
 
 }  // namespace orv

@@ -88,7 +88,8 @@ void closebtn::buttons() {
     } else if (code == 7) {
         after(0.1, &closebtn::eight);
         if (auto* b = state.closeBtn.get())
-            eng::tweenTo(b, 0.5, {{eng::Prop::X, 493.2}, {eng::Prop::Y, 88.75}, {eng::Prop::Alpha, 1}},
+            eng::tweenTo(b, 0.5,
+                         {{eng::Prop::X, kBesidePanel.x}, {eng::Prop::Y, kBesidePanel.y}, {eng::Prop::Alpha, 1}},
                          {.ease = eng::ease::backInOut});
         send("anend1");
         send("anstart");

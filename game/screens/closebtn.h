@@ -8,6 +8,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -27,7 +28,11 @@ public:
     void one();
     void eight();
 
+    // Its places: parked above the stage, beside a panel, beside the shop.
     static constexpr double kParkX = 493.2, kParkY = -405.85;
+    static constexpr eng::Point kParked{kParkX, kParkY};
+    static constexpr eng::Point kBesidePanel{493.2, 88.75};
+    static constexpr eng::Point kBesideShop{593.45, 86.3};
 
     struct Fields {
         std::unique_ptr<eng::Button> closeBtn;  // the one close button; panels move and enable it
@@ -45,5 +50,6 @@ private:
 };
 
 inline closebtn::Fields closebtn::state;
+inline const ClassStateReset kClosebtnStateReset{[] { closebtn::state = {}; }};
 
 }  // namespace orv

@@ -7,6 +7,10 @@
 //
 // The balance is changed at once, in full, by every reward, cost, purchase and offer-wall credit;
 // the counting animation only counts the number shown on the HUD counter towards it.
+//
+// One file a concern: currencyscreens.cpp (routes, set-up, taps), currencyscreensHud.cpp,
+// currencyscreensHearts.cpp, currencyscreensShop.cpp, currencyscreensStore.cpp,
+// currencyscreensDialogs.cpp, currencyscreensLoading.cpp; the places in currencyscreensLayout.h.
 
 #include <functional>
 #include <memory>
@@ -20,6 +24,8 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/runtime/Timer.h"
+#include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 
 namespace svc {
 struct CurrencyReply;
@@ -51,7 +57,8 @@ public:
         std::function<void(const std::string&)> setCurrencyText;
         double awardnum = 0;
         // In-memory copies of the heart clock's date records, and the hour counter.
-        int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0, saveddatevaryear = 0, saveddatenumhour = 0;
+        int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0,
+            saveddatevaryear = 0, saveddatenumhour = 0;
         double gemsnum = 0;     // diamond count running: the amounts being spent
         double gemsnuminc = 0;  // diamond count running: the reward being counted
         std::unique_ptr<eng::Image> blackstars;
@@ -79,8 +86,6 @@ public:
         std::unique_ptr<eng::TextField> currencytext;
         // The bursts of the three big stars.
         std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
-        // The heart screen's panel and rays.
-        std::unique_ptr<eng::Image> heartmenu, heartshine, heartshine1;
     };
     static Fields state;
 
@@ -112,6 +117,12 @@ public:
     static std::string iosProductId(int pack);
     // "29:59", "05:07".
     static std::string countdownText(int minutes, int seconds);
+    // The black stars behind the FAIL box and the level-complete panel go back above the stage
+    // (blackStarsUp: straight up, keeping their x).
+    static void blackStarsAway();
+    static void blackStarsUp();
+    // The heart clock's date records into their in-memory copies (a record not there leaves its copy).
+    static void readDateRecords();
 
     void initialize();
     void disposeTemporarily();
@@ -137,7 +148,9 @@ public:
     void videoerror();
     void videoaborted();
     void gamecomplete();
+    // Box one leaves (errorscreenout1: box two).
     void errorscreenout();
+    // Box one's pieces hidden once it is out (errorvisible1: box two's).
     void errorvisible();
     // Dialog box 2.
     void purchasesuccess();
@@ -147,7 +160,8 @@ public:
     void errorscreenout1();
     void errorvisible1();
 
-    // Video and retry.
+    // Video and retry. The ring turns while a video is asked for (loadingpurchase: while a store
+    // answers); loadingdone parks it when either answer came.
     void loadingvideo();
     void loadingdone();
     void requestvideo();
@@ -161,7 +175,9 @@ public:
     void minus50();
     void minus100();
     void minus250();
+    // The count starts in 0.1 s (the route "Gemss").
     void gemss();
+    // One look at the count: its end, or the next step.
     void Gems();
     void incrementgems();
 
@@ -176,7 +192,6 @@ public:
     // Store purchases.
     void buyPack(int pack);
     void loadingpurchase();
-    void loadingpurchasedone();
     void loadinventory();
     void onPurchaseSuccess(const std::string& productId, const std::vector<svc::PurchaseRecord>& purchases);
     void onPurchaseFailed(const std::string& productId, const std::string& error);
@@ -198,11 +213,11 @@ public:
     void loaded();
 
     // The screen's own state (read by tests).
-    double videonum = 0;    // code of the dialog on show; 100 none waiting
-    double laternum = 0;    // where "Miss out!" leads: 1 from "Another Chance!", 2 from "Last Chance!"
-    double ErrorCheck = 0;  // 1 while a dialog box is open
-    double loadingnum = 0;  // 1 once a video or purchase request has ended, 0 while one is pending
-    double heartvisnum = 0; // 1 while the heart screen is open
+    double videonum = 0;     // code of the dialog on show; 100 none waiting
+    double laternum = 0;     // where "Miss out!" leads: 1 from "Another Chance!", 2 from "Last Chance!"
+    double ErrorCheck = 0;   // 1 while a dialog box is open
+    double loadingnum = 0;   // 1 once a video or purchase request has ended, 0 while one is pending
+    double heartvisnum = 0;  // 1 while the heart screen is open
     eng::Timer timer{1000.0};
 
     // Display objects (null before the set-up).
@@ -223,44 +238,66 @@ public:
     std::unique_ptr<eng::Image> diamond[4];
     std::unique_ptr<eng::ParticleSystem> particle, particle1;
     std::unique_ptr<eng::Image> Loading;
+    // The heart screen's panel (null before the set-up).
+    eng::Image* heartMenu() const { return heartmenu_.get(); }
 
 private:
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
     void drawScreen();
+    // The set-up, one concern at a time, in drawing order (later pieces lie above).
+    void buildBoxOne();        // currencyscreensDialogs.cpp
+    void buildBigStars();      // currencyscreensLoading.cpp
+    void buildHeartScreen();   // currencyscreensHearts.cpp
+    void buildShopPanel();     // currencyscreensShop.cpp
+    void buildHudCounters();   // currencyscreensHud.cpp
+    void buildBuyButtons();    // currencyscreensShop.cpp
+    void buildFlyingGems();    // currencyscreensHud.cpp
+    void buildShopDiamonds();  // currencyscreensShop.cpp
+    void buildConfetti();      // currencyscreensShop.cpp
+    void buildHeartClock();    // currencyscreensHearts.cpp
+    void buildBoxTwo();        // currencyscreensDialogs.cpp
+    void buildRing();          // currencyscreensLoading.cpp
+    void listenToOfferWall();  // currencyscreensShop.cpp
+    void listenToStores();     // currencyscreensStore.cpp
     void send(const std::string& id);
     void event(const std::string& category, const std::string& action, const std::string& label);
     void registerMethods();
-    void readDateRecords();
     // Pushes of the heart screen and of the shop above the stage.
     void heartpush();
     void shoppush();
     void shopslidein();
     void hudheartout();
+    // The HUD counters slide out; `done` runs once the diamond counter is out.
+    void slideHudOut(eng::Callback done);
     // Dialog boxes.
     struct Box1 {
         int code;
         const char* title;
         std::string message;
-        int balls;        // 0, 1 or 3
+        int balls;  // 0, 1 or 3
         bool blackstars;
-        const char* main; // label of the main button, null: hidden
+        const char* main;  // label of the main button, null: hidden
         bool later;
         bool watch;
         bool mainDiamond;
     };
     void openBox1(const Box1& b);
-    void openBox2(int code, const std::string& title, const std::string& message, double messageSize,
-                  double delay, double messageX);
+    void openBox2(int code, const std::string& title, const std::string& message, double messageSize, double delay,
+                  double messageX);
     void parkBox1();
     void box1Answer();
     void box1Later();
     void box2Continue();
+    // "Retry!" on the FAIL box: the level starts again from its start panel.
     void retry();
     void watch();
     void closeButtonToShop();
     void hudPlusSteps();
+    // The loading ring turns over a pending request, or is parked.
+    void ringOn();
+    void ringOff();
     // Rewards and costs.
-    void flyIcon(eng::Image* icon, double x, double y, double d);
+    void flyIcon(eng::Image* icon, eng::Point from, double d);
     void reward(double amount);
     void spend(double amount);
     void showCurrency(double value);
@@ -269,14 +306,18 @@ private:
     void buyheart();
     void showHearts();
     void fullHearts();
+    void showNextLife(const std::string& countdown);
     // Purchases.
     void creditPack(int pack, const std::string& transactionId, bool android);
     int packOf(const std::string& productId, bool android) const;
 
     bool built_ = false;
     bool bobbing_ = false;
+    // The heart screen's panel and rays.
+    std::unique_ptr<eng::Image> heartmenu_, heartshine_, heartshine1_;
 };
 
 inline currencyscreens::Fields currencyscreens::state;
+inline const ClassStateReset kCurrencyscreensStateReset{[] { currencyscreens::state = {}; }};
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -79,5 +80,6 @@ private:
 };
 
 inline gameLogo::Fields gameLogo::state;
+inline const ClassStateReset kGameLogoStateReset{[] { gameLogo::state = {}; }};
 
 }  // namespace orv

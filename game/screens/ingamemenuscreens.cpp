@@ -210,7 +210,7 @@ void ingamemenuscreens::drawObjects() {
     auto& m = state;
     auto& g = InGame::state;
 
-    // 1. border emitters, placed from the blue border bars
+    // border emitters, placed from the blue border bars
     const double topX = g.bordertopblue ? g.bordertopblue->x() : 0;
     const double bottomY = g.borderbottomblue ? g.borderbottomblue->y() : 474.05;
     const double leftX = g.borderleftblue ? g.borderleftblue->x() : 0;
@@ -221,11 +221,11 @@ void ingamemenuscreens::drawObjects() {
     m.rightparticle = emitter("sideparticleXML", rightX - 5, leftY + 350);
     for (auto* e : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) addChild(e);
 
-    // 2. pause button
-    m.pauseBtn = button("pausebtn", 65, 70.15, 492, -104.2);
+    // pause button
+    m.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
     addChild(m.pauseBtn.get());
 
-    // 3. trails
+    // trails
     m.Bluetrail = emitter("bluetrailXML");
     m.Greentrail = emitter("greentrailXML");
     m.Yellowtrail = emitter("yellowtrailXML");
@@ -248,7 +248,7 @@ void ingamemenuscreens::drawObjects() {
                     m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get(), m.greyhit.get(), m.Fireball.get()})
         addChild(e);
 
-    // 4. bursts
+    // bursts
     m.blueexplosion = emitter("BlueExplosionXML");
     m.blueexplosion1 = emitter("BlueExplosionXML");
     m.blueexplosion2 = emitter("BlueExplosionXML");
@@ -284,65 +284,78 @@ void ingamemenuscreens::drawObjects() {
                     m.yellowballexplosion.get(), m.purpleballexplosion.get(), m.redballexplosion.get()})
         addChild(e);
 
-    // 5. score pops
-    m.greenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
-    m.onegreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
-    m.twogreenx5 = text(60.45, 50.6, "+5", 15, 0xFF9900, -100, -100, 0);
+    // score pops
+    m.greenx5 = build::text(
+        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
+    m.onegreenx5 = build::text(
+        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
+    m.twogreenx5 = build::text(
+        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
     for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()}) addChild(t);
 
-    // 6. balls
+    // balls
     m.ball_mc = std::make_unique<eng::MovieClip>(atlasFamily("ball-"));
     m.ball_mc->setWidth(13.7);
     m.ball_mc->setHeight(13.7);
-    m.ball_mc->setPosition(745.95, 275);
+    m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
     m.ball_mc->setAlpha(0);
     m.ball_mc->setCurrentFrame(0);
     m.ball_mc->setTouchable(false);
     addChild(m.ball_mc.get());
-    m.blueball = image("ball-blue", 15.7, 15.7, -600, -600, 1);
-    m.greenball = image("ball-green", 15.7, 15.7, -600, -600, 1);
-    m.yellowball = image("ball-yellow", 15.7, 15.7, -600, -600, 1);
-    m.purpleball = image("ball-purple", 15.7, 15.7, -600, -600, 1);
-    m.deathball = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
-    m.deathball1 = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
-    m.deathball2 = image("death-ball", 13.7, 13.7, -745.95, 275, 1);
+    m.blueball = build::picture({.name = "ball-blue", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
+    m.greenball = build::picture({.name = "ball-green", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
+    m.yellowball =
+        build::picture({.name = "ball-yellow", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
+    m.purpleball =
+        build::picture({.name = "ball-purple", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
+    m.deathball = build::picture(
+        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
+    m.deathball1 = build::picture(
+        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
+    m.deathball2 = build::picture(
+        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
     for (auto* b : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get(), m.deathball.get(),
                     m.deathball1.get(), m.deathball2.get()})
         addChild(b);
 
-    // 7. movement-tutorial graphics
+    // movement-tutorial graphics
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
     for (int i = 0; i < 9; ++i) {
-        lines_[i] = image("split", 10, 32, 400, lineY[i], 0);
+        lines_[i] =
+            build::picture({.name = "split", .at = {400, lineY[i]}, .size = {10, 32}, .alpha = 0, .touchable = false});
         lines_[i]->alignPivot();
         lines_[i]->setWidth(0);
         lines_[i]->setHeight(0);
         lines_[i]->setVisible(false);
         addChild(lines_[i].get());
     }
-    leftcircle_ = image("hold", 1, 1, -149.2, 242.3, 0);
-    rightcircle_ = image("hold", 1, 1, -149.2, 242.3, 0);
+    leftcircle_ =
+        build::picture({.name = "hold", .at = {-149.2, 242.3}, .size = {1, 1}, .alpha = 0, .touchable = false});
+    rightcircle_ =
+        build::picture({.name = "hold", .at = {-149.2, 242.3}, .size = {1, 1}, .alpha = 0, .touchable = false});
     for (auto* c : {leftcircle_.get(), rightcircle_.get()}) {
         c->alignPivot();
         addChild(c);
     }
-    fingerleft_ = image("touch", 80, 107, -217.05, 231, 0);
+    fingerleft_ =
+        build::picture({.name = "touch", .at = {-217.05, 231}, .size = {80, 107}, .alpha = 0, .touchable = false});
     fingerleft_->setVisible(false);
     addChild(fingerleft_.get());
-    fingerright_ = image("touch", 80.2, 107, 993.1, 231, 0);
+    fingerright_ =
+        build::picture({.name = "touch", .at = {993.1, 231}, .size = {80.2, 107}, .alpha = 0, .touchable = false});
     fingerright_->setScaleX(-std::fabs(fingerright_->scaleX()));
     fingerright_->setVisible(false);
     addChild(fingerright_.get());
 
-    // 8. signs
-    m.switchimage = image("arrows2", 26.05, 30.8, 609.1, 44, 1);
+    // signs
+    m.switchimage = build::picture({.name = "arrows2", .at = {609.1, 44}, .size = {26.05, 30.8}, .touchable = false});
     m.switchimage->setVisible(false);
-    m.keyimage = image("red-key", 40, 17, 593.5, -91.65, 1);
+    m.keyimage = build::picture({.name = "red-key", .at = {593.5, -91.65}, .size = {40, 17}, .touchable = false});
     m.keyimage->setVisible(false);
     addChild(m.switchimage.get());
     addChild(m.keyimage.get());
 
-    // 9. dimmer under the panels
+    // dimmer under the panels
     m.square = dimmer();
     addChild(m.square.get());
 
@@ -353,91 +366,142 @@ void ingamemenuscreens::drawPanels() {
     using namespace igm;
     auto& m = state;
 
-    // 10. level-start panel
-    m.levelstartscreen = image("boostmenu", 346.5, 386.85, 217.7, -395.85, 0);
-    m.levelstartscreendent = image("dent2", 211.95, 111.85, 283.2, -311.45, 0);
+    // level-start panel
+    m.levelstartscreen = build::picture(
+        {.name = "boostmenu", .at = {217.7, -395.85}, .size = {346.5, 386.85}, .alpha = 0, .touchable = false});
+    m.levelstartscreendent = build::picture(
+        {.name = "dent2", .at = {283.2, -311.45}, .size = {211.95, 111.85}, .alpha = 0, .touchable = false});
     addChild(m.levelstartscreen.get());
     addChild(m.levelstartscreendent.get());
-    levelstartBtn_ = button("greenbtn", 166.1, 58, 0, 0);
+    levelstartBtn_ = build::button({.picture = "greenbtn", .at = {0, 0}, .size = {166.1, 58}, .name = "greenbtn"});
     centre(levelstartBtn_.get(), kPlayParked.x, kPlayParked.y);
     levelstartBtn_->setAlpha(0);
-    m.playbtntext = text(kPlayCaptionW, kPlayCaptionH, "Play!", 35, 0xFFFFFF, 50, 0, 1);
+    m.playbtntext =
+        build::text({.text = "Play!", .box = {kPlayCaptionW, kPlayCaptionH}, .fontSize = 35, .at = {50, 0}});
     m.playbtntext->setWordWrap(false);
-    heart_ = image("heart", 43.9, 38.95, 10, 8, 1);
-    playhearttext_ = text(45.2, 32.3, "1", 20, 0xFFFFFF, 10, 13, 1);
+    heart_ = build::picture({.name = "heart", .at = {10, 8}, .size = {43.9, 38.95}, .touchable = false});
+    playhearttext_ = build::text({.text = "1", .box = {45.2, 32.3}, .fontSize = 20, .at = {10, 13}});
     levelstartBtn_->overlay().addChild(m.playbtntext.get());
     levelstartBtn_->overlay().addChild(heart_.get());
     levelstartBtn_->overlay().addChild(playhearttext_.get());
     addChild(levelstartBtn_.get());
-    m.leveltext = text(160.9, 60.9, "Level 1", 45, 0xFFFFFF, 313.2, -387.6, 0);
-    m.currentlevelscore = text(132.9, 58.9, "0", 25, 0xFFFFFF, 321.2, -387.6, 0);
-    m.currentlevelscoretext = text(132.9, 58.9, "Level Score:", 25, 0xFFFFFF, 321.2, -387.6, 0);
+    m.leveltext =
+        build::text({.text = "Level 1", .box = {160.9, 60.9}, .fontSize = 45, .at = {313.2, -387.6}, .alpha = 0});
+    m.currentlevelscore =
+        build::text({.text = "0", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
+    m.currentlevelscoretext =
+        build::text({.text = "Level Score:", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
     m.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
     addChild(m.leveltext.get());
     addChild(m.currentlevelscore.get());
     addChild(m.currentlevelscoretext.get());
 
-    // 11. second dimmer
+    // second dimmer
     m.square1 = dimmer();
     addChild(m.square1.get());
 
-    // 12. tutorial texts and Continue
-    m.tutorialtext1 = text(256.1, 28.4, "Tap and hold to move Ball left", 20, 0xFFFFFF, 75.45, 144.2, 0);
-    m.tutorialtext2 = text(256.1, 28.49, "Tap and hold to move Ball right", 20, 0xFFFFFF, 470, 144.2, 0);
+    // tutorial texts and Continue
+    m.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
+                                   .box = {256.1, 28.4},
+                                   .fontSize = 20,
+                                   .at = {75.45, 144.2},
+                                   .alpha = 0});
+    m.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
+                                   .box = {256.1, 28.49},
+                                   .fontSize = 20,
+                                   .at = {470, 144.2},
+                                   .alpha = 0});
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()}) {
         t->setWidth(0);
         t->setHeight(0);
         addChild(t);
     }
-    m.continueBtn = button("greenbtn", 128.2, 44.7, 0, 0, "Continue", 34);
+    m.continueBtn = build::button({.picture = "greenbtn",
+                                   .caption = "Continue",
+                                   .fontSize = 34,
+                                   .at = {0, 0},
+                                   .size = {128.2, 44.7},
+                                   .name = "greenbtn"});
     centre(m.continueBtn.get(), 723.5, 445.05);
     m.continueBtn->setAlpha(0);
     m.continueBtn->setTouchable(false);
     addChild(m.continueBtn.get());
 
-    // 13. pause menu and confirmations
-    m.pauseMenu = image("orange-big-box", 479.25, 366.95, -593, 200, 1);
-    m.pauseMenudent = image("dent2", 395.8, 279.05, -593, 200, 1);
-    m.pausetext = text(134, 52, "Paused", 40, 0xFFFFFF, -314, 192.85, 1);
-    for (auto* o : std::initializer_list<eng::DisplayObject*>{m.pauseMenu.get(), m.pauseMenudent.get(), m.pausetext.get()}) {
+    // pause menu and confirmations
+    pause_.pauseMenu =
+        build::picture({.name = "orange-big-box", .at = {-593, 200}, .size = {479.25, 366.95}, .touchable = false});
+    pause_.pauseMenudent =
+        build::picture({.name = "dent2", .at = {-593, 200}, .size = {395.8, 279.05}, .touchable = false});
+    pause_.pausetext = build::text({.text = "Paused", .box = {134, 52}, .fontSize = 40, .at = {-314, 192.85}});
+    for (auto* o : std::initializer_list<eng::DisplayObject*>{pause_.pauseMenu.get(), pause_.pauseMenudent.get(),
+                                                              pause_.pausetext.get()}) {
         o->setVisible(false);
         addChild(o);
     }
-    m.resumeBtn = button("resumebtn", 92.7, 97.6, -93, -104.2);
-    m.homeBtn = button("homebtn", 92.7, 97.6, -93, -104.2);
-    m.restartBtn1 = button("redbtn", 147.6, 51.2, 325.8, -106.75, "Restart", 55);
-    m.homeBtn1 = button("redbtn", 142, 49.6, 325.8, -106.75, "End Game", 30);
-    m.playonBtn = button("greenbtn", 147.6, 51.2, 325.8, -106.75, "Play on", 35);
-    m.restartBtn = button("restartbtn", 92.7, 97.6, -93, -104.2);
-    resumetext_ = text(104, 22.3, "Resume", 15, 0xFFFFFF, -3, 100.9, 1);
-    hometext_ = text(104, 22.3, "Home", 15, 0xFFFFFF, -3, 100.9, 1);
-    restarttext_ = text(104, 22.3, "Restart", 15, 0xFFFFFF, -3, 100.9, 1);
-    m.resumeBtn->overlay().addChild(resumetext_.get());
-    m.homeBtn->overlay().addChild(hometext_.get());
-    m.restartBtn->overlay().addChild(restarttext_.get());
-    for (auto* b : {m.resumeBtn.get(), m.homeBtn.get(), m.restartBtn1.get(), m.homeBtn1.get(), m.playonBtn.get(),
-                    m.restartBtn.get()}) {
+    pause_.resumeBtn =
+        build::button({.picture = "resumebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "resumebtn"});
+    pause_.homeBtn =
+        build::button({.picture = "homebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "homebtn"});
+    pause_.restartBtn1 = build::button({.picture = "redbtn",
+                                        .caption = "Restart",
+                                        .fontSize = 55,
+                                        .at = {325.8, -106.75},
+                                        .size = {147.6, 51.2},
+                                        .name = "redbtn"});
+    pause_.homeBtn1 = build::button({.picture = "redbtn",
+                                     .caption = "End Game",
+                                     .fontSize = 30,
+                                     .at = {325.8, -106.75},
+                                     .size = {142, 49.6},
+                                     .name = "redbtn"});
+    pause_.playonBtn = build::button({.picture = "greenbtn",
+                                      .caption = "Play on",
+                                      .fontSize = 35,
+                                      .at = {325.8, -106.75},
+                                      .size = {147.6, 51.2},
+                                      .name = "greenbtn"});
+    pause_.restartBtn =
+        build::button({.picture = "restartbtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "restartbtn"});
+    resumetext_ = build::text({.text = "Resume", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
+    hometext_ = build::text({.text = "Home", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
+    restarttext_ = build::text({.text = "Restart", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
+    pause_.resumeBtn->overlay().addChild(resumetext_.get());
+    pause_.homeBtn->overlay().addChild(hometext_.get());
+    pause_.restartBtn->overlay().addChild(restarttext_.get());
+    for (auto* b : {pause_.resumeBtn.get(), pause_.homeBtn.get(), pause_.restartBtn1.get(), pause_.homeBtn1.get(),
+                    pause_.playonBtn.get(), pause_.restartBtn.get()}) {
         b->setVisible(false);
         addChild(b);
     }
 
-    // 14. level-complete box and title, Activate, confirmation texts
-    m.levelcompletescreen = image("orange-big-box", 479.25, 366.95, 151.15, -371, 0);
-    m.levelcompletescreentext = image("levelcompletetext", 246.45, 96.2, 216.75, -340, 0);
+    // level-complete box and title, Activate, confirmation texts
+    m.levelcompletescreen = build::picture(
+        {.name = "orange-big-box", .at = {151.15, -371}, .size = {479.25, 366.95}, .alpha = 0, .touchable = false});
+    m.levelcompletescreentext = build::picture(
+        {.name = "levelcompletetext", .at = {216.75, -340}, .size = {246.45, 96.2}, .alpha = 0, .touchable = false});
     addChild(m.levelcompletescreen.get());
     addChild(m.levelcompletescreentext.get());
-    m.activateBtn = button("sharbtn", 0, 41.2, kActivateRest.x, kActivateRest.y, "Activate", 45);
+    m.activateBtn = build::button({.picture = "sharbtn",
+                                   .caption = "Activate",
+                                   .fontSize = 45,
+                                   .at = kActivateRest,
+                                   .size = {-1, 41.2},
+                                   .name = "sharbtn"});
     m.activateBtn->setWidth(0);
     addChild(m.activateBtn.get());
-    m.quit = text(205.45, 58.9, "Quit Level?", 45, 0xFFFFFF, 142, -500, 1);
-    m.quitinfo = text(361.4, 58.9, "You will lose a life", 45, 0xFFFFFF, 142, -500, 1);
-    m.restart = text(253.95, 58.9, "Restart Level?", 45, 0xFFFFFF, 142, -500, 1);
-    for (auto* t : {m.quit.get(), m.quitinfo.get(), m.restart.get()}) addChild(t);
+    pause_.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
+    pause_.quitinfo =
+        build::text({.text = "You will lose a life", .box = {361.4, 58.9}, .fontSize = 45, .at = {142, -500}});
+    pause_.restart = build::text({.text = "Restart Level?", .box = {253.95, 58.9}, .fontSize = 45, .at = {142, -500}});
+    for (auto* t : {pause_.quit.get(), pause_.quitinfo.get(), pause_.restart.get()}) addChild(t);
 
-    // 15. booster pictures
-    m.silverballimg = image("steelballimg", 130, 131, 0, 0, 0);
-    m.multiballimg = image("multiballimg", 130, 113.45, 0, 0, 0);
-    m.fireballimg = image("fireballimg", 130, 126.1, 0, 0, 0);
+    // booster pictures
+    m.silverballimg =
+        build::picture({.name = "steelballimg", .at = {0, 0}, .size = {130, 131}, .alpha = 0, .touchable = false});
+    m.multiballimg =
+        build::picture({.name = "multiballimg", .at = {0, 0}, .size = {130, 113.45}, .alpha = 0, .touchable = false});
+    m.fireballimg =
+        build::picture({.name = "fireballimg", .at = {0, 0}, .size = {130, 126.1}, .alpha = 0, .touchable = false});
     for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()}) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
@@ -445,10 +509,13 @@ void ingamemenuscreens::drawPanels() {
         addChild(p);
     }
 
-    // 16. in-play booster buttons
-    m.activatebooster1Btn = button("steelballbtn", 76.95, 80.55, 680, -76);
-    m.activatebooster2Btn = button("multiballbtn", 76.95, 80.55, 680, -76);
-    m.activatebooster3Btn = button("fireballbtn", 76.95, 80.55, 680, -76);
+    // in-play booster buttons
+    m.activatebooster1Btn =
+        build::button({.picture = "steelballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "steelballbtn"});
+    m.activatebooster2Btn =
+        build::button({.picture = "multiballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "multiballbtn"});
+    m.activatebooster3Btn =
+        build::button({.picture = "fireballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
                                        m.activatebooster3quantity.get()};
     int i = 0;
@@ -459,38 +526,54 @@ void ingamemenuscreens::drawPanels() {
         addChild(b);
     }
 
-    // 17. booster name and "+3"
-    m.plus3text = text(31.8, 34.45, "+3", 25, 0xFFFFFF, 343, -197.05, 0);
-    m.boosttext = text(184.45, 58.9, "Steel Ball", 45, 0xFFFFFF, 343, -197.05, 0);
+    // booster name and "+3"
+    m.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
+    m.boosttext =
+        build::text({.text = "Steel Ball", .box = {184.45, 58.9}, .fontSize = 45, .at = {343, -197.05}, .alpha = 0});
     addChild(m.plus3text.get());
     addChild(m.boosttext.get());
 
-    // 18. level-complete texts and buttons, "Get Ready!"
-    m.shareBtn = button("sharbtn", 147.6, 51.2, 325.8, -56.75, "Share", 35);
+    // level-complete texts and buttons, "Get Ready!"
+    m.shareBtn = build::button({.picture = "sharbtn",
+                                .caption = "Share",
+                                .fontSize = 35,
+                                .at = {325.8, -56.75},
+                                .size = {147.6, 51.2},
+                                .name = "sharbtn"});
     m.shareBtn->setAlpha(0);
     m.shareBtn->setVisible(false);
     m.shareBtn->setTouchable(false);
     addChild(m.shareBtn.get());
-    m.levelscore = text(170.05, 46.7, "Level Score", 35, 0xFFFFFF, 174.95, -207.2, 0);
-    m.bonusscore = text(185.5, 46.7, "Bonus Score", 35, 0xFFFFFF, 174.95, -160.5, 0);
-    m.totalscore = text(170.05, 46.7, "Total Score", 35, 0xFFFFFF, 174.95, -113.8, 0);
+    m.levelscore =
+        build::text({.text = "Level Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -207.2}, .alpha = 0});
+    m.bonusscore =
+        build::text({.text = "Bonus Score", .box = {185.5, 46.7}, .fontSize = 35, .at = {174.95, -160.5}, .alpha = 0});
+    m.totalscore =
+        build::text({.text = "Total Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -113.8}, .alpha = 0});
     for (auto* t : {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get()}) addChild(t);
-    m.getreadytext = text(293.7, 52.8, "Get Ready!", 40, 0xFFFFFF, 260, 161.85, 0);
+    m.getreadytext =
+        build::text({.text = "Get Ready!", .box = {293.7, 52.8}, .fontSize = 40, .at = {260, 161.85}, .alpha = 0});
     addChild(m.getreadytext.get());
-    m.levelscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -207.2, 0);
-    m.bonusscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -160.5, 0);
-    m.totalscorenum = text(170.05, 46.7, "0", 35, 0xFFFFFF, 459.55, -113.8, 0);
+    m.levelscorenum =
+        build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -207.2}, .alpha = 0});
+    m.bonusscorenum =
+        build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -160.5}, .alpha = 0});
+    m.totalscorenum =
+        build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -113.8}, .alpha = 0});
     for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) addChild(t);
-    m.nextlevelBtn = button("next-level", 80, 80, 0, 0);
+    m.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
     centre(m.nextlevelBtn.get(), 552.6, -203.55);
     m.nextlevelBtn->setAlpha(0);
     m.nextlevelBtn->setTouchable(false);
     addChild(m.nextlevelBtn.get());
 
-    // 19. panel booster buttons and locks
-    m.booster1Btn = button("steelballbtn", 76.95, 80.55, 0, 0);
-    m.booster2Btn = button("multiballbtn", 76.95, 80.55, 0, 0);
-    m.booster3Btn = button("fireballbtn", 76.95, 80.55, 0, 0);
+    // panel booster buttons and locks
+    m.booster1Btn =
+        build::button({.picture = "steelballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "steelballbtn"});
+    m.booster2Btn =
+        build::button({.picture = "multiballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "multiballbtn"});
+    m.booster3Btn =
+        build::button({.picture = "fireballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* panelCounts[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
     eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
     for (int k = 0; k < 3; ++k) {
@@ -500,16 +583,24 @@ void ingamemenuscreens::drawPanels() {
         slots[k]->setTouchable(false);
         addChild(slots[k]);
     }
-    m.boosterlock1 = image("lockboost", 76.95, 80.55, kLockX[0], kLockParkedY, 0);
-    m.boosterlock2 = image("lockboost", 76.95, 80.55, kLockX[1], kLockParkedY, 0);
-    m.boosterlock3 = image("lockboost", 76.95, 80.55, kLockX[2], kLockParkedY, 0);
+    m.boosterlock1 = build::picture(
+        {.name = "lockboost", .at = {kLockX[0], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
+    m.boosterlock2 = build::picture(
+        {.name = "lockboost", .at = {kLockX[1], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
+    m.boosterlock3 = build::picture(
+        {.name = "lockboost", .at = {kLockX[2], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
     for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
 
-    // 20. buy button with its diamond
-    buyboostBtn_ = button("greenbtn", 118.7, 41.2, 0, 0, "15", kBuyCaptionSize);
+    // buy button with its diamond
+    buyboostBtn_ = build::button({.picture = "greenbtn",
+                                  .caption = "15",
+                                  .fontSize = kBuyCaptionSize,
+                                  .at = {0, 0},
+                                  .size = {118.7, 41.2},
+                                  .name = "greenbtn"});
     centre(buyboostBtn_.get(), 316.8, 409.35);
     buyboostBtn_->setWidth(0);
-    buydiamond1_ = image("diamond", 40.8, 33.8, 70.5, 3, 1);
+    buydiamond1_ = build::picture({.name = "diamond", .at = {70.5, 3}, .size = {40.8, 33.8}, .touchable = false});
     buydiamond1_->setVisible(false);
     buyboostBtn_->overlay().addChild(buydiamond1_.get());
     addChild(buyboostBtn_.get());
@@ -520,15 +611,38 @@ void ingamemenuscreens::setFormats() {
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
     auto& m = state;
-    for (eng::TextField* t :
-         {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get(), m.getreadytext.get(), m.playbtntext.get(),
-          playhearttext_.get(), m.leveltext.get(), m.currentlevelscore.get(), m.currentlevelscoretext.get(),
-          m.tutorialtext1.get(), m.tutorialtext2.get(), m.pausetext.get(), m.quit.get(), m.quitinfo.get(),
-          m.restart.get(), m.plus3text.get(), m.boosttext.get(), m.levelscore.get(), m.bonusscore.get(),
-          m.totalscore.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get(),
-          m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get(),
-          m.activatebooster1quantity.get(), m.activatebooster2quantity.get(), m.activatebooster3quantity.get(),
-          resumetext_.get(), hometext_.get(), restarttext_.get()})
+    for (eng::TextField* t : {m.greenx5.get(),
+                              m.onegreenx5.get(),
+                              m.twogreenx5.get(),
+                              m.getreadytext.get(),
+                              m.playbtntext.get(),
+                              playhearttext_.get(),
+                              m.leveltext.get(),
+                              m.currentlevelscore.get(),
+                              m.currentlevelscoretext.get(),
+                              m.tutorialtext1.get(),
+                              m.tutorialtext2.get(),
+                              pause_.pausetext.get(),
+                              pause_.quit.get(),
+                              pause_.quitinfo.get(),
+                              pause_.restart.get(),
+                              m.plus3text.get(),
+                              m.boosttext.get(),
+                              m.levelscore.get(),
+                              m.bonusscore.get(),
+                              m.totalscore.get(),
+                              m.levelscorenum.get(),
+                              m.bonusscorenum.get(),
+                              m.totalscorenum.get(),
+                              m.booster1quantity.get(),
+                              m.booster2quantity.get(),
+                              m.booster3quantity.get(),
+                              m.activatebooster1quantity.get(),
+                              m.activatebooster2quantity.get(),
+                              m.activatebooster3quantity.get(),
+                              resumetext_.get(),
+                              hometext_.get(),
+                              restarttext_.get()})
         if (t) t->setFontName(Assets::kFontName);
 }
 
@@ -545,17 +659,17 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
     if (b == m.pauseBtn.get()) {
         gamepaused();
         send("menubutton");
-    } else if (b == m.resumeBtn.get()) {
+    } else if (b == pause_.resumeBtn.get()) {
         Resume();
-    } else if (b == m.homeBtn.get()) {
+    } else if (b == pause_.homeBtn.get()) {
         homeTapped();
-    } else if (b == m.playonBtn.get()) {
+    } else if (b == pause_.playonBtn.get()) {
         playonTapped();
-    } else if (b == m.homeBtn1.get()) {
+    } else if (b == pause_.homeBtn1.get()) {
         endGameTapped();
-    } else if (b == m.restartBtn.get()) {
+    } else if (b == pause_.restartBtn.get()) {
         restartTapped();
-    } else if (b == m.restartBtn1.get()) {
+    } else if (b == pause_.restartBtn1.get()) {
         restartConfirmed();
     } else if (b == m.nextlevelBtn.get()) {
         nextlevelTapped();
@@ -589,7 +703,7 @@ void ingamemenuscreens::startBar(double seconds, double delay, bool fromStart) {
         bar->setX(TimeBar::kStartX);
         barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
     } else {
-        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, 50.85}}, {.delay = delay});
+        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
     }
 }
 

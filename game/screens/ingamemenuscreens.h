@@ -19,6 +19,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/tween/Tween.h"
+#include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
 
 namespace orv {
@@ -161,18 +162,6 @@ public:
         std::unique_ptr<eng::Button> activateBtn;
 
         // Pause menu and its confirmations.
-        std::unique_ptr<eng::Image> pauseMenu;
-        std::unique_ptr<eng::Image> pauseMenudent;
-        std::unique_ptr<eng::TextField> pausetext;
-        std::unique_ptr<eng::Button> resumeBtn;
-        std::unique_ptr<eng::Button> homeBtn;
-        std::unique_ptr<eng::Button> restartBtn;
-        std::unique_ptr<eng::TextField> quit;
-        std::unique_ptr<eng::TextField> quitinfo;
-        std::unique_ptr<eng::TextField> restart;
-        std::unique_ptr<eng::Button> homeBtn1;
-        std::unique_ptr<eng::Button> playonBtn;
-        std::unique_ptr<eng::Button> restartBtn1;
 
         // Tutorial texts and the Continue button.
         std::unique_ptr<eng::TextField> tutorialtext1;
@@ -328,6 +317,33 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
+    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
+    static constexpr double kKeyParkedY = -91.65;
+    static constexpr eng::Point kSkullParked{-500, -500};
+
+    // Steps the other screens take on the overlay's class-level state.
+    // The tutorial checks and the steering sides at 0, the key sign parked.
+    static void tutorialAndKeyBack();
+    // The level-complete panel's three scores at 0 and the dimmer clear.
+    static void panelScoresToZero();
+    // The eight ball trails and the field's four edge emitters stopped and cleared.
+    static void stopEveryTrail();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkSkullBalls, tweens of the skull balls run on and their
+    // counters are left to their owner.
+    static void clearSkullBalls();
+
+    // The pause menu and its two confirmations: only the overlay touches them.
+    struct PauseMenu {
+        std::unique_ptr<eng::Image> pauseMenu, pauseMenudent;
+        std::unique_ptr<eng::TextField> pausetext;
+        std::unique_ptr<eng::Button> resumeBtn, homeBtn, restartBtn;
+        std::unique_ptr<eng::TextField> quit, quitinfo, restart;
+        std::unique_ptr<eng::Button> homeBtn1, playonBtn, restartBtn1;
+    };
+    // Read by the tests, the layout check and the autopilot (null before the set-up).
+    const PauseMenu& pause() const { return pause_; }
+
     // Ids sent, in order (for tests and the log).
     void send(const std::string& id);
     const std::vector<std::string>& sentIds() const { return sent_; }
@@ -384,8 +400,10 @@ private:
     std::array<std::unique_ptr<eng::Image>, 9> lines_;
     std::unique_ptr<eng::Image> leftcircle_, rightcircle_, fingerleft_, fingerright_;
     std::unique_ptr<eng::TextField> resumetext_, hometext_, restarttext_;
+    PauseMenu pause_;
 };
 
 inline ingamemenuscreens::Fields ingamemenuscreens::state;
+inline const ClassStateReset kIngamemenuscreensStateReset{[] { ingamemenuscreens::state = {}; }};
 
 }  // namespace orv

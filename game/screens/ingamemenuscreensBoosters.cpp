@@ -109,11 +109,11 @@ void ingamemenuscreens::openDetailPanel(int k) {
     auto& m = state;
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
-    // 1.
+    // the panel of booster k opens
     g.plusnum = 2;
     click("Booster" + std::to_string(k) + "-Button");
     if (unlockTutorialRuns(k)) {
-        // 2. "FREE!" is the panel's only control
+        // "FREE!" is the panel's only control
         if (auto* c = closeButton()) c->setTouchable(false), tw(c, 0.1, {{Prop::Alpha, 0}});
         tw(panelBoosters()[i], 0.1, {{Prop::Scale, 1}});
         if (m.activateBtn) m.activateBtn->setVisible(false), m.activateBtn->setTouchable(false);
@@ -129,7 +129,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
         }
         if (buydiamond1_) buydiamond1_->setVisible(false);
     } else {
-        // 3.
+        // a bought booster: its price, its diamond, Activate and the close button
         if (buy) {
             eng::killTweensOf(buy);
             buy->setText(kPriceLabels[i]);
@@ -152,7 +152,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
         }
         send("anstart");
     }
-    // 4.
+    // Activate beside the buy button
     if (auto* a = m.activateBtn.get()) {
         centre(a, 463.8, 409.35);
         tw(a, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}}, {.delay = 0.1});
@@ -350,24 +350,24 @@ void ingamemenuscreens::Boosterbuymenu() {
         return;
     }
     const int i = k - 1;
-    // 1.-2.
+    // the close button takes touches, the trails go away
     setTouch(closeButton(), true);
     moveTrailsAway();
-    // 3.
+    // the field stops
     m.levelstartnumber = 8;
     send("stopblockanimation");
     g.gamerunning = 0;
-    // 4.
+    // the in-play buttons and the pause button dimmed and off
     for (auto* b : inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     setTouch(m.pauseBtn.get(), false);
-    // 5.
+    // the white dimmer over the field
     if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
-    // 6.
+    // the game is frozen in 3 s
     m.pauseallnum = 1;
     send("removetings");
     send("anstart");
     schedulePauseall(3);
-    // 7. the card
+    // the card
     if (auto* bg = m.levelstartscreen.get()) {
         eng::killTweensOf(bg);
         topLeft(bg);
@@ -392,10 +392,10 @@ void ingamemenuscreens::Boosterbuymenu() {
     auto pics = pictures();
     for (auto* p : pics)
         if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
-    // 8.
+    // the card is the in-play booster menu
     g.plusnum = 6;
     m.levelstartnumber = 8;
-    // 9.
+    // the booster's name and its lines
     if (auto* t = m.boosttext.get()) {
         t->setText(kNames[i]);
         t->setPosition(300, 110);

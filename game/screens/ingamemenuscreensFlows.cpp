@@ -37,15 +37,15 @@ const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 void ingamemenuscreens::levelobjective1() {
     auto& g = InGame::state;
     auto& m = state;
-    // 1.
+    // the run stops; no offer or booster menu is left from the last one
     g.gamerunning = 0;
     m.levelstartnumber = 0;
     rewarded = 0;
     m.boosterz = 0;  // no in-play booster menu outlives its level
-    // 2. best score (level 61 keeps the text it had)
+    // best score (level 61 keeps the text it had)
     const int lv = static_cast<int>(g.Level);
     if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
-    // 3. Play caption
+    // Play caption
     const int tl = so().thelevel();
     const bool heartShown = tl >= 8 && g.livesball <= 0;
     const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
@@ -56,11 +56,11 @@ void ingamemenuscreens::levelobjective1() {
         t->setFontSize(caption.size);
         t->setPosition(caption.x, kPlayCaptionY);
     }
-    // 4.
+    // the panel comes in with its sound
     g.plusnum = 3;
     send("menuin");
     g.death = 0;
-    // 5. slide-in
+    // slide-in
     for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
                                   static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
                                   static_cast<eng::DisplayObject*>(m.leveltext.get()),
@@ -78,7 +78,7 @@ void ingamemenuscreens::levelobjective1() {
         c->setVisible(true);
         tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 0}}, kBack);
     }
-    // 6. slots by progress
+    // slots by progress
     showProgressRow();
 }
 
@@ -338,7 +338,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
                                   static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
                                   static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
         if (o) eng::killTweensOf(o), topLeft(o);
-    auto at = [](eng::DisplayObject* o, Place p) {
+    auto at = [](eng::DisplayObject* o, Point p) {
         if (o) o->setPosition(p.x, p.y);
     };
     at(m.levelstartscreen.get(), kPanelOpen);
@@ -387,10 +387,9 @@ void ingamemenuscreens::boosterButtonsPulse() {
 }
 
 void ingamemenuscreens::nextlevel() {
-    auto& g = InGame::state;
     auto& m = state;
-    // 1.-4.
-    g.colour = g.bcolour = BallColour::Blue;
+    // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
+    InGame::ballToBlue();
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
@@ -398,24 +397,22 @@ void ingamemenuscreens::nextlevel() {
         b->setScale(1);
         tw(b, 0.01, {{Prop::Scale, 1}});
     }
-    ingame::setBallFrame(BallFrame::Blue);
     send("blockanimationadd");
     send("glow");
-    // 5.
+    // the panel goes
     panelExit(false);
-    // 6. "Get Ready!", then the pause button takes touches
+    // "Get Ready!", then the pause button takes touches
     getReady(0.5);
     eng::delayedCall(1.0, safe(this, [](ingamemenuscreens* o) { o->pausevis(); }), this);
-    // 7.
+    // steering back
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
-    // 8.
     boosterButtonsPulse();
-    // 9.
+    // the pause button shows, taking no touches yet
     if (auto* p = m.pauseBtn.get()) {
         p->setTouchable(false);
         tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
     }
-    // 10.
+    // the ball to its start
     levelpos();
 }
 
@@ -439,23 +436,53 @@ void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
 
 // The ball back to its blue picture with no colour, its small trails hidden.
 void ingamemenuscreens::clearBallColour() {
-    auto& g = InGame::state;
     auto& m = state;
-    ingame::setBallFrame(BallFrame::Blue);
+    InGame::ballWithoutColour();
     for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    g.bcolour = g.colour = BallColour::None;
 }
 
 // The trails moved away and stopped, and the field's edge particles with them.
 void ingamemenuscreens::stopTrails() {
-    auto& g = InGame::state;
-    auto& m = state;
     moveTrailsAway();
+    stopEveryTrail();
+}
+
+void ingamemenuscreens::stopEveryTrail() {
+    auto& m = state;
     for (auto* t : ingame::mainTrails())
         if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), g.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* t : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
         if (t) t->stop(true);
+}
+
+void ingamemenuscreens::tutorialAndKeyBack() {
+    auto& m = state;
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+}
+
+void ingamemenuscreens::panelScoresToZero() {
+    auto& m = state;
+    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+        if (t) t->setText("0");
+    if (m.square) m.square->setAlpha(0);
+}
+
+void ingamemenuscreens::clearSkullBalls() {
+    auto& m = state;
+    if (m.switchimage) m.switchimage->setVisible(false);
+    for (eng::Image* d : {m.deathball.get(), m.deathball1.get(), m.deathball2.get()})
+        if (d) {
+            d->setVisible(false);
+            d->setPosition(kSkullParked.x, kSkullParked.y);
+        }
+    for (eng::ParticleSystem* t : {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()})
+        if (t) {
+            t->stop(true);
+            t->setVisible(false);
+        }
 }
 
 void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
@@ -483,23 +510,24 @@ void ingamemenuscreens::gamepaused() {
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
     };
-    show(m.pauseMenu.get(), 160.4, 56.5);
-    show(m.pauseMenudent.get(), 202.1, 100);
-    show(m.pausetext.get(), 333, 70);
-    show(m.resumeBtn.get(), 215, 180);
-    show(m.restartBtn.get(), 353.6, 180);
-    show(m.homeBtn.get(), 492, 180);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()}) setTouch(b, true);
+    show(pause_.pauseMenu.get(), 160.4, 56.5);
+    show(pause_.pauseMenudent.get(), 202.1, 100);
+    show(pause_.pausetext.get(), 333, 70);
+    show(pause_.resumeBtn.get(), 215, 180);
+    show(pause_.restartBtn.get(), 353.6, 180);
+    show(pause_.homeBtn.get(), 492, 180);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()}) setTouch(b, true);
     send("removetings");
 }
 
 bool ingamemenuscreens::boosterUsable(int booster) const {
     const auto& g = InGame::state;
     if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
+    // out of its main period: idle, or in its ending, when it can be started again
     switch (booster) {
-        case 1: return g.silverballact == 0 && g.endsilverballact == 0;
-        case 2: return g.multiballact == 0 && g.endmultiballact == 0;
-        case 3: return g.fireballact == 0 && g.endfireballact == 0;
+        case 1: return g.silverballact == 0;
+        case 2: return g.multiballact == 0;
+        case 3: return g.fireballact == 0;
         default: return false;
     }
 }
@@ -521,13 +549,12 @@ void ingamemenuscreens::restoreBoosters() {
 }
 
 void ingamemenuscreens::hidePauseMenu() {
-    auto& m = state;
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.pausetext.get()),
-                                  static_cast<eng::DisplayObject*>(m.pauseMenu.get()),
-                                  static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(pause_.pausetext.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenu.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
         if (o) o->setVisible(false), o->setX(-593);
-    if (m.pausetext) m.pausetext->setX(-314);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+    if (pause_.pausetext) pause_.pausetext->setX(-314);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()})
         if (b) b->setVisible(false), b->setPosition(-93, -104.2);
 }
 
@@ -569,33 +596,33 @@ void ingamemenuscreens::Resume() {
 namespace {
 // The pause menu gives way to a confirmation: its title, the line under it, the confirming
 // button and Play on.
-void openConfirmation(eng::DisplayObject* title, double titleX, eng::DisplayObject* confirm) {
-    auto& m = ingamemenuscreens::state;
-    if (m.pauseMenudent) m.pauseMenudent->setVisible(false);
-    if (m.pausetext) m.pausetext->setVisible(false);
-    for (auto* b : {m.resumeBtn.get(), m.restartBtn.get(), m.homeBtn.get()})
+void openConfirmation(const ingamemenuscreens::PauseMenu& p, eng::DisplayObject* title, double titleX,
+                      eng::DisplayObject* confirm) {
+    if (p.pauseMenudent) p.pauseMenudent->setVisible(false);
+    if (p.pausetext) p.pausetext->setVisible(false);
+    for (auto* b : {p.resumeBtn.get(), p.restartBtn.get(), p.homeBtn.get()})
         if (b) b->setVisible(false), b->setTouchable(false);
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
     };
     show(title, titleX, 100);
-    show(m.quitinfo.get(), 219.3, 170);
+    show(p.quitinfo.get(), 219.3, 170);
     show(confirm, 235, 290);
-    show(m.playonBtn.get(), 415, 290);
+    show(p.playonBtn.get(), 415, 290);
 }
 }  // namespace
 
 void ingamemenuscreens::homeTapped() {
     click("Home-Button");
     send("menubutton");
-    openConfirmation(state.quit.get(), 297.3, state.homeBtn1.get());
+    openConfirmation(pause_, pause_.quit.get(), 297.3, pause_.homeBtn1.get());
 }
 
 void ingamemenuscreens::restartTapped() {
     click("Restart-Button");
     send("menubutton");
     rewarded = 0;
-    openConfirmation(state.restart.get(), 273, state.restartBtn1.get());
+    openConfirmation(pause_, pause_.restart.get(), 273, pause_.restartBtn1.get());
 }
 
 void ingamemenuscreens::playonTapped() {
@@ -607,17 +634,19 @@ void ingamemenuscreens::playonTapped() {
     setTouch(m.pauseBtn.get(), true);
     g.gamerunning = 1;  // the boosters are given back only while play runs
     restoreBoosters();
-    if (m.pausetext) m.pausetext->setVisible(false);
+    if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
-    if (m.pauseMenu) m.pauseMenu->setVisible(false);
+    if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
     if (m.square) m.square->setAlpha(0);
     eng::resumeAll();
-    for (auto* o : {static_cast<eng::DisplayObject*>(m.resumeBtn.get()), static_cast<eng::DisplayObject*>(m.restartBtn.get()),
-                    static_cast<eng::DisplayObject*>(m.homeBtn.get()), static_cast<eng::DisplayObject*>(m.pauseMenudent.get())})
+    for (auto* o : {static_cast<eng::DisplayObject*>(pause_.resumeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.restartBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.homeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
         if (o) o->setVisible(false);
-    for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+    for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
         if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
-    for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+    for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
         if (t) t->setVisible(false), t->setY(-500);
     m.Gamestopped = 0;
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
@@ -637,7 +666,7 @@ void ingamemenuscreens::parkSkullBalls() {
     eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
     eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i) {
-        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(-500, -500);
+        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
         if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
     }
 }
@@ -645,10 +674,10 @@ void ingamemenuscreens::parkSkullBalls() {
 void ingamemenuscreens::levelReset(bool endGame) {
     auto& g = InGame::state;
     auto& m = state;
-    // R1
+    // the tap is counted and heard
     click(endGame ? "Home1-Button" : "Restart1-Button");
     send("menubutton");
-    // R2
+    // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     g.slockblocknumber = 0;
@@ -657,7 +686,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
         g.diamondblocknumber = 0;
         if (m.ball_mc) m.ball_mc->setAlpha(0);
     }
-    // R3
+    // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
     parkSkullBalls();
     if (endGame) {
         rewarded = 0;
@@ -670,7 +699,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
             tw(t, 0.2, {{Prop::Alpha, 0}, {Prop::FontSize, 15}});
         if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
     }
-    // R4 the movement tutorial's graphics go out
+    // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
         tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
@@ -678,40 +707,35 @@ void ingamemenuscreens::levelReset(bool endGame) {
     tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
     if (leftcircle_) leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0), leftcircle_->setHeight(0);
     if (rightcircle_) rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0), rightcircle_->setHeight(0);
-    // R5
+    // the blocks stop moving
     send("stopblockanimation");
     send("blockanimationremove");
-    // End Game: panels, key sign and score counters now (R9, early)
+    // home: panels, key sign and score counters at once
     auto r9 = [&] {
         hidePauseMenu();
-        for (auto* b : {m.playonBtn.get(), m.homeBtn1.get(), m.restartBtn1.get()})
+        for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
-        for (auto* t : {m.quit.get(), m.restart.get(), m.quitinfo.get()})
+        for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        if (m.keyimage) m.keyimage->setY(-91.65);
-        g.levelscorecount = g.levelscorecountinc = 0;
-        g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
-        for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-            if (t) t->setText("0");
-        if (m.square) m.square->setAlpha(0);
+        if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+        InGame::scoresToZero();
+        panelScoresToZero();
     };
     if (endGame) r9();
-    // R6
     clearBallColour();
-    // R7
     stopTrails();
     if (endGame) {
         for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
             if (t) t->stop(true);
         g.livesball = 0;
     }
-    // R8: the booster ends cancel every pending delayed call (a pending freeze too)
+    // the booster ends cancel every pending delayed call (a pending freeze too)
     cancelPendingFreeze();
     send("endsilverball");
     send("endmultiball");
     if (!endGame) send("completelyendmultiball");
     send("endfireball");
-    // R9
+    // restart: panels, key sign and score counters now
     if (!endGame) r9();
 }
 
@@ -722,28 +746,16 @@ void ingamemenuscreens::endGameTapped() {
 
 void ingamemenuscreens::restartConfirmed() {
     auto& g = InGame::state;
-    auto& m = state;
     levelReset(false);
-    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
-    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
-    for (int i = 0; i < 3; ++i)
-        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    InGame::timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
-    ingame::setBallFrame(BallFrame::Blue);
-    g.colour = g.bcolour = BallColour::Blue;
+    InGame::ballToBlue();
     g.livesball = 0;
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeParkedY}});
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
-    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
-    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
-    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Purple, InGame::Look::Yellow,
-                              InGame::Look::Diamond, InGame::Look::Silver}) {
-        const InGame::Borders b = InGame::bordersOf(look);
-        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
-    }
-    (void)m;
+    InGame::applyLookBars(InGame::Look::Blue);
 }
 
 // ---------------------------------------------------------------- level complete
@@ -761,35 +773,30 @@ void ingamemenuscreens::nextlevelTapped() {
         eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
         return;
     }
-    // 1.
+    // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
     setTouch(m.shareBtn.get(), false);
     send("menubutton");
-    // 2.
+    // tutorial checks and the panel number back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
     g.nxtlvl = 0;
-    // 3.
     parkSkullBalls();
-    // 4.
+    // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
     if (m.switchimage) m.switchimage->setVisible(false);
     send("anend");
     setTouch(m.pauseBtn.get(), false);
-    if (m.keyimage) m.keyimage->setY(-91.65);
+    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
     if (m.square) m.square->setAlpha(0);
     setTouch(m.nextlevelBtn.get(), false);
-    // 5.
-    tw(g.timebonustimer.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, 50.85}});
-    eng::Image* stars[3] = {g.firststar.get(), g.secondstar.get(), g.thirdstar.get()};
-    for (int i = 0; i < 3; ++i)
-        tw(stars[i], 0.3, {{Prop::X, kStarX[i]}, {Prop::Y, kStarY}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    // 6.
+    InGame::timeBarAndStarsBack(0.3);
+    // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(m.levelcompletescreen.get(), -371);
     up(m.levelcompletescreentext.get(), -340);
-    up(currencyscreens::state.blackstars.get(), -452.4);
+    currencyscreens::blackStarsUp();
     up(m.shareBtn.get(), -56.75);
     for (auto* t : {m.levelscore.get(), m.levelscorenum.get()}) up(t, -207.2);
     for (auto* t : {m.bonusscore.get(), m.bonusscorenum.get()}) up(t, -160.5);
@@ -804,27 +811,19 @@ void ingamemenuscreens::nextlevelTapped() {
         tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
-    // 7.
+    // the ball and the pause button back in view, the ball back to blue
     if (m.ball_mc) m.ball_mc->setVisible(true);
     if (m.pauseBtn) m.pauseBtn->setVisible(true);
     clearBallColour();
-    // 8.
     stopTrails();
-    // 9.
+    // the in-play booster buttons dimmed
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-    // 10.
-    const InGame::Borders blue = InGame::bordersOf(InGame::Look::Blue);
-    for (auto* bar : {blue.left, blue.bottom, blue.right, blue.top}) tw(bar, 0.3, {{Prop::Alpha, 1}});
-    for (InGame::Look look : {InGame::Look::Green, InGame::Look::Red, InGame::Look::Diamond, InGame::Look::Purple,
-                              InGame::Look::Yellow, InGame::Look::Silver}) {
-        const InGame::Borders b = InGame::bordersOf(look);
-        for (auto* bar : {b.left, b.bottom, b.right, b.top}) tw(bar, 0.3, {{Prop::Alpha, 0}});
-    }
-    // 11.
+    InGame::applyLookBars(InGame::Look::Blue);
+    // the blocks go
     send("blockout");
     send("stopblockanimation");
-    // 12. world change
+    // world change
     const int lv = static_cast<int>(g.Level);
     const double world = so().theworld();
     if (lv == 14) {
@@ -837,7 +836,7 @@ void ingamemenuscreens::nextlevelTapped() {
         if (world == 4) ingame::analyticsEvent("Worlds", "WorldUnlocked", "4");
         for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "startworld4", "bg4"}) send(id);
     }
-    // 13.
+    // after level 60 the end of the levels; else the next level
     if (lv == 59) {
         eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
         return;
@@ -889,11 +888,11 @@ void ingamemenuscreens::shareTapped() {
 void ingamemenuscreens::continueRun(bool three) {
     auto& g = InGame::state;
     auto& m = state;
-    // 1. world music by the world last opened
+    // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
         for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
-    // 2.
+    // the continue given: the offer is used up and the balls come back
     rewarded = 1;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
@@ -901,20 +900,20 @@ void ingamemenuscreens::continueRun(bool three) {
     g.livesball = three ? 3 : 1;
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
-    // 3.
+    // the dimmer clears and the pause menu's buttons go off to the side
     if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
-    for (auto* b : {m.homeBtn.get(), m.restartBtn.get(), m.resumeBtn.get()})
+    for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
         if (b) b->setX(-93);
     if (m.pauseBtn) m.pauseBtn->setX(492);
-    // 4.
+    // the HUD goes and the blocks glow
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
-    // 5.-8.
+    // the panel goes, "Get Ready!", steering back, the boosters pulse
     panelExit(false);
     getReady(0.5);
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
     for (auto* b : inplayButtons()) setTouch(b, false);
     boosterButtonsPulse();
-    // 9.
+    // the ball to its start
     levelpos();
 }
 

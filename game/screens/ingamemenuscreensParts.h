@@ -16,6 +16,7 @@
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "game/Savegame.h"
+#include "game/screens/Build.h"
 #include "game/screens/Captions.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/closebtn.h"
@@ -39,23 +40,22 @@ inline void setTouch(eng::DisplayObject* o, bool on) {
 // A button click as the overlay reports it.
 inline void click(const std::string& label) { ingame::analyticsEvent("InGame", "Click", label); }
 
-struct Place {
-    double x, y;
-};
+using eng::Point;
+using eng::Rect;
 
 // Level-start panel: parked and open places.
-inline constexpr Place kPanelOpen{217.7, 98.15};
-inline constexpr Place kPanelParked{217.7, -395.85};
-inline constexpr Place kDentOpen{282.95, 184.15};
-inline constexpr Place kDentParked{283.2, -311.45};
+inline constexpr Point kPanelOpen{217.7, 98.15};
+inline constexpr Point kPanelParked{217.7, -395.85};
+inline constexpr Point kDentOpen{282.95, 184.15};
+inline constexpr Point kDentParked{283.2, -311.45};
 // The title and the best score with its label stand at their top-left corners on the open
 // panel; the return from the booster panel puts the same places as centres of boxes folded to
 // width 0 (the title 2.45 points higher).
-inline constexpr Place kTitleOpen{313.2, 124};
-inline constexpr Place kTitleParked{313.2, -387.6};
-inline constexpr Place kScoreOpen{321.2, 224};
-inline constexpr Place kScoreLabelOpen{321.2, 185};
-inline constexpr Place kScoreParked{321.2, -387.6};
+inline constexpr Point kTitleOpen{313.2, 124};
+inline constexpr Point kTitleParked{313.2, -387.6};
+inline constexpr Point kScoreOpen{321.2, 224};
+inline constexpr Point kScoreLabelOpen{321.2, 185};
+inline constexpr Point kScoreParked{321.2, -387.6};
 // The Play button's caption by what the next run costs: free, a run going on, a heart (the
 // heart stands at its left). Sizes for our font, which runs larger than the one the button was
 // drawn around; the box centres the caption's line on the pill.
@@ -66,9 +66,9 @@ struct PlayCaption {
 inline constexpr PlayCaption kPlayFree{"Play!", 40, 15}, kPlayGoesOn{"Continue!", 34, 15},
     kPlayForAHeart{"Play!", 28, 30};
 inline constexpr double kPlayCaptionY = -18, kPlayCaptionW = 130.2, kPlayCaptionH = 90;
-inline constexpr Place kPlayOpen{390.3, 423.6};    // centre
-inline constexpr Place kPlayParked{390.3, -71};    // centre
-inline constexpr Place kActivateRest{390.3, 423.6};
+inline constexpr Point kPlayOpen{390.3, 423.6};  // centre
+inline constexpr Point kPlayParked{390.3, -71};  // centre
+inline constexpr Point kActivateRest{390.3, 423.6};
 // The buy button's price (or "FREE!"), small enough to leave the diamond beside it clear.
 inline constexpr double kBuyCaptionSize = 30;
 inline constexpr double kBoosterX[3] = {301.6, 386.5, 473.45};  // centres
@@ -78,25 +78,21 @@ inline constexpr double kLockX[3] = {272.15, 349.15, 435.15};
 inline constexpr double kLockOpenY = 320.05;
 inline constexpr double kLockParkedY = -173.8;
 // The unlock card's two lines: across the stage between the best score and the booster slots.
-struct Box {
-    double x, y, width, height;
-};
-inline constexpr Box kCardLine1{20, 266, 760, 28.4};
-inline constexpr Box kCardLine2{250, 292, 300, 28.4};
+inline constexpr Rect kCardLine1{20, 266, 760, 28.4};
+inline constexpr Rect kCardLine2{250, 292, 300, 28.4};
 // A block card's line across the top of the field; the long ones span the stage.
-inline constexpr Box kBlockCardLine{160, 90, 480, 28.4};
-inline constexpr Box kBlockCardLineWide{0, 90, 800, 28.4};
-inline constexpr Place kCloseOnPanel{493.2, 88.75};
+inline constexpr Rect kBlockCardLine{160, 90, 480, 28.4};
+inline constexpr Rect kBlockCardLineWide{0, 90, 800, 28.4};
+inline constexpr Point kCloseOnPanel = closebtn::kBesidePanel;
 // How far a caption keeps in from the rounded ends of its pill button.
-inline constexpr double kCaptionSideIn = 10;
-inline constexpr Place kCloseParked{493.2, -405.85};
-// The HUD life balls of a full run, and parked.
-inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};
-inline constexpr double kLifeY = 41.9;
-inline constexpr double kLifeParkedY = -78.15;
-// The HUD stars at a level start.
-inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};
-inline constexpr double kStarY = 45;
+using build::kCaptionSideIn;
+inline constexpr Point kCloseParked = closebtn::kParked;
+// The HUD life balls of a full run, and parked; the HUD stars at a level start.
+using hud::kLifeParkedY;
+using hud::kLifeX;
+using hud::kLifeY;
+using hud::kStarX;
+using hud::kStarY;
 
 inline Savegame& so() { return ingame::so(); }
 
@@ -113,17 +109,6 @@ inline std::vector<std::shared_ptr<eng::Texture>> atlasFamily(const std::string&
     return atlas ? atlas->getTextures(prefix) : std::vector<std::shared_ptr<eng::Texture>>{};
 }
 
-inline std::unique_ptr<eng::Image> image(const std::string& name, double w, double h, double x, double y,
-                                         double alpha) {
-    auto im = std::make_unique<eng::Image>(tex(name));
-    im->setWidth(w);
-    im->setHeight(h);
-    im->setPosition(x, y);
-    im->setAlpha(alpha);
-    im->setTouchable(false);
-    return im;
-}
-
 inline std::unique_ptr<eng::Image> dimmer() {
     auto im = std::make_unique<eng::Image>(Assets::getTexture("box"));
     im->setWidth(823);
@@ -132,27 +117,6 @@ inline std::unique_ptr<eng::Image> dimmer() {
     im->setAlpha(0);
     im->setTouchable(false);
     return im;
-}
-
-inline std::unique_ptr<eng::TextField> text(double w, double h, const std::string& t, double size,
-                                            std::uint32_t colour, double x, double y, double alpha) {
-    auto tf = std::make_unique<eng::TextField>(w, h, t, Assets::kFontName, size, colour);
-    tf->setPosition(x, y);
-    tf->setAlpha(alpha);
-    tf->setTouchable(false);
-    return tf;
-}
-
-inline std::unique_ptr<eng::Button> button(const std::string& name, double w, double h, double x, double y,
-                                           const std::string& caption = {}, double captionSize = 0) {
-    auto b = std::make_unique<eng::Button>(tex(name), caption);
-    if (!caption.empty()) b->setTextFormat(Assets::kFontName, captionSize, 0xFFFFFF);
-    b->setName(name);
-    if (w > 0) b->setWidth(w);
-    if (h > 0) b->setHeight(h);
-    b->setPosition(x, y);
-    if (!caption.empty()) captions::keepIn(*b, kCaptionSideIn);
-    return b;
 }
 
 // Puts the pivot on the object's centre and its centre at (x, y).

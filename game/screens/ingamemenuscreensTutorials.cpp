@@ -54,29 +54,28 @@ int ingamemenuscreens::boosterTutorialDue() {
 void ingamemenuscreens::boosterTutorialStart(int n) {
     auto& g = InGame::state;
     auto& m = state;
-    // 1.-2.
+    // three balls, the ball blue
     threeBalls();
-    g.colour = g.bcolour = BallColour::Blue;
-    // 3.
+    InGame::ballToBlue();
+    // the dimmer clears, the HUD goes and the blocks glow
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
-    // 4.
+    // the pause button dimmed and off
     if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
-    // 5.
+    // the panel goes
     panelExit(true);
     if (n == 2 && m.booster3Btn) eng::killTweensOf(m.booster3Btn.get()), m.booster3Btn->setY(kBoosterParkedY);
-    // 6.
+    // the field dimmed
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
-    // 7.
+    // the booster's in-play button pulses
     if (auto* b = inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
         b->setTouchable(true);
     }
-    // 8.
     dimAll();
-    // 9.
+    // the tutorial text
     if (auto* t = m.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -86,8 +85,8 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         t->setAlpha(0);
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
-    // 10.
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    // the ball waits, hidden, at its start
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
@@ -115,29 +114,28 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
 void ingamemenuscreens::boosterTutorialContinue(int n) {
     auto& g = InGame::state;
     auto& m = state;
-    // 1.
+    // the tutorial texts go
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
-    // 2.
+    // the booster's button stops pulsing and takes no touches
     if (auto* b = inplayButtons()[n - 1]) {
         eng::killTweensOf(b);
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    // 3.
     if (n == 3) g.death = 1;
-    // 4.
+    // the pause button back
     if (auto* p = m.pauseBtn.get()) {
         tw(p, 0.2, {{Prop::Alpha, 1}});
         if (n == 1) p->setTouchable(true);
     }
-    // 5.-6.
+    // the tutorial done, the blocks back to full colour
     so().set_boostertapped(n);
     for (int k : kUndimOrder) send(undimId(k));
-    // 7.
+    // Continue and the dimmer go
     if (auto* c = m.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
-    // 8.
+    // the ball to its start
     levelpos();
 }
 
@@ -148,9 +146,8 @@ void ingamemenuscreens::tutAni() {
     // the tutorial starts from both halves untried
     m.leftside = 0;
     m.rightside = 0;
-    // 1.
     threeBalls();
-    // 2.
+    // the movement tutorial's text
     if (auto* t = m.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -165,13 +162,13 @@ void ingamemenuscreens::tutAni() {
         t->setPosition(470, 144.2);
         t->setWidth(0), t->setHeight(0), t->setAlpha(0);
     }
-    // 3.
+    // the lines, fingers and circles shown
     for (auto& l : lines_)
         if (l) l->setVisible(true);
     for (auto* o : {fingerleft_.get(), fingerright_.get(), leftcircle_.get(), rightcircle_.get()})
         if (o) o->setVisible(true);
     tapleftright = 0;
-    // 4.
+    // the lines grow in one after another
     const eng::TweenVars back{.ease = eng::ease::backInOut};
     for (int i = 0; i < 9; ++i) {
         eng::TweenVars v = back;
@@ -263,32 +260,32 @@ void ingamemenuscreens::tutpart2() {
     auto& g = InGame::state;
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 4) return;
-    // 1.
+    // the offer number and the death flag for the ending
     g.plusnum = 0;
     g.death = 3;
-    // 2.
+    // every trail and edge emitter stops
     for (auto* t : ingame::mainTrails())
         if (t) t->stop(true);
     for (auto* t : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get(), g.topparticle.get()})
         if (t) t->stop(true);
-    // 3.
+    // the booster buttons dimmed and off
     for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     for (auto* b : inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
-    // 4.
+    // the small trails hidden
     for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    // 5.
+    // the lines shrink away from the last
     for (int i = 8; i >= 0; --i) {
         eng::TweenVars v{.delay = 0.05 * (8 - i)};
         if (i == 0) v.onComplete = safe(this, [](ingamemenuscreens* o) { o->linevisible(); });
         tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
     }
-    // 6.
+    // the ball shrinks away
     tw(m.ball_mc.get(), 0.4, {{Prop::Width, 13.7}, {Prop::Height, 13.7}, {Prop::Alpha, 0}});
-    // 7.-8.
+    // the field stops and the level starts again
     send("removetings");
     activatelevel();
 }
@@ -305,33 +302,33 @@ void ingamemenuscreens::linevisible() {
 void ingamemenuscreens::cardPrelude(int row) {
     auto& g = InGame::state;
     auto& m = state;
-    // 1.
+    // three balls, the ball blue
     threeBalls();
-    g.colour = g.bcolour = BallColour::Blue;
-    // 2.
+    InGame::ballToBlue();
+    // the overlay's dimmer clears and the field's dims
     tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
-    // 3.
+    // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
-    // 4.
+    // Play back to its size
     if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
-    // 5.
+    // the blocks move and glow
     send("blockanimationadd");
     send("glow");
-    // 6.
+    // the pause button dimmed (not on the movement card)
     if (row != 6)
         if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5);
-    // 7.
+    // the panel goes
     panelExit(true);
-    // 8.
+    // the blocks dimmed
     dimAll();
-    // 9.
+    // the card of the row comes in 0.6 s
     cardStep_.kill();
     auto card = row == 4 ? &ingamemenuscreens::switchblocktut
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
-    // 10.
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(745.95, 275), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    // the ball waits, hidden, at its start
+    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
 }
 
 namespace {
@@ -377,38 +374,36 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
                     const CardLook& look, const std::vector<std::string>* ids = nullptr) {
     auto& g = InGame::state;
     auto& m = ingamemenuscreens::state;
-    // 1.
+    // the score pops back
     if (look.popsLater) popsReset(30);
     else popsReset(0);
-    // 2.
+    // the in-play booster buttons as the card wants them
     for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
         if (!b) continue;
         if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    // 3.
+    // the score text white at the card's size
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, look.scoreSize}});
-    // 4. (each card places its line: the field keeps whatever place the last flow gave it)
+    // (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
-        const Box& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
+        const Rect& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
         field->setPosition(at.x, at.y), field->setWidth(at.width), field->setHeight(at.height);
         field->setFontSize(20);
         field->setText(text);
         tw(field, 0.4, {{Prop::Alpha, 1}});
     }
-    // 5.
     o->continueIn();
-    // 6.
+    // the pause button dimmed and off
     if (look.pauseDim)
         if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
-    // 7.
+    // the card's own ids, or the field stops
     if (ids) {
         for (const auto& id : *ids) o->send(id);
     } else {
         for (int k = 0; k < 16; ++k) o->send(lit.count(k) ? undimId(k) : dimId(k));
     }
-    // 8.
     if (look.halt) {
         tw(g.square.get(), 0.4, {{Prop::Alpha, 1}});
         o->send("removetings");
@@ -550,14 +545,14 @@ void ingamemenuscreens::resumeFromCard() {
     cancelPendingFreeze();
     cardStep_.kill();
     m.pauseallnum = 0;
-    // 1.
+    // the booster timers run on
     if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
         if (g.timer) g.timer->start();
     if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
         if (g.timer1) g.timer1->start();
-    // 2.
+    // the blocks back to full colour
     for (int k = 0; k < 16; ++k) send(undimId(k));
-    // 3.
+    // the tutorial texts and Continue go
     for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
     if (auto* c = m.continueBtn.get()) {
@@ -566,24 +561,21 @@ void ingamemenuscreens::resumeFromCard() {
         c->setWidth(128.2), c->setHeight(44.7);
     }
     if (auto* p = m.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
-    // 4.
+    // the ball and the field back in view
     tw(m.ball_mc.get(), 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
-    // 5. (a booster still running keeps its button off until it ends)
-    const bool running[3] = {g.silverballact == 1 || g.endsilverballact != 0,
-                             g.multiballact == 1 || g.endmultiballact != 0,
-                             g.fireballact == 1 || g.endfireballact != 0};
+    // all three, a booster in its ending among them, can be started again
     auto buttons = inplayButtons();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = buttons[i];
         if (!b) continue;
         eng::killTweensOf(b);
-        b->setTouchable(!running[i]);
+        b->setTouchable(true);
         b->setAlpha(1);
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
     }
-    // 7. (the bar and play; myFunction gives the arrow keys back)
+    // (the bar and play; myFunction gives the arrow keys back)
     eng::resumeAll();
     if (so().thelevel() > 1 || m.tutorialcheck > 3) tutlevelpos();
     else myFunction();  // no card leaves play stopped

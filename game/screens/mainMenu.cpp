@@ -10,6 +10,7 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
+#include "game/screens/Build.h"
 #include "game/screens/Captions.h"
 #include "game/screens/mainMenuLayout.h"
 
@@ -18,33 +19,6 @@ namespace orv {
 using namespace menu;
 
 namespace {
-
-std::unique_ptr<eng::Image> picture(const std::string& atlasName, double x, double y, double w, double h) {
-    auto img = std::make_unique<eng::Image>(Assets::atlasTexture(atlasName));
-    img->setPosition(x, y);
-    img->setWidth(w);
-    img->setHeight(h);
-    return img;
-}
-
-std::unique_ptr<eng::Button> button(const std::string& atlasName, const std::string& label, double size, double x,
-                                    double y, double w, double h) {
-    auto b = std::make_unique<eng::Button>(Assets::atlasTexture(atlasName), label);
-    if (!label.empty()) b->setTextFormat(Assets::kFontName, size, kWhite);
-    b->setPosition(x, y);
-    if (w > 0) b->setWidth(w);
-    if (h > 0) b->setHeight(h);
-    // A long caption shrinks to one line, clear of the plate's rounded corners.
-    if (!label.empty()) captions::keepIn(*b, kCaptionSideIn);
-    return b;
-}
-
-std::unique_ptr<eng::TextField> text(double w, double h, const std::string& t, double size) {
-    auto tf = std::make_unique<eng::TextField>(w, h, t, Assets::kFontName, size, kWhite);
-    tf->setHAlign(eng::HAlign::Center);
-    tf->setVAlign(eng::VAlign::Center);
-    return tf;
-}
 
 // The hit rectangles of the level grid: per row its y range, per column its x range.
 struct Range {
@@ -152,16 +126,16 @@ void mainMenu::drawScreen() {
     starsmain->setTouchable(false);
     addChild(starsmain.get());
 
-    rocket = picture("rocket", 0, 0, 131, 103);
+    rocket = build::picture({.name = "rocket", .at = {0, 0}, .size = {131, 103}});
     rocket->alignPivot();
     rocket->setPosition(kRocketStart.x, kRocketStart.y);
     rocket->setTouchable(false);
     addChild(rocket.get());
 
-    purpleplanet = picture("purple-planet", -210.1, 276.1, 214.25, 216);
-    blueplanet = picture("blue-planet", -205.75, 113.55, 143, 143);
-    greenplanet = picture("green-planet", -200.95, 329.1, 158.3, 88);
-    redplanet = picture("red-planet", -200.95, 100.8, 109, 108.2);
+    purpleplanet = build::picture({.name = "purple-planet", .at = {-210.1, 276.1}, .size = {214.25, 216}});
+    blueplanet = build::picture({.name = "blue-planet", .at = {-205.75, 113.55}, .size = {143, 143}});
+    greenplanet = build::picture({.name = "green-planet", .at = {-200.95, 329.1}, .size = {158.3, 88}});
+    redplanet = build::picture({.name = "red-planet", .at = {-200.95, 100.8}, .size = {109, 108.2}});
     for (auto* p : {purpleplanet.get(), blueplanet.get(), greenplanet.get(), redplanet.get()}) {
         p->setTouchable(false);
         addChild(p);
@@ -172,38 +146,68 @@ void mainMenu::drawScreen() {
     particle->setTouchable(false);
     addChild(particle.get());
 
-    orange = picture("orange", kOrangeParked.x, kOrangeParked.y, 303, 207);
+    orange = build::picture({.name = "orange", .at = kOrangeParked, .size = {303, 207}});
     addChild(orange.get());
 
-    playBtn = button("play", "Play", 30, kPlayParked.x, kPlayParked.y, 119, 84.15);
+    playBtn = build::button({.picture = "play",
+                             .caption = "Play",
+                             .fontSize = 30,
+                             .at = kPlayParked,
+                             .size = {119, 84.15},
+                             .captionSideIn = kCaptionSideIn});
     addChild(playBtn.get());
 
-    settingsMenu = picture("orange-big-box", kPanelParked.x, kPanelParked.y, 479.25, 366.95);
+    settingsMenu = build::picture({.name = "orange-big-box", .at = kPanelParked, .size = {479.25, 366.95}});
     settingsMenu->setVisible(false);
     settingsMenu->setTouchable(false);
     addChild(settingsMenu.get());
-    settingsMenudent = picture("dent2", kDentParked.x, kDentParked.y, 395.8, 279.05);
+    settingsMenudent = build::picture({.name = "dent2", .at = kDentParked, .size = {395.8, 279.05}});
     settingsMenudent->setVisible(false);
     settingsMenudent->setTouchable(false);
     addChild(settingsMenudent.get());
-    settingstext = text(194, 54, "Settings", 40);
+    settingstext =
+        build::text({.text = "Settings", .box = {194, 54}, .fontSize = 40, .touchable = true, .centredInBox = true});
     settingstext->setPosition(kSettingsTitleParked.x, kSettingsTitleParked.y);
     settingstext->setVisible(false);
     settingstext->setTouchable(false);
     addChild(settingstext.get());
 
-    multiplayerBtn = button("multiplayer", "Multiplayer", 22, -214.4, 213.25, 140.25, 80.75);
+    multiplayerBtn = build::button({.picture = "multiplayer",
+                                    .caption = "Multiplayer",
+                                    .fontSize = 22,
+                                    .at = {-214.4, 213.25},
+                                    .size = {140.25, 80.75},
+                                    .captionSideIn = kCaptionSideIn});
     multiplayerBtn->setAlpha(0.5);
     multiplayerBtn->setTouchable(false);
     addChild(multiplayerBtn.get());
-    leaderboardBtn = button("multiplayer", "Leaderboard", 20, -637.2, 297.4, 140.25, 80.75);
+    leaderboardBtn = build::button({.picture = "multiplayer",
+                                    .caption = "Leaderboard",
+                                    .fontSize = 20,
+                                    .at = {-637.2, 297.4},
+                                    .size = {140.25, 80.75},
+                                    .captionSideIn = kCaptionSideIn});
     addChild(leaderboardBtn.get());
-    achievementsBtn = button("achievements", "Achievements", 18, kAchievementsParked.x, kAchievementsParked.y, 136,
-                             79.05);
+    achievementsBtn = build::button({.picture = "achievements",
+                                     .caption = "Achievements",
+                                     .fontSize = 18,
+                                     .at = kAchievementsParked,
+                                     .size = {136, 79.05},
+                                     .captionSideIn = kCaptionSideIn});
     addChild(achievementsBtn.get());
-    settingsBtn = button("store", "Settings", 18, kSettingsParked.x, kSettingsParked.y, 87.55, 100.3);
+    settingsBtn = build::button({.picture = "store",
+                                 .caption = "Settings",
+                                 .fontSize = 18,
+                                 .at = kSettingsParked,
+                                 .size = {87.55, 100.3},
+                                 .captionSideIn = kCaptionSideIn});
     addChild(settingsBtn.get());
-    communityBtn = button("community", "Community", 20, kCommunityParked.x, kCommunityParked.y, 128.35, 86.7);
+    communityBtn = build::button({.picture = "community",
+                                  .caption = "Community",
+                                  .fontSize = 20,
+                                  .at = kCommunityParked,
+                                  .size = {128.35, 86.7},
+                                  .captionSideIn = kCaptionSideIn});
     communityBtn->setAlpha(0.5);
     addChild(communityBtn.get());
 
@@ -219,7 +223,8 @@ void mainMenu::drawScreen() {
         {&coopBtn, "multiplayer", "Co-op"},               {&competitiveBtn, "achievements", "Competitive"},
     };
     for (const Hidden& h : hidden) {
-        *h.field = button(h.pic, h.label, 25, -600, 200, 0, 0);
+        *h.field = build::button(
+            {.picture = h.pic, .caption = h.label, .fontSize = 25, .at = {-600, 200}, .captionSideIn = kCaptionSideIn});
         (*h.field)->setVisible(false);
         addChild(h.field->get());
     }
@@ -233,15 +238,17 @@ void mainMenu::drawScreen() {
     square->setTouchable(false);
     addChild(square.get());
 
-    worldselecttext = text(243, 58.9, "World Select", 45);
+    worldselecttext = build::text(
+        {.text = "World Select", .box = {243, 58.9}, .fontSize = 45, .touchable = true, .centredInBox = true});
     worldselecttext->setPosition(kTitleParked.x, kTitleParked.y);
     worldselecttext->setTouchable(false);
     addChild(worldselecttext.get());
-    levelselecttext = text(243, 58.9, "Level Select", 45);
+    levelselecttext = build::text(
+        {.text = "Level Select", .box = {243, 58.9}, .fontSize = 45, .touchable = true, .centredInBox = true});
     levelselecttext->setPosition(kTitleParked.x, kTitleParked.y);
     addChild(levelselecttext.get());
 
-    backBtn = button("back", "", 0, kBackParked.x, kBackParked.y, 81, 55);
+    backBtn = build::button({.picture = "back", .at = kBackParked, .size = {81, 55}});
     addChild(backBtn.get());
 }
 
@@ -257,7 +264,7 @@ void mainMenu::drawScreen2() {
     if (cellFrames.size() < 6) eng::log::warn("main menu: the atlas has {} \"unlock-\" pictures, 6 wanted", cellFrames.size());
     if (starFrames.size() < 3) eng::log::warn("main menu: the atlas has {} \"tstars-\" pictures, 3 wanted", starFrames.size());
 
-    // 1. cells and their numbers
+    // cells and their numbers
     for (int i = 1; i <= 15; ++i) {
         const int row = (i - 1) / 5;
         auto cell = std::make_unique<eng::MovieClip>(cellFrames);
@@ -266,14 +273,18 @@ void mainMenu::drawScreen2() {
         cell->setPosition(kCellParkX, kCellY[row]);
         addChild(cell.get());
         levelBtn[i - 1] = std::move(cell);
-        auto num = text(kNumBoxW, kNumBoxH, std::to_string(i), 50);
+        auto num = build::text({.text = std::to_string(i),
+                                .box = {kNumBoxW, kNumBoxH},
+                                .fontSize = 50,
+                                .touchable = true,
+                                .centredInBox = true});
         num->setAutoScale(true);
         num->setPosition(kNumParkX, kNumY[row]);
         num->setTouchable(false);
         addChild(num.get());
         levelnum[i - 1] = std::move(num);
     }
-    // 2. star clips
+    // star clips
     for (int i = 1; i <= 15; ++i) {
         auto stars = std::make_unique<eng::MovieClip>(starFrames);
         stars->readjustSize();
@@ -284,7 +295,7 @@ void mainMenu::drawScreen2() {
         addChild(stars.get());
         levelstars[i - 1] = std::move(stars);
     }
-    // 3-4. world cards with their texts
+    // world cards with their texts
     for (int k = 1; k <= 5; ++k) {
         auto card = std::make_unique<eng::Button>(Assets::atlasTexture("world" + std::to_string(k)));
         card->setVisible(false);
@@ -293,7 +304,8 @@ void mainMenu::drawScreen2() {
         const double w = card->width() / std::max(card->scaleX(), 1e-9);
         auto place = [&](std::unique_ptr<eng::TextField>& field, double x, double y, double bw, double bh,
                          const std::string& t, double size) {
-            field = text(bw, bh, t, size);
+            field =
+                build::text({.text = t, .box = {bw, bh}, .fontSize = size, .touchable = true, .centredInBox = true});
             field->setPosition(x, y);
             field->setTouchable(false);
             card->overlay().addChild(field.get());
@@ -309,7 +321,7 @@ void mainMenu::drawScreen2() {
         card->setAlpha(k == 1 ? 1 : 0.5);
         worldBtn[i] = std::move(card);
     }
-    // 5. the grid hidden
+    // the grid hidden
     for (int i = 0; i < 15; ++i) {
         levelBtn[i]->setVisible(false);
         levelnum[i]->setVisible(false);
@@ -317,9 +329,9 @@ void mainMenu::drawScreen2() {
     }
     LevelCheck = 1;
 
-    // 6. settings rows and connect rows, then the captions
+    // settings rows and connect rows, then the captions
     auto toggle = [&](std::unique_ptr<eng::Button>& b, std::unique_ptr<eng::TextField>& label, const char* pic,
-                      const Pt& at, const char* labelText) {
+                      const Point& at, const char* labelText) {
         b = std::make_unique<eng::Button>(Assets::atlasTexture(pic));
         b->alignPivot();
         b->setWidth(kToggleW);
@@ -328,7 +340,11 @@ void mainMenu::drawScreen2() {
         b->setVisible(false);
         const double sx = std::max(b->scaleX(), 1e-9), sy = std::max(b->scaleY(), 1e-9);
         // The label fills the button's own (unscaled) box, so it moves and scales with it.
-        label = text(kToggleW / sx, kToggleH / sy, labelText, 15);
+        label = build::text({.text = labelText,
+                             .box = {kToggleW / sx, kToggleH / sy},
+                             .fontSize = 15,
+                             .touchable = true,
+                             .centredInBox = true});
         label->setScaleX(1 / sx);
         label->setScaleY(1 / sy);
         label->setWidth(kToggleW);
@@ -347,8 +363,9 @@ void mainMenu::drawScreen2() {
     GoogleplayBtn->setTouchable(false);
     GamecenterBtn->setTouchable(false);
 
-    auto caption = [&](std::unique_ptr<eng::TextField>& field, const char* t, const Pt& over, bool hidden) {
-        field = text(kCaptionW, kCaptionH, t, 15);
+    auto caption = [&](std::unique_ptr<eng::TextField>& field, const char* t, const Point& over, bool hidden) {
+        field = build::text(
+            {.text = t, .box = {kCaptionW, kCaptionH}, .fontSize = 15, .touchable = true, .centredInBox = true});
         field->setPosition(over.x - kCaptionW / 2, over.y - kCaptionAbove);
         field->setTouchable(false);
         if (hidden) field->setVisible(false);
@@ -361,20 +378,20 @@ void mainMenu::drawScreen2() {
     caption(gamecentertext, "Game Center", kConnectParked, true);
     caption(facebooktext, "Facebook", kFacebookParked, true);
 
-    // 8. every button tap comes to `buttons`
+    // every button tap comes to `buttons`
     addEventListener(eng::EventType::Triggered, this, &mainMenu::buttons);
 
-    // 9. the world arrows (never shown)
-    leftworldselectBtn = button("next-world", "", 0, -68, 192.5, 39, 74);
+    // the world arrows (never shown)
+    leftworldselectBtn = build::button({.picture = "next-world", .at = {-68, 192.5}, .size = {39, 74}});
     leftworldselectBtn->setScaleX(-leftworldselectBtn->scaleX());
-    rightworldselectBtn = button("next-world", "", 0, 809, 192.5, 39, 74);
+    rightworldselectBtn = build::button({.picture = "next-world", .at = {809, 192.5}, .size = {39, 74}});
     for (auto* a : {leftworldselectBtn.get(), rightworldselectBtn.get()}) {
         a->setVisible(false);
         a->setTouchable(false);
         addChild(a);
     }
 
-    // 10. the audio settings
+    // the audio settings
     loadSettings();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/display/TouchEvent.h"
 #include "engine/runtime/LocalStore.h"
 #include "engine/sound/Audio.h"
+#include "game/ClassState.h"
 
 namespace orv {
 
@@ -77,7 +78,9 @@ public:
     ~mainMenu() override;
 
     void onAddedToStage() override;
+    // The level select, the world cards and the settings (the second loading step).
     void drawScreen2();
+    // A route of the loading steps; nothing is left to build by then.
     void drawScreen3() {}
 
     // In and out.
@@ -87,6 +90,8 @@ public:
     void loaded1();
     void worldnumber0();
     void Home();
+    // The dimmer fades in (blackscreenonchange: then the button number changes; blackscreenonp:
+    // the main-menu group slides out too, for a panel).
     void blackscreenon();
     void blackscreenonchange();
     void changebuttonnumber();
@@ -233,5 +238,6 @@ private:
 };
 
 inline mainMenu::Fields mainMenu::state;
+inline const ClassStateReset kMainMenuStateReset{[] { mainMenu::state = {}; }};
 
 }  // namespace orv

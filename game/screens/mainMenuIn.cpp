@@ -22,28 +22,28 @@ using namespace menu;
 
 void mainMenu::initialize() {
     if (!built_) drawScreen();
-    // 1. music
+    // music
     if (state.worldnumber == 100) startworld1();
     stopworld2();
     stopworld3();
     stopworld4();
-    // 2.
+    // no award of diamonds is pending
     currencyscreens::state.awardnum = 0;
-    // 3. the back button goes to its parking place
+    // the back button goes to its parking place
     eng::tweenTo(backBtn.get(), 4, {{eng::Prop::X, kBackParked.x}, {eng::Prop::Y, kBackParked.y}},
                  elastic([this] { backBtnvisible(); }));
-    // 4. touches
+    // touches
     mainMenuTouches();
     if (built2_)
         for (auto& card : worldBtn) card->setTouchable(false);
-    // 5. the main-menu group is shown and kept
+    // the main-menu group is shown and kept
     showMainGroup(*this);
-    // 6.
+    // the menu in view
     setVisible(true);
     mainmenuvis = 1;
-    // 7.
+    // the close button hidden
     if (closebtn::state.closeBtn) closebtn::state.closeBtn->setVisible(false);
-    // 8.
+    // the planets bob
     eng::Loop::current().addFrameHandler(this, &mainMenu::planetAnimation);
 }
 
@@ -79,19 +79,15 @@ void mainMenu::loadedd() {
 }
 
 void mainMenu::loaded1() {
-    // 1. touches reach the menu from now on (registering again changes nothing)
+    // touches reach the menu from now on (registering again changes nothing)
     addEventListener(eng::EventType::Touch, this, &mainMenu::onTouch);
-    // 2.
     sendNav("anstart");
-    // 3.
     slideGroupHome(false);
-    // 4.
     sendNav("logoanimation1");
-    // 5.
     slidePlanetsHome(false);
-    // 6.
+    // the world number cleared in 0.3 s
     eng::delayedCall(0.3, [this] { worldnumber0(); }, this);
-    // 7. the rocket's one flight
+    // the rocket's one flight
     eng::tweenTo(rocket.get(), 3, {{eng::Prop::X, kRocketEnd.x}, {eng::Prop::Y, kRocketEnd.y},
                                    {eng::Prop::Rotation, kRocketTurn}},
                  plain([this] { rocketvisible(); }));
@@ -128,19 +124,19 @@ void mainMenu::slidePlanetsHome(bool afterLevel) {
 }
 
 void mainMenu::Home() {
-    // 1-2.
+    // the stars twinkle and the orange picture is back
     starsmain->start();
     orange->setVisible(true);
-    // 3-5.
+    // the main-menu group and the logo come home
     sendNav("anstart");
     slideGroupHome(true);
     sendNav("logoanimation1");
-    // 6.
+    // the level stars parked
     if (built2_)
         for (auto& s : levelstars) s->setX(kStarParkX);
-    // 7.
+    // the backdrop goes
     sendNav("bgout");
-    // 8. the rest of the level select is put away at once
+    // the rest of the level select is put away at once
     backBtn->setPosition(kBackParked.x, kBackParked.y);
     eng::killTweensOf(square.get());
     square->setAlpha(0);
@@ -158,7 +154,7 @@ void mainMenu::Home() {
             levelnum[i]->setPosition(kNumParkX, kNumY[0]);
         }
     }
-    // 9-10.
+    // the planets home
     slidePlanetsHome(true);
     communityBtn->setTouchable(false);
 }
@@ -282,15 +278,15 @@ void mainMenu::startlevel() {
 }
 
 void mainMenu::beginlevel() {
-    // 1. the level opens before anything else moves
+    // the level opens before anything else moves
     startlevel();
-    // 2-4.
+    // the back button and the titles go
     eng::tweenTo(backBtn.get(), 4, {{eng::Prop::X, kBackParked.x}, {eng::Prop::Y, kBackParked.y}},
                  elastic([this] { backBtnvisible(); }));
     eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
                  elastic());
     BackCheck = 0;
-    // 5-6. the grid leaves to the right; the end of cell 1's slide hides the menu
+    // the grid leaves to the right; the end of cell 1's slide hides the menu
     setGridRowsY();
     for (int i = 0; i < 15; ++i) {
         eng::tweenTo(levelBtn[i].get(), 0.5, {{eng::Prop::X, kCellParkX}},

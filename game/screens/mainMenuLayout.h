@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/display/Geometry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -35,19 +36,17 @@ inline eng::TweenVars plain(std::function<void()> done = {}, double delay = 0) {
     return v;
 }
 
-struct Pt {
-    double x, y;
-};
+using eng::Point;
 
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kDimColour = 0x120A26;
 inline constexpr int kMusicLoops = 9999;
 
 // Backdrop layer.
-inline constexpr Pt kRocketStart{367.05, 536.1};  // centre
-inline constexpr Pt kRocketEnd{928, 212};
+inline constexpr Point kRocketStart{367.05, 536.1};  // centre
+inline constexpr Point kRocketEnd{928, 212};
 inline constexpr double kRocketTurn = 0.5;
-inline constexpr Pt kSquare{-14, -9};
+inline constexpr Point kSquare{-14, -9};
 
 // Planets: rest heights (the bob swings around them), home x, Play's slide-out x.
 inline constexpr double kPurpleRestY = 276.1, kBlueRestY = 113.55, kGreenRestY = 329.1, kRedRestY = 100.8;
@@ -57,23 +56,23 @@ inline constexpr double kRedHomeXLoaded = 644.95, kRedHomeXHome = 644.65;
 inline constexpr double kPurpleOutX = -229.1, kBlueOutX = -168.25, kRedOutX = 818.65, kGreenOutX = 813.95;
 
 // Main-menu group: home places and parking places.
-inline constexpr Pt kPlayHome{269.75, 213.25}, kPlayParked{-349.4, 213.25};
-inline constexpr Pt kMultiplayerHome{392.4, 213.25}, kMultiplayerParked{-267.45, 213.25};
-inline constexpr Pt kLeaderboardHome{259.75, 297.4}, kLeaderboardParked{-267.45, 371.6};
-inline constexpr Pt kAchievementsHome{407.85, 300.65}, kAchievementsParked{-487.75, 300.65};
-inline constexpr Pt kSettingsHome{297.5, 376.7}, kSettingsParked{-394.05, 376.7};
-inline constexpr Pt kCommunityHome{416.85, 379.7}, kCommunityParked{-267.45, 379.7};
-inline constexpr Pt kOrangeHome{254.35, 2.2}, kOrangeParked{254.35, -237.15};
+inline constexpr Point kPlayHome{269.75, 213.25}, kPlayParked{-349.4, 213.25};
+inline constexpr Point kMultiplayerHome{392.4, 213.25}, kMultiplayerParked{-267.45, 213.25};
+inline constexpr Point kLeaderboardHome{259.75, 297.4}, kLeaderboardParked{-267.45, 371.6};
+inline constexpr Point kAchievementsHome{407.85, 300.65}, kAchievementsParked{-487.75, 300.65};
+inline constexpr Point kSettingsHome{297.5, 376.7}, kSettingsParked{-394.05, 376.7};
+inline constexpr Point kCommunityHome{416.85, 379.7}, kCommunityParked{-267.45, 379.7};
+inline constexpr Point kOrangeHome{254.35, 2.2}, kOrangeParked{254.35, -237.15};
 inline constexpr double kHalfButtonW = 140.25, kHalfButtonH = 80.75;
 // How far a caption keeps in from the sides of its menu plate.
 inline constexpr double kCaptionSideIn = 8;
 
 // Navigation.
-inline constexpr Pt kBackHome{0.45, 425}, kBackParked{-196.55, 425};
-inline constexpr Pt kTitleHome{263.15, 13.05}, kTitleParked{263.15, -67.9};
+inline constexpr Point kBackHome{0.45, 425}, kBackParked{-196.55, 425};
+inline constexpr Point kTitleHome{263.15, 13.05}, kTitleParked{263.15, -67.9};
 
 // World cards.
-inline constexpr Pt kCardPark{806, 90};
+inline constexpr Point kCardPark{806, 90};
 inline constexpr double kCardSlotX[4] = {61, 241, 421, 601};
 inline constexpr double kCardSlotY = 90;
 inline constexpr double kCardInSeconds[4] = {0.3, 0.5, 0.7, 0.9};
@@ -96,16 +95,16 @@ inline constexpr double kCellParkX = 957.15, kNumParkX = 930.4, kStarParkX = 938
 inline constexpr double kCellHomeParkY[3] = {80, 200, 320};
 
 // Settings panel: parking places and places in the open panel.
-inline constexpr Pt kPanelParked{-500.4, 104.55}, kPanelOpen{160.4, 56.5};
-inline constexpr Pt kDentParked{-593, 200}, kDentOpen{202.1, 134};
-inline constexpr Pt kSettingsTitleParked{300, -129.45}, kSettingsTitleOpen{303, 66};
+inline constexpr Point kPanelParked{-500.4, 104.55}, kPanelOpen{160.4, 56.5};
+inline constexpr Point kDentParked{-593, 200}, kDentOpen{202.1, 134};
+inline constexpr Point kSettingsTitleParked{300, -129.45}, kSettingsTitleOpen{303, 66};
 inline constexpr double kToggleW = 118.7, kToggleH = 41.3;
 // Toggle buttons are centred on their pivots.
-inline constexpr Pt kMusicParked{305, -287.15}, kMusicOpen{305, 230};
-inline constexpr Pt kVibrationParked{495, -287.15}, kVibrationOpen{495, 230};
-inline constexpr Pt kSfxParked{305, -202.75}, kSfxOpen{305, 330};
-inline constexpr Pt kConnectParked{495, -202.75};
-inline constexpr Pt kFacebookParked{400, -118.35};
+inline constexpr Point kMusicParked{305, -287.15}, kMusicOpen{305, 230};
+inline constexpr Point kVibrationParked{495, -287.15}, kVibrationOpen{495, 230};
+inline constexpr Point kSfxParked{305, -202.75}, kSfxOpen{305, 330};
+inline constexpr Point kConnectParked{495, -202.75};
+inline constexpr Point kFacebookParked{400, -118.35};
 inline constexpr double kCaptionW = 160, kCaptionH = 30, kCaptionAbove = 42.95;
 
 }  // namespace orv::menu

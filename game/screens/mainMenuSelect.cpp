@@ -76,7 +76,7 @@ void mainMenu::slidePlanetsOut() {
 }
 
 void mainMenu::playTapped() {
-    // 1. touches
+    // touches
     for (auto* b : {playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
                     settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
                     competitiveBtn.get(), levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(),
@@ -84,29 +84,29 @@ void mainMenu::playTapped() {
                     GamecenterBtn.get(), FacebookBtn.get()})
         b->setTouchable(false);
     backBtn->setTouchable(true);
-    // 2.
+    // the world cards shown
     WorldCheck = 1;
     for (auto& card : worldBtn) card->setVisible(true);
-    // 3-5.
+    // the tap is counted and heard; the cards' texts written
     clickEvent("Play-Button");
     writeCardTexts();
     sendNav("menubutton");
-    // 6. the cards come in from the right, left to right
+    // the cards come in from the right, left to right
     applyCardUnlock();
     for (int k = 1; k <= 4; ++k)
         eng::tweenTo(worldBtn[k - 1].get(), kCardInSeconds[k - 1],
                      {{eng::Prop::X, kCardSlotX[k - 1]}, {eng::Prop::Y, kCardSlotY}}, plain({}, 0.1));
     worldpositionnumber = 4;
-    // 7-9.
+    // the world title comes in
     eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleHome.x}, {eng::Prop::Y, kTitleHome.y}}, elastic());
     sendNav("anend");
     particle->setVisible(false);
     buttonnumber = 1;
-    // 10. the main-menu group leaves
+    // the main-menu group leaves
     slidePlanetsOut();
     MainMenuCheck = 0;
     slideGroupOut();
-    // 11-13.
+    // the logo moves aside, the back button comes, the dimmer fades in
     sendNav("logoanimation2");
     backbtnin();
     blackscreenon();
@@ -116,11 +116,11 @@ void mainMenu::playTapped() {
 
 void mainMenu::worldTapped(int k) {
     static const char* const labels[] = {"World1-Button", "World2-Button", "World3-Button", "World4-Button"};
-    // 1.
+    // the tap is counted and heard
     starsmain->stop(true);
     clickEvent(labels[k - 1]);
     sendNav("menubutton");
-    // 2. touches
+    // touches
     for (auto* b : {VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(), GamecenterBtn.get(), FacebookBtn.get(),
                     playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
                     settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
@@ -128,40 +128,40 @@ void mainMenu::worldTapped(int k) {
                     downloadlevelsBtn.get(), leftworldselectBtn.get(), rightworldselectBtn.get()})
         b->setTouchable(false);
     for (auto& card : worldBtn) card->setTouchable(false);
-    // 3.
+    // the level grid shown
     LevelCheck = 1;
     for (int i = 0; i < 15; ++i) {
         levelBtn[i]->setVisible(true);
         levelnum[i]->setVisible(true);
         levelstars[i]->setVisible(true);
     }
-    // 4. tunes
+    // tunes
     switch (k) {
         case 1: stopworld2(), stopworld3(), stopworld4(); break;
         case 2: stopworld1(), startworld2(), stopworld3(), stopworld4(); break;
         case 3: stopworld1(), stopworld2(), startworld3(), stopworld4(); break;
         default: stopworld1(), stopworld2(), stopworld3(), startworld4(); break;
     }
-    // 5.
+    // the world chosen
     levelselectactive = 1;
     state.worldnumber = k;
     state.wworldnumber = k;
-    // 6.
+    // the titles trade places
     eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleHome.x}, {eng::Prop::Y, kTitleHome.y}}, elastic());
     eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
                  elastic());
-    // 7.
+    // the world's backdrop
     sendNav("bg" + std::to_string(k));
     buttonnumber = 4;
     blackscreenoff();
-    // 8. the cards leave to the right
+    // the cards leave to the right
     for (int c = 5; c >= 1; --c)
         eng::tweenTo(worldBtn[c - 1].get(), kCardOutSeconds[c - 1], {{eng::Prop::X, kCardPark.x}, {eng::Prop::Y, kCardPark.y}},
                      plain([this, c] { worldBtnvisible(c); }));
     WorldCheck = 0;
     eng::tweenTo(leftworldselectBtn.get(), 0.5, {{eng::Prop::X, -64}, {eng::Prop::Y, 192.5}});
     eng::tweenTo(rightworldselectBtn.get(), 0.5, {{eng::Prop::X, 809}, {eng::Prop::Y, 192.5}});
-    // 9-10. open cells and stars
+    // open cells and stars
     Savegame& so = SavedGame::so();
     const double L = so.thelevel();
     const LevelSet& set = levels();
@@ -181,7 +181,7 @@ void mainMenu::worldTapped(int k) {
             levelstars[i - 1]->setVisible(false);
         }
     }
-    // 11. the grid fills from left to right
+    // the grid fills from left to right
     setGridRowsY();
     for (int i = 0; i < 15; ++i) {
         const int col = i % 5;
@@ -202,7 +202,7 @@ void mainMenu::backTapped() {
 }
 
 void mainMenu::backToMainMenu(bool fromSettings) {
-    // 1.
+    // the main menu's own buttons off
     multiplayerBtn->setTouchable(false);
     communityBtn->setTouchable(false);
     particle->setVisible(true);
@@ -216,10 +216,10 @@ void mainMenu::backToMainMenu(bool fromSettings) {
     }
     sendNav("anstart");
     if (fromSettings) {
-        auto row = [](eng::DisplayObject* o, const Pt& to, std::function<void()> done) {
+        auto row = [](eng::DisplayObject* o, const Point& to, std::function<void()> done) {
             eng::tweenTo(o, 0.1, {{eng::Prop::X, to.x}, {eng::Prop::Y, to.y}}, plain(std::move(done)));
         };
-        auto captionAt = [](const Pt& over) { return Pt{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
+        auto captionAt = [](const Point& over) { return Point{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
         row(MusicBtn.get(), kMusicParked, [this] { MusicBtnvisible(); });
         row(VibrationBtn.get(), kVibrationParked, [this] { VibrationBtnvisible(); });
         row(SfxBtn.get(), kSfxParked, [this] { SfxBtnvisible(); });
@@ -230,30 +230,29 @@ void mainMenu::backToMainMenu(bool fromSettings) {
         row(GamecenterBtn.get(), kConnectParked, {});
         row(FacebookBtn.get(), kFacebookParked, {});
     }
-    // 2-3.
+    // the main-menu group back, taking touches
     mainMenuTouches();
     showMainGroup(*this);
     for (auto& card : worldBtn) card->setTouchable(false);
-    // 4.
+    // the titles leave
     if (!fromSettings)
         eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
                      elastic());
-    // 5.
+    // the back button goes
     BackCheck = 0;
     eng::tweenTo(backBtn.get(), 4, {{eng::Prop::X, kBackParked.x}, {eng::Prop::Y, kBackParked.y}},
                  elastic([this] { backBtnvisible(); }));
-    // 6.
+    // the main-menu group comes home
     slideGroupHome(true);
     sendNav("logoanimation1");
-    // 7.
     blackscreenoff();
-    // 8.
+    // the world cards leave, the last first
     for (int c = 5; c >= 1; --c)
         eng::tweenTo(worldBtn[c - 1].get(), kCardOutSeconds[c - 1],
                      {{eng::Prop::X, kCardPark.x}, {eng::Prop::Y, kCardPark.y}},
                      plain([this, c] { worldBtnvisible(c); }));
     WorldCheck = 0;
-    // 9.
+    // the planets home
     eng::tweenTo(purpleplanet.get(), 1, {{eng::Prop::X, kPurpleHomeX}});
     eng::tweenTo(redplanet.get(), 3, {{eng::Prop::X, kRedHomeXHome}}, elastic());
     eng::tweenTo(blueplanet.get(), 4, {{eng::Prop::X, kBlueHomeX}}, elastic());
@@ -261,19 +260,19 @@ void mainMenu::backToMainMenu(bool fromSettings) {
 }
 
 void mainMenu::backToWorldSelect() {
-    // 1. music
+    // music
     if (state.worldnumber == 1) {
         stopworld2(), stopworld3(), stopworld4();
     } else {
         startworld1(), stopworld2(), stopworld3(), stopworld4();
     }
-    // 2-4.
+    // the titles trade places
     levelselectactive = 0;
     eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
                  elastic());
     eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleHome.x}, {eng::Prop::Y, kTitleHome.y}}, elastic());
     particle->setVisible(false);
-    // 5. the cards come back
+    // the cards come back
     for (int k = 1; k <= 4; ++k) {
         eng::Button* card = worldBtn[k - 1].get();
         eng::tweenTo(card, kCardInSeconds[k - 1], {{eng::Prop::X, kCardSlotX[k - 1]}, {eng::Prop::Y, kCardSlotY}},
@@ -287,21 +286,21 @@ void mainMenu::backToWorldSelect() {
     leftworldselectBtn->setTouchable(false);
     rightworldselectBtn->setVisible(false);
     rightworldselectBtn->setTouchable(false);
-    // 6-7.
+    // the dimmer fades in and the backdrop goes
     blackscreenonchange();
     sendNav("bgout");
-    // 8.
+    // every main-menu button off
     for (auto* b : {VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(), GamecenterBtn.get(), FacebookBtn.get(),
                     playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
                     settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
                     competitiveBtn.get(), levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(),
                     downloadlevelsBtn.get()})
         b->setTouchable(false);
-    // 9.
+    // the world cards on, their locks as progress opens them
     WorldCheck = 1;
     starsmain->start();
     applyCardUnlock();
-    // 10. the grid leaves to the right
+    // the grid leaves to the right
     setGridRowsY();
     for (int i = 0; i < 15; ++i) {
         eng::tweenTo(levelBtn[i].get(), 1, {{eng::Prop::X, kCellParkX}},
@@ -341,7 +340,7 @@ void mainMenu::achievementsTapped() {
 // ---- Settings ----
 
 void mainMenu::settingsTapped() {
-    // 1-2.
+    // the tap is counted; the settings rows take touches
     clickEvent("Settings-Button");
     VibrationBtn->setTouchable(true);
     SfxBtn->setTouchable(true);
@@ -350,23 +349,23 @@ void mainMenu::settingsTapped() {
                     settingsBtn.get(), communityBtn.get(), leftworldselectBtn.get(), rightworldselectBtn.get()})
         b->setTouchable(false);
     for (auto& card : worldBtn) card->setTouchable(false);
-    // 3-5.
+    // the toggles show their settings
     buttonnumber = 3;
     sendNav("anend");
     if (auto l = toggleLabel(state.togglemusic)) togglemusictext->setText(*l);
     if (auto l = toggleLabel(state.togglevibration)) togglevibrationtext->setText(*l);
     if (auto l = toggleLabel(state.togglesfx)) togglesfxtext->setText(*l);
-    // 6.
+    // the settings panel shown
     SettingCheck = 1;
     for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
              settingsMenu.get(), settingsMenudent.get(), settingstext.get(), MusicBtn.get(), VibrationBtn.get(),
              SfxBtn.get(), musictext.get(), vibrationtext.get(), sfxtext.get()})
         o->setVisible(true);
-    // 7. the panel slides in
-    auto to = [](eng::DisplayObject* o, const Pt& p) {
+    // the panel slides in
+    auto to = [](eng::DisplayObject* o, const Point& p) {
         eng::tweenTo(o, 0.2, {{eng::Prop::X, p.x}, {eng::Prop::Y, p.y}});
     };
-    auto captionAt = [](const Pt& over) { return Pt{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
+    auto captionAt = [](const Point& over) { return Point{over.x - kCaptionW / 2, over.y - kCaptionAbove}; };
     to(settingsMenu.get(), kPanelOpen);
     to(settingsMenudent.get(), kDentOpen);
     to(settingstext.get(), kSettingsTitleOpen);
@@ -376,10 +375,10 @@ void mainMenu::settingsTapped() {
     to(musictext.get(), captionAt(kMusicOpen));
     to(vibrationtext.get(), captionAt(kVibrationOpen));
     to(sfxtext.get(), captionAt(kSfxOpen));
-    // 8. the main-menu group steps aside (kept visible: MainMenuCheck stays 1)
+    // the main-menu group steps aside (kept visible: MainMenuCheck stays 1)
     slideGroupOut();
     sendNav("logoanimation3");
-    // 9-10.
+    // the back button comes
     backbtnin();
     sendNav("menubutton");
 }

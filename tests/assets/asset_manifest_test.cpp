@@ -1,6 +1,6 @@
 // Checks the generated asset folder against the names the game asks for: every picture, atlas
 // texture, family, sound, particle configuration and glyph is there and well formed.
-#include "tools/assetgen/AssetNames.h"
+#include "assetnames/AssetNames.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-namespace names = assetgen::names;
+namespace names = assetnames;
 
 namespace {
 

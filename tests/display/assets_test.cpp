@@ -12,7 +12,7 @@
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/TextureAtlas.h"
 #include "tests/display/Support.h"
-#include "tools/assetgen/AssetNames.h"
+#include "assetnames/AssetNames.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -22,12 +22,12 @@ namespace {
 const fs::path kAssets = ORV_TEST_ASSET_DIR;
 
 // A file of the generated folder at a scale.
-std::string at(std::string_view path, int scale) { return (kAssets / assetgen::names::scaled(path, scale)).string(); }
+std::string at(std::string_view path, int scale) { return (kAssets / assetnames::scaled(path, scale)).string(); }
 
 TEST(GeneratedArt, SheetFontAndParticleConfigurationsLoadCleanly) {
     if (!fs::exists(kAssets / "atlas" / "AtlasXmlGame.xml")) GTEST_SKIP() << "no generated art in " << kAssets;
     disptest::LogCatcher log;
-  for (int scale : assetgen::names::kScales) {
+  for (int scale : assetnames::kScales) {
     SCOPED_TRACE("at " + std::to_string(scale) + "x");
     auto atlas = TextureAtlas::fromFiles(at("atlas/mySpritesheet.png", scale), at("atlas/AtlasXmlGame.xml", scale));
     EXPECT_TRUE(atlas->ok());
@@ -62,10 +62,10 @@ TEST(GeneratedArt, SheetFontAndParticleConfigurationsLoadCleanly) {
 // same pixels as one built on its own file, and the particle pictures there keep their size.
 TEST(GeneratedArt, TheSheetsFontPageAndParticlePicturesMatchTheirOwnFiles) {
     if (!fs::exists(kAssets / "atlas" / "AtlasXmlGame.xml")) GTEST_SKIP() << "no generated art in " << kAssets;
-  for (int scale : assetgen::names::kScales) {
+  for (int scale : assetnames::kScales) {
     SCOPED_TRACE("at " + std::to_string(scale) + "x");
     auto atlas = TextureAtlas::fromFiles(at("atlas/mySpritesheet.png", scale), at("atlas/AtlasXmlGame.xml", scale));
-    const std::string pageName(assetgen::names::kFontAtlasPage);
+    const std::string pageName(assetnames::kFontAtlasPage);
     ASSERT_TRUE(atlas->has(pageName));
     std::ifstream in(at("font/FontXML.fnt", scale), std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -94,7 +94,7 @@ TEST(GeneratedArt, TheSheetsFontPageAndParticlePicturesMatchTheirOwnFiles) {
                           b.pixels()[static_cast<std::size_t>(by + y) * b.width() + bx + x];
         EXPECT_EQ(differ, 0) << "glyph " << id;
     }
-    for (auto name : assetgen::names::kParticleTextures) {
+    for (auto name : assetnames::kParticleTextures) {
         auto onSheetPic = atlas->getTexture(std::string(name));
         ASSERT_NE(onSheetPic, nullptr) << name;
         auto file = Texture::fromFile(at("particles/" + std::string(name) + ".png", scale), scale);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -30,38 +31,7 @@ const int kFirst = std::getenv("AUTOPILOT_LEVEL") ? std::atoi(std::getenv("AUTOP
 const std::uint32_t kFirstSeed = std::getenv("AUTOPILOT_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("AUTOPILOT_SEED"))) : 1;
 const int kLast = std::getenv("AUTOPILOT_LEVEL") ? kFirst : 8;
 
-// The save record of a player who has just finished level n - 1.
-void progressBefore(int n) {
-    auto& so = ingame::so();
-    const int done = (n - 1) / 2;  // booster unlocks taken on levels 2, 4, 6
-    so.set_thelevel(n - 1);
-    so.set_tutorialboostcheck(done);
-    so.set_tutorialdone(done);
-    so.set_boostertapped(done);
-}
-
-struct LevelRun {
-    PlayOutcome out;
-    bool opened = false;
-};
-
-LevelRun playLevel(int n, AutopilotOptions options) {
-    LevelRun run;
-    GameHarness h({.collect = false});  // no draw list: nothing here looks at the picture
-    if (!h.runUntilLoaded()) return run;
-    progressBefore(n);
-    h.clearMessages();
-    h.send("level" + std::to_string(n));
-    // the level-start panel, or (level 1 of a new player) the movement tutorial straight away
-    run.opened = h.stepUntil([&] { return h.sent("levelobjective1") || h.sent("myfunction"); }, 30 * 12);
-    if (!run.opened) {
-        for (const Message& m : h.messages()) run.out.panels.push_back(m.id);  // what came instead
-        return run;
-    }
-    Autopilot pilot(h, options);
-    run.out = pilot.play(30 * 240);
-    return run;
-}
+LevelPlay playLevel(int n, AutopilotOptions options) { return playInFreshGame(n, options, 30 * 240); }
 
 std::string panelsOf(const PlayOutcome& o) {
     // repeats folded: "play continue x3 …"
@@ -82,7 +52,7 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
     for (int n = kFirst; n <= kLast; ++n) {
         bool won3 = false;
         for (std::uint32_t seed = kFirstSeed; seed <= kSeeds && !won3; ++seed) {
-            const LevelRun run = playLevel(n, {.seed = seed});
+            const LevelPlay run = playLevel(n, {.seed = seed});
             ASSERT_TRUE(run.opened) << "level " << n << " did not open; ids: " << panelsOf(run.out);
             const PlayOutcome& o = run.out;
             std::cout << "[autopilot] level " << n << " seed " << seed << ": "
@@ -104,20 +74,69 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
         EXPECT_TRUE(kCouldNotWin.count(n)) << "level " << n << " was not won with three stars";
 }
 
+// An opened lock shrinks away and flies off to x -300 while it is still in the block list: the
+// planner keeps planning with it off the field. Level 10's first lock opens about 40 s in.
+TEST(Autopilot, PlansOnWhileAnOpenedLockFliesOffTheField) {
+    GameHarness h({.collect = false});
+    ASSERT_TRUE(h.runUntilLoaded());
+    progressBefore(10);
+    h.send("level10");
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+    Autopilot pilot(h, {.seed = 1});
+    InGame* field = h.game().screenInGame.get();
+    bool flying = false;
+    for (int f = 0; f < 30 * 120 && !flying; ++f) {
+        pilot.step();
+        for (const eng::DisplayObject* lock : field->openingLocks) flying = flying || lock->x() < 0;
+    }
+    ASSERT_TRUE(flying) << "no lock was opened in two minutes";
+    for (int f = 0; f < 30; ++f) pilot.step();
+    EXPECT_EQ(InGame::state.gamerunning, 1);
+}
+
 // The same road by the arrow keys: level 3 (no cards), and level 7, whose control switches turn
 // the keys round, to their wins.
 TEST(Autopilot, SteersByTheArrowKeysToo) {
     for (int n : {3, 7}) {
-        const LevelRun run = playLevel(n, {.seed = 1, .steering = Steering::Keys});
+        const LevelPlay run = playLevel(n, {.seed = 1, .steering = Steering::Keys});
         ASSERT_TRUE(run.opened) << "level " << n;
         EXPECT_TRUE(run.out.won) << "level " << n << ": " << panelsOf(run.out);
     }
 }
 
+// After the last ball the continue offers come up; retry() declines them ("Miss out!" twice) and
+// takes FAIL's Retry!, and the level starts again. The balls are sent onto a skull block.
+TEST(Autopilot, RetryAfterTheLastBallDeclinesTheOffersAndStartsTheLevelAgain) {
+    GameHarness h({.collect = false});
+    ASSERT_TRUE(h.runUntilLoaded());
+    progressBefore(20);
+    h.send("level20");
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
+    Autopilot pilot(h, {.seed = 1});
+    auto& s = InGame::state;
+    for (int lost = 0; lost < 3; ++lost) {
+        ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return s.gamerunning == 1; }, 30 * 10)) << "no play";
+        const block* skull = nullptr;
+        for (block* b : s.blocks)
+            if (b->currentFrame == 5 && b->width() > 1) skull = b;
+        ASSERT_NE(skull, nullptr);
+        const eng::Rect r = skull->boundsInStage();
+        ingamemenuscreens::state.ball_mc->setPosition(r.x + 20, r.y + 5);
+        h.step();
+        ASSERT_EQ(s.livesball, 2 - lost);
+    }
+    h.clearMessages();
+    ASSERT_TRUE(pilot.retry());
+    const std::vector<std::string>& answered = pilot.outcome().panels;
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "miss out"), 2);
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "retry"), 1);
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12)) << "the level did not start again";
+}
+
 // One seed plays one game: two runs of it end on the same frame with the same bar.
 TEST(Autopilot, ASeedPlaysTheSameGameEveryTime) {
-    const LevelRun a = playLevel(1, {.seed = 2});
-    const LevelRun b = playLevel(1, {.seed = 2});
+    const LevelPlay a = playLevel(1, {.seed = 2});
+    const LevelPlay b = playLevel(1, {.seed = 2});
     ASSERT_TRUE(a.opened && b.opened);
     EXPECT_EQ(a.out.won, b.out.won);
     EXPECT_EQ(a.out.frames, b.out.frames);

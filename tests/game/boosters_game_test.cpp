@@ -53,15 +53,14 @@ TEST_F(BoosterRoad, OneOfferShowsOneVideoAndGivesOneWatched) {
 
 TEST_F(BoosterRoad, TheAppSentAwayDuringTheLaunchPausesWhenPlayStarts) {
     ASSERT_TRUE(play(3));
-    auto& m = ingamemenuscreens::state;
     h.step(2);
     ASSERT_FALSE(h.sent("myfunction"));
     h.deactivate();
     h.step(2);
-    EXPECT_FALSE(m.pauseMenu->visible());
+    EXPECT_FALSE(h.game().ingamemenu->pause().pauseMenu->visible());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     h.step(1);
-    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     EXPECT_EQ(InGame::state.gamerunning, 0);
     const double bar = InGame::state.timebonustimer->x();
     h.seconds(2);

@@ -103,11 +103,17 @@ TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boosters, LookAtTheEnd,
-    ::testing::Values(Restore{"Yellow", 3, 5, 3, BallFrame::Yellow, Look::Yellow},
-                      Restore{"Red", 5, 5, 5, BallFrame::Red, Look::Red},
-                      Restore{"DiamondPhase", 7, 0, 7, BallFrame::Diamond, Look::Diamond},
-                      Restore{"LastColourBlockBrokenByTheBooster", 2, 0, 7, BallFrame::Diamond, Look::Diamond},
-                      Restore{"AfterQuit", 100, 5, BallColour::Booster, -1, Look::Blue}),
+    ::testing::Values(Restore{.name = "Yellow", .bcolour = BallColour::Yellow, .colourblocks = 5,
+                              .colour = BallColour::Yellow, .frame = BallFrame::Yellow, .bars = Look::Yellow},
+                      Restore{.name = "Red", .bcolour = BallColour::Red, .colourblocks = 5, .colour = BallColour::Red,
+                              .frame = BallFrame::Red, .bars = Look::Red},
+                      Restore{.name = "DiamondPhase", .bcolour = BallColour::Diamond, .colourblocks = 0,
+                              .colour = BallColour::Diamond, .frame = BallFrame::Diamond, .bars = Look::Diamond},
+                      Restore{.name = "LastColourBlockBrokenByTheBooster", .bcolour = BallColour::Green,
+                              .colourblocks = 0, .colour = BallColour::Diamond, .frame = BallFrame::Diamond,
+                              .bars = Look::Diamond},
+                      Restore{.name = "AfterQuit", .bcolour = BallColour::None, .colourblocks = 5,
+                              .colour = BallColour::Booster, .frame = -1, .bars = Look::Blue}),
     [](const ::testing::TestParamInfo<Restore>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {

@@ -45,9 +45,19 @@ inline std::string makeTempDir() {
     return p;
 }
 
-// BlockKind codes.
-inline constexpr int blue = 2, death = 5, diamond = 6, green = 8, grey = 9, key = 10, lock = 11,
-                     slock = 15;
+// BlockKind codes, by name; ball frames and colour numbers by their names (F::Red, C::Red).
+using orv::BlockKind;
+inline constexpr int code(BlockKind k) { return static_cast<int>(k); }
+inline constexpr int blueSwitch = code(BlockKind::BlueSwitch), greenSwitch = code(BlockKind::GreenSwitch),
+                     blue = code(BlockKind::Blue), yellowSwitch = code(BlockKind::YellowSwitch),
+                     purpleSwitch = code(BlockKind::PurpleSwitch), death = code(BlockKind::Death),
+                     diamond = code(BlockKind::Diamond), redSwitch = code(BlockKind::RedSwitch),
+                     green = code(BlockKind::Green), grey = code(BlockKind::Grey), key = code(BlockKind::Key),
+                     lock = code(BlockKind::Lock), purple = code(BlockKind::Purple),
+                     controlSwitch = code(BlockKind::ControlSwitch), yellow = code(BlockKind::Yellow),
+                     slock = code(BlockKind::SpecialLock);
+namespace F = orv::BallFrame;
+namespace C = orv::BallColour;
 
 // Block corners of the grid.
 inline constexpr double kCol[12] = {6, 71.6, 137.25, 202.95, 268.6, 334.3, 400, 465.65, 531.35, 597.05, 662.7, 728.4};

@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "game/objects/block.h"
 #include "game/screens/InGameCollision.h"
 
 namespace {
 
 using namespace orv::collide;
 using eng::Rect;
+using orv::BlockKind;
+namespace BallFrame = orv::BallFrame;
 
 TEST(CollisionOverlap, SharedAreaOnly) {
     struct Case {
@@ -112,79 +115,90 @@ TEST(CollisionEdges, BounceAlwaysLeavesTheWall) {
     }
 }
 
-// Which frames (0 blue, 1 green, 2 purple, 3 red, 4 silver, 5 yellow, 6 fire, 7 diamond) make
-// the main ball's rule of each kind act, as a string of 8 flags.
+// Which frames of the ball make the main ball's rule of each kind act, as a string of 8 flags in
+// the ball clip's frame order (blue, green, purple, red, silver, yellow, fire, diamond).
 TEST(CollisionRules, WhoActsOnEachKind) {
     struct Case {
-        int kind;
+        BlockKind kind;
         Rule rule;
         const char* frames;
     };
     const Case cases[] = {
-        {0, Rule::StarSwitch, "01110100"},    // blue switch: green, purple, red, yellow
-        {1, Rule::StarSwitch, "10110100"},    // green switch
-        {2, Rule::Colour, "10001010"},        // blue: blue, silver, fire
-        {3, Rule::StarSwitch, "11110000"},    // yellow switch
-        {4, Rule::StarSwitch, "11010100"},    // purple switch
-        {5, Rule::Skull, "00000000"},
-        {6, Rule::Diamond, "11111111"},       // any frame, once the colours are gone
-        {7, Rule::StarSwitch, "11100100"},    // red switch
-        {8, Rule::Colour, "01001010"},        // green
-        {9, Rule::None, "00000000"},          // grey
-        {10, Rule::Key, "00010000"},          // red only
-        {11, Rule::Lock, "00010000"},
-        {12, Rule::Colour, "00101010"},       // purple
-        {13, Rule::ControlSwitch, "11111111"},
-        {14, Rule::Colour, "00001110"},       // yellow
-        {15, Rule::SpecialLock, "00010000"},
+        {.kind = BlockKind::BlueSwitch, .rule = Rule::StarSwitch, .frames = "01110100"},  // green, purple, red, yellow
+        {.kind = BlockKind::GreenSwitch, .rule = Rule::StarSwitch, .frames = "10110100"},
+        {.kind = BlockKind::Blue, .rule = Rule::Colour, .frames = "10001010"},  // blue, silver, fire
+        {.kind = BlockKind::YellowSwitch, .rule = Rule::StarSwitch, .frames = "11110000"},
+        {.kind = BlockKind::PurpleSwitch, .rule = Rule::StarSwitch, .frames = "11010100"},
+        {.kind = BlockKind::Death, .rule = Rule::Skull, .frames = "00000000"},
+        {.kind = BlockKind::Diamond, .rule = Rule::Diamond, .frames = "11111111"},  // once the colours are gone
+        {.kind = BlockKind::RedSwitch, .rule = Rule::StarSwitch, .frames = "11100100"},
+        {.kind = BlockKind::Green, .rule = Rule::Colour, .frames = "01001010"},
+        {.kind = BlockKind::Grey, .rule = Rule::None, .frames = "00000000"},
+        {.kind = BlockKind::Key, .rule = Rule::Key, .frames = "00010000"},  // red only
+        {.kind = BlockKind::Lock, .rule = Rule::Lock, .frames = "00010000"},
+        {.kind = BlockKind::Purple, .rule = Rule::Colour, .frames = "00101010"},
+        {.kind = BlockKind::ControlSwitch, .rule = Rule::ControlSwitch, .frames = "11111111"},
+        {.kind = BlockKind::Yellow, .rule = Rule::Colour, .frames = "00001110"},
+        {.kind = BlockKind::SpecialLock, .rule = Rule::SpecialLock, .frames = "00010000"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ruleOf(c.kind).rule, c.rule) << "kind " << c.kind;
+        const int kind = orv::kindCode(c.kind);
+        EXPECT_EQ(ruleOf(kind).rule, c.rule) << "kind " << kind;
         std::string got;
-        for (int f = 0; f < 8; ++f) got += actsFor(c.kind, f) ? '1' : '0';
-        EXPECT_EQ(got, c.frames) << "kind " << c.kind;
+        for (int f = 0; f < BallFrame::kCount; ++f) got += actsFor(kind, f) ? '1' : '0';
+        EXPECT_EQ(got, c.frames) << "kind " << kind;
     }
-    EXPECT_EQ(ruleOf(16).rule, Rule::None);
+    EXPECT_EQ(ruleOf(orv::kBlockKindCount).rule, Rule::None);
     EXPECT_EQ(ruleOf(-1).rule, Rule::None);
 }
 
+// A switch gives the ball its look: the frame, the colour number and the rainbow place (the
+// colour-switch counter it sets) as the art and the stored counters know them.
 TEST(CollisionRules, StarBlocksRecolour) {
     struct Case {
-        int kind, frame;
+        BlockKind kind;
+        int frame;
         double colour;
-        int look;
+        int rainbow;
         double burstDy;
     };
     const Case cases[] = {
-        {1, 1, 2, 1, -5}, {0, 0, 1, 0, -5}, {3, 5, 3, 2, -5}, {4, 2, 4, 3, 0}, {7, 3, 5, 4, 0},
+        {.kind = BlockKind::GreenSwitch, .frame = 1, .colour = 2, .rainbow = 1, .burstDy = -5},
+        {.kind = BlockKind::BlueSwitch, .frame = 0, .colour = 1, .rainbow = 0, .burstDy = -5},
+        {.kind = BlockKind::YellowSwitch, .frame = 5, .colour = 3, .rainbow = 2, .burstDy = -5},
+        {.kind = BlockKind::PurpleSwitch, .frame = 2, .colour = 4, .rainbow = 3, .burstDy = 0},
+        {.kind = BlockKind::RedSwitch, .frame = 3, .colour = 5, .rainbow = 4, .burstDy = 0},
     };
     for (const auto& c : cases) {
-        const auto& r = ruleOf(c.kind);
-        EXPECT_EQ(r.newFrame, c.frame) << c.kind;
-        EXPECT_EQ(r.newColour, c.colour) << c.kind;
-        EXPECT_EQ(r.switchColour, c.look) << c.kind;
-        EXPECT_EQ(r.burstDy, c.burstDy) << c.kind;
+        const int kind = orv::kindCode(c.kind);
+        const auto& r = ruleOf(kind);
+        const orv::BallLook& to = orv::ballLook(r.newLook);
+        EXPECT_EQ(to.frame, c.frame) << kind;
+        EXPECT_EQ(to.colour, c.colour) << kind;
+        EXPECT_EQ(to.rainbow, c.rainbow) << kind;
+        EXPECT_EQ(r.burstDy, c.burstDy) << kind;
         // A switch never acts from its own frame.
-        EXPECT_FALSE(actsFor(c.kind, c.frame)) << c.kind;
+        EXPECT_FALSE(actsFor(kind, c.frame)) << kind;
     }
 }
 
 TEST(CollisionRules, ColourBlockPops) {
     struct Case {
-        int kind;
+        BlockKind kind;
         std::uint32_t pop, pulse;
         Family family;
     };
     const Case cases[] = {
-        {8, 0x00CC00, 0x66FF00, Family::Green},
-        {2, 0x3366FF, 0x3300CC, Family::Blue},
-        {14, 0xFFFF00, 0xFFFF00, Family::Yellow},
-        {12, 0xB84DB8, 0x9900CC, Family::Purple},
+        {.kind = BlockKind::Green, .pop = 0x00CC00, .pulse = 0x66FF00, .family = Family::Green},
+        {.kind = BlockKind::Blue, .pop = 0x3366FF, .pulse = 0x3300CC, .family = Family::Blue},
+        {.kind = BlockKind::Yellow, .pop = 0xFFFF00, .pulse = 0xFFFF00, .family = Family::Yellow},
+        {.kind = BlockKind::Purple, .pop = 0xB84DB8, .pulse = 0x9900CC, .family = Family::Purple},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ruleOf(c.kind).popColour, c.pop) << c.kind;
-        EXPECT_EQ(ruleOf(c.kind).pulseColour, c.pulse) << c.kind;
-        EXPECT_EQ(ruleOf(c.kind).family, c.family) << c.kind;
+        const auto& r = ruleOf(orv::kindCode(c.kind));
+        EXPECT_EQ(r.popColour, c.pop) << orv::kindCode(c.kind);
+        EXPECT_EQ(r.pulseColour, c.pulse) << orv::kindCode(c.kind);
+        EXPECT_EQ(r.family, c.family) << orv::kindCode(c.kind);
     }
 }
 
@@ -202,6 +216,27 @@ TEST(CollisionScore, CountUps) {
         EXPECT_DOUBLE_EQ(u.tick, c.tick) << c.incscore;
         EXPECT_EQ(u.step, c.step) << c.incscore;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The look table read both ways: a colour number shows the look that holds it, the five
+// colours fill the rainbow's five places once each, and the boosters' number and none show blue.
+TEST(BallLooks, ColourNumbersAndRainbowPlacesMatchTheirLooks) {
+    using orv::BallColour::Booster;
+    using orv::BallColour::None;
+    int rainbowSeen[5] = {};
+    for (const orv::BallLook& l : orv::kBallLooks) {
+        EXPECT_EQ(&orv::ballLook(l.look), &l) << l.word;  // the table is in Look order
+        if (l.look == orv::Look::Silver) continue;
+        EXPECT_EQ(orv::lookOfColour(l.colour), l.look) << l.word;
+        if (l.rainbow >= 0) ++rainbowSeen[l.rainbow];
+    }
+    for (int seen : rainbowSeen) EXPECT_EQ(seen, 1);
+    EXPECT_EQ(orv::lookOfColour(Booster), orv::Look::Blue);
+    EXPECT_EQ(orv::lookOfColour(None), orv::Look::Blue);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace colltest {
 namespace {
 
+// The Multi Ball balls, as the fixture numbers them.
+inline constexpr int kBlueMulti = 0, kGreenMulti = 1, kYellowMulti = 2, kPurpleMulti = 3;
 
-// Multi Ball balls: 0 blue, 1 green, 2 yellow, 3 purple.
 struct MultiCase {
     const char* name;
     int ball;
@@ -28,8 +29,10 @@ TEST_P(MultiBallKinds, RuleOfTheKind) {
     s.colourblocknumber = c.colourLeft;
     auto* b = placeCell(c.kind, 5, 5);
     putMulti(c.ball, b->x() + 20, b->y() - 8);  // falling onto its top
-    double& ystep = c.ball == 0 ? field_->blueyDirection : c.ball == 1 ? field_->greenyDirection
-                  : c.ball == 2 ? field_->yellowyDirection : field_->purpleyDirection;
+    double& ystep = c.ball == kBlueMulti     ? field_->blueyDirection
+                    : c.ball == kGreenMulti  ? field_->greenyDirection
+                    : c.ball == kYellowMulti ? field_->yellowyDirection
+                                             : field_->purpleyDirection;
     const double ystepBefore = ystep;
     collide();
     EXPECT_EQ(!inList(b), c.breaks);
@@ -54,31 +57,60 @@ TEST_P(MultiBallKinds, RuleOfTheKind) {
 }
 
 const MultiCase kMultiCases[] = {
-    {"blue ball, blue block", 0, 2, 10, true, 50},
-    {"green ball, green block", 1, 8, 10, true, 50},
-    {"yellow ball, yellow block", 2, 14, 10, true, 50},
-    {"purple ball, purple block", 3, 12, 10, true, 50},
-    {"blue ball, green block", 0, 8},
-    {"purple ball, yellow block", 3, 14},
-    {"green ball, green switch", 1, 1},
-    {"blue ball, grey", 0, 9},
-    {"yellow ball, key", 2, 10},
-    {"purple ball, lock", 3, 11},
-    {"green ball, control switch", 1, 13},
-    {"blue ball, special lock", 0, 15},
-    {"blue ball, closed diamond", 0, diamond, 1},
-    {"green ball, open diamond", 1, diamond, 0, true, 100},
-    {"blue ball, Skull Block", 0, death, 10, true, 200, true, "marksman"},
-    {"green ball, Skull Block", 1, death, 10, true, 200, true, "marksmanii"},
-    {"yellow ball, Skull Block", 2, death, 10, true, 200, true, "marksmaniii"},
-    {"purple ball, Skull Block", 3, death, 10, true, 200, true, "marksmaniv"},
+    {.name = "blue ball, blue block", .ball = kBlueMulti, .kind = blue, .breaks = true, .score = 50},
+    {.name = "green ball, green block", .ball = kGreenMulti, .kind = green, .breaks = true, .score = 50},
+    {.name = "yellow ball, yellow block", .ball = kYellowMulti, .kind = yellow, .breaks = true, .score = 50},
+    {.name = "purple ball, purple block", .ball = kPurpleMulti, .kind = purple, .breaks = true, .score = 50},
+    {.name = "blue ball, green block", .ball = kBlueMulti, .kind = green},
+    {.name = "purple ball, yellow block", .ball = kPurpleMulti, .kind = yellow},
+    {.name = "green ball, green switch", .ball = kGreenMulti, .kind = greenSwitch},
+    {.name = "blue ball, grey", .ball = kBlueMulti, .kind = grey},
+    {.name = "yellow ball, key", .ball = kYellowMulti, .kind = key},
+    {.name = "purple ball, lock", .ball = kPurpleMulti, .kind = lock},
+    {.name = "green ball, control switch", .ball = kGreenMulti, .kind = controlSwitch},
+    {.name = "blue ball, special lock", .ball = kBlueMulti, .kind = slock},
+    {.name = "blue ball, closed diamond", .ball = kBlueMulti, .kind = diamond, .colourLeft = 1},
+    {.name = "green ball, open diamond",
+     .ball = kGreenMulti,
+     .kind = diamond,
+     .colourLeft = 0,
+     .breaks = true,
+     .score = 100},
+    {.name = "blue ball, Skull Block",
+     .ball = kBlueMulti,
+     .kind = death,
+     .breaks = true,
+     .score = 200,
+     .spent = true,
+     .achievement = "marksman"},
+    {.name = "green ball, Skull Block",
+     .ball = kGreenMulti,
+     .kind = death,
+     .breaks = true,
+     .score = 200,
+     .spent = true,
+     .achievement = "marksmanii"},
+    {.name = "yellow ball, Skull Block",
+     .ball = kYellowMulti,
+     .kind = death,
+     .breaks = true,
+     .score = 200,
+     .spent = true,
+     .achievement = "marksmaniii"},
+    {.name = "purple ball, Skull Block",
+     .ball = kPurpleMulti,
+     .kind = death,
+     .breaks = true,
+     .score = 200,
+     .spent = true,
+     .achievement = "marksmaniv"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, MultiBallKinds, ::testing::ValuesIn(kMultiCases));
 
 TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
     auto& s = InGame::state;
-    auto* b = placeCell(12, 3, 3);
-    putMulti(3, b->x() + 20, b->y() - 8);
+    auto* b = placeCell(purple, 3, 3);
+    putMulti(kPurpleMulti, b->x() + 20, b->y() - 8);
     collide();
     EXPECT_EQ(s.colourblocknumber, 9);
     EXPECT_EQ(s.scorenumber->color(), 0x9900CCu);
@@ -367,17 +399,116 @@ TEST_P(Counters, CapsAndReports) {
 
 using MF = orv::mainMenu::Fields;
 const CounterCase kCounters[] = {
-    {"bounce 999 to 1000", 9, 0, 0, 10, &MF::_bouncetime, 999, 1000, "gravity", true},
-    {"bounce at 1000 stays", 9, 0, 0, 10, &MF::_bouncetime, 1000, 1000, "gravity", true},
-    {"pop 999 to 1000", 8, 1, 0, 10, &MF::_ppop, 999, 1000, "pop", true},
-    {"pop 998 to 999", 8, 1, 0, 10, &MF::_ppop, 998, 999, "pop", false},
-    {"key 99 to 100", 10, 3, 0, 10, &MF::_keyppop, 99, 100, "thekeytosuccess", true},
-    {"key 100 to 101", 10, 3, 0, 10, &MF::_keyppop, 100, 101, "thekeytosuccess", false},
-    {"key at 101 stays", 10, 3, 0, 10, &MF::_keyppop, 101, 101, "thekeytosuccess", false},
-    {"lock 49 to 50", 11, 3, 1, 10, &MF::_lockppop, 49, 50, "accessgranted", true},
-    {"lock at 50 stays", 11, 3, 1, 10, &MF::_lockppop, 50, 50, "accessgranted", true},
-    {"diamond 99 to 100", diamond, 0, 0, 0, &MF::_diamondppop, 99, 100, "diamondspop", true},
-    {"diamond 100 to 101", diamond, 0, 0, 0, &MF::_diamondppop, 100, 101, "diamondspop", false},
+    {.name = "bounce 999 to 1000",
+     .kind = grey,
+     .frame = F::Blue,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_bouncetime,
+     .before = 999,
+     .after = 1000,
+     .achievement = "gravity",
+     .reports = true},
+    {.name = "bounce at 1000 stays",
+     .kind = grey,
+     .frame = F::Blue,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_bouncetime,
+     .before = 1000,
+     .after = 1000,
+     .achievement = "gravity",
+     .reports = true},
+    {.name = "pop 999 to 1000",
+     .kind = green,
+     .frame = F::Green,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_ppop,
+     .before = 999,
+     .after = 1000,
+     .achievement = "pop",
+     .reports = true},
+    {.name = "pop 998 to 999",
+     .kind = green,
+     .frame = F::Green,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_ppop,
+     .before = 998,
+     .after = 999,
+     .achievement = "pop",
+     .reports = false},
+    {.name = "key 99 to 100",
+     .kind = key,
+     .frame = F::Red,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_keyppop,
+     .before = 99,
+     .after = 100,
+     .achievement = "thekeytosuccess",
+     .reports = true},
+    {.name = "key 100 to 101",
+     .kind = key,
+     .frame = F::Red,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_keyppop,
+     .before = 100,
+     .after = 101,
+     .achievement = "thekeytosuccess",
+     .reports = false},
+    {.name = "key at 101 stays",
+     .kind = key,
+     .frame = F::Red,
+     .key = 0,
+     .colourLeft = 10,
+     .counter = &MF::_keyppop,
+     .before = 101,
+     .after = 101,
+     .achievement = "thekeytosuccess",
+     .reports = false},
+    {.name = "lock 49 to 50",
+     .kind = lock,
+     .frame = F::Red,
+     .key = 1,
+     .colourLeft = 10,
+     .counter = &MF::_lockppop,
+     .before = 49,
+     .after = 50,
+     .achievement = "accessgranted",
+     .reports = true},
+    {.name = "lock at 50 stays",
+     .kind = lock,
+     .frame = F::Red,
+     .key = 1,
+     .colourLeft = 10,
+     .counter = &MF::_lockppop,
+     .before = 50,
+     .after = 50,
+     .achievement = "accessgranted",
+     .reports = true},
+    {.name = "diamond 99 to 100",
+     .kind = diamond,
+     .frame = F::Blue,
+     .key = 0,
+     .colourLeft = 0,
+     .counter = &MF::_diamondppop,
+     .before = 99,
+     .after = 100,
+     .achievement = "diamondspop",
+     .reports = true},
+    {.name = "diamond 100 to 101",
+     .kind = diamond,
+     .frame = F::Blue,
+     .key = 0,
+     .colourLeft = 0,
+     .counter = &MF::_diamondppop,
+     .before = 100,
+     .after = 101,
+     .achievement = "diamondspop",
+     .reports = false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Counters, ::testing::ValuesIn(kCounters));
 
@@ -396,8 +527,8 @@ TEST_F(CollisionTest, AchievementReportedOnce) {
 
 TEST_F(CollisionTest, RainbowAfterFiveColours) {
     // Star Blocks: green, yellow, purple, red, blue, each from another colour.
-    const int kinds[5] = {1, 3, 4, 7, 0};
-    int frame = 0;  // blue
+    const int kinds[5] = {greenSwitch, yellowSwitch, purpleSwitch, redSwitch, blueSwitch};
+    int frame = F::Blue;
     for (int i = 0; i < 5; ++i) {
         auto* b = placeCell(kinds[i], 2 + i, 4);
         dropOnto(b, frame);

@@ -141,7 +141,7 @@ TEST_F(CurrencyHearts, TheHeartScreenTitleFollowsTheHearts) {
         EXPECT_EQ(cs().heartvisnum, 1);
         h.send("anstart");  // pushes it away
         h.seconds(0.6);
-        EXPECT_FALSE(st().heartmenu->visible());
+        EXPECT_FALSE(cs().heartMenu()->visible());
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(CurrencyHearts, AHeartScreenOpenedAgainDuringAPushStaysShown) {
     h.seconds(0.2);
     h.send("heartscreen");
     h.seconds(0.5);
-    EXPECT_TRUE(st().heartmenu->visible());
+    EXPECT_TRUE(cs().heartMenu()->visible());
     EXPECT_EQ(cs().heartvisnum, 1);
 }
 

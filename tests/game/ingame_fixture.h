@@ -2,6 +2,8 @@
 // A play field on a stage over a fresh loop, with the objects of the in-level menus that the
 // play field moves, and every navigation id it sends caught at the stage.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ protected:
     // Local services in a fresh folder (for the calls the completion makes).
     svc::Services& withServices() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("ingame-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("ingame-test-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);

@@ -11,6 +11,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
 
 namespace orv::test {
@@ -41,16 +42,8 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     auto& m = ingamemenuscreens::state;
     ASSERT_EQ(ingame::so().thelevel(), 0);
     // from the menu, as a new player: Play, the first world, level 1
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
-    h.seconds(4.5);
-    auto& menu = *h.game().screenmainMenu;
-    tapOn(menu.playBtn.get());
-    h.seconds(1.2);
-    tapOn(menu.worldBtn[0].get());
-    h.seconds(1.2);
-    h.clearMessages();
-    tapOn(menu.levelBtn[0].get());
-    ASSERT_TRUE(h.sent("level1"));
+    ASSERT_TRUE(road::toMenu(h));
+    ASSERT_TRUE(road::openLevel(h, 1));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("tutAni"); }, 30 * 6));
     EXPECT_TRUE(InGame::state.blocks.empty());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
@@ -93,21 +86,14 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
 
 TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
     auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
-    h.seconds(4.5);
+    ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(9);
     ingame::so().set_tutorialboostcheck(4);
     ingame::so().set_tutorialdone(3);
     ingame::so().set_globalcurrency(120);
     ingame::so().set_booster2activated(0);
     ingame::so().set_booster1activated(0);
-    auto& menu = *h.game().screenmainMenu;
-    tapOn(menu.playBtn.get());
-    h.seconds(1.2);
-    tapOn(menu.worldBtn[0].get());
-    h.seconds(1.2);
-    h.clearMessages();
-    tapOn(menu.levelBtn[8].get());
+    ASSERT_TRUE(road::openLevel(h, 9));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
     tapOn(m.booster2Btn.get());
@@ -135,16 +121,9 @@ TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
 
 TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
     auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
-    h.seconds(4.5);
+    ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(2);  // level 2 just reached
-    auto& menu = *h.game().screenmainMenu;
-    tapOn(menu.playBtn.get());
-    h.seconds(1.2);
-    tapOn(menu.worldBtn[0].get());
-    h.seconds(1.2);
-    h.clearMessages();
-    tapOn(menu.levelBtn[1].get());
+    ASSERT_TRUE(road::openLevel(h, 2));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1.5);
     shot("08-unlock-card");

@@ -67,6 +67,7 @@ protected:
 
     Savegame& so() { return ingame::so(); }
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
+    const ingamemenuscreens::PauseMenu& pm() const { return overlay->pause(); }
     InGame::Fields& g() { return InGame::state; }
     eng::DisplayObject* bar() { return InGame::state.timebonustimer.get(); }
     eng::DisplayObject* ball() { return ingamemenuscreens::state.ball_mc.get(); }

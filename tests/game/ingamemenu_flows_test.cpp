@@ -243,8 +243,8 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     overlay->gamepaused();
     EXPECT_FALSE(g().timer->running());
     EXPECT_EQ(m().Gamestopped, 1);
-    EXPECT_TRUE(m().pauseMenu->visible());
-    EXPECT_TRUE(m().resumeBtn->visible());
+    EXPECT_TRUE(pm().pauseMenu->visible());
+    EXPECT_TRUE(pm().resumeBtn->visible());
     EXPECT_DOUBLE_EQ(m().square->alpha(), 1);
     EXPECT_TRUE(sent("removetings"));
     const double frozen = probe->x();
@@ -261,7 +261,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_TRUE(g().timer->running());
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
-    EXPECT_FALSE(m().pauseMenu->visible());
+    EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
     EXPECT_TRUE(m().pauseBtn->touchable());
     EXPECT_TRUE(sent("addtings"));
@@ -272,7 +272,8 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_TRUE(m().activatebooster2Btn->touchable());
 }
 
-TEST_F(Overlay, ResumeGivesABoosterBackOnlyOutsideItsMainPeriodAndItsEnding) {
+// A booster in its ending can be started again: only one in its main period keeps its button off.
+TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
     struct Case {
         const char* what;
         double silverMain, silverEnd, multiEnd, fireEnd;
@@ -280,9 +281,10 @@ TEST_F(Overlay, ResumeGivesABoosterBackOnlyOutsideItsMainPeriodAndItsEnding) {
         bool timer1;
     };
     const Case cases[] = {{"none running", 0, 0, 0, 0, {true, true, true}, false},
-                          {"steel ending", 0, 1, 0, 0, {false, true, true}, true},
-                          {"multi ending (second stage)", 0, 0, 2, 0, {true, false, true}, true},
-                          {"fire ending", 0, 0, 0, 1, {true, true, false}, true}};
+                          {"steel main period", 1, 0, 0, 0, {false, true, true}, false},
+                          {"steel ending", 0, 1, 0, 0, {true, true, true}, true},
+                          {"multi ending (second stage)", 0, 0, 2, 0, {true, true, true}, true},
+                          {"fire ending", 0, 0, 0, 1, {true, true, true}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g().diamondblocknumber = 3;
@@ -305,17 +307,17 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
     g().gamerunning = 1;
     overlay->gamepaused();
     overlay->homeTapped();
-    EXPECT_TRUE(m().quit->visible());
-    EXPECT_GT(m().quit->y(), 0);
-    EXPECT_TRUE(m().homeBtn1->visible());
-    EXPECT_TRUE(m().playonBtn->visible());
-    EXPECT_FALSE(m().resumeBtn->visible());
-    EXPECT_TRUE(m().pauseMenu->visible());
+    EXPECT_TRUE(pm().quit->visible());
+    EXPECT_GT(pm().quit->y(), 0);
+    EXPECT_TRUE(pm().homeBtn1->visible());
+    EXPECT_TRUE(pm().playonBtn->visible());
+    EXPECT_FALSE(pm().resumeBtn->visible());
+    EXPECT_TRUE(pm().pauseMenu->visible());
     EXPECT_FALSE(m().pauseBtn->touchable());
     overlay->playonTapped();
-    EXPECT_FALSE(m().pauseMenu->visible());
-    EXPECT_FALSE(m().playonBtn->visible());
-    EXPECT_LT(m().quit->y(), 0);
+    EXPECT_FALSE(pm().pauseMenu->visible());
+    EXPECT_FALSE(pm().playonBtn->visible());
+    EXPECT_LT(pm().quit->y(), 0);
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_TRUE(m().pauseBtn->touchable());
@@ -323,8 +325,8 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
     overlay->rewarded = 1;
     overlay->gamepaused();
     overlay->restartTapped();
-    EXPECT_TRUE(m().restart->visible());
-    EXPECT_TRUE(m().restartBtn1->visible());
+    EXPECT_TRUE(pm().restart->visible());
+    EXPECT_TRUE(pm().restartBtn1->visible());
     EXPECT_EQ(overlay->rewarded, 0);
 }
 
@@ -406,7 +408,7 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     EXPECT_FALSE(m().switchimage->visible());
     EXPECT_DOUBLE_EQ(m().deathball->x(), -500);
     EXPECT_EQ(m().levelscorenum->text(), "0");
-    EXPECT_FALSE(m().pauseMenu->visible());
+    EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
     // the booster ends before the rebuild; "blockout" before the level id
     EXPECT_LT(indexOf("endsilverball"), indexOf("blockout"));

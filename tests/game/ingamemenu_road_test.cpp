@@ -127,11 +127,11 @@ TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
     ASSERT_TRUE(m.pauseBtn->touchable());
     h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
     EXPECT_EQ(m.Gamestopped, 1);
-    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     const double bar = InGame::state.timebonustimer->x();
     h.seconds(2);
     EXPECT_DOUBLE_EQ(InGame::state.timebonustimer->x(), bar);
-    h.tap(m.resumeBtn->x() + 40, m.resumeBtn->y() + 40);
+    h.tap(h.game().ingamemenu->pause().resumeBtn->x() + 40, h.game().ingamemenu->pause().resumeBtn->y() + 40);
     EXPECT_EQ(m.Gamestopped, 0);
     h.seconds(1);
     EXPECT_LT(InGame::state.timebonustimer->x(), bar);
@@ -146,7 +146,7 @@ TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
     // on the start panel nothing runs: no pause menu
     h.deactivate();
     h.step(2);
-    EXPECT_FALSE(m.pauseMenu->visible());
+    EXPECT_FALSE(h.game().ingamemenu->pause().pauseMenu->visible());
     h.activate();
     h.step(2);
     h.tap(390.3, 423.6);
@@ -154,11 +154,11 @@ TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
     h.clearMessages();
     // what the play field answers to a deactivation while a level runs
     h.send("gamepaused");
-    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     EXPECT_EQ(m.Gamestopped, 1);
     EXPECT_FALSE(h.sent("menubutton"));  // no click sound
     h.seconds(1);
-    EXPECT_TRUE(m.pauseMenu->visible());
+    EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
 }
 
 TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
@@ -166,10 +166,10 @@ TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
     h.seconds(0.5);
     auto& m = ingamemenuscreens::state;
     h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
-    h.tap(m.restartBtn->x() + 40, m.restartBtn->y() + 40);
-    ASSERT_TRUE(m.restartBtn1->visible());
+    h.tap(h.game().ingamemenu->pause().restartBtn->x() + 40, h.game().ingamemenu->pause().restartBtn->y() + 40);
+    ASSERT_TRUE(h.game().ingamemenu->pause().restartBtn1->visible());
     h.clearMessages();
-    h.tap(m.restartBtn1->x() + 70, m.restartBtn1->y() + 25);
+    h.tap(h.game().ingamemenu->pause().restartBtn1->x() + 70, h.game().ingamemenu->pause().restartBtn1->y() + 25);
     EXPECT_EQ(InGame::state.livesball, 0);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("level3"); }, 30));
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));

@@ -108,18 +108,18 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     auto& s = m();
     EXPECT_EQ(s.getreadytext->text(), "Get Ready!");
     EXPECT_DOUBLE_EQ(s.getreadytext->alpha(), 0);
-    EXPECT_EQ(s.pausetext->text(), "Paused");
-    EXPECT_EQ(s.quit->text(), "Quit Level?");
-    EXPECT_EQ(s.restart->text(), "Restart Level?");
-    EXPECT_EQ(s.quitinfo->text(), "You will lose a life");
+    EXPECT_EQ(pm().pausetext->text(), "Paused");
+    EXPECT_EQ(pm().quit->text(), "Quit Level?");
+    EXPECT_EQ(pm().restart->text(), "Restart Level?");
+    EXPECT_EQ(pm().quitinfo->text(), "You will lose a life");
     EXPECT_EQ(s.levelscore->text(), "Level Score");
     EXPECT_EQ(s.bonusscore->text(), "Bonus Score");
     EXPECT_EQ(s.totalscore->text(), "Total Score");
     EXPECT_EQ(s.currentlevelscoretext->text(), "Level Score:");
     EXPECT_EQ(s.playbtntext->text(), "Play!");
-    EXPECT_EQ(s.homeBtn1->text(), "End Game");
-    EXPECT_EQ(s.playonBtn->text(), "Play on");
-    EXPECT_EQ(s.restartBtn1->text(), "Restart");
+    EXPECT_EQ(pm().homeBtn1->text(), "End Game");
+    EXPECT_EQ(pm().playonBtn->text(), "Play on");
+    EXPECT_EQ(pm().restartBtn1->text(), "Restart");
     EXPECT_EQ(s.shareBtn->text(), "Share");
     EXPECT_EQ(s.booster1quantity->text(), "0");
     EXPECT_EQ(s.greenx5->text(), "+5");
@@ -140,8 +140,8 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     const int square1At = overlay->getChildIndex(s.square1.get());
     EXPECT_LT(ballAt, squareAt);
     EXPECT_LT(squareAt, overlay->getChildIndex(s.levelstartscreen.get()));
-    EXPECT_LT(square1At, overlay->getChildIndex(s.pauseMenu.get()));
-    EXPECT_LT(overlay->getChildIndex(s.pauseMenu.get()), overlay->getChildIndex(s.getreadytext.get()));
+    EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
+    EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(s.getreadytext.get()));
     EXPECT_LT(overlay->getChildIndex(s.getreadytext.get()), overlay->getChildIndex(s.booster1Btn.get()));
 }
 

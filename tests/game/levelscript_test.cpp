@@ -1,6 +1,7 @@
 // Starting a level from its data: entrances, the finish timer, progress and world, the
 // tutorial gate, and the field handed over clean.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -225,12 +226,26 @@ TEST_P(Progress, TheHighestLevelRisesOnlyFromTheLevelBelow) {
     EXPECT_EQ(saves, 0) << "the progress raise queues no save";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, Progress,
-                         ::testing::Values(ProgressCase{1, 0, 0}, ProgressCase{1, 1, 1}, ProgressCase{1, 7, 7},
-                                           ProgressCase{2, 0, 2}, ProgressCase{2, 1, 2}, ProgressCase{2, 2, 2},
-                                           ProgressCase{2, 9, 9}, ProgressCase{5, 4, 5}, ProgressCase{5, 3, 3},
-                                           ProgressCase{5, 5, 5}, ProgressCase{5, 6, 6}, ProgressCase{61, 60, 61},
-                                           ProgressCase{61, 59, 59}, ProgressCase{16, 15, 16}));
+// Every level, from the highest level two below it, one below it, at it and one above it (and, for
+// level 2, from 0 and 1): level 1 raises nothing, level 2 raises anything below 2 to 2, every
+// other level N raises exactly N - 1 to N.
+std::vector<ProgressCase> everyLevelsRaise() {
+    std::vector<ProgressCase> cases;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        for (int before : {n - 2, n - 1, n, n + 1}) {
+            if (before < 0) continue;
+            const int after = n == 1 ? before : (n == 2 ? std::max(before, 2) : (before == n - 1 ? n : before));
+            cases.push_back({n, before, after});
+        }
+        if (n == 2) cases.push_back({2, 9, 9});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Progress, ::testing::ValuesIn(everyLevelsRaise()),
+                         [](const ::testing::TestParamInfo<ProgressCase>& p) {
+                             return "Level" + std::to_string(p.param.level) + "From" + std::to_string(p.param.before);
+                         });
 
 struct WorldCase {
     int level;

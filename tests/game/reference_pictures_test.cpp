@@ -91,7 +91,7 @@ TEST_F(ReferencePictures, LevelOneAsANewPlayerPlaysIt) {
     ASSERT_TRUE(levelOneAsANewPlayer([&](const std::string& name) {
         if (name == "level-start-panel" || name == "level-1-in-play" || name == "pause") compareWith(name);
     }));
-    tap(m().resumeBtn.get());
+    tap(overlay().pause().resumeBtn.get());
     h.seconds(1);
     ASSERT_TRUE(win());
     compareWith("level-complete");

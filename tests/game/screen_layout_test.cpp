@@ -152,7 +152,7 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
     ASSERT_TRUE(continueToPlay());
     pauseAndAskToRestart();
     h.clearMessages();
-    tap(m().restartBtn1.get());
+    tap(overlay().pause().restartBtn1.get());
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
     // a slot on the open panel: its button's picture centred on its place
@@ -291,10 +291,10 @@ TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
     h.seconds(0.6);
     ASSERT_TRUE(continueToPlay());
     pauseAndAskToRestart();
-    captionFits(m().restartBtn1.get(), "restart confirmation");
+    captionFits(overlay().pause().restartBtn1.get(), "restart confirmation");
 
     // the continue offer's Continue after the last ball
-    tap(m().playonBtn.get());
+    tap(overlay().pause().playonBtn.get());
     h.seconds(1);
     ingame::so().set_thelevel(9);
     loseTheLastBall();
@@ -368,10 +368,10 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
 TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     ASSERT_TRUE(road::toMenu(h));
     ASSERT_TRUE(levelOneAsANewPlayer([&](const std::string& name) { look(name); }));
-    tap(m().homeBtn.get());
+    tap(overlay().pause().homeBtn.get());
     h.seconds(0.8);
     look("quit confirmation");
-    tap(m().playonBtn.get());
+    tap(overlay().pause().playonBtn.get());
     h.seconds(1);
     // the ball steered towards the skulls: their card; then no colour block left: the diamonds' card
     ASSERT_TRUE(steerUntil(eng::key::Left, "deathblocktut"));
@@ -408,7 +408,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     pauseAndAskToRestart();
     look("restart confirmation");
     h.clearMessages();
-    tap(m().restartBtn1.get());
+    tap(overlay().pause().restartBtn1.get());
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
     look("level 2 start panel after Restart");

@@ -51,7 +51,7 @@ protected:
     void pauseAndAskToRestart() {
         tap(m().pauseBtn.get());
         h.seconds(0.8);
-        tap(m().restartBtn.get());
+        tap(overlay().pause().restartBtn.get());
         h.seconds(0.8);
     }
     // The last diamond block breaks; the tally counts up and the next-level button comes in.
@@ -133,9 +133,9 @@ protected:
     bool endGameForTheMenu() {
         if (!road::tapOn(h, m().pauseBtn.get())) return false;
         h.seconds(0.8);
-        if (!road::tapOn(h, m().homeBtn.get())) return false;
+        if (!road::tapOn(h, overlay().pause().homeBtn.get())) return false;
         h.seconds(0.8);
-        if (!road::tapOn(h, m().homeBtn1.get())) return false;
+        if (!road::tapOn(h, overlay().pause().homeBtn1.get())) return false;
         return h.stepUntil([&] { return road::takesTouches(h.game().screenmainMenu->playBtn.get()); }, 30 * 10) &&
                (h.seconds(4), true);
     }

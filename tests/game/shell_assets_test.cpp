@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "engine/display/BitmapFont.h"
-#include "engine/display/QoiReader.h"
+#include "engine/image/QoiReader.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "tests/display/QoiBytes.h"
 #include "tests/display/Support.h"
-#include "tools/assetgen/AssetNames.h"
+#include "assetnames/AssetNames.h"
 
 namespace orv {
 namespace {
@@ -227,11 +227,11 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
 
 TEST(ShellPictureFile, EveryGeneratedPictureReadsTheSameFromItsFastFileAndItsPng) {
     const std::string root = Assets::root();
-    for (int scale : assetgen::names::kScales) {
+    for (int scale : assetnames::kScales) {
         std::vector<std::string> bases = {root + "/atlas/mySpritesheet", root + "/font/font"};
-        for (auto p : assetgen::names::kPictures) bases.push_back(root + "/pictures/" + std::string(p));
-        for (auto p : assetgen::names::kParticleTextures) bases.push_back(root + "/particles/" + std::string(p));
-        for (auto& base : bases) base = assetgen::names::scaled(base, scale);
+        for (auto p : assetnames::kPictures) bases.push_back(root + "/pictures/" + std::string(p));
+        for (auto p : assetnames::kParticleTextures) bases.push_back(root + "/particles/" + std::string(p));
+        for (auto& base : bases) base = assetnames::scaled(base, scale);
         for (const auto& base : bases) {
             ASSERT_TRUE(fs::exists(base + ".png")) << base;
             auto fast = eng::loadTextureSource(base + ".qoi");

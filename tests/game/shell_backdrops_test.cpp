@@ -72,7 +72,7 @@ protected:
 TEST_F(ShellBackdrops, TheLayersStandInTheirOrderFullStageAndParked) {
     ASSERT_EQ(bg->numChildren(), 12);
     const eng::DisplayObject* order[] = {bg->menuBackground(), bg->sky(1), bg->sky(2), bg->sky(3), bg->sky(4),
-                                         bg->sky(5), bg->planets(5), backgrounds::state.stars.get(),
+                                         bg->sky(5), bg->planets(5), bg->starField(),
                                          bg->planets(2), bg->planets(3), bg->planets(1), bg->planets(4)};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(bg->getChildAt(i), order[i]) << i;
     EXPECT_DOUBLE_EQ(bg->menuBackground()->x(), 0);
@@ -81,10 +81,10 @@ TEST_F(ShellBackdrops, TheLayersStandInTheirOrderFullStageAndParked) {
         EXPECT_NEAR(bg->sky(w)->width(), 800, 1e-9);
         EXPECT_NEAR(bg->planets(w)->height(), 480, 1e-9);
     }
-    EXPECT_TRUE(backgrounds::state.stars->running());
-    EXPECT_FALSE(backgrounds::state.stars->touchable());
-    EXPECT_DOUBLE_EQ(backgrounds::state.stars->x(), 400);
-    EXPECT_DOUBLE_EQ(backgrounds::state.stars->y(), 240);
+    EXPECT_TRUE(bg->starField()->running());
+    EXPECT_FALSE(bg->starField()->touchable());
+    EXPECT_DOUBLE_EQ(bg->starField()->x(), 400);
+    EXPECT_DOUBLE_EQ(bg->starField()->y(), 240);
 }
 
 TEST_F(ShellBackdrops, AWorldComesInAndSaysSoAndTheSameWorldAgainStays) {

@@ -2,6 +2,8 @@
 // achievements, the analytics event of the result's top star and "3X", the count judged at the
 // win against the bar that goes on moving, and an award that outlives its level.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +38,8 @@ protected:
     // Local services of a family; `supported` false: neither game service is offered.
     svc::Services& services(svc::PlatformFamily family = svc::PlatformFamily::Android, bool gameServices = true) {
         dir_ = std::filesystem::temp_directory_path() /
-               ("stars-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stars-test-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         setServices(nullptr);
         services_.reset();
         std::filesystem::remove_all(dir_);

@@ -1,6 +1,8 @@
 // Kills at random instants: a player's process plays levels 1-9 through the menus with the
 // autopilot, one process after another on the same data folder, each killed outright (SIGKILL)
-// at a random moment - in its start-up, in play, in the middle of a save. After every kill each
+// at a random moment - in its start-up, in play, in the middle of a save. The moments are picked
+// in game frames (the process tells each frame it reaches), with a few milliseconds of jitter,
+// so a slow build or a busy machine kills at the same points of play. After every kill each
 // database passes SQLite's integrity check, and the next start loads at least the progress
 // that had been committed before the kill (the highest level, each level's stars and best
 // score only ever grow).
@@ -26,6 +28,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/runtime/Loop.h"
 #include "game/screens/SavedGame.h"
 #include "services/LocalGameBackend.h"
 #include "tests/game/mainroad_steps.h"
@@ -40,9 +43,10 @@ constexpr int kLevels = 9;
 
 // What a process tells the test: the progress it loaded, or progress it has committed.
 struct Report {
-    enum Kind : std::int32_t { Loaded = 1, Committed = 2 };
+    enum Kind : std::int32_t { Loaded = 1, Committed = 2, Frame = 3 };
     std::int32_t kind = 0;
     std::int32_t thelevel = 0;
+    std::int64_t frame = 0;  // Frame: the frame the process has reached
     std::array<double, kLevels> stars{}, scores{};
 };
 static_assert(sizeof(Report) < PIPE_BUF, "one report is one atomic write");
@@ -87,6 +91,18 @@ Report merged(const Report& a, const Report& b) {
 [[noreturn]] void play(const fs::path& dir, int out, std::uint32_t seed) {
     spdlog::set_level(spdlog::level::err);
     GameHarness h(HarnessOptions{.dataDir = dir, .collect = false});
+    // Tells the test each frame it reaches, so that the test can kill at a frame of its choice.
+    struct Heartbeat {
+        eng::Loop* loop;
+        int out;
+        void beat() {
+            Report r;
+            r.kind = Report::Frame;
+            r.frame = loop->frame();
+            if (::write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
+        }
+    } heartbeat{&h.loop(), out};
+    h.loop().addFrameHandler(&heartbeat, &Heartbeat::beat);
     auto* backend = h.services().localBackend();
     std::size_t queued = 0;
     auto tell = [&](Report::Kind kind) {
@@ -151,7 +167,8 @@ struct Child {
     int in = -1;
     bool exited = false;
     int status = 0;
-    std::vector<Report> reports;
+    std::vector<Report> reports;  // what it loaded and committed
+    std::int64_t frame = -1;      // the last frame it told
 };
 
 Child start(const fs::path& dir, std::uint32_t seed) {
@@ -169,21 +186,38 @@ Child start(const fs::path& dir, std::uint32_t seed) {
 
 void drain(Child& c) {
     Report r;
-    while (::read(c.in, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) c.reports.push_back(r);
+    while (::read(c.in, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
+        if (r.kind == Report::Frame)
+            c.frame = r.frame;
+        else
+            c.reports.push_back(r);
+    }
 }
 
-// Lets the child run for `wait` (or, `untilLoaded`, until it has told what it loaded), then kills
-// it unless it ended first; every report is read.
-void runThenKill(Child& c, std::chrono::milliseconds wait, bool untilLoaded) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < until) {
+// When a child is killed: in its start-up, `jitter` after it began, before its first frame;
+// or at frame `frame` and `jitter` after it told it; or, `untilLoaded`, once it told what it
+// loaded.
+struct KillAt {
+    std::int64_t frame = -1;
+    std::chrono::milliseconds jitter{0};
+    bool untilLoaded = false;
+};
+
+// Lets the child run until its kill is due, then kills it unless it ended first; every report
+// is read. A child that never reaches its moment is killed after a minute.
+void runThenKill(Child& c, const KillAt& at) {
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    auto due = at.frame < 0 && !at.untilLoaded ? Clock::now() + at.jitter : Clock::time_point::max();
+    while (Clock::now() < std::min(due, giveUp)) {
         drain(c);
-        if (untilLoaded && !c.reports.empty()) break;
+        if (at.untilLoaded && !c.reports.empty()) break;
+        if (due == Clock::time_point::max() && at.frame >= 0 && c.frame >= at.frame) due = Clock::now() + at.jitter;
         if (::waitpid(c.pid, &c.status, WNOHANG) == c.pid) {
             c.exited = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!c.exited) {
         ::kill(c.pid, SIGKILL);
@@ -208,11 +242,18 @@ TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
     for (int kill = 0; kill <= kKills; ++kill) {
         Child c = start(dir, seed + static_cast<std::uint32_t>(kill));
         ASSERT_GT(c.pid, 0);
-        // The last process is not killed at random: it only shows what a start loads.
+        // The last process is not killed at random: it only shows what a start loads. Of the
+        // others, about one in six dies in its start-up, the rest in their first 200 s of game time
+        // (a fresh start wins level 1 after about 130 s, each later level takes about a minute).
+        KillAt at;
         if (kill == kKills)
-            runThenKill(c, std::chrono::milliseconds(20000), true);
+            at.untilLoaded = true;
+        else if (rng() % 6 == 0)
+            at.jitter = std::chrono::milliseconds(rng() % 60);
         else
-            runThenKill(c, std::chrono::milliseconds(40 + rng() % 1200), false);
+            at = KillAt{.frame = static_cast<std::int64_t>(rng() % (30 * 200)),
+                        .jitter = std::chrono::milliseconds(rng() % 20)};
+        runThenKill(c, at);
 
         const auto loaded = std::find_if(c.reports.begin(), c.reports.end(),
                                          [](const Report& r) { return r.kind == Report::Loaded; });

@@ -17,6 +17,7 @@
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"
 
@@ -79,9 +80,7 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
 }
 
 TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
-    ASSERT_TRUE(h.runUntilLoaded());
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
-    h.seconds(4.5);
+    ASSERT_TRUE(road::toMenu(h));
     auto& menu = *h.game().screenmainMenu;
     auto& cs = *h.game().screencurrency;
 
@@ -126,20 +125,11 @@ TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
 }
 
 TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
-    ASSERT_TRUE(h.runUntilLoaded());
-    ASSERT_TRUE(h.stepUntil([&] { return h.sent("loadedgame1"); }, 30 * 10));
-    h.seconds(4.5);
-    auto& menu = *h.game().screenmainMenu;
+    ASSERT_TRUE(road::toMenu(h));
     auto& cs = *h.game().screencurrency;
     ingame::so().set_thelevel(10);
     ingame::so().set_tutorialboostcheck(4);
-    tap(menu.playBtn.get());
-    h.seconds(1.2);
-    tap(menu.worldBtn[0].get());
-    h.seconds(1.2);
-    h.clearMessages();
-    tap(menu.levelBtn[8].get());
-    ASSERT_TRUE(h.sent("level9"));
+    ASSERT_TRUE(road::openLevel(h, 9));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
     h.tap(390.3, 423.6);  // Play

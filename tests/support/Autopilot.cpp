@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
@@ -12,10 +13,13 @@
 #include "engine/runtime/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/levels/LevelDefinition.h"
+#include "game/levels/LevelScript.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameCollision.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
+#include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
 
 namespace orv::test {
@@ -27,9 +31,12 @@ constexpr double kBall = 18.7;
 // A ball that meets something shrinks (over the next frame) and grows back (over the one after):
 // its size in the collision step by frames since the contact.
 constexpr double kSquashed[3] = {16.7556, 16.7, kBall};
-// The search's grid of visited states: 2 points across, 1 down, from (kLeft, kMaskTop).
+// The grid of ball positions that may touch a body: 2 points across, 1 down, from (kLeft, kMaskTop).
 constexpr double kMaskTop = 85;
 constexpr int kMaskW = 400, kMaskH = 400;
+// The search's grid of visited states, finer (1 point across, half a point down): the ball's
+// height through a bounce decides what it can slip past.
+constexpr int kSeenW = 800, kSeenH = 800;
 // Where a finger is held on each half (below the top band, away from the HUD buttons).
 constexpr double kFingerY = 300;
 
@@ -73,23 +80,58 @@ bool takesTouches(const eng::DisplayObject* o) {
 // A block on the field (a broken one is put away with no width).
 bool inPlay(const block* b) { return b->width() > 1 && b->height() > 1; }
 
-std::vector<Autopilot::Seen> look() {
+bool isLockKind(int kind) { return kind == code(BlockKind::Lock) || kind == code(BlockKind::SpecialLock); }
+
+// Whether the switches act for a ball showing this frame (not for Steel Ball, Fire Ball or the
+// diamond ball).
+bool switchesActFor(int frame) {
+    return frame != BallFrame::Silver && frame != BallFrame::Fire && frame != BallFrame::Diamond;
+}
+
+// Whether a block worth meeting breaks, is taken or opens for a ball showing this frame (the
+// counters and the key were checked when it was made a goal).
+bool actsFor(int kind, int frame) {
+    if (isColour(kind)) return kindBrokenBy(frame) == kind || kindBrokenBy(frame) == -2;
+    if (kind == code(BlockKind::Key) || isLockKind(kind)) return frame == BallFrame::Red;
+    return true;
+}
+
+// The colour block kind the cell model gives the ball's look (-2: every colour; -1: none).
+int modelColourOf(int frame) { return kindBrokenBy(frame); }
+
+std::vector<Autopilot::Seen> look(const InGame* field) {
     std::vector<Autopilot::Seen> out;
-    for (block* b : InGame::state.blocks)
-        if (inPlay(b)) out.push_back({b->currentFrame, b->boundsInStage()});
+    for (block* b : InGame::state.blocks) {
+        if (!inPlay(b)) continue;
+        const bool opening = field && std::find(field->openingLocks.begin(), field->openingLocks.end(), b) !=
+                                          field->openingLocks.end();
+        out.push_back({b->currentFrame, b->boundsInStage(), opening});
+    }
     return out;
 }
+
+// Frames of play without anything broken, taken or opened before the pilot gives up.
+constexpr int kGiveUpFrames = 30 * 45;
+// How far ahead the skull balls' paths are replayed, and the room kept round them.
+constexpr int kSkullFrames = 30 * 15;
+constexpr double kSkullRoom = 2;
+// After a block worth meeting is met, the ball must have a way on for this many frames.
+constexpr int kAfterGoalFrames = 20;
+
+eng::Rect grown(const eng::Rect& r, double m) { return {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m}; }
 
 }  // namespace
 
 Autopilot::Autopilot(GameHarness& h, AutopilotOptions options)
     : h_(h), options_(options), rng_(options.seed) {
+    staleWin_ = h_.game().screenInGame && h_.game().screenInGame->levelWon;
     // the seed decides the order the moves are tried in (ties between equally short plans), how
-    // often a plan still followed is renewed anyway, and the later seeds keep a margin round skulls
+    // often a plan still followed is renewed anyway, and the margin kept round skulls
     std::shuffle(order_.begin() + 1, order_.end(), rng_);
     if (options_.seed % 3 == 1) std::rotate(order_.begin(), order_.begin() + 1, order_.end());
     replanEvery_ = 40 + 5 * static_cast<int>(options_.seed % 5);
-    margin_ = options_.seed > 4 ? 3 : 0;
+    static constexpr double kMargins[6] = {0, 1, 2, 3, 4, 1.5};
+    margin_ = kMargins[(options_.seed + 5) % 6];
     trace_ = std::getenv("AUTOPILOT_TRACE") != nullptr;
 }
 
@@ -178,91 +220,160 @@ void Autopilot::step() {
     h_.step();
 }
 
-void Autopilot::decide() {
+void Autopilot::trace(const char* what) const {
+    if (trace_) std::fprintf(stderr, "[trace] f%lld %s\n", static_cast<long long>(h_.frame()), what);
+}
+
+bool Autopilot::won() {
     InGame* field = h_.game().screenInGame.get();
-    if (field && field->levelWon) {
+    if (!field) return false;
+    // the last level's win stays flagged until the next start of play
+    if (staleWin_ && !field->levelWon) staleWin_ = false;
+    return field->levelWon && !staleWin_;
+}
+
+void Autopilot::decide() {
+    if (won()) {
         hold(0);
         return;
     }
-    if (!answerPanels()) {
-        auto& s = InGame::state;
-        const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
-                             ingamemenuscreens::state.ball_mc != nullptr;
-        int side = playing ? steer() : 0;
-        // a finger put down before the field listened moves nothing: lift it and press again
-        if (auto* ball = ingamemenuscreens::state.ball_mc.get(); side != 0 && side == held_) {
-            const double x = ball->x();
-            const bool atWall = x <= ingame::kInnerLeft + 1 || x + ball->width() >= ingame::kInnerRight - 1;
-            if (x == lastBallX_ && !atWall) ++noMove_;
-            else noMove_ = 0;
-            if (noMove_ >= 3) {
-                if (trace_)
-                    std::fprintf(stderr, "[trace] f%lld the held side moves nothing: lifted\n",
-                                 static_cast<long long>(h_.frame()));
-                noMove_ = 0;
-                side = 0;
-            }
+    if (answerPanels()) return;
+    auto& s = InGame::state;
+    const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
+                         ingamemenuscreens::state.ball_mc != nullptr;
+    int side = playing ? steer() : 0;
+    // a finger put down before the field listened moves nothing: lift it and press again
+    if (auto* ball = ingamemenuscreens::state.ball_mc.get(); side != 0 && side == held_) {
+        const double x = ball->x();
+        const bool atWall = x <= ingame::kInnerLeft + 1 || x + ball->width() >= ingame::kInnerRight - 1;
+        if (x == lastBallX_ && !atWall) ++noMove_;
+        else noMove_ = 0;
+        if (noMove_ >= 3) {
+            trace("the held side moves nothing: lifted");
+            noMove_ = 0;
+            side = 0;
         }
-        eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
-        if (ball) {
-            if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
-                std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
-                             lastBallX_, lastBallY_);
-            lastBallX_ = ball->x();
-            lastBallY_ = ball->y();
-            lastAlpha_ = ball->alpha();
-        }
-        hold(side);
-        if (trace_ && h_.frame() % 150 == 0) {
-            // a state line every 5 s, and a picture of the field where AUTOPILOT_SHOTS names a folder
-            if (const char* dir = std::getenv("AUTOPILOT_SHOTS"))
-                h_.screenshot(std::string(dir) + "/f" + std::to_string(h_.frame()) + ".png");
-            std::fprintf(stderr,
-                         "[trace] f%lld run %g stop %g ball %g,%g frame %d plan %zu colour %g key %g steer %g "
-                         "cb %g db %g sl %g bar %g\n",
-                         static_cast<long long>(h_.frame()), s.gamerunning, ingamemenuscreens::state.Gamestopped,
-                         ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1,
-                         plan_.size() - next_, s.colour, s.key, s.switchnum, s.colourblocknumber, s.diamondblocknumber,
-                         s.slockblocknumber, s.timebonustimer ? s.timebonustimer->x() : 0);
-        }
+    }
+    eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    if (ball) {
+        if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
+            std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
+                         lastBallX_, lastBallY_);
+        lastBallX_ = ball->x();
+        lastBallY_ = ball->y();
+        lastAlpha_ = ball->alpha();
+    }
+    hold(side);
+    if (trace_ && h_.frame() % 150 == 0) {
+        // a state line every 5 s, and a picture of the field where AUTOPILOT_SHOTS names a folder
+        if (const char* dir = std::getenv("AUTOPILOT_SHOTS"))
+            h_.screenshot(std::string(dir) + "/f" + std::to_string(h_.frame()) + ".png");
+        std::fprintf(stderr,
+                     "[trace] f%lld run %g stop %g ball %g,%g frame %d plan %zu colour %g key %g steer %g "
+                     "cb %g db %g sl %g bar %g%s%s\n",
+                     static_cast<long long>(h_.frame()), s.gamerunning, ingamemenuscreens::state.Gamestopped,
+                     ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1,
+                     plan_.size() - next_, s.colour, s.key, s.switchnum, s.colourblocknumber, s.diamondblocknumber,
+                     s.slockblocknumber, s.timebonustimer ? s.timebonustimer->x() : 0, idle_.empty() ? "" : "; idle: ",
+                     idle_.c_str());
     }
 }
 
 PlayOutcome Autopilot::play(int maxFrames) {
     auto& s = InGame::state;
-    InGame* field = h_.game().screenInGame.get();
     bool started = false;
     lastLives_ = s.livesball;
+    // progress: blocks left on the field, the key, the diamonds
+    auto progress = [&] {
+        std::size_t n = 0;
+        for (block* b : s.blocks) n += inPlay(b);
+        return std::array<double, 3>{static_cast<double>(n), s.key, s.diamondblocknumber};
+    };
+    auto last = progress();
+    int lastProgress = 0;
     for (int f = 0; f < maxFrames; ++f) {
-        if (field && field->levelWon) {
-            out_.won = true;
-            out_.stars = TimeBar::starsAt(out_.barAtWin);
-            break;
-        }
+        if (won()) break;
         if (s.gamerunning == 1) {
             started = true;
             ++out_.playFrames;
             if (s.timebonustimer) out_.barAtWin = s.timebonustimer->x();
+            if (const auto now = progress(); now != last) last = now, lastProgress = out_.playFrames;
+            if (out_.playFrames - lastProgress > kGiveUpFrames) {
+                out_.reason = "nothing broken, taken or opened in " + std::to_string(kGiveUpFrames / 30) +
+                              " s of play: " + (idle_.empty() ? "the ball kept missing what it went for" : idle_);
+                break;
+            }
         }
         if (s.livesball < lastLives_) ++out_.ballsLost;
         lastLives_ = s.livesball;
-        if (started && s.livesball < 1 && s.gamerunning != 1) break;  // every ball lost
+        if (started && s.livesball < 1 && s.gamerunning != 1) {  // every ball lost
+            out_.reason = "every ball lost (" + std::to_string(out_.ballsLost) + " in this play)";
+            break;
+        }
         step();
         ++out_.frames;
     }
-    if (field && field->levelWon && !out_.won) {
+    if (won()) {
         out_.won = true;
         out_.stars = TimeBar::starsAt(out_.barAtWin);
+        out_.reason.clear();
+    } else if (out_.reason.empty()) {
+        out_.reason = "out of time after " + std::to_string(out_.frames / 30) + " s" +
+                      (idle_.empty() ? std::string() : ": " + idle_);
     }
     hold(0);
     return out_;
 }
 
+bool Autopilot::retry() {
+    hold(0);
+    if (tapDown_) {
+        h_.touchEnd(tapX_, tapY_, 0);
+        tapDown_ = false;
+        h_.step();
+    }
+    auto& m = ingamemenuscreens::state;
+    currencyscreens* cs = h_.game().screencurrency.get();
+    const std::string id = "level" + std::to_string(static_cast<int>(InGame::state.Level) + 1);
+    const int started = h_.count(id);
+    auto tap = [&](eng::DisplayObject* o, const char* what) {
+        if (!takesTouches(o) || o->alpha() < 0.9) return false;
+        // where it comes to rest: the dialogs slide in
+        eng::Rect r = o->boundsInStage();
+        for (int still = 0, f = 0; still < 3 && f < 30; ++f) {
+            h_.step();
+            const eng::Rect now = o->boundsInStage();
+            still = now.x == r.x && now.y == r.y ? still + 1 : 0;
+            r = now;
+        }
+        if (!takesTouches(o)) return false;
+        h_.tap(r.x + r.width / 2, r.y + r.height / 2);
+        out_.panels.push_back(what);
+        h_.seconds(0.3);
+        return true;
+    };
+    for (int f = 0; f < 30 * 30; ++f) {
+        if (h_.count(id) > started) return true;
+        // after the last ball: the continue offers, declined, then FAIL's Retry!
+        if (cs && cs->errortitle && cs->errortitle->visible()) {
+            if (tap(cs->laterBtn.get(), "miss out")) continue;
+            if (cs->errortitle->text() == "FAIL" && tap(cs->continueBtn.get(), "retry")) continue;
+        }
+        // in play: pause, Restart, Restart
+        if (tap(h_.game().ingamemenu->pause().restartBtn1.get(), "restart level") ||
+            tap(h_.game().ingamemenu->pause().restartBtn.get(), "restart"))
+            continue;
+        if (InGame::state.gamerunning == 1 && tap(m.pauseBtn.get(), "pause")) continue;
+        h_.step();
+    }
+    return false;
+}
+
 namespace {
 
-// What a block is to one plan: met and gone (a control switch), bounced off, never touched,
-// or worth meeting.
-enum Role { Pass, Wall, Forbidden, Goal };
+// What a block is to one plan: met and gone (a control switch), bounced off, never touched (a
+// skull, kept at a margin; or a block whose rule would spoil the win), or worth meeting.
+enum Role { Pass, Wall, Forbidden, Avoid, Goal };
 
 }  // namespace
 
@@ -300,7 +411,9 @@ int Autopilot::steer() {
     }
     const std::uint64_t sig = signature();
     ++sincePlan_;
-    bool renew = sig != lastSignature_ || sincePlan_ >= replanEvery_;
+    ++sinceForesight_;
+    const bool changed = sig != lastSignature_;
+    bool renew = changed || sincePlan_ >= replanEvery_ || skullsOffPath();
     if (!renew && next_ < plan_.size() && next_ > 0) {
         // the ball is not where the plan put it
         const Node& e = expect_[next_ - 1];
@@ -310,47 +423,170 @@ int Autopilot::steer() {
             std::fprintf(stderr, "[trace] f%lld off the plan: at %g,%g d %g, planned %g,%g d %g (move %zu of %zu)\n",
                          static_cast<long long>(h_.frame()), r.x, r.y, dir, e.x, e.y, e.d, next_, plan_.size());
     }
-    // a plan ran out: renew it, but a search that found nothing waits for a change
+    // a plan ran out: renew it, but a search that found nothing waits a little for a change
     if (!renew && next_ >= plan_.size()) renew = !plan_.empty() || sincePlan_ >= 15;
     if (renew) {
         lastSignature_ = sig;
         sincePlan_ = 0;
-        plan(look(), r.x, r.y, dir);
+        const std::vector<Seen> seen = look(field);
+        if (changed || allowed_.size() != seen.size()) judge(seen, r);
+        foreseeSkulls(seen);
+        plan(seen, r.x, r.y, dir);
     }
     int a = 0;
-    if (next_ < plan_.size()) {
-        a = plan_[next_++];
-        stuck_ = 0;
-    } else if (++stuck_ > 30) {
-        // nothing reachable from here: drift to the other half and look again
-        a = r.x < 400 ? 1 : -1;
-    }
+    if (next_ < plan_.size()) a = plan_[next_++];
     return s.switchnum != 0 ? -a : a;
 }
 
-void Autopilot::setBodies(const std::vector<Seen>& field, int frame, bool probe) {
+void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
+    auto& s = InGame::state;
+    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    std::vector<CellModel::Block> blocks;
+    std::vector<int> index(field.size(), -1);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i].opening) continue;  // already on its way out
+        const eng::Rect& r = field[i].r;
+        index[i] = static_cast<int>(blocks.size());
+        blocks.push_back({field[i].kind, CellModel::columnAt(r.x + r.width / 2), CellModel::rowAt(r.y + r.height / 2)});
+    }
+    CellModel::Ball b;
+    for (double x : {ball.x, ball.x + ball.width})
+        for (double y : {ball.y, ball.y + ball.height}) {
+            const int c = CellModel::columnAt(x), row = CellModel::rowAt(y);
+            if (c >= 0 && row >= 0) b.cells.push_back(row * CellModel::kColumns + c);
+        }
+    b.colourKind = modelColourOf(frame);
+    b.red = frame == BallFrame::Red;
+    b.key = s.key == 1;
+    const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
+    const CellModel model(std::move(blocks), b, {count(s.colourblocknumber), count(s.slockblocknumber),
+                                                 count(s.diamondblocknumber)});
+    const CellModel::Verdict v = model.solve();
+    leadsOnKnown_.clear();
+    winnable_ = v.winnable;
+    deadEnd_ = v.deadEnd;
+    allowed_.assign(field.size(), 1);
+    if (!winnable_) {
+        // the model sees no way on: nothing it says can guide the moves, so every move is allowed
+        trace(("no winning order: " + deadEnd_).c_str());
+        return;
+    }
+    const CellModel::Reach reach = model.reachNow();
+    if (trace_) {
+        std::string order;
+        for (int o : v.order) {
+            const CellModel::Block& mb = model.blocks()[static_cast<std::size_t>(o)];
+            order += " " + CellModel::cellName(mb.row * CellModel::kColumns + mb.column);
+        }
+        std::string cells;
+        for (int c : b.cells) cells += " " + CellModel::cellName(c);
+        trace(("judged: ball in" + cells + ", winning order" + order).c_str());
+    }
+    std::vector<unsigned char> touchable(model.blocks().size(), 0);
+    for (int t : reach.touchable) touchable[static_cast<std::size_t>(t)] = 1;
+    const bool lastColour = s.colourblocknumber <= 1 && s.slockblocknumber < 1;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const int k = field[i].kind, m = index[i];
+        if (m < 0) continue;
+        if (k == code(BlockKind::Key) || isLockKind(k)) {
+            // a key or lock is used only where the model sees it and a winning order stays
+            allowed_[i] = touchable[static_cast<std::size_t>(m)] && model.winnableAfter(m);
+        } else if (isColour(k) && lastColour && touchable[static_cast<std::size_t>(m)]) {
+            allowed_[i] = model.winnableAfter(m);
+        }
+    }
+}
+
+void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
+    auto& s = InGame::state;
+    auto& m = ingamemenuscreens::state;
+    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
+    const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
+    const double dys[3] = {s.dyDirection, s.dyDirection1, s.dyDirection2};
+    skullPaths_.clear();
+    skullSlots_.clear();
+    sinceForesight_ = 0;
+    for (int k = 0; k < 3; ++k) {
+        eng::Image* o = sprites[k];
+        if (flags[k] != 1 || !o || o->width() < 1) continue;
+        // the game's step of a skull ball: move, then the side rule against each block met (the
+        // last listed first) and the walls' pushes, both tested at the rectangle it moved to
+        double x = o->x(), y = o->y(), dx = dxs[k], dy = dys[k];
+        const double w = o->width(), hgt = o->height();
+        std::vector<eng::Rect> path;
+        path.reserve(2 * kSkullFrames);
+        for (int t = 0; t < kSkullFrames; ++t) {
+            y += dy;
+            x -= dx;
+            const eng::Rect at{x, y, w, hgt};
+            for (std::size_t i = field.size(); i-- > 0;) {
+                if (!collide::overlaps(at, field[i].r)) continue;
+                const auto bounce = collide::bounceOf(collide::sideOf(x, y, hgt, dy, field[i].r));
+                x += bounce.dx;
+                y += bounce.dy;
+                if (bounce.flipVertical) dy = -dy;
+                if (bounce.flipHorizontal) dx = -dx;
+            }
+            using collide::kWalls;
+            if (collide::overlaps(at, kWalls.left)) dx = collide::awayFromLeft(dx), x += collide::kEdgePushX;
+            if (collide::overlaps(at, kWalls.right)) dx = collide::awayFromRight(dx), x -= collide::kEdgePushX;
+            if (collide::overlaps(at, kWalls.top)) dy = collide::awayFromTop(dy), y += collide::kEdgePushY;
+            if (collide::overlaps(at, kWalls.bottom)) dy = collide::awayFromBottom(dy), y -= collide::kEdgePushY;
+            // where it meets the ball in frame t + 1, and where it stands after that frame
+            path.push_back(at);
+            path.push_back({x, y, w, hgt});
+        }
+        skullPaths_.push_back(std::move(path));
+        skullSlots_.push_back(k);
+    }
+}
+
+bool Autopilot::skullsOffPath() const {
+    if (sinceForesight_ < 1) return false;
+    auto& m = ingamemenuscreens::state;
+    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    const std::size_t t = static_cast<std::size_t>(sinceForesight_ - 1) * 2 + 1;
+    for (std::size_t i = 0; i < skullPaths_.size(); ++i) {
+        const eng::Image* o = sprites[skullSlots_[i]];
+        if (t >= skullPaths_[i].size() || !o) return true;
+        const eng::Rect& e = skullPaths_[i][t];
+        if (std::abs(o->x() - e.x) > 0.05 || std::abs(o->y() - e.y) > 0.05) return true;
+    }
+    return false;
+}
+
+void Autopilot::setBodies(const std::vector<Seen>& field, int frame, Probe probe) {
     auto& s = InGame::state;
     const int mine = kindBrokenBy(frame);
     const bool diamondsOpen = s.colourblocknumber < 1 && s.slockblocknumber < 1;
-    const bool switchesAct = frame != BallFrame::Silver && frame != BallFrame::Fire && frame != BallFrame::Diamond;
+    const bool switchesAct = switchesActFor(frame);
+    const bool carrying = s.key == 1;
+    bodyFrame_ = frame;
     bodies_.clear();
-    for (const Seen& b : field) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const Seen& b = field[i];
         const int k = b.kind;
+        const bool ok = i < allowed_.size() ? allowed_[i] != 0 : true;
         Body body{b.r, k, Wall, -1};
+        // what the block's rule does when this ball touches it
+        const bool acts = (isColour(k) && (mine == k || mine == -2)) ||
+                          (k == code(BlockKind::Key) && frame == BallFrame::Red && !carrying) ||
+                          (isLockKind(k) && frame == BallFrame::Red && carrying && !b.opening);
         if (k == code(BlockKind::Death)) {
-            body.role = frame == BallFrame::Fire && !probe ? Wall : Forbidden;
+            body.role = frame == BallFrame::Fire && probe == Probe::None ? Wall : Forbidden;
         } else if (k == code(BlockKind::ControlSwitch)) {
             body.role = Pass;  // it breaks at the first touch
-        } else if (probe) {
-            if (isColour(k) && kindBrokenBy(frame) == k) body.role = Goal;
-        } else if (isColour(k)) {
-            if (mine == k || mine == -2) body.role = Goal;
+        } else if (acts && !ok) {
+            body.role = Avoid;  // a key, a lock or the last colour block that would spoil the win
+        } else if (probe == Probe::Colour) {
+            if (isColour(k) && acts) body.role = Goal;
+        } else if (probe == Probe::Red) {
+            if (acts && !isColour(k)) body.role = Goal;
+        } else if (acts) {
+            body.role = Goal;
         } else if (k == code(BlockKind::Diamond)) {
             if (diamondsOpen) body.role = Goal;
-        } else if (k == code(BlockKind::Key)) {
-            if (frame == BallFrame::Red && s.key == 0) body.role = Goal;
-        } else if (k == code(BlockKind::Lock) || k == code(BlockKind::SpecialLock)) {
-            if (frame == BallFrame::Red && s.key == 1) body.role = Goal;
         } else if (const int to = frameOfSwitch(k); to >= 0 && switchesAct && to != frame) {
             body.role = Goal;
             body.to = to;
@@ -366,6 +602,8 @@ void Autopilot::setBodies(const std::vector<Seen>& field, int frame, bool probe)
         const int i1 = std::min(kMaskW - 1, static_cast<int>(std::floor((b.r.x + b.r.width + m - kLeft) / 2)));
         const int j0 = std::max(0, static_cast<int>(std::floor(b.r.y - kBall - m - kMaskTop)));
         const int j1 = std::min(kMaskH - 1, static_cast<int>(std::floor(b.r.y + b.r.height + m - kMaskTop)));
+        // a body off the field (an opened lock flying off to x -300) marks nothing
+        if (i1 < i0 || j1 < j0) continue;
         for (int j = j0; j <= j1; ++j)
             std::fill(mask_.begin() + j * kMaskW + i0, mask_.begin() + j * kMaskW + i1 + 1, 1);
     }
@@ -373,6 +611,7 @@ void Autopilot::setBodies(const std::vector<Seen>& field, int frame, bool probe)
 
 // One frame of the ball from n with side a (before the reversal), as the game steps it.
 int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
+    *goal = -1;
     double x = n.x, y = n.y, d = n.d;
     const double size = kSquashed[std::min(n.squash, 2)];
     auto side = [&] {
@@ -384,31 +623,51 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     y += d;
     bool contact = false;
     const eng::Rect start{x, y, size, size};
+    // a skull ball where the ball would be in this frame
+    const std::size_t t = static_cast<std::size_t>(n.t) * 2;
+    for (const auto& path : skullPaths_)
+        if (t < path.size() && collide::overlaps(start, grown(path[t], margin_ + kSkullRoom))) return -1;
     const int mi = static_cast<int>((x - kLeft) / 2), mj = static_cast<int>(y - kMaskTop);
     const bool near =
         mi < 0 || mj < 0 || mi >= kMaskW || mj >= kMaskH || mask_[static_cast<std::size_t>(mj * kMaskW + mi)];
     if (near) {
-        // a skull anywhere in the rectangle (with the margin) ends the plan; a goal ends it well
-        int met = -1;
+        // a skull anywhere in the rectangle (with the margin) ends the plan
         for (std::size_t i = bodies_.size(); i-- > 0;) {
             const Body& b = bodies_[i];
-            if (b.role == Forbidden) {
-                const double m = margin_;
-                const eng::Rect grown{b.r.x - m, b.r.y - m, b.r.width + 2 * m, b.r.height + 2 * m};
-                if (collide::overlaps(start, grown)) return -1;
+            if (b.role == Forbidden && collide::overlaps(start, grown(b.r, margin_))) return -1;
+            if (b.role == Avoid && static_cast<int>(i) != gone_ && collide::overlaps(start, b.r)) return -1;
+        }
+        // the contacts in the game's order (the last listed first), each rule seeing the ball's look
+        // as the contacts before it left it: a goal must act when its turn comes, and a switch the
+        // plan did not choose must not recolour the ball
+        int f = bodyFrame_, met = -1, switchMet = -1;
+        bool goalTouched = false;
+        for (std::size_t i = bodies_.size(); i-- > 0;) {
+            const Body& b = bodies_[i];
+            if (b.role == Forbidden || b.role == Avoid || static_cast<int>(i) == gone_ || !collide::overlaps(start, b.r))
                 continue;
+            contact = true;  // a control switch shrinks the ball too
+            if (b.role == Pass) continue;
+            goalTouched = goalTouched || b.role == Goal;
+            if (const int to = frameOfSwitch(b.kind); to >= 0) {
+                if (switchesActFor(f) && to != f) {
+                    f = to;
+                    if (b.role == Goal) switchMet = static_cast<int>(i);
+                }
+            } else if (b.role == Goal && met < 0 && actsFor(b.kind, f)) {
+                met = static_cast<int>(i);
             }
-            if (!collide::overlaps(start, b.r)) continue;
-            contact = true;
-            if (b.role == Goal && met < 0) met = static_cast<int>(i);  // a control switch shrinks the ball too
         }
-        if (met >= 0) {
-            *goal = met;
-            return 1;
+        if (met >= 0 || (switchMet >= 0 && bodies_[static_cast<std::size_t>(switchMet)].to == f)) {
+            *goal = met >= 0 ? met : switchMet;
+        } else if (goalTouched || f != bodyFrame_) {
+            return -1;
         }
+        // every block met bounces the ball, whatever its rule does
         for (std::size_t i = bodies_.size(); i-- > 0;) {
             const Body& b = bodies_[i];
-            if (b.role != Wall || !collide::overlaps(start, b.r)) continue;
+            if ((b.role != Wall && b.role != Goal) || static_cast<int>(i) == gone_ || !collide::overlaps(start, b.r))
+                continue;
             const auto bounce = collide::bounceOf(collide::sideOf(x, y, size, d, b.r));
             x += bounce.dx;
             y += bounce.dy;
@@ -424,24 +683,99 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     if (bottom) d = collide::awayFromBottom(d), y -= collide::kEdgePushY;
     contact = contact || left || right || top || bottom;
     if (!sideFirst_) side();
-    *out = Node{x, y, d, -1, a, contact ? 0 : std::min(n.squash + 1, 2)};
-    return 0;
+    *out = Node{x, y, d, -1, a, contact ? 0 : std::min(n.squash + 1, 2), n.t + 1};
+    return *goal >= 0 ? 1 : 0;
+}
+
+bool Autopilot::survives(const Node& after, int goal) const {
+    // the block broken, taken or opened is gone; a switch stays. Breadth first over the moves, as
+    // the search itself, until a ball state lasts kAfterGoalFrames frames or meets the next goal.
+    gone_ = bodies_[static_cast<std::size_t>(goal)].to < 0 ? goal : -1;
+    std::vector<Node>& q = escape_;
+    q.assign(1, after);
+    escapeSeen_.clear();
+    bool ok = false;
+    for (std::size_t i = 0; i < q.size() && !ok; ++i) {
+        const Node n = q[i];
+        if (n.t - after.t >= kAfterGoalFrames) {
+            ok = true;
+            break;
+        }
+        for (int a : order_) {
+            Node m;
+            int g = -1;
+            const int r = advance(n, a, &m, &g);
+            if (r < 0) continue;
+            if (r > 0) {
+                ok = true;  // something worth meeting next: fine
+                break;
+            }
+            const std::uint64_t key = (static_cast<std::uint64_t>(std::lround(m.x * 2)) << 24) ^
+                                      (static_cast<std::uint64_t>(std::lround(m.y * 2)) << 4) ^
+                                      (m.d > 0 ? 1u : 0u) ^ (static_cast<std::uint64_t>(m.squash) << 1);
+            if (!escapeSeen_.insert(key).second) continue;
+            q.push_back(m);
+        }
+    }
+    gone_ = -1;
+    return ok;
+}
+
+bool Autopilot::leadsOn(const Node& after, int goal) const {
+    if (!winnable_) return true;  // nothing to keep
+    const Body& met = bodies_[static_cast<std::size_t>(goal)];
+    // one answer per goal, look and cells the ball stands in, for the field as it stands
+    std::uint64_t key = static_cast<std::uint64_t>(goal) * 8 + static_cast<std::uint64_t>(bodyFrame_);
+    for (double x : {after.x, after.x + kBall})
+        for (double y : {after.y, after.y + kBall})
+            key = key * 1000003 + static_cast<std::uint64_t>(CellModel::rowAt(y) * 12 + CellModel::columnAt(x) + 13);
+    if (const auto it = leadsOnKnown_.find(key); it != leadsOnKnown_.end()) return it->second;
+    auto& s = InGame::state;
+    const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
+    CellModel::Counters counters{count(s.colourblocknumber), count(s.slockblocknumber), count(s.diamondblocknumber)};
+    CellModel::Ball ball;
+    ball.key = s.key == 1;
+    int frame = bodyFrame_;
+    if (met.to >= 0) frame = met.to;
+    if (met.kind == code(BlockKind::Key)) ball.key = true;
+    if (isLockKind(met.kind)) ball.key = false;
+    if (met.kind == code(BlockKind::SpecialLock)) --counters.slock;
+    if (isColour(met.kind)) --counters.colour;
+    if (met.kind == code(BlockKind::Diamond)) --counters.diamond;
+    ball.colourKind = modelColourOf(frame);
+    ball.red = frame == BallFrame::Red;
+    for (double x : {after.x, after.x + kBall})
+        for (double y : {after.y, after.y + kBall}) {
+            const int c = CellModel::columnAt(x), row = CellModel::rowAt(y);
+            if (c >= 0 && row >= 0) ball.cells.push_back(row * CellModel::kColumns + c);
+        }
+    // the field just after the contact: what the goal breaks, takes or opens is gone
+    std::vector<CellModel::Block> blocks;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (static_cast<int>(i) == goal && met.to < 0) continue;
+        if (b.r.x < 0 || b.r.width < 1) continue;
+        blocks.push_back({b.kind, CellModel::columnAt(b.r.x + b.r.width / 2), CellModel::rowAt(b.r.y + b.r.height / 2)});
+    }
+    const bool on = CellModel(std::move(blocks), ball, counters).solve().winnable;
+    leadsOnKnown_[key] = on;
+    return on;
 }
 
 void Autopilot::search(const Node& start) {
     breakNow_ = {};
     switchTo_.fill({});
     nodes_.clear();
-    const std::size_t states = static_cast<std::size_t>(kMaskW) * kMaskH * 2;
+    const std::size_t states = static_cast<std::size_t>(kSeenW) * kSeenH * 2;
     if (seen_.size() != states) seen_.assign(states, 0);
     if (++generation_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         generation_ = 1;
     }
     auto visit = [&](const Node& n) {
-        const int i = std::clamp(static_cast<int>((n.x - kLeft) / 2), 0, kMaskW - 1);
-        const int j = std::clamp(static_cast<int>(n.y - kMaskTop), 0, kMaskH - 1);
-        std::uint32_t& v = seen_[(static_cast<std::size_t>(j) * kMaskW + i) * 2 + (n.d > 0)];
+        const int i = std::clamp(static_cast<int>(n.x - kLeft), 0, kSeenW - 1);
+        const int j = std::clamp(static_cast<int>((n.y - kMaskTop) * 2), 0, kSeenH - 1);
+        std::uint8_t& v = seen_[(static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0)];
         if (v == generation_) return false;
         v = generation_;
         return true;
@@ -454,10 +788,14 @@ void Autopilot::search(const Node& start) {
             int goal = -1;
             const int r = advance(nodes_[q], a, &m, &goal);
             if (r < 0) continue;
+            // met, but with no way out (a switch already found need not be tested again)
+            const bool known = r > 0 && bodies_[static_cast<std::size_t>(goal)].to >= 0 &&
+                               switchTo_[static_cast<std::size_t>(bodies_[static_cast<std::size_t>(goal)].to)].node >= 0;
+            if (r > 0 && escape_required_ && !known && (!survives(m, goal) || !leadsOn(m, goal))) continue;
             if (r > 0) {
                 const Body& b = bodies_[static_cast<std::size_t>(goal)];
                 // the goal is met by move a from node q
-                Found f{static_cast<int>(q) * 3 + (a + 1), goal};
+                Found f{static_cast<int>(q) * 3 + (a + 1), goal, m};
                 if (b.to < 0) {
                     breakNow_ = f;
                     return;
@@ -502,42 +840,115 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     const eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
     const double w = ball->width();
     const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
-    const Node start{bx, by, dir, -1, 0, squash};
+    const Node start{bx, by, dir, -1, 0, squash, 0};
+    escape_required_ = true;
+    if (planTiers(field, frame, start)) return;
+    // Some blocks can only be met from where no way out is left: with a ball to spare, the ball
+    // is given for the block, as a player does.
+    if (s.livesball > 1) {
+        escape_required_ = false;
+        const bool taken = planTiers(field, frame, start);
+        escape_required_ = true;
+        if (taken) {
+            trace("no block worth meeting leaves a way out: a ball is given for one");
+            return;
+        }
+    }
+    // nothing worth meeting: say why
+    if (!winnable_) {
+        idle_ = "no winning order of keys and locks is left (" + deadEnd_ + ")";
+    } else {
+        idle_ = "nothing worth meeting is in reach of the ball";
+        if (!skullPaths_.empty()) idle_ += " past the skull balls";
+    }
+}
+
+bool Autopilot::planTiers(const std::vector<Seen>& field, int frame, const Node& start) {
     auto take = [this](const Path& p) {
         plan_ = p.moves;
         expect_ = p.expect;
+        idle_.clear();
+        return true;
     };
-    setBodies(field, frame, false);
+    setBodies(field, frame, Probe::None);
     search(start);
-    if (breakNow_.node >= 0) return take(pathTo(breakNow_));
+    const Found now = breakNow_;
+    const Path nowPath = now.node >= 0 ? pathTo(now) : Path{};
+    // with a way out, what breaks now comes first; when a ball is given, a switch does (its colour
+    // stays with the ball that comes back, and opens more than one block)
+    if (escape_required_ && now.node >= 0) return take(nowPath);
     // the switches met, nearest first
     std::vector<std::pair<int, int>> met;  // (node, frame)
     for (int f = 0; f < 8; ++f)
         if (const int node = switchTo_[static_cast<std::size_t>(f)].node; node >= 0) met.push_back({node, f});
     std::sort(met.begin(), met.end());
-    if (met.empty()) return;
-    std::vector<std::pair<int, Path>> paths;
-    for (auto [node, f] : met) paths.push_back({f, pathTo(switchTo_[static_cast<std::size_t>(f)])});
-    bool locksLeft = false;
-    std::array<bool, 8> colourLeft{};
-    for (const Seen& b : field) {
-        for (int f : {BallFrame::Blue, BallFrame::Green, BallFrame::Yellow, BallFrame::Purple})
-            if (isColour(b.kind) && kindBrokenBy(f) == b.kind) colourLeft[static_cast<std::size_t>(f)] = true;
-        if (b.kind == code(BlockKind::Lock) || b.kind == code(BlockKind::SpecialLock) || b.kind == code(BlockKind::Key))
-            locksLeft = true;
+    struct Way {
+        int frame;
+        Path path;
+        Node after;  // the ball just past the switch
+    };
+    std::vector<Way> ways;
+    for (auto [node, f] : met) {
+        const Found& sw = switchTo_[static_cast<std::size_t>(f)];
+        ways.push_back({f, pathTo(sw), sw.after});
     }
-    // a colour whose blocks the ball could reach once it shows it
-    for (const auto& [f, path] : paths) {
-        if (f == BallFrame::Red || !colourLeft[static_cast<std::size_t>(f)]) continue;
-        setBodies(field, f, true);
-        search(start);
-        if (breakNow_.node >= 0) return take(path);
+    // where a lost ball comes back (the level's launch point), for a switch met at the cost of a ball
+    std::vector<Node> from;
+    auto reaches = [&](const Way& way, Probe probe) {
+        from.assign(1, way.after);
+        if (!escape_required_)
+            if (const LevelDefinition* def = levels().find(static_cast<int>(InGame::state.Level) + 1))
+                from.push_back({def->ball.x, def->ball.y, 3, -1, 0, 2, 0});
+        setBodies(field, way.frame, probe);
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            // the skull balls start again with the ball that comes back: their paths do not hold
+            std::vector<std::vector<eng::Rect>> kept;
+            if (i > 0) kept.swap(skullPaths_);
+            search(from[i]);
+            if (i > 0) kept.swap(skullPaths_);
+            if (breakNow_.node >= 0) return true;
+        }
+        return false;
+    };
+    // a colour whose blocks the ball could reach from the switch once it shows it
+    for (const Way& way : ways)
+        if (way.frame != BallFrame::Red && reaches(way, Probe::Colour)) return take(way.path);
+    // the red ball, when a key or lock it may use is in its reach from the red switch
+    for (const Way& way : ways)
+        if (way.frame == BallFrame::Red && reaches(way, Probe::Red)) return take(way.path);
+    if (now.node >= 0) return take(nowPath);
+    return false;
+}
+
+// ---- a level in a fresh game ----
+
+void progressBefore(int n) {
+    auto& so = ingame::so();
+    const int done = std::min(3, (n - 1) / 2);  // booster unlocks taken on levels 2, 4, 6
+    so.set_thelevel(n - 1);
+    so.set_theworld(n <= 1 ? 1 : (n - 2) / 15 + 1);
+    so.set_tutorialboostcheck(done);
+    so.set_tutorialdone(done);
+    so.set_boostertapped(done);
+}
+
+LevelPlay playInFreshGame(int n, AutopilotOptions options, int maxFrames) {
+    LevelPlay run;
+    GameHarness h({.collect = false});  // no draw list: nothing here looks at the picture
+    if (!h.runUntilLoaded()) return run;
+    progressBefore(n);
+    h.clearMessages();
+    h.send("level" + std::to_string(n));
+    // the level-start panel, or (level 1 of a new player) the movement tutorial straight away
+    run.opened = h.stepUntil([&] { return h.sent("levelobjective1") || h.sent("myfunction"); }, 30 * 12);
+    if (!run.opened) {
+        for (const Message& m : h.messages()) run.out.panels.push_back(m.id);  // what came instead
+        run.out.reason = "the level did not open";
+        return run;
     }
-    // the red ball while keys and locks are left
-    for (const auto& [f, path] : paths)
-        if (f == BallFrame::Red && locksLeft && frame != BallFrame::Red) return take(path);
-    // any switch
-    take(paths.front().second);
+    Autopilot pilot(h, options);
+    run.out = pilot.play(maxFrames);
+    return run;
 }
 
 }  // namespace orv::test

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/Orvellion.h"
+#include "engine/display/ParticleSystem.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
@@ -81,6 +82,8 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::boot() {
+    // Each boot is a fresh start of the game, as a new process would be.
+    eng::ParticleSystem::setSeedBase();
     loop_ = std::make_unique<eng::Loop>();
     audio_ = eng::Audio::makeSilent();
     audio_->setRecording(true);

@@ -1,6 +1,6 @@
 // The play field's pictures: blocks, balls, borders and the HUD.
 #include "tools/assetgen/Art.h"
-#include "tools/assetgen/AssetNames.h"
+#include "tools/assetgen/Names.h"
 
 #include <cmath>
 

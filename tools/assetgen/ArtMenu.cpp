@@ -1,6 +1,6 @@
 // The menus' pictures: planets, rocket, rocks, world cards, level cells, logos.
 #include "tools/assetgen/Art.h"
-#include "tools/assetgen/AssetNames.h"
+#include "tools/assetgen/Names.h"
 
 #include <cmath>
 

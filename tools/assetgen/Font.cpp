@@ -1,6 +1,6 @@
 #include "tools/assetgen/Font.h"
 
-#include "tools/assetgen/AssetNames.h"
+#include "tools/assetgen/Names.h"
 #include "tools/assetgen/Canvas.h"
 #include "engine/runtime/Log.h"
 

@@ -2,7 +2,7 @@
 // particle configurations and synthesises every sound, into one output folder.
 //   assetgen --out build/assets --fonts /usr/share/fonts/truetype/dejavu
 #include "tools/assetgen/Art.h"
-#include "tools/assetgen/AssetNames.h"
+#include "tools/assetgen/Names.h"
 #include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Font.h"
 #include "tools/assetgen/Particles.h"

@@ -1,11 +1,12 @@
 #pragma once
-// Every asset name the game asks for, in one place: the generator makes exactly these, and the
-// asset tests check the generated folder against them. Header-only, no dependencies.
+// Every asset name the game asks for, in one place: the generator (tools/assetgen) makes exactly
+// these, the game (game/Assets*) asks for them, and the asset tests check the generated folder
+// against them. Header-only, no dependencies: the target orv_asset_names.
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace assetgen::names {
+namespace assetnames {
 
 // Where each kind lands under the asset folder.
 inline constexpr std::string_view kAtlasDir = "atlas";
@@ -161,4 +162,4 @@ inline constexpr std::array<std::string_view, 10> kParticleTextures = {
 // Characters the font holds beyond ASCII 32-126.
 inline constexpr std::array<char32_t, 4> kExtraGlyphs = {U'\u2764', U'\u00D7', U'\u00A9', U'\u2605'};
 
-}  // namespace assetgen::names
+}  // namespace assetnames

@@ -1,4 +1,4 @@
-#include "engine/display/QoiReader.h"
+#include "engine/image/QoiReader.h"
 
 #include <algorithm>
 #include <cstring>

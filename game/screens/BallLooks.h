@@ -1,0 +1,69 @@
+#pragma once
+// The ball's looks in one table. A look is what the field shows for the ball: the ball clip's
+// frame, the colour number the play field keeps (`colour`, `bcolour`), the word in the names of
+// its border pictures ("side-bar-<word>", "top-bar-<word>"), and for the five colours their
+// place in the rainbow (the order of the colour-switch counters and of the switch bursts).
+// Every place that turns one of these into another goes through the table.
+
+namespace orv {
+
+// BallColour: the ball's colour as `colour` and `bcolour` hold it.
+namespace BallColour {
+inline constexpr double Booster = 0;  // a Steel Ball or Fire Ball look is shown
+inline constexpr double Blue = 1;
+inline constexpr double Green = 2;
+inline constexpr double Yellow = 3;
+inline constexpr double Purple = 4;
+inline constexpr double Red = 5;
+inline constexpr double Diamond = 7;
+inline constexpr double None = 100;  // after quit, restart or next level until Play
+}  // namespace BallColour
+
+// BallFrame: the frame of the ball clip and the HUD life balls.
+namespace BallFrame {
+inline constexpr int Blue = 0;
+inline constexpr int Green = 1;
+inline constexpr int Purple = 2;
+inline constexpr int Red = 3;
+inline constexpr int Silver = 4;
+inline constexpr int Yellow = 5;
+inline constexpr int Fire = 6;  // the Fire Ball keeps the look it had: no look of its own
+inline constexpr int Diamond = 7;
+inline constexpr int kCount = 8;
+}  // namespace BallFrame
+
+// The looks of the field, in the order their border bars are built.
+enum class Look { Blue, Purple, Red, Yellow, Green, Silver, Diamond };
+inline constexpr int kLooks = 7;
+
+struct BallLook {
+    Look look;
+    double colour;     // BallColour while it shows
+    int frame;         // BallFrame
+    const char* word;  // in the border pictures' names
+    int rainbow;       // 0 blue, 1 green, 2 yellow, 3 purple, 4 red; -1 for the others
+};
+
+// Indexed by Look.
+inline constexpr BallLook kBallLooks[kLooks] = {
+    {Look::Blue, BallColour::Blue, BallFrame::Blue, "blue", 0},
+    {Look::Purple, BallColour::Purple, BallFrame::Purple, "purple", 3},
+    {Look::Red, BallColour::Red, BallFrame::Red, "red", 4},
+    {Look::Yellow, BallColour::Yellow, BallFrame::Yellow, "yellow", 2},
+    {Look::Green, BallColour::Green, BallFrame::Green, "green", 1},
+    {Look::Silver, BallColour::Booster, BallFrame::Silver, "silver", -1},
+    {Look::Diamond, BallColour::Diamond, BallFrame::Diamond, "baby", -1},
+};
+
+constexpr const BallLook& ballLook(Look look) { return kBallLooks[static_cast<int>(look)]; }
+
+// The look a colour number shows: blue for the boosters' number (their look is their own) and
+// for none.
+constexpr Look lookOfColour(double colour) {
+    if (colour == BallColour::Booster) return Look::Blue;
+    for (const BallLook& l : kBallLooks)
+        if (l.colour == colour) return l.look;
+    return Look::Blue;
+}
+
+}  // namespace orv

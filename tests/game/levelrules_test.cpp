@@ -1,0 +1,270 @@
+// The rules of particular levels in the whole game: level 9's key count, the cells that hold two
+// blocks (levels 20, 21, 28, 29), the two special locks counted as one (levels 16, 26) and the
+// one save of a level start that also opens a world (levels 16, 31, 46). Each case boots the
+// game, starts its level by its id and taps Play; where a rule is about one contact, the test
+// puts the ball where that contact happens and steps one frame.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/Button.h"
+#include "engine/display/TextField.h"
+#include "game/Savegame.h"
+#include "game/levels/LevelDefinition.h"
+#include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "services/LocalBilling.h"
+#include "services/LocalGameBackend.h"
+#include "tests/game/mainroad_steps.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/CellModel.h"
+#include "tests/support/GameHarness.h"
+
+namespace orv::test {
+namespace {
+
+constexpr int kSpecialLock = 15, kDiamond = 6;
+
+class LevelRules : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(h.runUntilLoaded()); }
+
+    // Level n started by its id with the progress of a player who has just won the level
+    // before; returns once its level-start panel is up.
+    bool startLevel(int n) {
+        progressBefore(n);
+        h.clearMessages();
+        h.send("level" + std::to_string(n));
+        return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15);
+    }
+
+    // Play, once the level-start panel has come to rest; returns once the ball is in play.
+    bool play() {
+        eng::Button* b = h.game().ingamemenu->levelstartBtn();
+        double lastX = -1, lastY = -1;
+        int still = 0;
+        if (!h.stepUntil(
+                [&] {
+                    still = b->x() == lastX && b->y() == lastY ? still + 1 : 0;
+                    lastX = b->x(), lastY = b->y();
+                    return road::takesTouches(b) && still >= 3;
+                },
+                30 * 5))
+            return false;
+        road::tapOn(h, b);
+        return h.stepUntil([] { return InGame::state.gamerunning == 1; }, 30 * 5);
+    }
+
+    // The blocks on the field standing in a cell, in list order.
+    static std::vector<block*> at(int column, int row) {
+        std::vector<block*> out;
+        for (block* b : InGame::state.blocks) {
+            const eng::Rect r = b->boundsInStage();
+            if (r.width < 1) continue;
+            if (std::abs(r.x - kColumnX[static_cast<std::size_t>(column)]) < 2 &&
+                std::abs(r.y - kRowY[static_cast<std::size_t>(row)]) < 1)
+                out.push_back(b);
+        }
+        return out;
+    }
+    static std::vector<block*> ofKind(int kind) {
+        std::vector<block*> out;
+        for (block* b : InGame::state.blocks)
+            if (b->currentFrame == kind && b->width() > 1) out.push_back(b);
+        return out;
+    }
+    static bool standing(const block* b) {
+        for (block* o : InGame::state.blocks)
+            if (o == b && o->width() > 1) return true;
+        return false;
+    }
+
+    // The ball at (x, y) showing `frame`, moving down (3) or up (-3).
+    void ballAt(double x, double y, int frame, double step) {
+        eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+        ball->setPosition(x, y);
+        ball->setCurrentFrame(frame);
+        h.game().screenInGame->yDirection = step;
+    }
+    // The ball one point above the middle of a block, falling onto it.
+    void dropOnto(const block* b, int frame) {
+        const eng::Rect r = b->boundsInStage();
+        ballAt(r.x + r.width / 2 - 9.35, r.y - 18.7 - 1, frame, 3);
+    }
+    // The ball one point below the middle of a block, rising into it.
+    void riseInto(const block* b, int frame) {
+        const eng::Rect r = b->boundsInStage();
+        ballAt(r.x + r.width / 2 - 9.35, r.y + r.height + 1, frame, -3);
+    }
+    // The ball put to meet block b in the next frame from a side where its neighbour cell is
+    // empty: falling onto it, rising into it, or overlapping its left or right edge.
+    bool meet(const block* b, int frame) {
+        const eng::Rect r = b->boundsInStage();
+        const int c = CellModel::columnAt(r.x + r.width / 2), row = CellModel::rowAt(r.y + r.height / 2);
+        auto empty = [](int col, int rw) {
+            return col >= 0 && col < 12 && rw >= 0 && rw < 12 && at(col, rw).empty();
+        };
+        if (empty(c, row - 1)) dropOnto(b, frame);
+        else if (empty(c, row + 1)) riseInto(b, frame);
+        else if (empty(c + 1, row)) ballAt(r.x + r.width - 2, r.y + 6, frame, 3);
+        else if (empty(c - 1, row)) ballAt(r.x - 18.7 + 2, r.y + 6, frame, 3);
+        else return false;
+        return true;
+    }
+
+    GameHarness h{{.collect = false}};
+};
+
+// ---- level 9's key count ----
+
+TEST_F(LevelRules, LevelNinesKeyCountFallsWithTheKeyAndARetrySetsItAgain) {
+    ASSERT_TRUE(startLevel(9));
+    EXPECT_EQ(InGame::state.keynumber, 1);
+    Autopilot pilot(h, {.seed = 1});
+    ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return InGame::state.key == 1; }, 30 * 120)) << "the key was not taken";
+    EXPECT_EQ(InGame::state.keynumber, 0);
+    h.clearMessages();
+    ASSERT_TRUE(pilot.retry());
+    ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15));
+    EXPECT_EQ(InGame::state.keynumber, 1);
+}
+
+// ---- two blocks on one cell ----
+
+struct SharedCell {
+    int level, column, row;
+    int frame;           // the ball's look as it falls onto the cell
+    int colourBroken;    // colour blocks broken by the one contact
+    int frameAfter;      // the ball's look after it
+};
+
+void PrintTo(const SharedCell& c, std::ostream* os) {
+    *os << "level " << c.level << " (" << c.column << ", " << c.row << ")";
+}
+
+class TwoBlocksOnACell : public LevelRules, public ::testing::WithParamInterface<SharedCell> {};
+
+// Both blocks of the cell are met in the one contact of one frame, the later listed first: two
+// colour blocks both break and both count; a switch over a grey recolours the ball, and both stay.
+TEST_P(TwoBlocksOnACell, BothAreMetInOneContact) {
+    const SharedCell c = GetParam();
+    ASSERT_TRUE(startLevel(c.level));
+    ASSERT_TRUE(play());
+    const std::vector<block*> both = at(c.column, c.row);
+    ASSERT_EQ(both.size(), 2u) << "level " << c.level;
+    const double colours = InGame::state.colourblocknumber, bounces = Savegame().bouncetime();
+    dropOnto(both[1], c.frame);
+    h.step();
+    EXPECT_EQ(InGame::state.colourblocknumber, colours - c.colourBroken);
+    EXPECT_EQ(Savegame().bouncetime(), bounces + 2) << "each block of the cell is a contact";
+    EXPECT_EQ(ingamemenuscreens::state.ball_mc->currentFrame(), c.frameAfter);
+    EXPECT_LT(h.game().screenInGame->yDirection, 0) << "the ball leaves the cell upwards";
+    for (const block* b : both) EXPECT_EQ(standing(b), c.colourBroken == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TwoBlocksOnACell,
+                         ::testing::Values(SharedCell{20, 3, 3, BallFrame::Blue, 0, BallFrame::Yellow},
+                                           SharedCell{21, 4, 1, BallFrame::Yellow, 2, BallFrame::Yellow},
+                                           SharedCell{28, 0, 2, BallFrame::Blue, 0, BallFrame::Yellow},
+                                           SharedCell{29, 2, 9, BallFrame::Purple, 2, BallFrame::Purple}),
+                         [](const ::testing::TestParamInfo<SharedCell>& p) {
+                             return "Level" + std::to_string(p.param.level);
+                         });
+
+// ---- two special locks counted as one ----
+
+class SpecialLocksCountedAsOne : public LevelRules, public ::testing::WithParamInterface<int> {
+protected:
+    // The red ball carrying a key meets special lock b from its open side.
+    void open(const block* b) {
+        InGame::state.key = 1;
+        ASSERT_TRUE(meet(b, BallFrame::Red));
+        h.step();
+    }
+    static bool diamondBall() { return ingamemenuscreens::state.ball_mc->currentFrame() == BallFrame::Diamond; }
+};
+
+TEST_P(SpecialLocksCountedAsOne, OneOpensTheDiamondPhaseAndTheSecondDoesNoHarm) {
+    ASSERT_TRUE(startLevel(GetParam()));
+    Savegame().set_Speciallockblocktut(1);  // the card was seen: nothing halts play
+    ASSERT_TRUE(play());
+    std::vector<block*> locks = ofKind(kSpecialLock);
+    ASSERT_EQ(locks.size(), 2u);
+    ASSERT_EQ(InGame::state.slockblocknumber, 1);
+
+    // the colour blocks gone, both locks standing: no diamond phase
+    const double colours = InGame::state.colourblocknumber;
+    InGame::state.colourblocknumber = 0;
+    h.step(5);
+    EXPECT_EQ(InGame::state.slockblocknumber, 1);
+    EXPECT_FALSE(diamondBall());
+    InGame::state.colourblocknumber = colours;
+
+    // one opened: the count is 0
+    open(locks[0]);
+    EXPECT_EQ(InGame::state.slockblocknumber, 0);
+    EXPECT_EQ(InGame::state.key, 0);
+    h.seconds(1);
+    // the other opened too, before the last colour block: -1
+    open(locks[1]);
+    EXPECT_EQ(InGame::state.slockblocknumber, -1);
+    h.seconds(1);
+    // the last colour block gone: the diamond phase, and a diamond breaks
+    InGame::state.colourblocknumber = 0;
+    h.step(5);
+    EXPECT_TRUE(diamondBall());
+    const double diamonds = InGame::state.diamondblocknumber;
+    std::vector<block*> gems = ofKind(kDiamond);
+    ASSERT_FALSE(gems.empty());
+    ASSERT_TRUE(meet(gems.back(), BallFrame::Diamond));
+    h.step();
+    EXPECT_EQ(InGame::state.diamondblocknumber, diamonds - 1);
+}
+
+// With only one of the two opened, the diamond phase begins while the other still stands.
+TEST_P(SpecialLocksCountedAsOne, TheDiamondBallComesWhileTheOtherLockStands) {
+    ASSERT_TRUE(startLevel(GetParam()));
+    Savegame().set_Speciallockblocktut(1);
+    ASSERT_TRUE(play());
+    std::vector<block*> locks = ofKind(kSpecialLock);
+    ASSERT_EQ(locks.size(), 2u);
+    InGame::state.colourblocknumber = 0;
+    open(locks[1]);
+    h.step(5);
+    EXPECT_EQ(InGame::state.slockblocknumber, 0);
+    EXPECT_TRUE(diamondBall());
+    EXPECT_TRUE(standing(locks[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SpecialLocksCountedAsOne, ::testing::Values(16, 26),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+// ---- a level start that also opens a world ----
+
+class WorldOpened : public LevelRules, public ::testing::WithParamInterface<int> {};
+
+// The start raises the highest level, then the world, and queues one save: it carries both.
+TEST_P(WorldOpened, OneSaveCarriesTheLevelAndTheWorld) {
+    const int n = GetParam(), world = (n - 1) / 15 + 1;
+    progressBefore(n);
+    h.seconds(1);  // that progress saved
+    const std::size_t before = h.callCount("backend", "queueUpload");
+    h.send("level" + std::to_string(n));
+    h.seconds(3);
+    EXPECT_EQ(h.callCount("backend", "queueUpload"), before + 1);
+    svc::LocalGameBackend& backend = *h.services().localBackend();
+    const auto stored = backend.serverRecord("Savegame", backend.currentPlayer()->id());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value("thelevel", 0), n);
+    EXPECT_EQ(stored->value("theworld", 0.0), world);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WorldOpened, ::testing::Values(16, 31, 46),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace orv::test
