@@ -1,11 +1,14 @@
-// The busiest play frame through SDL's software renderer at 800 x 480: a full field of 144
-// blocks, Multi Ball running and every emitter on. Reports the median and 99th percentile of
-// collect + draw, and the draw calls. Goals: under 3 ms median, at most 12 draw calls.
+// The busiest play frame through SDL's software renderer in a window of 800 x 480 (SDL's dummy
+// video driver, as sdlref's), drawn as the game draws in a window: a
+// full field of 144 blocks, Multi Ball running and every emitter on. Reports the median and 99th
+// percentile of collect + draw + present, and the draw calls. Goals: under 3 ms median, at most
+// 12 draw calls.
 // In the same run, before and after, sdlref (a bare SDL loop drawing the frame's counts: a
 // full-stage backdrop, 144 blocks, 900 particles) gives the least SDL can do here; its mean
 // median and p99 and ours over them are reported. Goals: ours at most 1.0x its median and 1.1x
 // its p99.
 // The autopilot's own thinking is not counted. ORV_BUSIEST_PNG=file keeps the last frame's picture.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,13 +133,31 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
         ++emitters;
     });
     for (int f = 0; f < 30; ++f) s.pilot->step();  // the emitters fill up
-    eng::SoftwareCanvas canvas;
-    if (!canvas.ok()) {
-        state.SkipWithError("no software renderer");
+    // The window and its renderer as the game's window host makes them when it draws in software.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
         return;
     }
-    const RefRun before = runReference();
+    SDL_Window* window = SDL_CreateWindow("busiest", 0, 0, 800, 480, 0);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) {
+        state.SkipWithError("no software renderer in a window");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    auto renderer = std::make_unique<eng::SdlRenderer>(sdl, true);
+    // As sdlref makes its pictures before it times anything: the first frame uploads every
+    // picture, the second makes the copies at their drawn sizes; neither is timed.
     eng::DrawList list;
+    for (int f = 0; f < 2; ++f) {
+        s.pilot->step();
+        s.h->stage().collect(list);
+        renderer->beginFrame({0, 0, 0, 255});
+        renderer->draw(list);
+        renderer->endFrame();
+    }
+    const RefRun before = runReference();
     std::vector<double> ms;
     int drawCalls = 0;
     std::vector<double> collectMs;
@@ -144,15 +166,19 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         s.h->stage().collect(list);
         const auto tc = Clock::now();
-        canvas.render(list);
+        renderer->beginFrame({0, 0, 0, 255});
+        renderer->draw(list);
+        renderer->endFrame();
         const auto t1 = Clock::now();
         collectMs.push_back(std::chrono::duration<double>(tc - t0).count() * 1e3);
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
         ms.push_back(dt * 1e3);
-        drawCalls = std::max(drawCalls, canvas.renderer()->drawCalls());
+        drawCalls = std::max(drawCalls, renderer->drawCalls());
     }
-    if (const char* png = std::getenv("ORV_BUSIEST_PNG")) canvas.savePng(png);
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    if (const char* png = std::getenv("ORV_BUSIEST_PNG")) eng::writeScreenshot(list, png);
     const RefRun after = runReference();
     if (!ms.empty()) {
         std::sort(ms.begin(), ms.end());

@@ -27,27 +27,34 @@
 namespace {
 // ORV_ALLOC_TRACE=N: the call stacks of the allocations of N play frames (5 when N is not a
 // number) from the 300th on go to stderr, each address as module+offset (resolve them with
-// addr2line -f -C -i -e <module> <offset>).
+// addr2line -f -C -i -e <module> <offset>); ORV_ALLOC_TRACE=steady: those of every steady frame.
 bool g_traceOn = false;
 thread_local bool g_inTrace = false;
+// The stacks of the frame being traced, printed once it is known whether it counts.
+char g_trace[1 << 16];
+std::size_t g_traceLength = 0;
 void traceAlloc() {
     if (!g_traceOn || g_inTrace) return;
     g_inTrace = true;
+    const auto put = [](const char* fmt, auto... args) {
+        if (g_traceLength >= sizeof g_trace) return;
+        const int n = std::snprintf(g_trace + g_traceLength, sizeof g_trace - g_traceLength, fmt, args...);
+        if (n > 0) g_traceLength = std::min(sizeof g_trace, g_traceLength + static_cast<std::size_t>(n));
+    };
     void* frames[12];
     const int n = backtrace(frames, 12);
-    std::fprintf(stderr, "alloc:");
+    put("alloc:");
     for (int i = 1; i < n; ++i) {
         Dl_info info{};
         if (dladdr(frames[i], &info) && info.dli_fname) {
             const char* slash = std::strrchr(info.dli_fname, '/');
-            std::fprintf(stderr, " %s+0x%zx", slash ? slash + 1 : info.dli_fname,
-                         static_cast<std::size_t>(static_cast<char*>(frames[i]) -
-                                                  static_cast<char*>(info.dli_fbase)));
+            put(" %s+0x%zx", slash ? slash + 1 : info.dli_fname,
+                static_cast<std::size_t>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase)));
         } else {
-            std::fprintf(stderr, " %p", frames[i]);
+            put(" %p", frames[i]);
         }
     }
-    std::fprintf(stderr, "\n");
+    put("\n");
     g_inTrace = false;
 }
 }  // namespace
@@ -92,13 +99,14 @@ void BM_Level8Logic(benchmark::State& state) {
             }
         }
         s.pilot->decide();
+        static const char* traceWhat = std::getenv("ORV_ALLOC_TRACE");
+        static const bool traceSteady = traceWhat && std::strcmp(traceWhat, "steady") == 0;
         static const std::size_t traceFrames = [] {
-            const char* v = std::getenv("ORV_ALLOC_TRACE");
-            if (!v) return std::size_t{0};
-            const long n = std::strtol(v, nullptr, 10);
+            if (!traceWhat || traceSteady) return std::size_t{0};
+            const long n = std::strtol(traceWhat, nullptr, 10);
             return n > 0 ? static_cast<std::size_t>(n) : std::size_t{5};
         }();
-        g_traceOn = playFrames >= 300 && playFrames < 300 + traceFrames;
+        g_traceOn = (traceSteady && warm && s.playing()) || (playFrames >= 300 && playFrames < 300 + traceFrames);
         const std::size_t a0 = orv::bench::allocations();
         const auto t0 = Clock::now();
         s.h->step();
@@ -108,8 +116,11 @@ void BM_Level8Logic(benchmark::State& state) {
         g_traceOn = false;
         const double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
-        if (a1 != a0 && traced)
+        if (a1 != a0 && traced && (!traceSteady || s.playing())) {
+            std::fwrite(g_trace, 1, g_traceLength, stderr);
             std::fprintf(stderr, "frame: %s\n", s.playing() ? "counted" : "not counted");
+        }
+        g_traceLength = 0;
         if (s.playing()) {
             seconds += dt;
             allocs += a1 - a0;

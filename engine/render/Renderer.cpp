@@ -32,16 +32,24 @@ bool coversStage(const DrawList& list, const int* idx) {
 }
 }  // namespace
 
-std::size_t firstShownBatch(const DrawList& list) {
+std::size_t stageCover(const DrawList& list, std::uint32_t* quad) {
     for (std::size_t k = list.batches.size(); k-- > 0;) {
         const DrawBatch& b = list.batches[k];
         if (!batchDraws(b, list) || b.clipped || b.blend != Blend::Normal || !b.source) continue;
         if (b.indexCount % 6 != 0) continue;
         // whether the picture is opaque is asked last: it may have to be read for that
         for (std::uint32_t i = 0; i < b.indexCount; i += 6)
-            if (coversStage(list, list.indices.data() + b.firstIndex + i) && b.source->opaque()) return k;
+            if (coversStage(list, list.indices.data() + b.firstIndex + i) && b.source->opaque()) {
+                if (quad) *quad = i;
+                return k;
+            }
     }
-    return 0;
+    return list.batches.size();
+}
+
+std::size_t firstShownBatch(const DrawList& list) {
+    const std::size_t k = stageCover(list);
+    return k < list.batches.size() ? k : 0;
 }
 
 void HeadlessRenderer::beginFrame(Color clear) {

@@ -38,6 +38,9 @@ bool batchDraws(const DrawBatch& batch, const DrawList& list);
 // The first batch that can be seen: what is drawn before a quad covering the whole stage with an
 // opaque picture at full alpha is hidden under it. Renderers agree on this as well.
 std::size_t firstShownBatch(const DrawList& list);
+// The last batch with such a quad (and, in quad, where its indices begin within the batch); the
+// number of batches when there is none.
+std::size_t stageCover(const DrawList& list, std::uint32_t* quad = nullptr);
 
 // Draws nothing; counts what a real renderer would draw.
 class HeadlessRenderer final : public Renderer {

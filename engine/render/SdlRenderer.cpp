@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PixelRows.h"
 #include "engine/render/Stretch.h"
 #include "engine/runtime/Log.h"
 
@@ -80,27 +81,69 @@ struct Tiles {
         if (!gains || !mixed) kinds.clear();
     }
 };
+// By row of a picture as it is drawn: its runs of clear, opaque and mixed pixels. Drawn straight
+// into the output, the clear runs are left out and the opaque ones copied whole where blending
+// them would give the same.
+enum RunKind : std::uint8_t { kClearRun, kOpaqueRun, kMixedRun };
+struct Run {
+    std::uint16_t from = 0, to = 0;
+    RunKind kind = kMixedRun;
+};
+// Clear or opaque runs shorter than this are counted as mixed.
+constexpr int kShortestRun = 8;
+struct RowRuns {
+    std::vector<std::uint32_t> first;  // where each row's runs begin in `runs`; one more for the end
+    std::vector<Run> runs;
+    bool opaque = false;  // every pixel at full alpha
+
+    // Looks over the w x h pixels at `at` (pitch bytes a row; alpha in the top byte).
+    void survey(const void* at, int pitch, int w, int h) {
+        first.assign(static_cast<std::size_t>(h) + 1, 0);
+        runs.clear();
+        opaque = true;
+        const auto kindOf = [](std::uint32_t p) {
+            const std::uint32_t a = p >> 24;
+            return a == 0 ? kClearRun : a == 0xFF ? kOpaqueRun : kMixedRun;
+        };
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(at) +
+                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::size_t rowFirst = runs.size();
+            first[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(rowFirst);
+            for (int x = 0; x < w;) {
+                const RunKind k = kindOf(row[x]);
+                int e = x + 1;
+                while (e < w && kindOf(row[e]) == k) ++e;
+                opaque = opaque && k == kOpaqueRun;
+                const RunKind kind = k != kMixedRun && e - x < kShortestRun ? kMixedRun : k;
+                if (kind == kMixedRun && runs.size() > rowFirst && runs.back().kind == kMixedRun)
+                    runs.back().to = static_cast<std::uint16_t>(e);
+                else
+                    runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), kind});
+                x = e;
+            }
+        }
+        first[static_cast<std::size_t>(h)] = static_cast<std::uint32_t>(runs.size());
+    }
+};
 struct Sprite {
     SDL_Texture* texture = nullptr;  // nullptr: asked for once so far
     std::int64_t lastUsed = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
     bool opaque = false;  // every pixel at full alpha
     Tiles tiles;
-    // By row: where its longest run of opaque pixels begins and ends (copied, not blended, when
-    // the copy is blended straight into the output).
-    std::vector<std::uint16_t> spans;
+    RowRuns runs;
 };
-// The tiles of a large region of a picture drawn at its own size.
-struct RegionTiles {
+// A large region of a picture drawn at its own size: its tiles and its runs.
+struct Region {
     Tiles tiles;
+    RowRuns runs;
     std::int64_t lastUsed = 0;
 };
 // Sprites are made for sizes asked for twice (moving, growing things are not kept), up to these.
 constexpr std::size_t kMaxSprites = 4096;
 constexpr std::int64_t kMaxSpritePixels = 2 << 20;  // 8 MB
 constexpr int kSpriteKeepFrames = 90;
-// Quads of at most this many pixels are blended straight into the output (see blendDirect).
-constexpr int kDirectPixels = 32 * 32;
 
 // One upright quad of a batch, as SDL's software renderer would copy it.
 struct RectQuad {
@@ -111,6 +154,7 @@ struct RectQuad {
 
 // Whether the two triangles at idx form an upright, unmirrored, evenly coloured quad (they share
 // their first corner and the first's last one, the way every quad of a DrawList is split).
+// Mirrored ones stay SDL's triangles.
 bool rectQuad(const SDL_Vertex* v, std::size_t n, const int* idx, int texW, int texH, RectQuad& q) {
     for (int k = 0; k < 6; ++k)
         if (idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= n) return false;
@@ -190,7 +234,7 @@ struct SdlRenderer::Impl {
     bool software = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures;
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
-    std::unordered_map<SpriteKey, RegionTiles, SpriteKeyHash> regions;
+    std::unordered_map<SpriteKey, Region, SpriteKeyHash> regions;
     std::int64_t spritePixels = 0;
     std::vector<int> run;  // indices of the quads drawn as triangles, in order
     std::vector<SDL_Vertex> scratch;
@@ -202,15 +246,19 @@ struct SdlRenderer::Impl {
     bool clipOn = false;
     SDL_Rect clip{};
     SDL_BlendMode drawBlend = SDL_BLENDMODE_INVALID;
+    Color clearColor;
+    bool clearPending = false;
     bool warnedRange = false, warnedGeometry = false;
     // Solid colour added onto the picture goes through a white pixel: SDL's software renderer
     // draws untextured additive quads as plain fills.
     SDL_Texture* white = nullptr;
     SDL_BlendMode whiteBlend = SDL_BLENDMODE_INVALID;
-    // The output's own pixels, when known and of the textures' format: small upright quads are
-    // then blended straight into it, with SDL's own arithmetic, without SDL's cost per copy.
+    // The output's own pixels, when known and of the textures' layout: upright quads are then
+    // drawn straight into it, with SDL's own arithmetic, without SDL's cost per copy.
     SDL_Surface* target = nullptr;
+    SDL_Window* window = nullptr;  // the window a software renderer draws into
     bool queued = false;  // SDL has drawing queued that is not on the output yet
+    std::vector<std::uint32_t> rowBuf;  // a row of a scaled picture, sampled
 
     SDL_Texture* whiteAdd() {
         if (!white) {
@@ -224,6 +272,27 @@ struct SdlRenderer::Impl {
             whiteBlend = SDL_BLENDMODE_ADD;
         }
         return white;
+    }
+
+    // The clear of the frame, when it has not been done or left out yet.
+    void clearNow() {
+        if (!clearPending) return;
+        clearPending = false;
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(r);
+        queued = true;
+        drawBlend = SDL_BLENDMODE_INVALID;
+    }
+
+    // Whether the quad at `at` in the list's indices, copied upright, covers every pixel of the
+    // output.
+    bool coversOutput(const TextureSource& src, const DrawList& list, std::size_t at) const {
+        RectQuad q;
+        if (!rectQuad(scratch.data(), list.vertices.size(), list.indices.data() + at, src.width(), src.height(), q))
+            return false;
+        const int x0 = static_cast<int>(q.dst.x), y0 = static_cast<int>(q.dst.y);
+        return x0 <= 0 && y0 <= 0 && x0 + static_cast<int>(q.dst.w) >= out.width && y0 + static_cast<int>(q.dst.h) >= out.height;
     }
 
     void refreshOutput() {
@@ -340,30 +409,17 @@ struct SdlRenderer::Impl {
         const auto row = [](void* base, int pitch, int y) {
             return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(y) * pitch);
         };
-        // the textures' formats keep alpha in the top byte
-        sp.opaque = true;
-        sp.spans.assign(static_cast<std::size_t>(dh) * 2, 0);
         std::uint32_t posy = incy / 2;
         for (int y = 0; y < dh; ++y, posy += incy) {
             const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
             std::uint32_t* out = row(outPixels, outPitch, y);
             std::uint32_t posx = incx / 2;
-            int runStart = 0, bestStart = 0, bestEnd = 0;
-            for (int x = 0; x < dw; ++x, posx += incx) {
-                const std::uint32_t p = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
-                out[x] = p;
-                if ((p >> 24) != 0xFF) {
-                    sp.opaque = false;
-                    runStart = x + 1;
-                } else if (x + 1 - runStart > bestEnd - bestStart) {
-                    bestStart = runStart;
-                    bestEnd = x + 1;
-                }
-            }
-            sp.spans[static_cast<std::size_t>(y) * 2] = static_cast<std::uint16_t>(bestStart);
-            sp.spans[static_cast<std::size_t>(y) * 2 + 1] = static_cast<std::uint16_t>(bestEnd);
+            for (int x = 0; x < dw; ++x, posx += incx) out[x] = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
         }
         SDL_UnlockTexture(from);
+        // the textures' formats keep alpha in the top byte
+        sp.runs.survey(outPixels, outPitch, dw, dh);
+        sp.opaque = sp.runs.opaque;
         if (sp.opaque) sp.tiles.kinds.clear();
         else sp.tiles.survey(outPixels, outPitch, dw, dh);
         SDL_UnlockTexture(t);
@@ -400,28 +456,29 @@ struct SdlRenderer::Impl {
         return ok;
     }
 
-    // The tiles of q's region of a picture drawn at its own size, when it is large (looked over
-    // on its second ask: what is asked once is not kept).
-    const Tiles* regionTiles(const TextureSource& source, SDL_Texture* tex, const RectQuad& q) {
+    // The tiles and runs of q's region of a picture drawn at its own size, when it is large
+    // (looked over on its second ask: what is asked once is not kept).
+    const Region* regionFor(const TextureSource& source, SDL_Texture* tex, const RectQuad& q) {
         if (q.src.w <= kTile && q.src.h <= kTile) return nullptr;
         const SpriteKey key{source.id(), q.src.x, q.src.y, q.src.w, q.src.h, q.src.w, q.src.h};
         auto it = regions.find(key);
         if (it == regions.end()) {
-            if (regions.size() < kMaxSprites) regions.emplace(key, RegionTiles{{}, -1 - frame});
+            if (regions.size() < kMaxSprites) regions.emplace(key, Region{{}, {}, -1 - frame});
             return nullptr;
         }
-        RegionTiles& rt = it->second;
-        if (rt.lastUsed < 0) {
+        Region& rg = it->second;
+        if (rg.lastUsed < 0) {
             void* pixels = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
-            rt.tiles.survey(static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(q.src.y) * pitch +
-                                static_cast<std::ptrdiff_t>(q.src.x) * 4,
-                            pitch, q.src.w, q.src.h);
+            const auto* at = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(q.src.y) * pitch +
+                             static_cast<std::ptrdiff_t>(q.src.x) * 4;
+            rg.tiles.survey(at, pitch, q.src.w, q.src.h);
+            rg.runs.survey(at, pitch, q.src.w, q.src.h);
             SDL_UnlockTexture(tex);
         }
-        rt.lastUsed = frame;
-        return rt.tiles.kinds.empty() ? nullptr : &rt.tiles;
+        rg.lastUsed = frame;
+        return &rg;
     }
 
     // The copy of q's region at its drawn size, when it is worth keeping; null to scale on the fly.
@@ -468,69 +525,74 @@ struct SdlRenderer::Impl {
         return false;
     }
 
-    // A small upright quad of the picture in `pixels` (locked, pitch bytes a row) blended straight
-    // into the output as SDL's software blitters blend it: nearest pixels from the middle of each
-    // step, the tint multiplied in, alpha blended or added. False (nothing drawn) when it does not
-    // lie wholly inside the output and the clip.
-    bool blendDirect(const void* pixels, int pitch, const RectQuad& q, int dw, int dh, SDL_BlendMode mode,
-                     const std::uint16_t* spans = nullptr) {
+    // Whether pictures can be drawn straight into the surface: 32-bit pixels of the textures'
+    // layout (alpha, if any, in the top byte).
+    bool straightInto(const SDL_Surface* s) const {
+        if (!s || !s->pixels || textureFormat != SDL_PIXELFORMAT_ARGB8888) return false;
+        const SDL_PixelFormat* f = s->format;
+        return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu &&
+               (f->Amask == 0xFF000000u || f->Amask == 0);
+    }
+
+    // An upright quad drawn straight into the output as SDL's software renderer would copy it: to
+    // whole pixels (the corner and size cut to integers), the nearest pixel of `src` (in `pixels`,
+    // pitch bytes a row) to the middle of each step, cut to the output and the clip, tinted and
+    // copied, blended or added with SDL's arithmetic. `runs`, when given, are those of src at its
+    // own size.
+    void drawStraight(const void* pixels, int pitch, const SDL_Rect& src, const RectQuad& q, SDL_BlendMode mode,
+                      const RowRuns* runs) {
         const int x0 = static_cast<int>(q.dst.x), y0 = static_cast<int>(q.dst.y);
+        const int dw = static_cast<int>(q.dst.w), dh = static_cast<int>(q.dst.h);
+        if (dw <= 0 || dh <= 0) return;  // less than a pixel: SDL copies nothing either
         SDL_Rect area{0, 0, target->w, target->h};
         if (clipOn) SDL_IntersectRect(&area, &clip, &area);
-        if (x0 < area.x || y0 < area.y || x0 + dw > area.x + area.w || y0 + dh > area.y + area.h) return false;
+        const int xs = std::max(x0, area.x), xe = std::min(x0 + dw, area.x + area.w);
+        const int ys = std::max(y0, area.y), ye = std::min(y0 + dh, area.y + area.h);
+        if (xs >= xe || ys >= ye || src.w <= 0 || src.h <= 0) return;
         if (queued) {
             SDL_RenderFlush(r);
             queued = false;
         }
-        const std::uint32_t mr = q.color.r, mg = q.color.g, mb = q.color.b, ma = q.color.a;
-        const bool modColour = (mr & mg & mb) != 255, modAlpha = ma != 255, add = mode == SDL_BLENDMODE_ADD;
-        const std::uint32_t incx = (static_cast<std::uint32_t>(q.src.w) << 16) / static_cast<std::uint32_t>(dw);
-        const std::uint32_t incy = (static_cast<std::uint32_t>(q.src.h) << 16) / static_cast<std::uint32_t>(dh);
-        std::uint32_t posy = incy / 2;
-        for (int y = 0; y < dh; ++y, posy += incy) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(
-                                 static_cast<const unsigned char*>(pixels) +
-                                 static_cast<std::ptrdiff_t>(q.src.y + static_cast<int>(posy >> 16)) * pitch) +
-                             q.src.x;
+        using pixelrows::Op;
+        const pixelrows::Tint tint{q.color.r, q.color.g, q.color.b, q.color.a};
+        const Op op = mode == SDL_BLENDMODE_ADD ? Op::Add : mode == SDL_BLENDMODE_NONE ? Op::Copy : Op::Blend;
+        const auto w = static_cast<std::uint32_t>(src.w), h = static_cast<std::uint32_t>(src.h);
+        const std::uint64_t incx = (std::uint64_t{w} << 16) / static_cast<std::uint32_t>(dw);
+        const std::uint64_t incy = (std::uint64_t{h} << 16) / static_cast<std::uint32_t>(dh);
+        const bool ownWidth = incx == 1u << 16;
+        if (runs && (!ownWidth || incy != 1u << 16 || runs->first.size() != std::size_t{h} + 1)) runs = nullptr;
+        // an opaque run copied whole gives what blending it untinted gives
+        const Op opaqueOp = tint.none() && op == Op::Blend ? Op::Copy : op;
+        const int is = xs - x0, ie = xe - x0;  // the quad's columns drawn
+        if (!ownWidth) rowBuf.resize(static_cast<std::size_t>(ie - is));
+        for (int y = ys; y < ye; ++y) {
+            const auto sy = static_cast<std::uint32_t>(std::min<std::uint64_t>((incy / 2 + static_cast<std::uint64_t>(y - y0) * incy) >> 16, h - 1));
+            const std::uint32_t row = static_cast<std::uint32_t>(src.y) + sy;
+            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(pixels) +
+                                                                     static_cast<std::ptrdiff_t>(row) * pitch) +
+                             src.x;
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
-                                                         static_cast<std::ptrdiff_t>(y0 + y) * target->pitch) +
+                                                         static_cast<std::ptrdiff_t>(y) * target->pitch) +
                         x0;
-            // an untinted copy at its own size: its opaque run copied whole
-            int skipFrom = dw, skipTo = dw;
-            if (spans) {
-                skipFrom = spans[2 * y];
-                skipTo = spans[2 * y + 1];
-                if (skipTo > skipFrom) std::memcpy(out + skipFrom, in + skipFrom, static_cast<std::size_t>(skipTo - skipFrom) * 4);
+            if (!ownWidth) {
+                for (int i = is; i < ie; ++i) {
+                    const auto sx = static_cast<std::uint32_t>(std::min<std::uint64_t>((incx / 2 + static_cast<std::uint64_t>(i) * incx) >> 16, w - 1));
+                    rowBuf[static_cast<std::size_t>(i - is)] = in[sx];
+                }
+                pixelrows::apply(rowBuf.data(), out + is, static_cast<std::size_t>(ie - is), tint, op);
+                continue;
             }
-            std::uint32_t posx = incx / 2;
-            for (int x = 0; x < dw; ++x, posx += incx) {
-                if (x == skipFrom && skipTo > skipFrom) {
-                    x = skipTo - 1;
-                    posx += incx * static_cast<std::uint32_t>(skipTo - 1 - skipFrom);
-                    continue;
-                }
-                const std::uint32_t p = in[posx >> 16];
-                std::uint32_t sa = p >> 24, sr = p >> 16 & 0xFFu, sg = p >> 8 & 0xFFu, sb = p & 0xFFu;
-                if (modColour) sr = sr * mr / 255, sg = sg * mg / 255, sb = sb * mb / 255;
-                if (modAlpha) sa = sa * ma / 255;
-                if (sa == 0) continue;  // changes nothing in either blend
-                if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-                const std::uint32_t d = out[x];
-                std::uint32_t da = d >> 24, dr = d >> 16 & 0xFFu, dg = d >> 8 & 0xFFu, db = d & 0xFFu;
-                if (add) {
-                    dr = std::min<std::uint32_t>(255, sr + dr);
-                    dg = std::min<std::uint32_t>(255, sg + dg);
-                    db = std::min<std::uint32_t>(255, sb + db);
-                } else {
-                    dr = sr + (255 - sa) * dr / 255;
-                    dg = sg + (255 - sa) * dg / 255;
-                    db = sb + (255 - sa) * db / 255;
-                    da = sa + (255 - sa) * da / 255;
-                }
-                out[x] = da << 24 | dr << 16 | dg << 8 | db;
+            if (!runs) {
+                pixelrows::apply(in + is, out + is, static_cast<std::size_t>(ie - is), tint, op);
+                continue;
+            }
+            for (std::uint32_t k = runs->first[sy]; k < runs->first[sy + 1]; ++k) {
+                const Run& span = runs->runs[k];
+                const int a = std::max<int>(span.from, is), b = std::min<int>(span.to, ie);
+                if (a >= b || (span.kind == kClearRun && op != Op::Copy)) continue;  // clear: changes nothing
+                pixelrows::apply(in + a, out + a, static_cast<std::size_t>(b - a), tint, span.kind == kOpaqueRun ? opaqueOp : op);
             }
         }
-        return true;
     }
 
     // One batch. The GPU takes it whole; on the software path each upright quad is copied as a
@@ -553,9 +615,8 @@ struct SdlRenderer::Impl {
         };
         run.clear();
         bool ok = true;
-        // small quads straight into the output when its pixels and the picture's are alike
-        bool direct = target != nullptr && textureFormat == SDL_PIXELFORMAT_ARGB8888 &&
-                      target->format->format == SDL_PIXELFORMAT_ARGB8888;
+        // upright quads straight into the output when its pixels and the picture's are alike
+        bool straight = target != nullptr;
         void* locked = nullptr;
         int lockedPitch = 0;
         for (std::uint32_t i = 0; i < b.indexCount; i += 6) {
@@ -570,28 +631,30 @@ struct SdlRenderer::Impl {
             run.clear();
             // SDL copies to whole pixels: the corner and size cut to integers
             const int dw = std::max(static_cast<int>(q.dst.w), 1), dh = std::max(static_cast<int>(q.dst.h), 1);
-            if (direct && dw * dh <= kDirectPixels && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD)) {
-                if (!locked && SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) direct = false, locked = nullptr;
-                if (locked && blendDirect(locked, lockedPitch, q, dw, dh, mode)) continue;
-            }
-            queued = true;
             const bool ownSize = dw == q.src.w && dh == q.src.h;
-            const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
-            const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
-                                 : ownSize ? regionTiles(source, tex, q) : nullptr;
-            SDL_Texture* from = sprite ? sprite->texture : tex;
-            if (direct && sprite && mode == SDL_BLENDMODE_BLEND && !sprite->opaque && q.color.r == 255 && q.color.g == 255 &&
-                q.color.b == 255 && q.color.a == 255) {
+            if (straight && !locked && SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) {
+                straight = false;
+                locked = nullptr;
+            }
+            if (straight) {
+                const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
                 void* px = nullptr;
                 int pitch = 0;
-                if (SDL_LockTexture(from, nullptr, &px, &pitch) == 0) {
-                    RectQuad whole = q;
-                    whole.src = {0, 0, dw, dh};
-                    const bool drawn = blendDirect(px, pitch, whole, dw, dh, mode, sprite->spans.data());
-                    SDL_UnlockTexture(from);
-                    if (drawn) continue;
+                if (sprite && SDL_LockTexture(sprite->texture, nullptr, &px, &pitch) == 0) {
+                    drawStraight(px, pitch, SDL_Rect{0, 0, dw, dh}, q, sprite->blend, &sprite->runs);
+                    SDL_UnlockTexture(sprite->texture);
+                } else {
+                    const Region* region = ownSize ? regionFor(source, tex, q) : nullptr;
+                    drawStraight(locked, lockedPitch, q.src, q, mode, region ? &region->runs : nullptr);
                 }
+                continue;
             }
+            queued = true;
+            const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
+            const Region* region = sprite || !ownSize ? nullptr : regionFor(source, tex, q);
+            const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
+                                 : region && !region->tiles.kinds.empty() ? &region->tiles : nullptr;
+            SDL_Texture* from = sprite ? sprite->texture : tex;
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
             tinted = tinted || from == tex;
@@ -658,6 +721,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, bool owned) : impl_(std::make_unique<I
     SDL_RendererInfo info;
     impl_->software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl_->textureFormat = preferredFormat(r, impl_->software);
+    // In a window, SDL's software renderer draws into the window's surface: so do we.
+    if (impl_->software) impl_->window = SDL_RenderGetWindow(r);
     impl_->refreshOutput();
 }
 
@@ -670,21 +735,27 @@ SDL_Renderer* SdlRenderer::sdl() const { return impl_->r; }
 std::size_t SdlRenderer::cachedTextures() const { return impl_->textures.size(); }
 void SdlRenderer::forgetTextures() { impl_->forget(); }
 void SdlRenderer::setTextureKeepFrames(int frames) { impl_->keepFrames = std::max(1, frames); }
-void SdlRenderer::setOutputSurface(SDL_Surface* output) { impl_->target = impl_->software ? output : nullptr; }
+void SdlRenderer::setOutputSurface(SDL_Surface* output) {
+    impl_->target = impl_->software && impl_->straightInto(output) ? output : nullptr;
+}
+bool SdlRenderer::drawsStraight() const { return impl_->target != nullptr; }
 int SdlRenderer::drawCalls() const { return impl_->lastDrawCalls; }
 OutputSize SdlRenderer::outputSize() const { return impl_->out; }
 
 void SdlRenderer::beginFrame(Color clear) {
     Impl& m = *impl_;
     m.refreshOutput();
+    if (m.window) {
+        // made anew when the window changes size
+        SDL_Surface* surface = SDL_GetWindowSurface(m.window);
+        m.target = m.straightInto(surface) ? surface : nullptr;
+    }
     m.drawCalls = 0;
     m.clipOn = true;  // forces the reset below
     m.setClip(nullptr);
-    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.r, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(m.r);
-    m.queued = true;
-    m.drawBlend = SDL_BLENDMODE_INVALID;
+    // cleared when the first batch is drawn, unless in software that batch covers it all
+    m.clearColor = clear;
+    m.clearPending = true;
 }
 
 void SdlRenderer::draw(const DrawList& list) {
@@ -699,8 +770,12 @@ void SdlRenderer::draw(const DrawList& list) {
         s.tex_coord = {v.u, v.v};
     }
 
-    for (std::size_t k = firstShownBatch(list); k < list.batches.size(); ++k) {
+    std::uint32_t coverQuad = 0;
+    const std::size_t cover = stageCover(list, &coverQuad);
+    if (cover == list.batches.size() || !m.software) m.clearNow();
+    for (std::size_t k = cover < list.batches.size() ? cover : 0; k < list.batches.size(); ++k) {
         const DrawBatch& b = list.batches[k];
+        if (k != cover) m.clearNow();  // nothing is drawn before the clear
         if (!batchDraws(b, list)) {
             if (b.indexCount > 0 && std::uint64_t{b.firstIndex} + b.indexCount > list.indices.size() &&
                 !m.warnedRange) {
@@ -725,6 +800,10 @@ void SdlRenderer::draw(const DrawList& list) {
         SDL_Texture* tex = nullptr;
         if (b.source) {
             tex = m.textureFor(*b.source, b, list);
+            if (k == cover && m.clearPending) {
+                if (tex && m.coversOutput(*b.source, list, b.firstIndex + coverQuad)) m.clearPending = false;
+                else m.clearNow();
+            }
             if (!tex) continue;
         } else if (b.blend == Blend::Add && (tex = m.whiteAdd()) != nullptr) {
             // uv of solid batches are ignored; the one pixel is white everywhere
@@ -742,6 +821,7 @@ void SdlRenderer::draw(const DrawList& list) {
 
 void SdlRenderer::endFrame() {
     Impl& m = *impl_;
+    m.clearNow();  // a frame of nothing
     SDL_RenderPresent(m.r);
     m.lastDrawCalls = m.drawCalls;
     ++m.frame;

@@ -1,6 +1,9 @@
 #pragma once
 // The SDL renderer: one SDL_RenderGeometry call per batch, a GPU copy of each picture made on
-// first use and kept by its id, the 800 x 480 stage stretched over the whole output.
+// first use and kept by its id, the 800 x 480 stage stretched over the whole output. On SDL's
+// software renderer, in a window as on a canvas, upright quads are drawn straight into the
+// output's pixels instead (SDL's arithmetic without SDL's cost per copy); what is under a
+// picture covering the whole output, and the clear under it, is left out.
 
 #include <cstddef>
 #include <memory>
@@ -34,10 +37,13 @@ public:
     void forgetTextures();
     // A copy unused for this many frames is freed (its picture may be gone).
     void setTextureKeepFrames(int frames);
-    // The surface a software renderer draws into (it must outlive the renderer, or be set back to
-    // null first): small upright quads are then blended straight into its pixels, as SDL would
-    // blend them, without SDL's cost per copy.
+    // The surface a software renderer made for a surface (not a window) draws into (it must
+    // outlive the renderer, or be set back to null first): upright quads are then drawn straight
+    // into its pixels. In a window the renderer finds the window's surface itself.
     void setOutputSurface(SDL_Surface* output);
+    // Whether upright quads are drawn straight into the output's pixels: the software path, in a
+    // window or on a canvas, when the output's pixels are laid out as the pictures' are.
+    bool drawsStraight() const;
 
 private:
     struct Impl;

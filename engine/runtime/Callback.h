@@ -1,9 +1,10 @@
 #pragma once
-// A void() callable for tween completions, updates and delayed calls. Like std::function, but
-// callables of up to kInline bytes (a lambda holding a weak reference and a member pointer, or
-// a whole std::function) are kept inside it, so making a tween with one allocates nothing.
-// Larger ones live on the heap. An empty std::function or a null function pointer gives an
-// empty Callback. A moved-from Callback is empty.
+// A callable for tween completions, updates, delayed calls and listeners. Like std::function,
+// but callables of up to kInline bytes (a lambda holding a weak reference and a member pointer,
+// or a whole std::function) are kept inside it, so making a tween or adding a listener with one
+// allocates nothing. Larger ones live on the heap. An empty std::function or a null function
+// pointer gives an empty callback. A moved-from one is empty. Callback takes no arguments;
+// BasicCallback<Args...> takes those.
 
 #include <cstddef>
 #include <functional>
@@ -13,16 +14,17 @@
 
 namespace eng {
 
-class Callback {
+template <class... Args>
+class BasicCallback {
 public:
     static constexpr std::size_t kInline = 48;
 
-    Callback() noexcept = default;
-    Callback(std::nullptr_t) noexcept {}
+    BasicCallback() noexcept = default;
+    BasicCallback(std::nullptr_t) noexcept {}
     template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_v<D&>>>
-    Callback(F&& f) {  // NOLINT: converts like std::function
-        if constexpr (std::is_pointer_v<D> || std::is_same_v<D, std::function<void()>>) {
+              class = std::enable_if_t<!std::is_same_v<D, BasicCallback> && std::is_invocable_v<D&, Args...>>>
+    BasicCallback(F&& f) {  // NOLINT: converts like std::function
+        if constexpr (std::is_pointer_v<D> || std::is_same_v<D, std::function<void(Args...)>>) {
             if (!f) return;
         }
         if constexpr (fitsInline<D>()) {
@@ -33,21 +35,21 @@ public:
         ops_ = &opsFor<D>;
     }
 
-    Callback(const Callback& o) : ops_(o.ops_) {
+    BasicCallback(const BasicCallback& o) : ops_(o.ops_) {
         if (ops_) ops_->copy(buf_, o.buf_);
     }
-    Callback(Callback&& o) noexcept : ops_(o.ops_) {
+    BasicCallback(BasicCallback&& o) noexcept : ops_(o.ops_) {
         if (ops_) ops_->move(buf_, o.buf_);
         o.ops_ = nullptr;
     }
-    Callback& operator=(const Callback& o) {
+    BasicCallback& operator=(const BasicCallback& o) {
         if (this != &o) {
-            Callback copy(o);
+            BasicCallback copy(o);
             *this = std::move(copy);
         }
         return *this;
     }
-    Callback& operator=(Callback&& o) noexcept {
+    BasicCallback& operator=(BasicCallback&& o) noexcept {
         if (this != &o) {
             reset();
             if (o.ops_) o.ops_->move(buf_, o.buf_);
@@ -56,22 +58,22 @@ public:
         }
         return *this;
     }
-    Callback& operator=(std::nullptr_t) noexcept {
+    BasicCallback& operator=(std::nullptr_t) noexcept {
         reset();
         return *this;
     }
-    ~Callback() { reset(); }
+    ~BasicCallback() { reset(); }
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     // Calling an empty one throws std::bad_function_call, as std::function does.
-    void operator()() const {
+    void operator()(Args... args) const {
         if (!ops_) throw std::bad_function_call();
-        ops_->call(buf_);
+        ops_->call(buf_, std::forward<Args>(args)...);
     }
 
 private:
     struct Ops {
-        void (*call)(void*);
+        void (*call)(void*, Args...);
         void (*copy)(void* to, const void* from);
         void (*move)(void* to, void* from) noexcept;  // leaves `from` destroyed
         void (*destroy)(void*) noexcept;
@@ -91,7 +93,7 @@ private:
 
     template <class D>
     static constexpr Ops opsFor{
-        [](void* p) { std::invoke(target<D>(p)); },
+        [](void* p, Args... args) { std::invoke(target<D>(p), std::forward<Args>(args)...); },
         [](void* to, const void* from) {
             const D& src = target<D>(const_cast<void*>(from));
             if constexpr (fitsInline<D>()) ::new (to) D(src);
@@ -123,5 +125,7 @@ private:
     alignas(std::max_align_t) mutable unsigned char buf_[kInline];
     const Ops* ops_ = nullptr;
 };
+
+using Callback = BasicCallback<>;
 
 }  // namespace eng

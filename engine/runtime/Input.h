@@ -93,7 +93,7 @@ public:
     bool hasKeyListener(KeyEventType type, T* obj, void (T::*fn)(const KeyEvent&)) {
         return keys(type).has(HandlerKey::of(obj, fn));
     }
-    void addKeyListener(KeyEventType type, const HandlerKey& k, std::function<void(const KeyEvent&)> fn) {
+    void addKeyListener(KeyEventType type, const HandlerKey& k, BasicCallback<const KeyEvent&> fn) {
         keys(type).add(k, std::move(fn));
     }
     void removeKeyListener(KeyEventType type, const HandlerKey& k) { keys(type).remove(k); }
@@ -115,8 +115,8 @@ public:
     void removeDeactivateListener(T* obj, void (T::*fn)()) {
         deactivate_.remove(HandlerKey::of(obj, fn));
     }
-    void addActivateListener(const HandlerKey& k, std::function<void()> fn) { activate_.add(k, std::move(fn)); }
-    void addDeactivateListener(const HandlerKey& k, std::function<void()> fn) { deactivate_.add(k, std::move(fn)); }
+    void addActivateListener(const HandlerKey& k, Callback fn) { activate_.add(k, std::move(fn)); }
+    void addDeactivateListener(const HandlerKey& k, Callback fn) { deactivate_.add(k, std::move(fn)); }
     void removeActivateListener(const HandlerKey& k) { activate_.remove(k); }
     void removeDeactivateListener(const HandlerKey& k) { deactivate_.remove(k); }
 

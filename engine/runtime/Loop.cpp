@@ -30,6 +30,8 @@ Loop::Loop() {
     assert(g_current == nullptr && "one Loop at a time");
     g_current = this;
     g_keepAwake = false;
+    handlers_.reserve(kFrameHandlerRoom);
+    added_.reserve(kFrameHandlerRoom);
 }
 
 Loop::~Loop() {

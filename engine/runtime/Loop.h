@@ -136,6 +136,9 @@ private:
     LoopPart* findPartByTag(const void* tag) const;
     void addPart(const void* tag, std::unique_ptr<LoopPart> p);
 
+    // Room kept from the start, so that adding handlers allocates nothing in play: every
+    // particle system of a game emitting at once (about 55) and every screen's handlers fit.
+    static constexpr std::size_t kFrameHandlerRoom = 128;
     struct Handler {
         HandlerKey key;
         Callback fn;  // an object and its method fit inside: adding one allocates nothing

@@ -67,6 +67,11 @@ protected:
         resetClassState();
         stage.reset();
         if (services_) setServices(nullptr);
+        services_.reset();
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
     }
 
     // Local services in a fresh folder (for the calls the completion makes).

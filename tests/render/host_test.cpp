@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/host/EventPump.h"
 #include "engine/host/Host.h"
 #include "engine/host/KeyCodes.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
@@ -257,6 +259,58 @@ TEST_F(HostRun, WindowedRunOnTheDummyDriver) {
     EXPECT_GT(h, 0);
     EXPECT_GE(host.framesRendered(), 1);
     EXPECT_EQ(host.renderer(), nullptr);
+}
+
+// What is measured of the software path is what a window shows: a software window draws its
+// pictures straight into the window's surface, pixel for pixel as a canvas draws them.
+TEST_F(HostRun, ASoftwareWindowDrawsStraightIntoItsSurfaceAsACanvasDoes) {
+    // a clear left half, the rest at alpha 200 in stripes
+    std::vector<std::uint32_t> px(96 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 96; ++x)
+            px[static_cast<std::size_t>(y * 96 + x)] = x < 48 ? 0u : 0xC8000000u | static_cast<std::uint32_t>(x * 40 % 256) << 8 | static_cast<std::uint32_t>(y * 5);
+    auto pic = eng::Texture::fromSource(std::make_shared<eng::TextureSource>("stripes", 96, 48, std::move(px)));
+    eng::Image atSize(pic), scaled(pic), tinted(pic);
+    atSize.setPosition(300, 40);
+    scaled.setPosition(420.5, 150.25);
+    scaled.setScale(1.7);
+    tinted.setPosition(100, 300);
+    tinted.setColor(0x40C0FF);
+    tinted.setAlpha(0.6);
+    for (eng::Image* i : {&atSize, &scaled, &tinted}) stage_.addChild(i);
+    eng::Host host(loop_, stage_);
+    eng::WindowOptions o;
+    o.width = 800;
+    o.height = 480;
+    o.software = true;
+    o.fitToDesktop = false;
+    o.vsync = false;
+    o.openAudio = false;
+    if (!host.openWindow(o)) GTEST_SKIP() << "no window here";
+    for (int f = 0; f < 3; ++f) host.windowFrame(1);  // the scaled one is copied at its size from the second
+    const auto* renderer = dynamic_cast<const eng::SdlRenderer*>(host.renderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->drawsStraight());
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window());
+    ASSERT_NE(surface, nullptr);
+    eng::DrawList list;
+    stage_.collect(list);
+    eng::SoftwareCanvas canvas(surface->w, surface->h);
+    for (int f = 0; f < 3; ++f) canvas.render(list, o.clear);
+    int differ = 0;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 p = 0;
+            std::memcpy(&p, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(p, surface->format, &r, &g, &b);
+            const eng::Color c = canvas.pixel(x, y);
+            differ += r != c.r || g != c.g || b != c.b;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(canvas.pixel(320, 60).g + canvas.pixel(380, 60).g, 0) << "the pictures were drawn";
+    host.closeWindow();
+    for (eng::Image* i : {&atSize, &scaled, &tinted}) stage_.removeChild(i);
 }
 
 TEST_F(HostRun, SoundLoadedBeforeTheWindowPlaysOnTheDevice) {

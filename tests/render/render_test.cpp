@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "engine/render/PixelRows.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Stretch.h"
@@ -257,13 +258,15 @@ TEST(SoftwareRenderer, PicturesDrawnAtAnotherSizeLookTheSameOnEveryFrame) {
     }
 }
 
-// Small upright quads (particles, mostly) and untinted copies at their drawn size are blended
-// straight into the output's pixels: the same pixels as SDL's own blending gives, within the
-// level or two SDL's rounding differs by.
-TEST(SoftwareRenderer, QuadsBlendedStraightIntoTheOutputMatchSdlsOwnBlending) {
+// Upright quads are drawn straight into the output's pixels: the same pixels as SDL's own
+// copies give, within the level or two SDL's rounding differs by, on the first frame (scaled on
+// the fly) and once copies at their drawn sizes are kept. Mirrored quads stay SDL's triangles.
+TEST(SoftwareRenderer, QuadsDrawnStraightIntoTheOutputMatchSdlsOwnCopies) {
     auto pic = finePicture(16, 16, 200);
     auto opaqueEdged = finePicture(48, 24, 255, true);
     auto backdrop = finePicture(800, 480, 255);
+    auto large = finePicture(192, 96, 230, true);  // a clear half and a half of mixed pixels
+    auto opaqueLarge = finePicture(128, 128, 255, true);  // a clear half and an opaque half
     Builder b;
     b.quad(0, 0, 800, 480, {255, 255, 255, 255}, backdrop.get());
     int k = 0;
@@ -274,23 +277,38 @@ TEST(SoftwareRenderer, QuadsBlendedStraightIntoTheOutputMatchSdlsOwnBlending) {
             b.quad(x + 30, y + 10, x + 30 + size, y + 10 + size, tint, pic.get(), Blend::Add);
             ++k;
         }
-    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());        // over the edge: SDL's own copy
+    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());        // over the edge
     b.quad(100, 400, 196, 448, {255, 255, 255, 255}, opaqueEdged.get());  // twice its size: a copy at that size
+    b.quad(300.4f, 0.6f, 300.9f, 20, {255, 255, 255, 255}, pic.get());  // less than a pixel wide: nothing
+    // large ones: at their own size, scaled, tinted, added, over each edge of the output
+    b.quad(250, 200, 442, 296, {255, 255, 255, 255}, large.get());
+    b.quad(450.5f, 150.25f, 610, 330, {255, 255, 255, 255}, large.get());
+    b.quad(20, 330, 212, 426, {200, 255, 90, 170}, large.get());
+    b.quad(560, 300, 752, 396, {128, 255, 255, 255}, large.get(), Blend::Add);
+    b.quad(700, 380, 828, 508, {255, 255, 255, 255}, opaqueLarge.get());
+    b.quad(-40, -30, 88, 98, {255, 255, 255, 255}, opaqueLarge.get());
+    b.quad(620, -50, 812, 120, {255, 255, 255, 255}, opaqueLarge.get());
+    // inside a clip, and mirrored
+    const ClipRect clip{330, 60, 70, 50};
+    b.quad(300, 40, 492, 136, {255, 255, 255, 255}, large.get(), Blend::Normal, &clip);
+    b.quad(420, 40, 390, 70, {255, 255, 255, 255}, pic.get());
     eng::SoftwareCanvas straight, sdl;
     ASSERT_TRUE(straight.ok() && sdl.ok());
     sdl.renderer()->setOutputSurface(nullptr);
+    EXPECT_TRUE(straight.renderer()->drawsStraight());
+    EXPECT_FALSE(sdl.renderer()->drawsStraight());
     for (int frame = 0; frame < 3; ++frame) {
         straight.render(b.list);
         sdl.render(b.list);
-        int differ = 0, most = 0;
+        int differ = 0, most = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 800; ++x) {
                 const eng::Color p = straight.pixel(x, y), q = sdl.pixel(x, y);
                 const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
                 most = std::max(most, d);
-                if (d > 2) ++differ;
+                if (d > 2 && differ++ == 0) firstX = x, firstY = y;
             }
-        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ")";
+        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ", first at " << firstX << ", " << firstY << ")";
         EXPECT_EQ(straight.renderer()->drawCalls(), sdl.renderer()->drawCalls());
     }
 }
@@ -389,6 +407,115 @@ TEST(SoftwareRenderer, OnlyAnOpaqueCoverOfTheWholeStageHidesWhatIsUnder) {
     b.quad(100, 100, 200, 200, {255, 0, 0, 255});
     b.quad(0, 0, 800, 480, {255, 255, 255, 255}, cover.get(), Blend::Normal, &all);
     EXPECT_EQ(eng::firstShownBatch(b.list), 0u);
+}
+
+// What the software path keeps from frame to frame (copies at drawn sizes, the runs of large
+// pictures, a clear left out under a cover) changes no pixel: across frames where pictures move,
+// change size, appear and vanish, and the cover comes and goes, every frame is what a renderer
+// drawing its first frame draws.
+TEST(SoftwareRenderer, WhatIsKeptBetweenFramesDrawsWhatAFirstFrameDraws) {
+    auto cover = finePicture(64, 64, 255);
+    auto large = finePicture(192, 96, 230, true);
+    auto opaqueLarge = finePicture(128, 128, 255, true);
+    auto small = finePicture(16, 16, 200);
+    // like a block: a clear ring, a soft ring, opaque inside with see-through specks
+    std::vector<std::uint32_t> softPx(100 * 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const int ring = std::min({x, y, 99 - x, 69 - y});
+            const std::uint32_t a = ring == 0 ? 0 : ring == 1 ? 140 : (x * 7 + y * 3) % 29 == 0 ? 90 : 255;
+            softPx[static_cast<std::size_t>(y * 100 + x)] = a << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3) << 8 | 0x40;
+        }
+    auto soft = std::make_shared<eng::TextureSource>("soft", 100, 70, std::move(softPx));
+    eng::SoftwareCanvas kept;
+    ASSERT_TRUE(kept.ok());
+    for (int f = 0; f < 130; ++f) {
+        Builder b;
+        if (f % 7 != 3) b.quad(0, 0, 800, 480, {255, 255, 255, 255}, cover.get());
+        const float x = static_cast<float>(40 + (f / 4) * 9 % 300);
+        b.quad(x, 60, x + 192, 156, {255, 255, 255, 255}, large.get());
+        const float side = static_cast<float>(64 + (f / 10) % 3 * 20);  // a size that holds a while
+        b.quad(420.5f, 200.25f, 420.5f + side * 1.5f, 200.25f + side, {255, 255, 255, 255}, opaqueLarge.get());
+        if (f >= 20 && f < 100) b.quad(100, 250, 228, 378, {200, 255, 120, 200}, opaqueLarge.get());
+        b.quad(600, 330, 700, 400, {255, 255, 255, 255}, soft.get());                 // at its own size
+        b.quad(480.3f, 390.6f, 480.3f + side, 390.6f + side * 0.7f, {255, 255, 255, 255}, soft.get());  // scaled
+        for (int k = 0; k < 30; ++k) {
+            const float px = static_cast<float>((k * 53 + f * 7) % 780), py = static_cast<float>((k * 31 + f * 3) % 460);
+            const float sz = 3.0f + static_cast<float>((k + f) % 9);
+            b.quad(px, py, px + sz, py + sz, {255, 180, 90, static_cast<std::uint8_t>(120 + k * 4)}, small.get(), Blend::Add);
+        }
+        kept.render(b.list, {10, 20, 30, 255});
+        eng::SoftwareCanvas first;
+        first.render(b.list, {10, 20, 30, 255});
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x2 = 0; x2 < 800; ++x2) {
+                const eng::Color p = kept.pixel(x2, y), q = first.pixel(x2, y);
+                differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        ASSERT_EQ(differ, 0) << "frame " << f;
+    }
+}
+
+// In software the clear under a picture covering the whole output is left out: nothing of the
+// frame before may show, also where the stretch leaves the cover a pixel short of the edge.
+TEST(SoftwareRenderer, ACoverOfTheWholeOutputLeavesNothingOfTheFrameBefore) {
+    auto cover = rendertest::solidTexture("cover", 4, 4, {0, 0, 255, 255});
+    Builder white, covered;
+    white.quad(0, 0, 800, 480, {255, 255, 255, 255});
+    covered.quad(0, 0, 800, 480, {255, 255, 255, 255}, cover.get());
+    covered.quad(100, 100, 200, 200, {255, 0, 0, 255});
+    // 209 x 125: the stage's corner at 800 x 480 lands a hair short of the output's
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{209, 125}, std::pair{1600, 960}}) {
+        eng::SoftwareCanvas canvas(w, h);
+        ASSERT_TRUE(canvas.ok());
+        canvas.render(white.list, {255, 255, 255, 255});  // white to the last pixel
+        canvas.render(covered.list);
+        int stale = 0, blue = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const eng::Color p = canvas.pixel(x, y);
+                stale += p.r == 255 && p.g == 255;
+                blue += p.b == 255 && p.r == 0;
+            }
+        EXPECT_EQ(stale, 0) << w << " x " << h;
+        EXPECT_GE(blue, (w - 1) * (h - 1) - (w * h) / 16) << w << " x " << h;
+        EXPECT_EQ(canvas.pixel(w * 150 / 800, h * 150 / 480).r, 255) << w << " x " << h << ": drawn over the cover";
+    }
+}
+
+// The rows drawn straight into the output go four pixels at a time: each comes out as it does
+// one at a time, whatever the tint, the blend, and the pixels left over at a row's end.
+TEST(PixelRows, FourAtATimeGiveWhatOneAtATimeGives) {
+    using eng::pixelrows::Op;
+    using eng::pixelrows::Tint;
+    const Tint tints[] = {{}, {255, 120, 40, 255}, {255, 255, 255, 90}, {30, 200, 255, 160}, {0, 0, 0, 0}};
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (Op op : {Op::Copy, Op::Blend, Op::Add})
+        for (const Tint& t : tints)
+            for (std::size_t n = 0; n <= 13; ++n)
+                for (int round = 0; round < 40; ++round) {
+                    std::vector<std::uint32_t> src(n), dst(n);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        src[i] = next();
+                        dst[i] = next();
+                        // clear and opaque pixels as often as any other alpha
+                        if (i % 3 == 0) src[i] = (src[i] & 0xFFFFFFu) | (round % 2 ? 0xFF000000u : 0u);
+                    }
+                    std::vector<std::uint32_t> want = dst;
+                    for (std::size_t i = 0; i < n; ++i) want[i] = eng::pixelrows::applyOne(src[i], want[i], t, op);
+                    eng::pixelrows::apply(src.data(), dst.data(), n, t, op);
+                    ASSERT_EQ(dst, want) << "op " << static_cast<int>(op) << ", tint " << t.r << "," << t.g << ","
+                                         << t.b << "," << t.a << ", " << n << " pixels";
+                }
+    // SDL's arithmetic: half of white over black, a full pixel added onto grey.
+    const Tint none;
+    EXPECT_EQ(eng::pixelrows::applyOne(0x80FFFFFFu, 0xFF000000u, none, Op::Blend), 0xFF808080u);
+    EXPECT_EQ(eng::pixelrows::applyOne(0xFF808080u, 0x00A0A0A0u, none, Op::Add), 0x00FFFFFFu);
 }
 
 TEST(Screenshot, UnwritablePathIsReportedNotThrown) {
