@@ -116,7 +116,6 @@ TEST_F(ReferencePictures, NoisePassesAMovedPanelDoesNot) {
     EXPECT_TRUE(noise.passes()) << noise.differing << " pixels differ";
 
     // the panel, its texts and its buttons 10 points to the right
-    auto& mm = m();
     const std::vector<eng::DisplayObject*> panel = {
         overlayParts().levelstartscreen.get(), overlayParts().levelstartscreendent.get(), overlayParts().leveltext.get(),
         overlayParts().currentlevelscoretext.get(), overlayParts().currentlevelscore.get(), overlay().levelstartBtn(),
