@@ -16,6 +16,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::bench {
 
@@ -68,7 +69,7 @@ struct Session {
         if (!h || !road::waitForTally(*h)) return false;
         // The next-level button opens the level after the one just played: as if that were n - 1.
         InGame::state.Level = n - 2;
-        if (!road::tapOn(*h, ingamemenuscreens::state.nextlevelBtn.get()) || !road::launch(*h)) return false;
+        if (!road::tapOn(*h, overlayParts().nextlevelBtn.get()) || !road::launch(*h)) return false;
         pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
         for (int f = 0; f < 30 * 30; ++f) {
             if (playing()) return true;

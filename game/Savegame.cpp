@@ -1,6 +1,10 @@
 #include "game/Savegame.h"
 
 #include "engine/runtime/Log.h"
+#include "game/screens/InGame.h"
+#include "game/screens/currencyscreens.h"
+#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
 
 #include <fmt/format.h>
 
@@ -331,5 +335,98 @@ void Savegame::set_booster3activated(double v) {
     ingamemenuscreens::state._booster3activated = v;
     showBoosterCount(3, v);
 }
+
+// ---- the bindings of the properties to their backing fields
+
+int Savegame::tutorialboostcheck() const { return mainMenu::state._tutorialboostcheck; }
+const std::optional<std::string>& Savegame::alias() const { return mainMenu::state._alias; }
+void Savegame::set_alias(std::optional<std::string> v) { mainMenu::state._alias = std::move(v); }
+const std::optional<std::string>& Savegame::GameID() const { return mainMenu::state._GameID; }
+void Savegame::set_GameID(std::optional<std::string> v) { mainMenu::state._GameID = std::move(v); }
+void Savegame::set_Deathblocktut(int v) { mainMenu::state._Deathblocktut = v; }
+void Savegame::set_Speciallockblocktut(int v) { mainMenu::state._Speciallockblocktut = v; }
+int Savegame::tutorialboostcheck1() const { return mainMenu::state._tutorialboostcheck1; }
+void Savegame::set_tutorialboostcheck1(int v) { mainMenu::state._tutorialboostcheck1 = v; }
+void Savegame::set_tutorialdone(int v) { mainMenu::state._tutorialdone = v; }
+double Savegame::lockppop() const { return mainMenu::state._lockppop; }
+void Savegame::set_lockppop(double v) { mainMenu::state._lockppop = v; }
+double Savegame::keyppop() const { return mainMenu::state._keyppop; }
+void Savegame::set_keyppop(double v) { mainMenu::state._keyppop = v; }
+double Savegame::diamondppop() const { return mainMenu::state._diamondppop; }
+void Savegame::set_diamondppop(double v) { mainMenu::state._diamondppop = v; }
+double Savegame::ppop() const { return mainMenu::state._ppop; }
+void Savegame::set_ppop(double v) { mainMenu::state._ppop = v; }
+double Savegame::bouncetime() const { return mainMenu::state._bouncetime; }
+void Savegame::set_bouncetime(double v) { mainMenu::state._bouncetime = v; }
+double Savegame::levelstarsnum(int n) const { return mainMenu::state._levelstarsnum.at(n - 1); }
+void Savegame::set_levelstarsnum(int n, double v) { mainMenu::state._levelstarsnum.at(n - 1) = v; }
+double Savegame::theworld() const { return mainMenu::state._theworld; }
+void Savegame::set_theworld(double v) { mainMenu::state._theworld = v; }
+double Savegame::levelscore(int n) const { return mainMenu::state._levelscore.at(n - 1); }
+void Savegame::set_levelscore(int n, double v) { mainMenu::state._levelscore.at(n - 1) = v; }
+double Savegame::WWorldscore(int n) const { return mainMenu::state._WWorldscore.at(n - 1); }
+void Savegame::set_WWorldscore(int n, double v) { mainMenu::state._WWorldscore.at(n - 1) = v; }
+int Savegame::saveddatenummins() const { return currencyscreens::state._saveddatenummins; }
+void Savegame::set_saveddatenummins(int v) { currencyscreens::state._saveddatenummins = v; }
+double Savegame::heartlives() const { return currencyscreens::state._heartlives; }
+void Savegame::set_heartlives(double v) { currencyscreens::state._heartlives = v; }
+double Savegame::globalcurrency() const { return currencyscreens::state._globalcurrency; }
+double Savegame::globalcurrencyback() const { return currencyscreens::state._globalcurrencyback; }
+void Savegame::set_globalcurrencyback(double v) { currencyscreens::state._globalcurrencyback = v; }
+double Savegame::globalcurrencybought() const { return currencyscreens::state._globalcurrencybought; }
+void Savegame::set_globalcurrencybought(double v) { currencyscreens::state._globalcurrencybought = v; }
+double Savegame::globalcurrencyspent() const { return currencyscreens::state._globalcurrencyspent; }
+void Savegame::set_globalcurrencyspent(double v) { currencyscreens::state._globalcurrencyspent = v; }
+double Savegame::globalcurrencyearnt() const { return currencyscreens::state._globalcurrencyearnt; }
+void Savegame::set_globalcurrencyearnt(double v) { currencyscreens::state._globalcurrencyearnt = v; }
+double Savegame::booster1activated() const { return ingamemenuscreens::state._booster1activated; }
+double Savegame::booster2activated() const { return ingamemenuscreens::state._booster2activated; }
+double Savegame::booster3activated() const { return ingamemenuscreens::state._booster3activated; }
+double Savegame::boostertapped() const { return ingamemenuscreens::state._boostertapped; }
+void Savegame::set_boostertapped(double v) { ingamemenuscreens::state._boostertapped = v; }
+double Savegame::boosteron() const { return ingamemenuscreens::state._boosteron; }
+void Savegame::set_boosteron(double v) { ingamemenuscreens::state._boosteron = v; }
+double Savegame::stargate1() const { return InGame::state._stargate1; }
+void Savegame::set_stargate1(double v) { InGame::state._stargate1 = v; }
+double Savegame::stargate2() const { return InGame::state._stargate2; }
+void Savegame::set_stargate2(double v) { InGame::state._stargate2 = v; }
+double Savegame::stargate3() const { return InGame::state._stargate3; }
+void Savegame::set_stargate3(double v) { InGame::state._stargate3 = v; }
+double Savegame::Rainbow() const { return InGame::state._Rainbow; }
+void Savegame::set_Rainbow(double v) { InGame::state._Rainbow = v; }
+double Savegame::Pop() const { return InGame::state._Pop; }
+void Savegame::set_Pop(double v) { InGame::state._Pop = v; }
+double Savegame::Diamonds() const { return InGame::state._Diamonds; }
+void Savegame::set_Diamonds(double v) { InGame::state._Diamonds = v; }
+double Savegame::KeySuccess() const { return InGame::state._KeySuccess; }
+void Savegame::set_KeySuccess(double v) { InGame::state._KeySuccess = v; }
+double Savegame::threeX3() const { return InGame::state._threeX3; }
+void Savegame::set_threeX3(double v) { InGame::state._threeX3 = v; }
+double Savegame::AccessGranted1() const { return InGame::state._AccessGranted1; }
+void Savegame::set_AccessGranted1(double v) { InGame::state._AccessGranted1 = v; }
+double Savegame::Gravity() const { return InGame::state._Gravity; }
+void Savegame::set_Gravity(double v) { InGame::state._Gravity = v; }
+double Savegame::Marksman1() const { return InGame::state._Marksman1; }
+void Savegame::set_Marksman1(double v) { InGame::state._Marksman1 = v; }
+double Savegame::Marksman2() const { return InGame::state._Marksman2; }
+void Savegame::set_Marksman2(double v) { InGame::state._Marksman2 = v; }
+double Savegame::Marksman3() const { return InGame::state._Marksman3; }
+void Savegame::set_Marksman3(double v) { InGame::state._Marksman3 = v; }
+double Savegame::Marksman4() const { return InGame::state._Marksman4; }
+void Savegame::set_Marksman4(double v) { InGame::state._Marksman4 = v; }
+double Savegame::Marksman1ball() const { return InGame::state._Marksman1ball; }
+void Savegame::set_Marksman1ball(double v) { InGame::state._Marksman1ball = v; }
+double Savegame::Marksman2ball() const { return InGame::state._Marksman2ball; }
+void Savegame::set_Marksman2ball(double v) { InGame::state._Marksman2ball = v; }
+double Savegame::Marksman3ball() const { return InGame::state._Marksman3ball; }
+void Savegame::set_Marksman3ball(double v) { InGame::state._Marksman3ball = v; }
+double Savegame::Marksman4ball() const { return InGame::state._Marksman4ball; }
+void Savegame::set_Marksman4ball(double v) { InGame::state._Marksman4ball = v; }
+double Savegame::Kaboom() const { return InGame::state._Kaboom; }
+void Savegame::set_Kaboom(double v) { InGame::state._Kaboom = v; }
+double Savegame::Kaboomball() const { return InGame::state._Kaboomball; }
+void Savegame::set_Kaboomball(double v) { InGame::state._Kaboomball = v; }
+double Savegame::worldcomplete(int n) const { return InGame::state._worldcomplete.at(n - 1); }
+void Savegame::set_worldcomplete(int n, double v) { InGame::state._worldcomplete.at(n - 1) = v; }
 
 }  // namespace orv

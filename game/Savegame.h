@@ -1,13 +1,9 @@
 #pragma once
 // The player's save record. It keeps no progress of its own: every property reads and writes a
 // class-level field of mainMenu, InGame, currencyscreens or ingamemenuscreens (the property's name
-// with a leading underscore), so every record object shows the same progress. The property table
+// with a leading underscore), so every record object shows the same progress. The bindings live in
+// Savegame.cpp, so the record's users need none of the screens' headers. The property table
 // is the stored format: keys, types and order must not change.
-
-#include "game/screens/InGame.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,116 +71,116 @@ public:
     // mainMenu
     int thelevel() const;
     void set_thelevel(int v);
-    int tutorialboostcheck() const { return mainMenu::state._tutorialboostcheck; }
+    int tutorialboostcheck() const;
     void set_tutorialboostcheck(int v);
-    const std::optional<std::string>& alias() const { return mainMenu::state._alias; }
-    void set_alias(std::optional<std::string> v) { mainMenu::state._alias = std::move(v); }
-    const std::optional<std::string>& GameID() const { return mainMenu::state._GameID; }
-    void set_GameID(std::optional<std::string> v) { mainMenu::state._GameID = std::move(v); }
+    const std::optional<std::string>& alias() const;
+    void set_alias(std::optional<std::string> v);
+    const std::optional<std::string>& GameID() const;
+    void set_GameID(std::optional<std::string> v);
     int Deathblocktut() const;
-    void set_Deathblocktut(int v) { mainMenu::state._Deathblocktut = v; }
+    void set_Deathblocktut(int v);
     int Speciallockblocktut() const;
-    void set_Speciallockblocktut(int v) { mainMenu::state._Speciallockblocktut = v; }
-    int tutorialboostcheck1() const { return mainMenu::state._tutorialboostcheck1; }
-    void set_tutorialboostcheck1(int v) { mainMenu::state._tutorialboostcheck1 = v; }
+    void set_Speciallockblocktut(int v);
+    int tutorialboostcheck1() const;
+    void set_tutorialboostcheck1(int v);
     int tutorialdone() const;
-    void set_tutorialdone(int v) { mainMenu::state._tutorialdone = v; }
-    double lockppop() const { return mainMenu::state._lockppop; }
-    void set_lockppop(double v) { mainMenu::state._lockppop = v; }
-    double keyppop() const { return mainMenu::state._keyppop; }
-    void set_keyppop(double v) { mainMenu::state._keyppop = v; }
-    double diamondppop() const { return mainMenu::state._diamondppop; }
-    void set_diamondppop(double v) { mainMenu::state._diamondppop = v; }
-    double ppop() const { return mainMenu::state._ppop; }
-    void set_ppop(double v) { mainMenu::state._ppop = v; }
-    double bouncetime() const { return mainMenu::state._bouncetime; }
-    void set_bouncetime(double v) { mainMenu::state._bouncetime = v; }
+    void set_tutorialdone(int v);
+    double lockppop() const;
+    void set_lockppop(double v);
+    double keyppop() const;
+    void set_keyppop(double v);
+    double diamondppop() const;
+    void set_diamondppop(double v);
+    double ppop() const;
+    void set_ppop(double v);
+    double bouncetime() const;
+    void set_bouncetime(double v);
     // The families take the number in the key; a number outside the family throws
     // std::out_of_range.
     // level1starsnum … level75starsnum: n is the level, 1 to 75.
-    double levelstarsnum(int n) const { return mainMenu::state._levelstarsnum.at(n - 1); }
-    void set_levelstarsnum(int n, double v) { mainMenu::state._levelstarsnum.at(n - 1) = v; }
-    double theworld() const { return mainMenu::state._theworld; }
-    void set_theworld(double v) { mainMenu::state._theworld = v; }
+    double levelstarsnum(int n) const;
+    void set_levelstarsnum(int n, double v);
+    double theworld() const;
+    void set_theworld(double v);
     // level1score … level60score: n is the level, 1 to 60.
-    double levelscore(int n) const { return mainMenu::state._levelscore.at(n - 1); }
-    void set_levelscore(int n, double v) { mainMenu::state._levelscore.at(n - 1) = v; }
+    double levelscore(int n) const;
+    void set_levelscore(int n, double v);
     // WWorld1score … WWorld15score: n is the world, 1 to 15.
-    double WWorldscore(int n) const { return mainMenu::state._WWorldscore.at(n - 1); }
-    void set_WWorldscore(int n, double v) { mainMenu::state._WWorldscore.at(n - 1) = v; }
+    double WWorldscore(int n) const;
+    void set_WWorldscore(int n, double v);
 
     // currencyscreens
-    int saveddatenummins() const { return currencyscreens::state._saveddatenummins; }
-    void set_saveddatenummins(int v) { currencyscreens::state._saveddatenummins = v; }
-    double heartlives() const { return currencyscreens::state._heartlives; }
-    void set_heartlives(double v) { currencyscreens::state._heartlives = v; }
-    double globalcurrency() const { return currencyscreens::state._globalcurrency; }
+    int saveddatenummins() const;
+    void set_saveddatenummins(int v);
+    double heartlives() const;
+    void set_heartlives(double v);
+    double globalcurrency() const;
     void set_globalcurrency(double v);
-    double globalcurrencyback() const { return currencyscreens::state._globalcurrencyback; }
-    void set_globalcurrencyback(double v) { currencyscreens::state._globalcurrencyback = v; }
-    double globalcurrencybought() const { return currencyscreens::state._globalcurrencybought; }
-    void set_globalcurrencybought(double v) { currencyscreens::state._globalcurrencybought = v; }
-    double globalcurrencyspent() const { return currencyscreens::state._globalcurrencyspent; }
-    void set_globalcurrencyspent(double v) { currencyscreens::state._globalcurrencyspent = v; }
-    double globalcurrencyearnt() const { return currencyscreens::state._globalcurrencyearnt; }
-    void set_globalcurrencyearnt(double v) { currencyscreens::state._globalcurrencyearnt = v; }
+    double globalcurrencyback() const;
+    void set_globalcurrencyback(double v);
+    double globalcurrencybought() const;
+    void set_globalcurrencybought(double v);
+    double globalcurrencyspent() const;
+    void set_globalcurrencyspent(double v);
+    double globalcurrencyearnt() const;
+    void set_globalcurrencyearnt(double v);
 
     // ingamemenuscreens
-    double booster1activated() const { return ingamemenuscreens::state._booster1activated; }
+    double booster1activated() const;
     void set_booster1activated(double v);
-    double booster2activated() const { return ingamemenuscreens::state._booster2activated; }
+    double booster2activated() const;
     void set_booster2activated(double v);
-    double booster3activated() const { return ingamemenuscreens::state._booster3activated; }
+    double booster3activated() const;
     void set_booster3activated(double v);
-    double boostertapped() const { return ingamemenuscreens::state._boostertapped; }
-    void set_boostertapped(double v) { ingamemenuscreens::state._boostertapped = v; }
-    double boosteron() const { return ingamemenuscreens::state._boosteron; }
-    void set_boosteron(double v) { ingamemenuscreens::state._boosteron = v; }
+    double boostertapped() const;
+    void set_boostertapped(double v);
+    double boosteron() const;
+    void set_boosteron(double v);
 
     // InGame
-    double stargate1() const { return InGame::state._stargate1; }
-    void set_stargate1(double v) { InGame::state._stargate1 = v; }
-    double stargate2() const { return InGame::state._stargate2; }
-    void set_stargate2(double v) { InGame::state._stargate2 = v; }
-    double stargate3() const { return InGame::state._stargate3; }
-    void set_stargate3(double v) { InGame::state._stargate3 = v; }
-    double Rainbow() const { return InGame::state._Rainbow; }
-    void set_Rainbow(double v) { InGame::state._Rainbow = v; }
-    double Pop() const { return InGame::state._Pop; }
-    void set_Pop(double v) { InGame::state._Pop = v; }
-    double Diamonds() const { return InGame::state._Diamonds; }
-    void set_Diamonds(double v) { InGame::state._Diamonds = v; }
-    double KeySuccess() const { return InGame::state._KeySuccess; }
-    void set_KeySuccess(double v) { InGame::state._KeySuccess = v; }
-    double threeX3() const { return InGame::state._threeX3; }
-    void set_threeX3(double v) { InGame::state._threeX3 = v; }
-    double AccessGranted1() const { return InGame::state._AccessGranted1; }
-    void set_AccessGranted1(double v) { InGame::state._AccessGranted1 = v; }
-    double Gravity() const { return InGame::state._Gravity; }
-    void set_Gravity(double v) { InGame::state._Gravity = v; }
-    double Marksman1() const { return InGame::state._Marksman1; }
-    void set_Marksman1(double v) { InGame::state._Marksman1 = v; }
-    double Marksman2() const { return InGame::state._Marksman2; }
-    void set_Marksman2(double v) { InGame::state._Marksman2 = v; }
-    double Marksman3() const { return InGame::state._Marksman3; }
-    void set_Marksman3(double v) { InGame::state._Marksman3 = v; }
-    double Marksman4() const { return InGame::state._Marksman4; }
-    void set_Marksman4(double v) { InGame::state._Marksman4 = v; }
-    double Marksman1ball() const { return InGame::state._Marksman1ball; }
-    void set_Marksman1ball(double v) { InGame::state._Marksman1ball = v; }
-    double Marksman2ball() const { return InGame::state._Marksman2ball; }
-    void set_Marksman2ball(double v) { InGame::state._Marksman2ball = v; }
-    double Marksman3ball() const { return InGame::state._Marksman3ball; }
-    void set_Marksman3ball(double v) { InGame::state._Marksman3ball = v; }
-    double Marksman4ball() const { return InGame::state._Marksman4ball; }
-    void set_Marksman4ball(double v) { InGame::state._Marksman4ball = v; }
-    double Kaboom() const { return InGame::state._Kaboom; }
-    void set_Kaboom(double v) { InGame::state._Kaboom = v; }
-    double Kaboomball() const { return InGame::state._Kaboomball; }
-    void set_Kaboomball(double v) { InGame::state._Kaboomball = v; }
+    double stargate1() const;
+    void set_stargate1(double v);
+    double stargate2() const;
+    void set_stargate2(double v);
+    double stargate3() const;
+    void set_stargate3(double v);
+    double Rainbow() const;
+    void set_Rainbow(double v);
+    double Pop() const;
+    void set_Pop(double v);
+    double Diamonds() const;
+    void set_Diamonds(double v);
+    double KeySuccess() const;
+    void set_KeySuccess(double v);
+    double threeX3() const;
+    void set_threeX3(double v);
+    double AccessGranted1() const;
+    void set_AccessGranted1(double v);
+    double Gravity() const;
+    void set_Gravity(double v);
+    double Marksman1() const;
+    void set_Marksman1(double v);
+    double Marksman2() const;
+    void set_Marksman2(double v);
+    double Marksman3() const;
+    void set_Marksman3(double v);
+    double Marksman4() const;
+    void set_Marksman4(double v);
+    double Marksman1ball() const;
+    void set_Marksman1ball(double v);
+    double Marksman2ball() const;
+    void set_Marksman2ball(double v);
+    double Marksman3ball() const;
+    void set_Marksman3ball(double v);
+    double Marksman4ball() const;
+    void set_Marksman4ball(double v);
+    double Kaboom() const;
+    void set_Kaboom(double v);
+    double Kaboomball() const;
+    void set_Kaboomball(double v);
     // world1complete … world4complete: n is the world, 1 to 4.
-    double worldcomplete(int n) const { return InGame::state._worldcomplete.at(n - 1); }
-    void set_worldcomplete(int n, double v) { InGame::state._worldcomplete.at(n - 1) = v; }
+    double worldcomplete(int n) const;
+    void set_worldcomplete(int n, double v);
 
 private:
     std::optional<std::string> id_;

@@ -175,7 +175,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // Texts.
     if (f.levelnum) f.levelnum->setText(std::to_string(N));
-    if (m.leveltext) m.leveltext->setText("Level " + std::to_string(N));
+    ingamemenuscreens::setLevelTitle("Level " + std::to_string(N));
 
     // Play-field values.
     f.key = 0;
@@ -201,12 +201,8 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (m.leveltext) {
-        finishTimer() = eng::tweenTo(m.leveltext.get(), 0, {{Prop::X, kTitleWaitX}, {Prop::Y, kTitleWaitY}},
-                                     {.delay = def.finishdelay, .onComplete = onFinish});
-    } else {
+    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, {kTitleWaitX, kTitleWaitY}, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
-    }
 
     // The blocks.
     const eng::Ease ease = def.entrance == EntranceStyle::SlideIn  ? eng::ease::quadOut

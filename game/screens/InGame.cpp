@@ -9,6 +9,7 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/LiveScreens.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -54,6 +55,7 @@ InGame::Borders InGame::bordersOf(Look look) {
 }
 
 InGame::InGame() {
+    LiveScreens<InGame>::add(this);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
         if (drawn_) return;
         drawn_ = true;
@@ -71,6 +73,7 @@ InGame::InGame() {
 }
 
 InGame::~InGame() {
+    LiveScreens<InGame>::remove(this);
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         if (auto* in = eng::Loop::current().findPart<eng::Input>()) in->removeListenersOf(this);
@@ -255,18 +258,17 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
             }
         }
     }
-    auto& m = ingamemenuscreens::state;
     eng::ParticleSystem* trail = nullptr;
     switch (look) {
-        case Look::Blue: trail = m.Bluetrail.get(); break;
-        case Look::Green: trail = m.Greentrail.get(); break;
-        case Look::Yellow: trail = m.Yellowtrail.get(); break;
-        case Look::Purple: trail = m.Purpletrail.get(); break;
-        case Look::Red: trail = m.Redtrail.get(); break;
-        case Look::Diamond: trail = m.Diamondtrail.get(); break;
-        case Look::Silver: trail = m.Silvertrail.get(); break;
+        case Look::Blue: trail = pieces_.Bluetrail.get(); break;
+        case Look::Green: trail = pieces_.Greentrail.get(); break;
+        case Look::Yellow: trail = pieces_.Yellowtrail.get(); break;
+        case Look::Purple: trail = pieces_.Purpletrail.get(); break;
+        case Look::Red: trail = pieces_.Redtrail.get(); break;
+        case Look::Diamond: trail = pieces_.Diamondtrail.get(); break;
+        case Look::Silver: trail = pieces_.Silvertrail.get(); break;
     }
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces_.mainTrails()) {
         if (!t) continue;
         if (t == trail) {
             t->start();
@@ -278,7 +280,7 @@ void InGame::applyLook(Look look, bool faded, bool frames) {
     }
     if (frames) {
         const BallLook& row = ballLook(look);
-        ingame::setBallFrame(row.frame);
+        setBallFrame(row.frame);
         state.colour = row.colour;
         if (look != Look::Silver) state.bcolour = row.colour;
     }
@@ -385,9 +387,9 @@ void InGame::initialize() {
     setVisible(true);
     send("closebtnini");
     send("ingamemenuadd");
-    if (m.ball_mc) {
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     // the HUD slides in
     auto slide = [](eng::DisplayObject* o, double x, double y) {
@@ -413,7 +415,7 @@ void InGame::initialize() {
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     }
-    slide(m.pauseBtn.get(), 492, 3.95);
+    ingamemenuscreens::pauseButtonSlidesIn();
     // the blue bars fade in one after another
     Borders blue = bordersOf(Look::Blue);
     double delay = 0;
@@ -427,7 +429,7 @@ void InGame::initialize() {
         if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
     ballToBlue();
-    if (m.keyimage) m.keyimage->setY(ingamemenuscreens::kKeyParkedY);
+    if (pieces_.keyimage) pieces_.keyimage->setY(InGame::kKeyParkedY);
     s.incscore = 0;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.timebonusnumber = 0;
@@ -435,27 +437,15 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (s.scorenumber) s.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(), m.pauseBtn.get()})
-        if (b) b->setTouchable(false);
-    eng::Button* act[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-    for (auto* b : act) {
-        if (!b) continue;
-        b->setPosition(680, -76);
-        b->setAlpha(0.5);
-    }
-    const int on = static_cast<int>(m._boosteron);
-    if (on >= 1 && on <= 3) {
-        for (int i = 0; i < 3; ++i)
-            if (act[i]) act[i]->setVisible(i == on - 1);
-        if (act[on - 1]) eng::tweenTo(act[on - 1], 0.3, {{Prop::X, 670}, {Prop::Y, 1}, {Prop::Alpha, 0.5}});
-    }
+    ingamemenuscreens::boosterSlotsTakeTaps(false);
+    ingamemenuscreens::pauseButtonTakesTaps(false);
+    ingamemenuscreens::inplayButtonsAtLevelStart(static_cast<int>(m._boosteron));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }
 
 void InGame::myFunction() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     levelWon = false;
     // skull-ball steps
     s.dxDirection = s.deathball1num == 1 ? 2 : 0;
@@ -477,29 +467,26 @@ void InGame::myFunction() {
         so.set_tutorialdone(so.tutorialdone() + 1);
         so.set_tutorialboostcheck1(so.tutorialboostcheck1() + 1);
         ingame::reportAchievement(gcId);
-        if (trail && m.ball_mc) {
-            trail->setWidth(m.ball_mc->width());
-            trail->setHeight(m.ball_mc->height());
-            trail->setEmitterX(m.ball_mc->x() + 572);
-            trail->setEmitterY(m.ball_mc->y() - 230);
+        if (trail && pieces_.ball_mc) {
+            trail->setWidth(pieces_.ball_mc->width());
+            trail->setHeight(pieces_.ball_mc->height());
+            trail->setEmitterX(pieces_.ball_mc->x() + 572);
+            trail->setEmitterY(pieces_.ball_mc->y() - 230);
         }
     };
     if (so.thelevel() == 6 && level == 5 && so.booster3activated() > 0 && so.tutorialdone() == 2) {
-        fireTutorial("fireball", "fireball", m.Fireball.get());
+        fireTutorial("fireball", "fireball", pieces_.Fireball.get());
     } else if (so.thelevel() == 4 && level == 3 && so.booster2activated() > 0 && so.tutorialdone() == 1) {
         fireTutorial("multiball", "multiball", nullptr);
     } else if (so.thelevel() == 2 && level == 1 && so.booster1activated() > 0 && so.tutorialdone() == 0) {
-        fireTutorial("silverball", "steelball", m.Silvertrail.get());
+        fireTutorial("silverball", "steelball", pieces_.Silvertrail.get());
     }
-    if (m.pauseBtn) m.pauseBtn->setTouchable(true);
+    ingamemenuscreens::pauseButtonTakesTaps(true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    if (s.gamerunningboost == 1) {
-        for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-            if (b) b->setTouchable(true);
-    }
+    if (s.gamerunningboost == 1) ingamemenuscreens::inplayButtonsTakeTaps(true);
     // the look at once: bars and trail
     if (s.colour != BallColour::None) {
-        const int frame = m.ball_mc ? m.ball_mc->currentFrame() : -1;
+        const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
         if (frame == BallFrame::Silver) {
             applyLook(Look::Silver, false, false);
             s.colour = BallColour::Booster;
@@ -513,29 +500,16 @@ void InGame::myFunction() {
 }
 
 void InGame::balltrailvisible() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : {m.Diamondtrail.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
-                    m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+    for (auto* t : {pieces_.Diamondtrail.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
+                    pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
         if (t) t->setVisible(true);
 }
 
-namespace {
-void pulse(eng::DisplayObject* b, double sx, double sy) {
-    if (!b) return;
-    eng::tweenTo(b, 0.5, {{Prop::Alpha, 1}});
-    eng::tweenTo(b, 0.5, {{Prop::ScaleX, sx}, {Prop::ScaleY, sy}}, {.repeat = -1, .yoyo = true});
-}
-}  // namespace
+void InGame::Booster1an() { ingamemenuscreens::boosterSlotPulse(1, newScaleX, newScaleY); }
+void InGame::Booster2an() { ingamemenuscreens::boosterSlotPulse(2, newScaleX, newScaleY); }
+void InGame::Booster3an() { ingamemenuscreens::boosterSlotPulse(3, newScaleX, newScaleY); }
 
-void InGame::Booster1an() { pulse(ingamemenuscreens::state.booster1Btn.get(), newScaleX, newScaleY); }
-void InGame::Booster2an() { pulse(ingamemenuscreens::state.booster2Btn.get(), newScaleX, newScaleY); }
-void InGame::Booster3an() { pulse(ingamemenuscreens::state.booster3Btn.get(), newScaleX, newScaleY); }
-
-void InGame::ABooster1an() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        pulse(b, newScaleX, newScaleY);
-}
+void InGame::ABooster1an() { ingamemenuscreens::inplayButtonsPulse(newScaleX, newScaleY); }
 void InGame::ABooster2an() { ABooster1an(); }
 void InGame::ABooster3an() { ABooster1an(); }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <memory>
@@ -23,9 +24,16 @@
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
 #include "game/screens/BallLooks.h"
+#include "game/screens/FieldPieces.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
+
+struct BallStart;
+struct SkullBallStart;
+namespace test {
+struct FieldAccess;
+}
 
 // The time-bonus bar: its x is the star clock.
 namespace TimeBar {
@@ -191,6 +199,54 @@ public:
     static void lifeBallsUp();
     // The skull balls' counters and directions at 0.
     static void skullBallsStill();
+
+    // Steps the other screens take on the pieces of play (FieldPieces.h) of the live play field;
+    // without one they do nothing.
+    // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
+    // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
+    static void buildEdgePiecesIn(eng::Sprite& layer);
+    static void buildBallsAndTrailsIn(eng::Sprite& layer);
+    static void buildSignsIn(eng::Sprite& layer);
+    // The pops take the game's font once it is registered.
+    static void setPieceFonts();
+    // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
+    // at its launch point; `onLanded` runs at the end.
+    static void launchBall(const BallStart& b, double delay, std::function<void()> onLanded);
+    // A skull ball at its start place, then grown and at its glide point (after 1 s).
+    static void placeSkullBall(const SkullBallStart& sb);
+    // The ball's and the skull balls' trails follow them at dx points to the side.
+    static void placeTrails(double dx);
+    // The eight ball trails and the field's four edge emitters stopped and cleared.
+    static void stopEveryTrail();
+    // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
+    static void hideSmallTrails();
+    static void stopSmallTrails();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
+    // counters are left as they are.
+    static void clearSkullBalls();
+    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
+    // skull balls' counters and directions at 0.
+    static void parkEverySkullBall();
+    // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
+    static void parkKeySign();
+    static void dimKeySign();
+    static void keySignBack();
+    static void hideSwitchSign();
+    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
+    // shrinking away (0.4 s); back in view at play size (0.15 s).
+    static void hideBall();
+    static void showBall();
+    static void ballWaitsAtHome();
+    static void ballShrinksAway();
+    static void ballBackInView();
+    // The score pops fade out at their small size (0.2 s, after `delay`).
+    static void popsOut(double delay);
+    // The ball steered dx points sideways, kept between the walls.
+    static void nudgeBall(double dx);
+    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
+    static constexpr double kKeyParkedY = -91.65;
+    static constexpr eng::Point kSkullParked{-500, -500};
 
     InGame();
     ~InGame() override;
@@ -391,7 +447,14 @@ public:
     // Sends a navigation id from the play field.
     void send(const std::string& id);
 
+    // The live play field: the first one created that is still there (null when none is).
+    static InGame* live();
+
 private:
+    friend struct test::FieldAccess;  // the tests build and read the pieces
+    FieldPieces pieces_;
+    // The ball and the three HUD life balls show this frame.
+    void setBallFrame(int frame);
     // One offer of the rewarded video: asked for, then one video shown.
     enum class VideoOffer { None, Requested, Showing };
     VideoOffer videoOffer_ = VideoOffer::None;

@@ -26,16 +26,6 @@ int mainSeconds(int normal, int unlockLevel) {
     return onUnlock ? kUnlockSeconds : normal;
 }
 
-eng::Button* inplayButton(int booster) {
-    auto& m = ingamemenuscreens::state;
-    switch (booster) {
-        case 1: return m.activatebooster1Btn.get();
-        case 2: return m.activatebooster2Btn.get();
-        case 3: return m.activatebooster3Btn.get();
-        default: return nullptr;
-    }
-}
-
 using ingame::guarded;
 
 // Takes one booster from the stock; false (and nothing taken) when none is left.
@@ -63,17 +53,13 @@ double stockOf(int booster) {
 void giveButtonBack(InGame& g, int booster) {
     auto& s = InGame::state;
     if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        if (auto* b = inplayButton(booster)) {
-            b->setAlpha(1);
-            b->setTouchable(true);
-        }
+        ingamemenuscreens::inplayButtonBack(booster);
         g.ABooster1an();
     }
 }
 
-void startBorderEmitters(bool on) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* p : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) {
+void startBorderEmitters(const FieldPieces& pieces, bool on) {
+    for (auto* p : {pieces.bottomparticle.get(), InGame::state.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()}) {
         if (!p) continue;
         if (on) p->start();
         else p->stop(true);
@@ -81,16 +67,15 @@ void startBorderEmitters(bool on) {
 }
 
 // The one main trail `on` emits at alpha 1; the others go to alpha 0 and, except `keep`, stop.
-void showTrail(eng::ParticleSystem* on, eng::ParticleSystem* keep) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : ingame::mainTrails()) {
+void showTrail(const FieldPieces& pieces, eng::ParticleSystem* on, eng::ParticleSystem* keep) {
+    for (auto* t : pieces.mainTrails()) {
         if (!t) continue;
         if (t == on) {
             t->start();
             t->setAlpha(1);
             continue;
         }
-        if (t != keep) t->stop(t == m.Diamondtrail.get());
+        if (t != keep) t->stop(t == pieces.Diamondtrail.get());
         t->setAlpha(0);
     }
 }
@@ -147,22 +132,20 @@ void InGame::endingfireball() { startEnding(state.fireballact, state.endfireball
 void InGame::blinkStep(int booster, int n) {
     // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
     static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
-    eng::Button* b = inplayButton(booster);
-    if (!b || n < 0 || n > 10) return;
+    if (n < 0 || n > 10) return;
     if (ingamemenuscreens::state.Gamestopped == 1) {
-        eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, 0.5}});
+        ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
         return;
     }
-    eng::TweenVars vars;
-    if (n < 10) vars.onComplete = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, kAlpha[n]}}, std::move(vars));
+    std::function<void()> next;
+    if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
+    ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
 }
 
 // ---- Steel Ball and Fire Ball ----
 
 void InGame::silverball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(1) < 1) {
         takeFromStock(1);  // logs the refusal
         return;
@@ -170,16 +153,11 @@ void InGame::silverball() {
     s.timer->start();
     s.silverballon = 1;
     applyLookBars(Look::Silver);
-    if (auto* b = m.activatebooster1Btn.get()) {
-        eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    }
+    ingamemenuscreens::inplayButtonSettles(1);
     takeFromStock(1);
-    if (auto* b = m.activatebooster1Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
-    ingame::setBallFrame(BallFrame::Silver);
-    showTrail(m.Silvertrail.get(), m.Fireball.get());
+    ingamemenuscreens::inplayButtonSpent(1);
+    setBallFrame(BallFrame::Silver);
+    showTrail(pieces_, pieces_.Silvertrail.get(), pieces_.Fireball.get());
     s.colour = BallColour::Booster;
     s.silverballact = 1;
     s.endsilverballact = 0;
@@ -188,7 +166,6 @@ void InGame::silverball() {
 
 void InGame::fireball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(3) < 1) {
         takeFromStock(3);
         return;
@@ -197,14 +174,11 @@ void InGame::fireball() {
     s.timer->start();
     s.mainSpeed = 6;
     takeFromStock(3);
-    if (auto* b = m.activatebooster3Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
+    ingamemenuscreens::inplayButtonSpent(3);
     s.death = 1;
-    startBorderEmitters(true);
-    ingame::setBallFrame(BallFrame::Fire);
-    showTrail(m.Fireball.get(), nullptr);
+    startBorderEmitters(pieces_, true);
+    setBallFrame(BallFrame::Fire);
+    showTrail(pieces_, pieces_.Fireball.get(), nullptr);
     s.colour = BallColour::Booster;
     // the yellow set in, the others out; the silver one stays as it is
     for (int l = 0; l < kLooks; ++l) {
@@ -234,22 +208,21 @@ void InGame::endfireball() {
     giveButtonBack(*this, 3);
     s.death = 0;
     eng::killDelayedCallsOf(boosterCalls());
-    startBorderEmitters(false);
+    startBorderEmitters(pieces_, false);
     restoreLook();
 }
 
 void InGame::restoreLook() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     const double c = s.bcolour;
     const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
     if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
         applyLook(Look::Diamond, true, false);
-        ingame::setBallFrame(BallFrame::Diamond);
+        setBallFrame(BallFrame::Diamond);
         s.colour = BallColour::Diamond;
     } else if (colourful) {
         applyLook(lookOfColour(c), false, true);
-        if (auto* d = m.Diamondtrail.get()) d->stop(true);
+        if (auto* d = pieces_.Diamondtrail.get()) d->stop(true);
         s.colour = c;
     }
 }
@@ -258,12 +231,11 @@ void InGame::restoreLook() {
 
 void InGame::multiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (stockOf(2) < 1) {
         takeFromStock(2);
         return;
     }
-    if (auto* ball = m.ball_mc.get()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
         eng::tweenTo(ball, 0.1, {{Prop::Width, 18.7}, {Prop::Height, 18.7}}, {.delay = 0.1});
     }
@@ -271,37 +243,33 @@ void InGame::multiball() {
     takeFromStock(2);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    if (auto* b = m.activatebooster2Btn.get()) {
-        b->setAlpha(0.5);
-        b->setTouchable(false);
-    }
+    ingamemenuscreens::inplayButtonSpent(2);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
-    const double x = m.ball_mc ? m.ball_mc->x() : 0;
-    const double y = m.ball_mc ? m.ball_mc->y() : 0;
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
+    const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // a fade of the last Multi Ball must not hide the new balls
         ball->setAlpha(1);
         ball->setVisible(true);
         ball->setPosition(x, y);
     }
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()}) {
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()}) {
         if (!t) continue;
         t->setAlpha(1);
         t->start();
     }
     s.multiballact = 1;
     s.endmultiballact = 0;
-    if (auto* b = m.activatebooster2Btn.get()) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    ingamemenuscreens::inplayButtonSettles(2);
     boosterseconds = mainSeconds(kMultiSeconds, 4);
 }
 
 void InGame::endmultiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     giveButtonBack(*this, 2);
     eng::killDelayedCallsOf(boosterCalls());
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()})
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
     s.multiballact = 0;
     s.endmultiballact = 2;
@@ -310,14 +278,13 @@ void InGame::endmultiball() {
 
 void InGame::completelyendmultiball() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     s.multiballact = s.endmultiballact = 0;
-    eng::ParticleSystem* trails[4] = {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(),
-                                      m.littlePurpletrail.get()};
+    eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
+                                      pieces_.littlePurpletrail.get()};
     for (auto* t : trails)
         if (t) t->stop();
     blueballnum = greenballnum = yellowballnum = purpleballnum = 0;
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // cleared balls stay at alpha 0, whatever fade was running
         ball->setAlpha(0);

@@ -30,13 +30,16 @@ using eng::Prop;
 using eng::Rect;
 
 // An object the overlay has not built yet: logged once by name, then skipped quietly.
+// Logs once for each piece that the step wants and is not built yet.
+void missing(const char* name) {
+    static std::set<std::string> logged;
+    if (logged.insert(name).second)
+        eng::log::warn("collision: {} is not built yet; its part of the step is skipped", name);
+}
+
 template <class T>
 T* need(const std::unique_ptr<T>& p, const char* name) {
-    if (!p) {
-        static std::set<std::string> logged;
-        if (logged.insert(name).second)
-            eng::log::warn("collision: {} is not built yet; its part of the step is skipped", name);
-    }
+    if (!p) missing(name);
     return p.get();
 }
 
@@ -148,37 +151,36 @@ private:
 
 class Pass {
 public:
-    explicit Pass(InGame& g)
-        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state) {
-        auto& m = m_;
+    Pass(InGame& g, FieldPieces& pieces)
+        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces) {
         auto& s = s_;
-        multi_[kBlueBall] = {need(m.blueball, "blueball"), m.littleBluetrail.get(), &g.blueballnum,
+        multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
                              &g.bluexDirection, &g.blueyDirection, 2, 0x3300CC, 0x3366FF,
                              Family::Blue, "marksman", &Savegame::Marksman1,
                              &Savegame::set_Marksman1, "Marksmanv", &Savegame::Marksman1ball,
                              &Savegame::set_Marksman1ball};
-        multi_[kGreenBall] = {need(m.greenball, "greenball"), m.littleGreentrail.get(),
+        multi_[kGreenBall] = {need(p_.greenball, "greenball"), p_.littleGreentrail.get(),
                               &g.greenballnum, &g.greenxDirection, &g.greenyDirection, 8, 0x66FF00,
                               0x00CC00, Family::Green, "marksmanii", &Savegame::Marksman2,
                               &Savegame::set_Marksman2, "Marksmanvi", &Savegame::Marksman2ball,
                               &Savegame::set_Marksman2ball};
-        multi_[kYellowBall] = {need(m.yellowball, "yellowball"), m.littleYellowtrail.get(),
+        multi_[kYellowBall] = {need(p_.yellowball, "yellowball"), p_.littleYellowtrail.get(),
                                &g.yellowballnum, &g.yellowxDirection, &g.yellowyDirection, 14,
                                0xFFFF00, 0xFFFF00, Family::Yellow, "marksmaniii",
                                &Savegame::Marksman3, &Savegame::set_Marksman3, "Marksmanvii",
                                &Savegame::Marksman3ball, &Savegame::set_Marksman3ball};
-        multi_[kPurpleBall] = {need(m.purpleball, "purpleball"), m.littlePurpletrail.get(),
+        multi_[kPurpleBall] = {need(p_.purpleball, "purpleball"), p_.littlePurpletrail.get(),
                                &g.purpleballnum, &g.purplexDirection, &g.purpleyDirection, 12,
                                0x9900CC, 0xB84DB8, Family::Purple, "marksmaniv",
                                &Savegame::Marksman4, &Savegame::set_Marksman4, "Marksmanviii",
                                &Savegame::Marksman4ball, &Savegame::set_Marksman4ball};
-        skull_[0] = {need(m.deathball, "deathball"), m.Deathtrail.get(), &s.deathball1num,
+        skull_[0] = {need(p_.deathball, "deathball"), p_.Deathtrail.get(), &s.deathball1num,
                      &s.deathball1done, &s.dxDirection, &s.dyDirection, 1};
-        skull_[1] = {need(m.deathball1, "deathball1"), m.Deathtrail1.get(), &s.deathball2num,
+        skull_[1] = {need(p_.deathball1, "deathball1"), p_.Deathtrail1.get(), &s.deathball2num,
                      &s.deathball2done, &s.dxDirection1, &s.dyDirection1, 3};
-        skull_[2] = {need(m.deathball2, "deathball2"), m.Deathtrail2.get(), &s.deathball3num,
+        skull_[2] = {need(p_.deathball2, "deathball2"), p_.Deathtrail2.get(), &s.deathball3num,
                      &s.deathball3done, &s.dxDirection2, &s.dyDirection2, 2};
-        ball_ = need(m.ball_mc, "ball_mc");
+        ball_ = need(p_.ball_mc, "ball_mc");
     }
 
     void run() {
@@ -309,7 +311,7 @@ private:
     void controlSwitch(block* b) {
         popCounter();
         g_.greyhitz = 1;
-        auto* sign = need(m_.switchimage, "switchimage");
+        auto* sign = need(p_.switchimage, "switchimage");
         if (s_.switchnum == 0) {
             s_.switchnum = 1;
             if (sign) sign->setVisible(true), sign->setAlpha(1);
@@ -332,9 +334,9 @@ private:
         for (double* f : flags) g_.totalcolorswitch += *f;
         if (g_.totalcolorswitch == 5) report("rainbow", &Savegame::Rainbow, &Savegame::set_Rainbow);
 
-        eng::ParticleSystem* trails[5] = {m_.Bluetrail.get(), m_.Greentrail.get(),
-                                          m_.Yellowtrail.get(), m_.Purpletrail.get(),
-                                          m_.Redtrail.get()};
+        eng::ParticleSystem* trails[5] = {p_.Bluetrail.get(), p_.Greentrail.get(),
+                                          p_.Yellowtrail.get(), p_.Purpletrail.get(),
+                                          p_.Redtrail.get()};
         for (int i = 0; i < 5; ++i) {
             if (!trails[i]) continue;
             if (i == to.rainbow) {
@@ -345,20 +347,20 @@ private:
                 trails[i]->setAlpha(0);
             }
         }
-        for (auto* t : {m_.Silvertrail.get(), m_.Diamondtrail.get()})
+        for (auto* t : {p_.Silvertrail.get(), p_.Diamondtrail.get()})
             if (t) t->stop(true), t->setAlpha(0);
-        if (m_.Fireball) m_.Fireball->setAlpha(0);
+        if (p_.Fireball) p_.Fireball->setAlpha(0);
 
         if (ball_) ball_->setCurrentFrame(to.frame);
         for (auto* life : {s_.life1.get(), s_.life2.get(), s_.life3.get()})
             if (life) life->setCurrentFrame(to.frame);
 
         eng::ParticleSystem* bursts[5] = {
-            need(m_.blueballexplosion, "blueballexplosion"),
-            need(m_.greenballexplosion, "greenballexplosion"),
-            need(m_.yellowballexplosion, "yellowballexplosion"),
-            need(m_.purpleballexplosion, "purpleballexplosion"),
-            need(m_.redballexplosion, "redballexplosion")};
+            need(p_.blueballexplosion, "blueballexplosion"),
+            need(p_.greenballexplosion, "greenballexplosion"),
+            need(p_.yellowballexplosion, "yellowballexplosion"),
+            need(p_.purpleballexplosion, "purpleballexplosion"),
+            need(p_.redballexplosion, "redballexplosion")};
         if (auto* burst = bursts[to.rainbow]; burst && ball_) {
             burst->setWidth(ball_->width());
             burst->setHeight(ball_->height());
@@ -392,7 +394,7 @@ private:
         removeBlock(b);
         s_.key = 1;
         s_.keynumber -= 1;  // key blocks left (only level 9 counts them)
-        if (auto* sign = need(m_.keyimage, "keyimage")) {
+        if (auto* sign = need(p_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(true);
             sign->setAlpha(1);
@@ -444,10 +446,10 @@ private:
                                                       v.erase(std::remove(v.begin(), v.end(), b), v.end());
                                                   }});
 
-        if (auto* sign = need(m_.keyimage, "keyimage")) {
+        if (auto* sign = need(p_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
             sign->setVisible(false);
-            sign->setPosition(593.5, ingamemenuscreens::kKeyParkedY);
+            sign->setPosition(593.5, InGame::kKeyParkedY);
         }
     }
 
@@ -651,10 +653,8 @@ private:
             if (sv.mobileCore && sv.mobileCore->isSupported()) sv.mobileCore->vibrate(0.01);
         }
         g_.send("removetings");
-        for (auto* btn : {m_.activatebooster1Btn.get(), m_.activatebooster2Btn.get(),
-                          m_.activatebooster3Btn.get()})
-            if (btn) btn->setTouchable(false), btn->setAlpha(0.5);
-        if (m_.pauseBtn) m_.pauseBtn->setTouchable(false);
+        ingamemenuscreens::inplayButtonsSpent();
+        ingamemenuscreens::pauseButtonTakesTaps(false);
 
         if (ball_) {
             if (auto* ex = lostBallExplosion()) emit(ex, ball_->x(), ball_->y(), 0.05);
@@ -712,20 +712,20 @@ private:
 
     eng::ParticleSystem* lostBallExplosion() {
         const double c = s_.colour;
-        if (c == BallColour::Blue) return need(m_.blueexplosion1, "blueexplosion1");
-        if (c == BallColour::Green) return need(m_.greenexplosion1, "greenexplosion1");
-        if (c == BallColour::Yellow) return need(m_.yellowexplosion1, "yellowexplosion1");
-        if (c == BallColour::Purple) return need(m_.purpleexplosion1, "purpleexplosion1");
-        if (c == BallColour::Red) return need(m_.redexplosion, "redexplosion");
-        if (c == BallColour::Diamond) return need(m_.diamondexplosion1, "diamondexplosion1");
-        if (c == BallColour::Booster) return need(m_.multiballexplosion, "multiballexplosion");
+        if (c == BallColour::Blue) return need(p_.blueexplosion1, "blueexplosion1");
+        if (c == BallColour::Green) return need(p_.greenexplosion1, "greenexplosion1");
+        if (c == BallColour::Yellow) return need(p_.yellowexplosion1, "yellowexplosion1");
+        if (c == BallColour::Purple) return need(p_.purpleexplosion1, "purpleexplosion1");
+        if (c == BallColour::Red) return need(p_.redexplosion, "redexplosion");
+        if (c == BallColour::Diamond) return need(p_.diamondexplosion1, "diamondexplosion1");
+        if (c == BallColour::Booster) return need(p_.multiballexplosion, "multiballexplosion");
         return nullptr;
     }
 
     std::array<eng::ParticleSystem*, 8> mainTrails() const {
-        return {m_.Bluetrail.get(),   m_.Greentrail.get(),   m_.Yellowtrail.get(),
-                m_.Purpletrail.get(), m_.Redtrail.get(),     m_.Diamondtrail.get(),
-                m_.Silvertrail.get(), m_.Fireball.get()};
+        return {p_.Bluetrail.get(),   p_.Greentrail.get(),   p_.Yellowtrail.get(),
+                p_.Purpletrail.get(), p_.Redtrail.get(),     p_.Diamondtrail.get(),
+                p_.Silvertrail.get(), p_.Fireball.get()};
     }
 
     static void parkLife(eng::MovieClip* life) {
@@ -741,13 +741,7 @@ private:
             gameOver(loss_.fromSkullball);
             return;
         }
-        if (auto* sq = need(m_.square, "square")) {
-            eng::killTweensOf(sq);
-            sq->setPosition(-14, -9);
-            sq->setColor(0xFF0000);
-            sq->setAlpha(1);
-            eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
-        }
+        if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
             if (s_.livesball == 2) parkLife(s_.life3.get());
             if (s_.livesball == 1) parkLife(s_.life2.get());
@@ -760,14 +754,11 @@ private:
     // The last ball of the run is gone with diamonds left: the continue offers. The run's heart
     // was spent when Play started it, so none is taken here.
     void gameOver(bool fromSkullball) {
-        auto inPlayButtons = {m_.activatebooster1Btn.get(), m_.activatebooster2Btn.get(),
-                              m_.activatebooster3Btn.get()};
-        for (auto* btn : inPlayButtons)
-            if (btn) btn->setAlpha(0.5), btn->setScale(1);
+        ingamemenuscreens::inplayButtonsAtRest();
         if (fromSkullball) {
-            for (auto* t : {m_.Diamondtrail.get(), m_.Bluetrail.get(), m_.Greentrail.get(),
-                            m_.Yellowtrail.get(), m_.Purpletrail.get(), m_.Redtrail.get(),
-                            m_.Silvertrail.get()})
+            for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(),
+                            p_.Yellowtrail.get(), p_.Purpletrail.get(), p_.Redtrail.get(),
+                            p_.Silvertrail.get()})
                 if (t) t->stop(true);
             for (auto* t : mainTrails())
                 if (t) t->setAlpha(0);
@@ -783,27 +774,17 @@ private:
             g_.send("gameover");
         g_.send("anstart");
         parkLife(s_.life1.get());
-        for (auto* btn : {m_.booster1Btn.get(), m_.booster2Btn.get(), m_.booster3Btn.get()})
-            if (btn) btn->setTouchable(false), btn->setAlpha(0.5);
-        for (auto* btn : inPlayButtons) {
-            if (!btn) continue;
-            btn->setTouchable(false);
-            eng::tweenTo(btn, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        }
+        ingamemenuscreens::boosterSlotsSpent();
+        ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
         m_.levelstartnumber = 10;
-        for (auto* e : {m_.bottomparticle.get(), m_.leftparticle.get(), m_.rightparticle.get(),
+        for (auto* e : {p_.bottomparticle.get(), p_.leftparticle.get(), p_.rightparticle.get(),
                         s_.topparticle.get()})
             if (e) e->stop(true);
-        if (m_.pauseBtn) m_.pauseBtn->setTouchable(false);
-        if (auto* sq = need(m_.square, "square")) {
-            eng::killTweensOf(sq);
-            sq->setPosition(-14, -9);
-            sq->setColor(0xFFFFFF);
-            sq->setAlpha(1);
-        }
+        ingamemenuscreens::pauseButtonTakesTaps(false);
+        if (!ingamemenuscreens::dimmerWhite()) missing("square");
         if (auto* close = closebtn::state.closeBtn.get()) close->setTouchable(true);
         g_.removeKeySteering(true);
         g_.send("removeispressed");
@@ -832,36 +813,36 @@ private:
     }
 
     eng::TextField* popText(int slot) {
-        if (slot == 1) return need(m_.greenx5, "greenx5");
-        if (slot == 2) return need(m_.onegreenx5, "onegreenx5");
-        return need(m_.twogreenx5, "twogreenx5");
+        if (slot == 1) return need(p_.greenx5, "greenx5");
+        if (slot == 2) return need(p_.onegreenx5, "onegreenx5");
+        return need(p_.twogreenx5, "twogreenx5");
     }
 
     eng::ParticleSystem* explosion(Family f, int slot) {
         const int i = slot - 1;
         switch (f) {
             case Family::Blue: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.blueexplosion, &m_.blueexplosion1, &m_.blueexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blueexplosion, &p_.blueexplosion1, &p_.blueexplosion2};
                 return need(*e[i], i == 0 ? "blueexplosion" : i == 1 ? "blueexplosion1" : "blueexplosion2");
             }
             case Family::Green: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.greenexplosion, &m_.greenexplosion1, &m_.greenexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.greenexplosion, &p_.greenexplosion1, &p_.greenexplosion2};
                 return need(*e[i], i == 0 ? "greenexplosion" : i == 1 ? "greenexplosion1" : "greenexplosion2");
             }
             case Family::Yellow: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.yellowexplosion, &m_.yellowexplosion1, &m_.yellowexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.yellowexplosion, &p_.yellowexplosion1, &p_.yellowexplosion2};
                 return need(*e[i], i == 0 ? "yellowexplosion" : i == 1 ? "yellowexplosion1" : "yellowexplosion2");
             }
             case Family::Purple: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.purpleexplosion, &m_.purpleexplosion1, &m_.purpleexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.purpleexplosion, &p_.purpleexplosion1, &p_.purpleexplosion2};
                 return need(*e[i], i == 0 ? "purpleexplosion" : i == 1 ? "purpleexplosion1" : "purpleexplosion2");
             }
             case Family::Diamond: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.diamondexplosion, &m_.diamondexplosion1, &m_.diamondexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.diamondexplosion, &p_.diamondexplosion1, &p_.diamondexplosion2};
                 return need(*e[i], i == 0 ? "diamondexplosion" : i == 1 ? "diamondexplosion1" : "diamondexplosion2");
             }
             case Family::Black: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&m_.blackexplosion, &m_.blackexplosion1, &m_.blackexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blackexplosion, &p_.blackexplosion1, &p_.blackexplosion2};
                 return need(*e[i], i == 0 ? "blackexplosion" : i == 1 ? "blackexplosion1" : "blackexplosion2");
             }
         }
@@ -911,6 +892,7 @@ private:
     InGame& g_;
     InGame::Fields& s_;
     ingamemenuscreens::Fields& m_;
+    FieldPieces& p_;  // the play field's pieces of play
     eng::MovieClip* ball_ = nullptr;
     MultiBall multi_[4];
     SkullBall skull_[3];
@@ -930,7 +912,7 @@ private:
 }  // namespace
 
 void InGame::collision() {
-    Pass pass(*this);
+    Pass pass(*this, pieces_);
     pass.run();
 }
 

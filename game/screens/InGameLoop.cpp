@@ -34,9 +34,8 @@ using ingame::guarded;
 
 void InGame::parkSkullBall(int n) {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* ball = n == 1 ? m.deathball.get() : (n == 2 ? m.deathball1.get() : m.deathball2.get());
-    eng::ParticleSystem* trail = n == 1 ? m.Deathtrail.get() : (n == 2 ? m.Deathtrail1.get() : m.Deathtrail2.get());
+    eng::Image* ball = n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
+    eng::ParticleSystem* trail = n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
     double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
     double& dy = n == 1 ? s.dyDirection : (n == 2 ? s.dyDirection1 : s.dyDirection2);
     if (trail) {
@@ -55,10 +54,10 @@ void InGame::parkSkullBall(int n) {
 void InGame::game() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
-    eng::MovieClip* ball = m.ball_mc.get();
+    eng::MovieClip* ball = pieces_.ball_mc.get();
     // the trails follow the balls
     if (ball) {
-        for (auto* t : ingame::mainTrails()) {
+        for (auto* t : pieces_.mainTrails()) {
             if (!t) continue;
             t->setWidth(ball->width());
             t->setHeight(ball->height());
@@ -66,8 +65,8 @@ void InGame::game() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* skullTrails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
+    eng::Image* skulls[3] = {pieces_.deathball.get(), pieces_.deathball1.get(), pieces_.deathball2.get()};
+    eng::ParticleSystem* skullTrails[3] = {pieces_.Deathtrail.get(), pieces_.Deathtrail1.get(), pieces_.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i) {
         if (!skulls[i] || !skullTrails[i]) continue;
         skullTrails[i]->setWidth(skulls[i]->width());
@@ -120,10 +119,10 @@ void InGame::game() {
         double xs, ys;
     };
     const Multi multis[4] = {
-        {blueballnum, m.blueball.get(), m.littleBluetrail.get(), bluexDirection, blueyDirection},
-        {greenballnum, m.greenball.get(), m.littleGreentrail.get(), greenxDirection, greenyDirection},
-        {yellowballnum, m.yellowball.get(), m.littleYellowtrail.get(), yellowxDirection, yellowyDirection},
-        {purpleballnum, m.purpleball.get(), m.littlePurpletrail.get(), purplexDirection, purpleyDirection},
+        {blueballnum, pieces_.blueball.get(), pieces_.littleBluetrail.get(), bluexDirection, blueyDirection},
+        {greenballnum, pieces_.greenball.get(), pieces_.littleGreentrail.get(), greenxDirection, greenyDirection},
+        {yellowballnum, pieces_.yellowball.get(), pieces_.littleYellowtrail.get(), yellowxDirection, yellowyDirection},
+        {purpleballnum, pieces_.purpleball.get(), pieces_.littlePurpletrail.get(), purplexDirection, purpleyDirection},
     };
     for (const auto& mb : multis) {
         if (mb.flag != 1 || !mb.ball) continue;
@@ -142,15 +141,15 @@ void InGame::game() {
             s.bcolour = BallColour::Diamond;
         } else {
             s.colour = s.bcolour = BallColour::Diamond;
-            ingame::setBallFrame(BallFrame::Diamond);
-            if (m.Diamondtrail) {
-                m.Diamondtrail->start();
-                m.Diamondtrail->setAlpha(1);
+            setBallFrame(BallFrame::Diamond);
+            if (pieces_.Diamondtrail) {
+                pieces_.Diamondtrail->start();
+                pieces_.Diamondtrail->setAlpha(1);
             }
-            for (auto* t : {m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(), m.Purpletrail.get(), m.Redtrail.get()})
+            for (auto* t : {pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(), pieces_.Purpletrail.get(), pieces_.Redtrail.get()})
                 if (t) t->stop(true);
-            for (auto* t : {m.Fireball.get(), m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(),
-                            m.Purpletrail.get(), m.Redtrail.get(), m.Silvertrail.get()})
+            for (auto* t : {pieces_.Fireball.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
+                            pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
                 if (t) t->setAlpha(0);
         }
     }
@@ -232,11 +231,11 @@ void InGame::completeLevel() {
     incscores = 1;
     m.Gamestopped = 1;
     // trails off
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces_.mainTrails()) {
         if (!t) continue;
         t->stop(true);
         t->setAlpha(0);
-        if (t != m.Fireball.get()) t->setVisible(false);
+        if (t != pieces_.Fireball.get()) t->setVisible(false);
     }
     s.gamerunning = 0;
     // the field clears
@@ -247,59 +246,31 @@ void InGame::completeLevel() {
     send("anstart");
     s.death = 3;
     // the small trails hidden
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* t : {s.topparticle.get(), m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* t : {s.topparticle.get(), pieces_.bottomparticle.get(), pieces_.leftparticle.get(), pieces_.rightparticle.get()})
         if (t) t->stop(true);
     // the boosters end
     endsilverball();
     completelyendmultiball();
     endfireball();
     // the dimmer
-    if (m.square) {
-        m.square->setPosition(-14, -9);
-        m.square->setColor(0xFFFFFF);
-        m.square->setAlpha(1);
-    }
+    ingamemenuscreens::dimmerOnForResult();
     // buttons out of reach; the pause button too until the next start
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
-        if (!b) continue;
-        b->setTouchable(false);
-        b->setAlpha(0.5);
-        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
-    }
-    if (m.nextlevelBtn) m.nextlevelBtn->setTouchable(false);
-    if (m.pauseBtn) m.pauseBtn->setTouchable(false);
-    // share button
+    ingamemenuscreens::inplayButtonsDown();
+    ingamemenuscreens::pauseButtonTakesTaps(false);
+    // the result panel comes in, and its black stars
     const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
-    if (m.shareBtn) {
-        m.shareBtn->setTouchable(twitter);
-        m.shareBtn->setVisible(twitter);
+    ingamemenuscreens::resultPanelIn(twitter);
+    if (c.blackstars) {
+        c.blackstars->setVisible(true);
+        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
     }
-    // the result panel comes in; the score rows and the share button sit 35 lower, clear of
-    // the next-level button (552.6, 193.5, pulsing to 90 x 90) that stands over the numbers' column
-    struct Landing {
-        eng::DisplayObject* obj;
-        eng::Point at;
-    };
-    constexpr double kRowsDown = 35;
-    const Landing landings[] = {
-        {m.levelcompletescreen.get(), {208.5, 95}},      {m.levelcompletescreentext.get(), {262, 120}},
-        {m.levelscore.get(), {270, 200 + kRowsDown}},    {m.bonusscore.get(), {270, 240 + kRowsDown}},
-        {m.totalscore.get(), {270, 280 + kRowsDown}},    {m.levelscorenum.get(), {430, 200 + kRowsDown}},
-        {m.bonusscorenum.get(), {430, 240 + kRowsDown}}, {m.totalscorenum.get(), {430, 280 + kRowsDown}},
-        {m.shareBtn.get(), {420, 330 + kRowsDown}},      {c.blackstars.get(), {280, 60}},
-    };
-    if (c.blackstars) c.blackstars->setVisible(true);
-    for (const auto& l : landings)
-        if (l.obj)
-            eng::tweenTo(l.obj, 0.5, {{Prop::X, l.at.x}, {Prop::Y, l.at.y}, {Prop::Alpha, 1}},
-                         {.ease = eng::ease::backInOut});
     // the ball parked
-    if (m.ball_mc) {
-        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
     // stars from the bar on this frame
@@ -310,7 +281,7 @@ void InGame::completeLevel() {
         double x, y, w, h;
     };
     const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
-    eng::TextField* pops[3] = {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()};
+    eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
     eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
     void (InGame::*awards[3])() = {&InGame::startleftstar, &InGame::startmiddlestar, &InGame::startrightstar};
     for (int k = 1; k <= wonStars; ++k) {
@@ -374,7 +345,7 @@ void InGame::scoretweenlevelcount() {
     if (incscores != 1) return;  // the tally is over
     if (s.totalscorenumcountinc >= s.totalscorenumcount) {
         nextlevelbutton();
-        if (auto* b = ingamemenuscreens::state.nextlevelBtn.get()) b->setVisible(true);
+        ingamemenuscreens::showNextLevelButton();
         eng::delayedCall(0.01, guarded(this, [](InGame* self) { self->nextl(); }), this);
     } else {
         after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }));
@@ -383,7 +354,6 @@ void InGame::scoretweenlevelcount() {
 
 void InGame::incrementlevelcountScore() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     scoretweenlevelcount();
     if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
@@ -396,12 +366,7 @@ void InGame::incrementlevelcountScore() {
         const double step = s.totalscorenumcount - s.totalscorenumcountinc < 21 ? 1 : 10;
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
-    auto show = [](eng::TextField* t, double v) {
-        if (t) t->setText(std::to_string(static_cast<long long>(v)));
-    };
-    show(m.levelscorenum.get(), s.levelscorecount);
-    show(m.bonusscorenum.get(), s.timebonusnumberinc);
-    show(m.totalscorenum.get(), s.totalscorenumcountinc);
+    ingamemenuscreens::showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
 }
 
 void InGame::nextl() {
@@ -412,19 +377,12 @@ void InGame::nextl() {
 
 void InGame::nextlevelbutton() {
     ++nextButtonCalls_;
-    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
-    if (!b) return;
-    b->setTouchable(true);
-    nextButtonTween_.kill();
-    nextButtonTween_ = eng::tweenTo(b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
-                                    {.delay = 0.5, .ease = eng::ease::backInOut,
-                                     .onComplete = guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); })});
+    ingamemenuscreens::nextLevelButtonIn(nextButtonTween_,
+                                         guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
 }
 
 void InGame::startnextlevelbtnanimation() {
-    auto* b = ingamemenuscreens::state.nextlevelBtn.get();
-    if (!b) return;
-    eng::tweenTo(b, 0.3, {{Prop::Width, 90}, {Prop::Height, 90}}, {.repeat = -1, .yoyo = true});
+    ingamemenuscreens::nextLevelButtonPulse();
 }
 
 // ---- key steering ----
@@ -440,7 +398,7 @@ void InGame::checkKeysUp(const eng::KeyEvent& e) {
 }
 
 void InGame::moveChar() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     const double step = state.mainSpeed;
     double dx = 0;
@@ -472,21 +430,16 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        if (b) eng::tweenTo(b, 0.1, {{Prop::Alpha, 0.5}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}});
-    if (m.ball_mc) {
-        m.ball_mc->setWidth(13.7), m.ball_mc->setHeight(13.7);
-        m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-        m.ball_mc->setAlpha(0);
+    ingamemenuscreens::inplayButtonsEase(0.1);
+    if (pieces_.ball_mc) {
+        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
+        pieces_.ball_mc->setAlpha(0);
     }
     send("levelposdeathhit");
     auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
     auto back = guarded(this, [](InGame* self) { self->animateboosters(); });
-    if (auto* t = m.getreadytext.get()) {
-        eng::tweenTo(t, 0.2, {{Prop::Alpha, 1}}, {.onComplete = zero});
-        eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9, .onComplete = back});
-    } else {
+    if (!ingamemenuscreens::getReadyFlash(zero, back)) {
         after(this, 0.2, zero);
         after(this, 0.1, back, 0.9);
     }
@@ -499,14 +452,12 @@ void InGame::deathzero() {
 
 void InGame::animateboosters() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     ABooster1an();
     Savegame& so = ingame::so();
     const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
-    eng::Button* btns[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
         if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            if (btns[k - 1]) btns[k - 1]->setTouchable(true);
+            ingamemenuscreens::inplayButtonTakesTaps(k);
             if (k == 3) ABooster3an();
             eng::log::debug("booster {} button back", k);
         }
@@ -581,14 +532,14 @@ void InGame::blocktopleft() {
 }
 
 void InGame::ballsmall() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     eng::tweenTo(ball, 0.04, {{Prop::Width, 16.7}, {Prop::Height, 16.7}},
                  {.onComplete = guarded(this, [](InGame* self) { self->ballnormal(); })});
 }
 
 void InGame::ballnormal() {
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     eng::tweenTo(ball, 0.02, {{Prop::Width, 18.7}, {Prop::Height, 18.7}});
 }

@@ -18,12 +18,12 @@ using eng::Prop;
 // ---- steps the other screens take on the play field
 
 void InGame::ballToBlue() {
-    ingame::setBallFrame(BallFrame::Blue);
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
     state.colour = state.bcolour = BallColour::Blue;
 }
 
 void InGame::ballWithoutColour() {
-    ingame::setBallFrame(BallFrame::Blue);
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
     state.bcolour = state.colour = BallColour::None;
 }
 
@@ -61,52 +61,35 @@ namespace {
 
 using ingame::guarded;
 
-void anchor(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h, eng::VAlign v) {
-    for (auto* p : pieces)
-        if (p) p->alignPivot(h, v);
-}
-
-void place(eng::DisplayObject* o, double x, double y) {
-    if (o) o->setPosition(x, y);
-}
-
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
-void resetForLeaving(InGame& g) {
+void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     InGame::ballToBlue();
     g.send("menuout");
     g.send("animationout1");
-    for (auto* t : ingame::mainTrails()) {
+    for (auto* t : pieces.mainTrails()) {
         if (!t) continue;
         t->stop(true);
         t->setAlpha(0);
     }
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
+    for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* p : {m.bottomparticle.get(), s.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
+    for (auto* p : {pieces.bottomparticle.get(), s.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()})
         if (p) p->stop(true);
     g.endsilverball();
     g.completelyendmultiball();
     g.endfireball();
-    if (auto* k = m.keyimage.get()) k->setY(ingamemenuscreens::kKeyParkedY);
+    if (auto* k = pieces.keyimage.get()) k->setY(InGame::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
     s.timebonusnumberinc = 0;
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
-    for (auto* t : {s.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-        if (t) t->setText("0");
+    if (s.scorenumber) s.scorenumber->setText("0");
+    ingamemenuscreens::resultScoresToZero();
     currencyscreens::blackStarsAway();
-}
-
-// The pieces of the level-start panel that the resets anchor at their top-left corner.
-std::vector<eng::DisplayObject*> panelPieces() {
-    auto& m = ingamemenuscreens::state;
-    return {m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.leveltext.get(),
-            m.currentlevelscore.get(), m.currentlevelscoretext.get()};
 }
 
 }  // namespace
@@ -116,36 +99,14 @@ std::vector<eng::DisplayObject*> panelPieces() {
 void InGame::animationin1() {
     auto& s = state;
     auto& m = ingamemenuscreens::state;
-    const auto c = eng::HAlign::Center;
-    const auto vc = eng::VAlign::Center;
-    // the pieces anchored at their top-left corners
-    anchor({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
-            m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
-            m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
-           c, vc);
+    ingamemenuscreens::panelPiecesAtCentres();
     // the panel's sound and its backdrop
     send("menuin");
     send("animationin3");
     // the tutorial texts shrink away and the panel grows in
-    if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
-    if (auto* p = m.levelstartscreen.get())
-        eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
-    for (auto* img : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
-        if (img) eng::tweenTo(img, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
+    ingamemenuscreens::panelGrowsIn();
     send("buyboostalphaandwidth0");
-    if (auto* a = m.activateBtn.get()) {
-        a->setX(460.95);
-        eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
-    }
-    if (auto* p = m.levelstartscreen.get())
-        eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}}, {.delay = 0.1});
-    if (auto* d = m.levelstartscreendent.get())
-        eng::tweenTo(d, 0.1, {{Prop::Width, 211.95}, {Prop::X, 388.9}, {Prop::Y, 240.05}, {Prop::Alpha, 1}}, {.delay = 0.1});
-    const double btnX[3] = {301.6, 386.5, 473.45};
-    eng::Button* btns[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-    for (int i = 0; i < 3; ++i)
-        if (btns[i])
-            eng::tweenTo(btns[i], 0.1, {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, btnX[i]}, {Prop::Y, 360.25}}, {.delay = 0.1});
+    ingamemenuscreens::panelComesBack();
     // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
@@ -160,66 +121,27 @@ void InGame::animationin1() {
         cb->setAlpha(closeShown ? 1 : 0);
         cb->setTouchable(closeShown);
     }
-    const double lockX[3] = {300.55, 386.55, 472.55};
-    eng::Image* lockImgs[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
-    for (int i = 0; i < 3; ++i)
-        if (lockImgs[i])
-            eng::tweenTo(lockImgs[i], 0.1, {{Prop::Alpha, locks[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
-                         {.delay = 0.1});
-    // the level's name and best score
-    if (auto* t = m.leveltext.get())
-        eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}}, {.delay = 0.05});
-    if (auto* t = m.currentlevelscore.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 253.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
-    if (auto* t = m.currentlevelscoretext.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 214.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
-    if (auto* t = m.plus3text.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}}, {.delay = 0.05});
-    if (auto* t = m.boosttext.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 287.65}, {Prop::Y, 125.15}, {Prop::Alpha, 1}, {Prop::Width, 0}});
+    // the locks, the level's name and best score
+    ingamemenuscreens::panelLocksAndTitlesBack(locks);
     // (the panel's two empty text slots show nothing: the menus do not make them)
     m.levelstartnumber = 0;
 }
 
 void InGame::animationout() {
-    auto& m = ingamemenuscreens::state;
-    resetForLeaving(*this);
+    resetForLeaving(*this, pieces_);
     // the panel at its level-start places
-    for (auto* p : panelPieces())
-        if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
-    place(m.levelstartscreen.get(), 217.7, 98.15);
-    place(m.levelstartscreendent.get(), 282.95, 184.15);
-    place(m.activateBtn.get(), 307.25, 394.16);
-    place(m.leveltext.get(), 313.2, 124);
-    place(m.currentlevelscore.get(), 321.2, 224);
-    place(m.currentlevelscoretext.get(), 321.2, 185);
-    const double btnX[3] = {301.6, 386.5, 473.45};
-    eng::Button* btns[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-    for (int i = 0; i < 3; ++i) place(btns[i], btnX[i], 360.25);
+    ingamemenuscreens::panelAtLevelStartPlaces();
     send("menuout");
     // everything slides up out of sight
-    auto park = [](eng::DisplayObject* o, double x, double y) {
-        if (o) eng::tweenTo(o, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
-    };
-    park(m.levelstartscreen.get(), 217.7, -395.85);
-    park(m.levelstartscreendent.get(), 283.2, -311.45);
-    park(closebtn::state.closeBtn.get(), closebtn::kParkX, closebtn::kParkY);
-    for (int i = 0; i < 3; ++i) park(btns[i], btnX[i], -133.6);
-    park(m.boosterlock1.get(), 272.15, -173.8);
-    park(m.boosterlock2.get(), 349.15, -173.8);
-    park(m.boosterlock3.get(), 435.15, -173.8);
-    park(m.leveltext.get(), 313.2, -387.6);
-    park(m.currentlevelscore.get(), 321.2, -387.6);
-    park(m.currentlevelscoretext.get(), 321.2, -387.6);
+    ingamemenuscreens::panelParksUp();
+    if (auto* cb = closebtn::state.closeBtn.get())
+        eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
 }
 
 void InGame::animationout01() {
-    auto& m = ingamemenuscreens::state;
-    resetForLeaving(*this);
-    for (auto* p : panelPieces())
-        if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
-    for (auto* p : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()})
-        if (p) p->alignPivot(eng::HAlign::Left, eng::VAlign::Top);
+    resetForLeaving(*this, pieces_);
+    ingamemenuscreens::panelPiecesTopLeft(true);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
@@ -227,10 +149,9 @@ void InGame::animationout01() {
 }
 
 void InGame::animationpurchase() {
-    auto& m = ingamemenuscreens::state;
     // a 0.01 s timer on the panel (it animates nothing)
-    eng::Tweenable* holder = m.levelstartscreen ? static_cast<eng::Tweenable*>(m.levelstartscreen.get()) : this;
-    eng::tweenTo(holder, 0.01, {}, {.onComplete = guarded(this, [](InGame* g) { g->oness(); })});
+    auto done = guarded(this, [](InGame* g) { g->oness(); });
+    if (!ingamemenuscreens::panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
     if (auto* cb = closebtn::state.closeBtn.get())
         eng::tweenTo(cb, 0.5,
                      {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
@@ -247,16 +168,15 @@ void InGame::closeout() {
 
 void InGame::animationin2() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     if (s.square) s.square->setAlpha(0);
     eng::resumeAll();
-    if (auto* b = m.booster3Btn.get()) b->setTouchable(true);
+    ingamemenuscreens::boosterSlotTakesTaps(3);
     addcontrolls();
     send("addispressed");
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    if (auto* p = m.levelstartscreen.get()) p->setWidth(0);
+    ingamemenuscreens::panelFolded();
     send("buyboostwidth0");
-    if (auto* a = m.activateBtn.get()) a->setWidth(0);
+    ingamemenuscreens::activateFolded();
     if (auto* cb = closebtn::state.closeBtn.get()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
@@ -268,12 +188,11 @@ void InGame::animationin2() {
 
 void InGame::disposet() {
     auto& s = state;
-    auto& m = ingamemenuscreens::state;
     // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
     // whatever the trails still emit goes far off the stage
-    if (auto* ball = m.ball_mc.get()) {
-        for (auto* t : ingame::mainTrails()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
+        for (auto* t : pieces_.mainTrails()) {
             if (!t) continue;
             t->setWidth(ball->width());
             t->setHeight(ball->height());
@@ -282,13 +201,9 @@ void InGame::disposet() {
         }
     }
     // the in-play booster buttons off
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
-        if (!b) continue;
-        b->setTouchable(false);
-        eng::tweenTo(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    }
+    ingamemenuscreens::inplayButtonsDimOut();
     // the score pops go
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
+    for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
     // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
@@ -309,11 +224,7 @@ void InGame::disposet() {
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
-    if (auto* p = m.pauseBtn.get()) {
-        eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, -104.2}}, {.delay = 1.2, .onComplete = done});
-    } else {
-        eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
-    }
+    if (!ingamemenuscreens::pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
     up(s.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
@@ -332,15 +243,14 @@ void InGame::disposet() {
     up(s.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(s.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(s.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
-        up(b, {{Prop::X, 680}, {Prop::Y, -173.8}});
+    ingamemenuscreens::inplayButtonsUp(hud.delay);
     // the ball hidden off the stage
-    if (auto* ball = m.ball_mc.get()) {
+    if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
     // the dimmer clears
-    if (auto* sq = m.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
+    ingamemenuscreens::dimmerClears();
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;
@@ -440,7 +350,7 @@ void InGame::gamepausedd() {
     }
     // sent away while a launch or a respawn runs: the launch would start play behind the app,
     // so play pauses the moment it starts
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces_.ball_mc.get();
     if (!levelWon && visible() && s.livesball > 0 && ball && eng::isTweening(ball)) {
         pauseOnPlay_ = true;
         eng::Loop::current().addFrameHandler(this, &InGame::watchForPlay);

@@ -73,19 +73,6 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
     if (s.analytics) s.analytics->event(category, action, label, 0);
 }
 
-std::array<eng::ParticleSystem*, 8> mainTrails() {
-    auto& m = ingamemenuscreens::state;
-    return {m.Bluetrail.get(), m.Greentrail.get(), m.Yellowtrail.get(), m.Purpletrail.get(),
-            m.Redtrail.get(), m.Diamondtrail.get(), m.Silvertrail.get(), m.Fireball.get()};
-}
-
-void setBallFrame(int frame) {
-    auto& m = ingamemenuscreens::state;
-    auto& s = InGame::state;
-    for (auto* clip : {m.ball_mc.get(), s.life1.get(), s.life2.get(), s.life3.get()})
-        if (clip) clip->setCurrentFrame(frame);
-}
-
 void clampToField(eng::DisplayObject* ball) {
     if (!ball) return;
     const double w = ball->width();

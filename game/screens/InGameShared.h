@@ -40,10 +40,6 @@ bool reportAchievement(const std::string& gameCenterId);
 void submitWorldScore(int world, double score);
 void analyticsEvent(const std::string& category, const std::string& action, const std::string& label);
 
-// The eight main-ball trails of the in-level menus, in the look order.
-std::array<eng::ParticleSystem*, 8> mainTrails();
-// The ball and the three HUD life balls show this frame.
-void setBallFrame(int frame);
 // Keeps a ball between the inner edges of the side walls.
 void clampToField(eng::DisplayObject* ball);
 // The shared close button tweens to (x, y) at alpha 1.

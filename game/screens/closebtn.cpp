@@ -102,10 +102,7 @@ void closebtn::buttons() {
         send("anstart");
     } else if (code == 6) {
         if (InGame::state.nxtlvl == 1) {
-            if (auto* n = m.nextlevelBtn.get()) {
-                n->setVisible(true);
-                n->setTouchable(true);
-            }
+            ingamemenuscreens::showNextLevelButton();
             send("closeout");
         }
         send("anend1");

@@ -196,10 +196,7 @@ void currencyscreens::hudPlusSteps() {
     auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
     if (ig.plusnum == 0) {
-        if (auto* n = m.nextlevelBtn.get()) {
-            n->setVisible(false);
-            n->setTouchable(false);
-        }
+        ingamemenuscreens::hideNextLevelButton();
         if (auto* c = closeButton()) c->setAlpha(1);
     }
     const double p = ig.plusnum;

@@ -444,10 +444,10 @@ void currencyscreens::retry() {
     InGame::timeBarAndStarsBack(0.5);
     send("blockout");
     InGame::ballToBlue();
-    ingamemenuscreens::stopEveryTrail();
+    InGame::stopEveryTrail();
     InGame::lifeBallsUp();
     InGame::applyLookBars(InGame::Look::Blue);
-    ingamemenuscreens::clearSkullBalls();
+    InGame::clearSkullBalls();
     InGame::skullBallsStill();
 
     eng::delayedCall(

@@ -12,6 +12,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
+#include "game/screens/LiveScreens.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreensParts.h"
 
@@ -96,12 +97,14 @@ std::string ingamemenuscreens::shareText(double total, double levelNumber) {
 // ---------------------------------------------------------------- creation
 
 ingamemenuscreens::ingamemenuscreens() {
+    LiveScreens<ingamemenuscreens>::add(this);
     setName("ingamemenuscreens");
     ensureCountLabels();
     registerRoutes();
 }
 
 ingamemenuscreens::~ingamemenuscreens() {
+    LiveScreens<ingamemenuscreens>::remove(this);
     if (eng::Loop::exists()) {
         eng::killDelayedCallsOf(this);
         eng::killTweensOf(&stepClock_);
@@ -207,116 +210,16 @@ void ingamemenuscreens::disposeTemporarily() {
 
 void ingamemenuscreens::drawObjects() {
     using namespace igm;
-    auto& m = state;
-    auto& g = InGame::state;
 
-    // border emitters, placed from the blue border bars
-    const double topX = g.bordertopblue ? g.bordertopblue->x() : 0;
-    const double bottomY = g.borderbottomblue ? g.borderbottomblue->y() : 474.05;
-    const double leftX = g.borderleftblue ? g.borderleftblue->x() : 0;
-    const double leftY = g.borderleftblue ? g.borderleftblue->y() : 63;
-    const double rightX = g.borderrightblue ? g.borderrightblue->x() : 801;
-    m.bottomparticle = emitter("bottomparticleXML", topX + 400, bottomY + 10);
-    m.leftparticle = emitter("sideparticleXML", leftX - 1, leftY + 350);
-    m.rightparticle = emitter("sideparticleXML", rightX - 5, leftY + 350);
-    for (auto* e : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get()}) addChild(e);
+    // the field's edge emitters
+    InGame::buildEdgePiecesIn(*this);
 
     // pause button
-    m.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
-    addChild(m.pauseBtn.get());
+    parts_.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
+    addChild(parts_.pauseBtn.get());
 
-    // trails
-    m.Bluetrail = emitter("bluetrailXML");
-    m.Greentrail = emitter("greentrailXML");
-    m.Yellowtrail = emitter("yellowtrailXML");
-    m.Purpletrail = emitter("purpletrailXML");
-    m.Redtrail = emitter("redtrailXML");
-    m.Diamondtrail = emitter("diamondtrailXML");
-    m.Silvertrail = emitter("silvertrailXML");
-    m.Fireball = emitter("fireballXML");
-    m.littleBluetrail = emitter("smallbluetrailXML");
-    m.littleGreentrail = emitter("smallgreentrailXML");
-    m.littleYellowtrail = emitter("smallyellowtrailXML");
-    m.littlePurpletrail = emitter("smallpurpletrailXML");
-    m.Deathtrail = emitter("deathtrailXML");
-    m.Deathtrail1 = emitter("deathtrailXML");
-    m.Deathtrail2 = emitter("deathtrailXML");
-    m.greyhit = emitter("GreyHitXML");
-    for (auto* e : {m.Bluetrail.get(), m.Yellowtrail.get(), m.Greentrail.get(), m.Purpletrail.get(),
-                    m.Diamondtrail.get(), m.littleBluetrail.get(), m.littleYellowtrail.get(),
-                    m.littleGreentrail.get(), m.littlePurpletrail.get(), m.Redtrail.get(), m.Silvertrail.get(),
-                    m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get(), m.greyhit.get(), m.Fireball.get()})
-        addChild(e);
-
-    // bursts
-    m.blueexplosion = emitter("BlueExplosionXML");
-    m.blueexplosion1 = emitter("BlueExplosionXML");
-    m.blueexplosion2 = emitter("BlueExplosionXML");
-    m.greenexplosion = emitter("GreenExplosionXML");
-    m.greenexplosion1 = emitter("GreenExplosionXML");
-    m.greenexplosion2 = emitter("GreenExplosionXML");
-    m.yellowexplosion = emitter("YellowExplosionXML");
-    m.yellowexplosion1 = emitter("YellowExplosionXML");
-    m.yellowexplosion2 = emitter("YellowExplosionXML");
-    m.purpleexplosion = emitter("PurpleExplosionXML");
-    m.purpleexplosion1 = emitter("PurpleExplosionXML");
-    m.purpleexplosion2 = emitter("PurpleExplosionXML");
-    m.diamondexplosion = emitter("DiamondExplosionXML");
-    m.diamondexplosion1 = emitter("DiamondExplosionXML");
-    m.diamondexplosion2 = emitter("DiamondExplosionXML");
-    m.blackexplosion = emitter("BlackExplosionXML");
-    m.blackexplosion1 = emitter("BlackExplosionXML");
-    m.blackexplosion2 = emitter("BlackExplosionXML");
-    m.redexplosion = emitter("RedExplosionXML");
-    m.multiballexplosion = emitter("multiballExplosionXML");
-    m.blueballexplosion = emitter("blueballexplosionXML");
-    m.greenballexplosion = emitter("greenballexplosionXML");
-    m.yellowballexplosion = emitter("yellowballexplosionXML");
-    m.purpleballexplosion = emitter("purpleballexplosionXML");
-    m.redballexplosion = emitter("redballexplosionXML");
-    for (auto* e : {m.blueexplosion.get(), m.blueexplosion1.get(), m.blueexplosion2.get(), m.greenexplosion.get(),
-                    m.multiballexplosion.get(), m.greenexplosion1.get(), m.greenexplosion2.get(),
-                    m.redexplosion.get(), m.yellowexplosion.get(), m.yellowexplosion1.get(),
-                    m.yellowexplosion2.get(), m.purpleexplosion.get(), m.purpleexplosion1.get(),
-                    m.purpleexplosion2.get(), m.diamondexplosion.get(), m.diamondexplosion1.get(),
-                    m.diamondexplosion2.get(), m.blackexplosion.get(), m.blackexplosion1.get(),
-                    m.blackexplosion2.get(), m.blueballexplosion.get(), m.greenballexplosion.get(),
-                    m.yellowballexplosion.get(), m.purpleballexplosion.get(), m.redballexplosion.get()})
-        addChild(e);
-
-    // score pops
-    m.greenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    m.onegreenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    m.twogreenx5 = build::text(
-        {.text = "+5", .box = {60.45, 50.6}, .fontSize = 15, .at = {-100, -100}, .colour = 0xFF9900, .alpha = 0});
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()}) addChild(t);
-
-    // balls
-    m.ball_mc = std::make_unique<eng::MovieClip>(atlasFamily("ball-"));
-    m.ball_mc->setWidth(13.7);
-    m.ball_mc->setHeight(13.7);
-    m.ball_mc->setPosition(kBallHome.x, kBallHome.y);
-    m.ball_mc->setAlpha(0);
-    m.ball_mc->setCurrentFrame(0);
-    m.ball_mc->setTouchable(false);
-    addChild(m.ball_mc.get());
-    m.blueball = build::picture({.name = "ball-blue", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.greenball = build::picture({.name = "ball-green", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.yellowball =
-        build::picture({.name = "ball-yellow", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.purpleball =
-        build::picture({.name = "ball-purple", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
-    m.deathball = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    m.deathball1 = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    m.deathball2 = build::picture(
-        {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
-    for (auto* b : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get(), m.deathball.get(),
-                    m.deathball1.get(), m.deathball2.get()})
-        addChild(b);
+    // the trails, bursts, score pops and balls of play
+    InGame::buildBallsAndTrailsIn(*this);
 
     // movement-tutorial graphics
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
@@ -347,17 +250,12 @@ void ingamemenuscreens::drawObjects() {
     fingerright_->setVisible(false);
     addChild(fingerright_.get());
 
-    // signs
-    m.switchimage = build::picture({.name = "arrows2", .at = {609.1, 44}, .size = {26.05, 30.8}, .touchable = false});
-    m.switchimage->setVisible(false);
-    m.keyimage = build::picture({.name = "red-key", .at = {593.5, -91.65}, .size = {40, 17}, .touchable = false});
-    m.keyimage->setVisible(false);
-    addChild(m.switchimage.get());
-    addChild(m.keyimage.get());
+    // the switch and key signs
+    InGame::buildSignsIn(*this);
 
     // dimmer under the panels
-    m.square = dimmer();
-    addChild(m.square.get());
+    parts_.square = dimmer();
+    addChild(parts_.square.get());
 
     drawPanels();
 }
@@ -367,65 +265,65 @@ void ingamemenuscreens::drawPanels() {
     auto& m = state;
 
     // level-start panel
-    m.levelstartscreen = build::picture(
+    parts_.levelstartscreen = build::picture(
         {.name = "boostmenu", .at = {217.7, -395.85}, .size = {346.5, 386.85}, .alpha = 0, .touchable = false});
-    m.levelstartscreendent = build::picture(
+    parts_.levelstartscreendent = build::picture(
         {.name = "dent2", .at = {283.2, -311.45}, .size = {211.95, 111.85}, .alpha = 0, .touchable = false});
-    addChild(m.levelstartscreen.get());
-    addChild(m.levelstartscreendent.get());
+    addChild(parts_.levelstartscreen.get());
+    addChild(parts_.levelstartscreendent.get());
     levelstartBtn_ = build::button({.picture = "greenbtn", .at = {0, 0}, .size = {166.1, 58}, .name = "greenbtn"});
     centre(levelstartBtn_.get(), kPlayParked.x, kPlayParked.y);
     levelstartBtn_->setAlpha(0);
-    m.playbtntext =
+    parts_.playbtntext =
         build::text({.text = "Play!", .box = {kPlayCaptionW, kPlayCaptionH}, .fontSize = 35, .at = {50, 0}});
-    m.playbtntext->setWordWrap(false);
+    parts_.playbtntext->setWordWrap(false);
     heart_ = build::picture({.name = "heart", .at = {10, 8}, .size = {43.9, 38.95}, .touchable = false});
     playhearttext_ = build::text({.text = "1", .box = {45.2, 32.3}, .fontSize = 20, .at = {10, 13}});
-    levelstartBtn_->overlay().addChild(m.playbtntext.get());
+    levelstartBtn_->overlay().addChild(parts_.playbtntext.get());
     levelstartBtn_->overlay().addChild(heart_.get());
     levelstartBtn_->overlay().addChild(playhearttext_.get());
     addChild(levelstartBtn_.get());
-    m.leveltext =
+    parts_.leveltext =
         build::text({.text = "Level 1", .box = {160.9, 60.9}, .fontSize = 45, .at = {313.2, -387.6}, .alpha = 0});
-    m.currentlevelscore =
+    parts_.currentlevelscore =
         build::text({.text = "0", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
-    m.currentlevelscoretext =
+    parts_.currentlevelscoretext =
         build::text({.text = "Level Score:", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
-    m.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
-    addChild(m.leveltext.get());
-    addChild(m.currentlevelscore.get());
-    addChild(m.currentlevelscoretext.get());
+    parts_.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
+    addChild(parts_.leveltext.get());
+    addChild(parts_.currentlevelscore.get());
+    addChild(parts_.currentlevelscoretext.get());
 
     // second dimmer
-    m.square1 = dimmer();
-    addChild(m.square1.get());
+    parts_.square1 = dimmer();
+    addChild(parts_.square1.get());
 
     // tutorial texts and Continue
-    m.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
+    parts_.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
                                    .box = {256.1, 28.4},
                                    .fontSize = 20,
                                    .at = {75.45, 144.2},
                                    .alpha = 0});
-    m.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
+    parts_.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
                                    .box = {256.1, 28.49},
                                    .fontSize = 20,
                                    .at = {470, 144.2},
                                    .alpha = 0});
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()}) {
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()}) {
         t->setWidth(0);
         t->setHeight(0);
         addChild(t);
     }
-    m.continueBtn = build::button({.picture = "greenbtn",
+    parts_.continueBtn = build::button({.picture = "greenbtn",
                                    .caption = "Continue",
                                    .fontSize = 34,
                                    .at = {0, 0},
                                    .size = {128.2, 44.7},
                                    .name = "greenbtn"});
-    centre(m.continueBtn.get(), 723.5, 445.05);
-    m.continueBtn->setAlpha(0);
-    m.continueBtn->setTouchable(false);
-    addChild(m.continueBtn.get());
+    centre(parts_.continueBtn.get(), 723.5, 445.05);
+    parts_.continueBtn->setAlpha(0);
+    parts_.continueBtn->setTouchable(false);
+    addChild(parts_.continueBtn.get());
 
     // pause menu and confirmations
     pause_.pauseMenu =
@@ -475,20 +373,20 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // level-complete box and title, Activate, confirmation texts
-    m.levelcompletescreen = build::picture(
+    parts_.levelcompletescreen = build::picture(
         {.name = "orange-big-box", .at = {151.15, -371}, .size = {479.25, 366.95}, .alpha = 0, .touchable = false});
-    m.levelcompletescreentext = build::picture(
+    parts_.levelcompletescreentext = build::picture(
         {.name = "levelcompletetext", .at = {216.75, -340}, .size = {246.45, 96.2}, .alpha = 0, .touchable = false});
-    addChild(m.levelcompletescreen.get());
-    addChild(m.levelcompletescreentext.get());
-    m.activateBtn = build::button({.picture = "sharbtn",
+    addChild(parts_.levelcompletescreen.get());
+    addChild(parts_.levelcompletescreentext.get());
+    parts_.activateBtn = build::button({.picture = "sharbtn",
                                    .caption = "Activate",
                                    .fontSize = 45,
                                    .at = kActivateRest,
                                    .size = {-1, 41.2},
                                    .name = "sharbtn"});
-    m.activateBtn->setWidth(0);
-    addChild(m.activateBtn.get());
+    parts_.activateBtn->setWidth(0);
+    addChild(parts_.activateBtn.get());
     pause_.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
     pause_.quitinfo =
         build::text({.text = "You will lose a life", .box = {361.4, 58.9}, .fontSize = 45, .at = {142, -500}});
@@ -496,13 +394,13 @@ void ingamemenuscreens::drawPanels() {
     for (auto* t : {pause_.quit.get(), pause_.quitinfo.get(), pause_.restart.get()}) addChild(t);
 
     // booster pictures
-    m.silverballimg =
+    parts_.silverballimg =
         build::picture({.name = "steelballimg", .at = {0, 0}, .size = {130, 131}, .alpha = 0, .touchable = false});
-    m.multiballimg =
+    parts_.multiballimg =
         build::picture({.name = "multiballimg", .at = {0, 0}, .size = {130, 113.45}, .alpha = 0, .touchable = false});
-    m.fireballimg =
+    parts_.fireballimg =
         build::picture({.name = "fireballimg", .at = {0, 0}, .size = {130, 126.1}, .alpha = 0, .touchable = false});
-    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()}) {
+    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()}) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
         p->setWidth(0);
@@ -510,16 +408,16 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // in-play booster buttons
-    m.activatebooster1Btn =
+    parts_.activatebooster1Btn =
         build::button({.picture = "steelballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    m.activatebooster2Btn =
+    parts_.activatebooster2Btn =
         build::button({.picture = "multiballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    m.activatebooster3Btn =
+    parts_.activatebooster3Btn =
         build::button({.picture = "fireballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
                                        m.activatebooster3quantity.get()};
     int i = 0;
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {parts_.activatebooster1Btn.get(), parts_.activatebooster2Btn.get(), parts_.activatebooster3Btn.get()}) {
         b->overlay().addChild(inplayCounts[i++]);
         b->setVisible(false);
         b->setTouchable(false);
@@ -527,55 +425,55 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // booster name and "+3"
-    m.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
-    m.boosttext =
+    parts_.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
+    parts_.boosttext =
         build::text({.text = "Steel Ball", .box = {184.45, 58.9}, .fontSize = 45, .at = {343, -197.05}, .alpha = 0});
-    addChild(m.plus3text.get());
-    addChild(m.boosttext.get());
+    addChild(parts_.plus3text.get());
+    addChild(parts_.boosttext.get());
 
     // level-complete texts and buttons, "Get Ready!"
-    m.shareBtn = build::button({.picture = "sharbtn",
+    parts_.shareBtn = build::button({.picture = "sharbtn",
                                 .caption = "Share",
                                 .fontSize = 35,
                                 .at = {325.8, -56.75},
                                 .size = {147.6, 51.2},
                                 .name = "sharbtn"});
-    m.shareBtn->setAlpha(0);
-    m.shareBtn->setVisible(false);
-    m.shareBtn->setTouchable(false);
-    addChild(m.shareBtn.get());
-    m.levelscore =
+    parts_.shareBtn->setAlpha(0);
+    parts_.shareBtn->setVisible(false);
+    parts_.shareBtn->setTouchable(false);
+    addChild(parts_.shareBtn.get());
+    parts_.levelscore =
         build::text({.text = "Level Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -207.2}, .alpha = 0});
-    m.bonusscore =
+    parts_.bonusscore =
         build::text({.text = "Bonus Score", .box = {185.5, 46.7}, .fontSize = 35, .at = {174.95, -160.5}, .alpha = 0});
-    m.totalscore =
+    parts_.totalscore =
         build::text({.text = "Total Score", .box = {170.05, 46.7}, .fontSize = 35, .at = {174.95, -113.8}, .alpha = 0});
-    for (auto* t : {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get()}) addChild(t);
-    m.getreadytext =
+    for (auto* t : {parts_.levelscore.get(), parts_.bonusscore.get(), parts_.totalscore.get()}) addChild(t);
+    parts_.getreadytext =
         build::text({.text = "Get Ready!", .box = {293.7, 52.8}, .fontSize = 40, .at = {260, 161.85}, .alpha = 0});
-    addChild(m.getreadytext.get());
-    m.levelscorenum =
+    addChild(parts_.getreadytext.get());
+    parts_.levelscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -207.2}, .alpha = 0});
-    m.bonusscorenum =
+    parts_.bonusscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -160.5}, .alpha = 0});
-    m.totalscorenum =
+    parts_.totalscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -113.8}, .alpha = 0});
-    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) addChild(t);
-    m.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
-    centre(m.nextlevelBtn.get(), 552.6, -203.55);
-    m.nextlevelBtn->setAlpha(0);
-    m.nextlevelBtn->setTouchable(false);
-    addChild(m.nextlevelBtn.get());
+    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()}) addChild(t);
+    parts_.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
+    centre(parts_.nextlevelBtn.get(), 552.6, -203.55);
+    parts_.nextlevelBtn->setAlpha(0);
+    parts_.nextlevelBtn->setTouchable(false);
+    addChild(parts_.nextlevelBtn.get());
 
     // panel booster buttons and locks
-    m.booster1Btn =
+    parts_.booster1Btn =
         build::button({.picture = "steelballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    m.booster2Btn =
+    parts_.booster2Btn =
         build::button({.picture = "multiballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    m.booster3Btn =
+    parts_.booster3Btn =
         build::button({.picture = "fireballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* panelCounts[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
-    eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+    eng::Button* slots[3] = {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()};
     for (int k = 0; k < 3; ++k) {
         slots[k]->overlay().addChild(panelCounts[k]);
         centre(slots[k], kBoosterX[k], kBoosterParkedY);
@@ -583,13 +481,13 @@ void ingamemenuscreens::drawPanels() {
         slots[k]->setTouchable(false);
         addChild(slots[k]);
     }
-    m.boosterlock1 = build::picture(
+    parts_.boosterlock1 = build::picture(
         {.name = "lockboost", .at = {kLockX[0], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    m.boosterlock2 = build::picture(
+    parts_.boosterlock2 = build::picture(
         {.name = "lockboost", .at = {kLockX[1], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    m.boosterlock3 = build::picture(
+    parts_.boosterlock3 = build::picture(
         {.name = "lockboost", .at = {kLockX[2], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) addChild(l);
+    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) addChild(l);
 
     // buy button with its diamond
     buyboostBtn_ = build::button({.picture = "greenbtn",
@@ -611,29 +509,27 @@ void ingamemenuscreens::setFormats() {
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
     auto& m = state;
-    for (eng::TextField* t : {m.greenx5.get(),
-                              m.onegreenx5.get(),
-                              m.twogreenx5.get(),
-                              m.getreadytext.get(),
-                              m.playbtntext.get(),
+    InGame::setPieceFonts();
+    for (eng::TextField* t : {parts_.getreadytext.get(),
+                              parts_.playbtntext.get(),
                               playhearttext_.get(),
-                              m.leveltext.get(),
-                              m.currentlevelscore.get(),
-                              m.currentlevelscoretext.get(),
-                              m.tutorialtext1.get(),
-                              m.tutorialtext2.get(),
+                              parts_.leveltext.get(),
+                              parts_.currentlevelscore.get(),
+                              parts_.currentlevelscoretext.get(),
+                              parts_.tutorialtext1.get(),
+                              parts_.tutorialtext2.get(),
                               pause_.pausetext.get(),
                               pause_.quit.get(),
                               pause_.quitinfo.get(),
                               pause_.restart.get(),
-                              m.plus3text.get(),
-                              m.boosttext.get(),
-                              m.levelscore.get(),
-                              m.bonusscore.get(),
-                              m.totalscore.get(),
-                              m.levelscorenum.get(),
-                              m.bonusscorenum.get(),
-                              m.totalscorenum.get(),
+                              parts_.plus3text.get(),
+                              parts_.boosttext.get(),
+                              parts_.levelscore.get(),
+                              parts_.bonusscore.get(),
+                              parts_.totalscore.get(),
+                              parts_.levelscorenum.get(),
+                              parts_.bonusscorenum.get(),
+                              parts_.totalscorenum.get(),
                               m.booster1quantity.get(),
                               m.booster2quantity.get(),
                               m.booster3quantity.get(),
@@ -654,9 +550,8 @@ void ingamemenuscreens::buttons(eng::Event& e) {
 }
 
 void ingamemenuscreens::tap(eng::DisplayObject* b) {
-    auto& m = state;
     if (!b) return;
-    if (b == m.pauseBtn.get()) {
+    if (b == parts_.pauseBtn.get()) {
         gamepaused();
         send("menubutton");
     } else if (b == pause_.resumeBtn.get()) {
@@ -671,22 +566,22 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
         restartTapped();
     } else if (b == pause_.restartBtn1.get()) {
         restartConfirmed();
-    } else if (b == m.nextlevelBtn.get()) {
+    } else if (b == parts_.nextlevelBtn.get()) {
         nextlevelTapped();
-    } else if (b == m.shareBtn.get()) {
+    } else if (b == parts_.shareBtn.get()) {
         shareTapped();
     } else if (b == levelstartBtn_.get()) {
         playTapped();
-    } else if (b == m.activatebooster1Btn.get() || b == m.activatebooster2Btn.get() ||
-               b == m.activatebooster3Btn.get()) {
-        activateboosterTapped(b == m.activatebooster1Btn.get() ? 1 : (b == m.activatebooster2Btn.get() ? 2 : 3));
-    } else if (b == m.booster1Btn.get() || b == m.booster2Btn.get() || b == m.booster3Btn.get()) {
-        boosterSlotTapped(b == m.booster1Btn.get() ? 1 : (b == m.booster2Btn.get() ? 2 : 3));
+    } else if (b == parts_.activatebooster1Btn.get() || b == parts_.activatebooster2Btn.get() ||
+               b == parts_.activatebooster3Btn.get()) {
+        activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1 : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
+    } else if (b == parts_.booster1Btn.get() || b == parts_.booster2Btn.get() || b == parts_.booster3Btn.get()) {
+        boosterSlotTapped(b == parts_.booster1Btn.get() ? 1 : (b == parts_.booster2Btn.get() ? 2 : 3));
     } else if (b == buyboostBtn_.get()) {
         buyTapped();
-    } else if (b == m.activateBtn.get()) {
+    } else if (b == parts_.activateBtn.get()) {
         activateTapped();
-    } else if (b == m.continueBtn.get()) {
+    } else if (b == parts_.continueBtn.get()) {
         continueTapped();
     } else {
         eng::log::debug("overlay: tap on {} has no flow", b->name());
@@ -708,21 +603,7 @@ void ingamemenuscreens::startBar(double seconds, double delay, bool fromStart) {
 }
 
 void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
-    auto* ball = state.ball_mc.get();
-    if (!ball) return;
-    ball->setPosition(b.placex, b.placey);
-    eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, b.x}, {Prop::Y, b.y}},
-                 {.delay = delay, .onComplete = igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); })});
-}
-
-void ingamemenuscreens::placeSkullBall(const SkullBallStart& sb) {
-    eng::Image* ball = sb.slot == 1 ? state.deathball.get() : state.deathball1.get();
-    if (!ball) return;
-    ball->setPosition(sb.x, sb.y);
-    eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, sb.glidex}, {Prop::Y, sb.glidey}},
-                 {.delay = 1});
+    InGame::launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
 }
 
 void ingamemenuscreens::levelpos() {
@@ -746,7 +627,7 @@ void ingamemenuscreens::levelpos() {
     for (const SkullBallStart& sb : row.skullballs) {
         const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
         if (sb.usedestroyed && done == 1) continue;
-        placeSkullBall(sb);
+        InGame::placeSkullBall(sb);
         (sb.slot == 1 ? g.deathball1num : g.deathball2num) = 1;
     }
 }
@@ -766,7 +647,7 @@ void ingamemenuscreens::levelposdeathhit() {
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
         const double num = sb.slot == 1 ? g.deathball1num : g.deathball2num;
-        if (num == 1) placeSkullBall(sb);
+        if (num == 1) InGame::placeSkullBall(sb);
     }
 }
 
@@ -779,7 +660,7 @@ void ingamemenuscreens::myFunction() {
 void ingamemenuscreens::addcontroll() { send("addcontrolls"); }
 
 void ingamemenuscreens::pausevis() {
-    if (auto* p = state.pauseBtn.get()) p->setTouchable(true);
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(true);
 }
 
 // ---------------------------------------------------------------- deferred freeze

@@ -1,5 +1,5 @@
 #pragma once
-// The in-level overlay: the balls and every emitter of play, the pause button and the in-play
+// The in-level overlay: the layer the pieces of play draw in, the pause button and the in-play
 // booster buttons, the dimmers, "Get Ready!", the level-start panel with Play, the pause menu
 // with its quit and restart confirmations, the level-complete buttons, the continues after a
 // game over, and the per-level ball start and respawn places.
@@ -24,6 +24,10 @@
 
 namespace orv {
 
+namespace test {
+struct OverlayAccess;
+}
+
 // One row of the ball-start table: where the ball is placed and launched, and the skull balls.
 struct BallStartPlace {
     BallStart ball;
@@ -33,140 +37,34 @@ struct BallStartPlace {
 class ingamemenuscreens : public eng::Sprite {
 public:
     struct Fields {
+        // Behind the save record: the stock of each booster, the booster tapped and the one on.
         double _booster1activated = 0;
         double _booster2activated = 0;
         double _booster3activated = 0;
         double _boostertapped = 0;
         double _boosteron = 0;
 
-        // Set the texts of the booster count labels, booster N at N - 1: the in-play button's
-        // `activatebooster1quantity` … and the level-start panel's `booster1quantity` ….
-        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
-        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
-        std::unique_ptr<eng::MovieClip> ball_mc;
-        std::unique_ptr<eng::ParticleSystem> Bluetrail;
-        std::unique_ptr<eng::ParticleSystem> Greentrail;
-        std::unique_ptr<eng::ParticleSystem> Yellowtrail;
-        std::unique_ptr<eng::ParticleSystem> Purpletrail;
-        std::unique_ptr<eng::ParticleSystem> Redtrail;
-        std::unique_ptr<eng::ParticleSystem> Diamondtrail;
-        std::unique_ptr<eng::ParticleSystem> Silvertrail;
-        std::unique_ptr<eng::ParticleSystem> Fireball;
-        std::unique_ptr<eng::ParticleSystem> bottomparticle;
-        std::unique_ptr<eng::ParticleSystem> leftparticle;
-        std::unique_ptr<eng::ParticleSystem> rightparticle;
-        std::unique_ptr<eng::ParticleSystem> littleBluetrail;
-        std::unique_ptr<eng::ParticleSystem> littleGreentrail;
-        std::unique_ptr<eng::ParticleSystem> littleYellowtrail;
-        std::unique_ptr<eng::ParticleSystem> littlePurpletrail;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail1;
-        std::unique_ptr<eng::ParticleSystem> Deathtrail2;
-        std::unique_ptr<eng::Image> blueball;
-        std::unique_ptr<eng::Image> greenball;
-        std::unique_ptr<eng::Image> yellowball;
-        std::unique_ptr<eng::Image> purpleball;
-        std::unique_ptr<eng::Image> deathball;
-        std::unique_ptr<eng::Image> deathball1;
-        std::unique_ptr<eng::Image> deathball2;
-        std::unique_ptr<eng::Image> square;
-        std::unique_ptr<eng::Image> keyimage;
-        std::unique_ptr<eng::Image> levelcompletescreen;
-        std::unique_ptr<eng::TextField> greenx5;
-        std::unique_ptr<eng::TextField> onegreenx5;
-        std::unique_ptr<eng::TextField> twogreenx5;
-        std::unique_ptr<eng::TextField> getreadytext;
-        std::unique_ptr<eng::TextField> levelscore;
-        std::unique_ptr<eng::TextField> bonusscore;
-        std::unique_ptr<eng::TextField> totalscore;
-        std::unique_ptr<eng::TextField> levelscorenum;
-        std::unique_ptr<eng::TextField> bonusscorenum;
-        std::unique_ptr<eng::TextField> totalscorenum;
-        std::unique_ptr<eng::Image> levelcompletescreentext;
-        std::unique_ptr<eng::Button> pauseBtn;
-        std::unique_ptr<eng::Button> activatebooster1Btn;
-        std::unique_ptr<eng::Button> activatebooster2Btn;
-        std::unique_ptr<eng::Button> activatebooster3Btn;
-        std::unique_ptr<eng::Button> booster1Btn;
-        std::unique_ptr<eng::Button> booster2Btn;
-        std::unique_ptr<eng::Button> booster3Btn;
-        std::unique_ptr<eng::Button> nextlevelBtn;
-        std::unique_ptr<eng::Button> shareBtn;
-        double levelstartnumber = 0;
-        double Gamestopped = 0;
-        double tutorialcheck = 0;
-        double leftside = 0;
-        double rightside = 0;
-        std::unique_ptr<eng::Image> switchimage;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion1;
-        std::unique_ptr<eng::ParticleSystem> blueexplosion2;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion1;
-        std::unique_ptr<eng::ParticleSystem> greenexplosion2;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion1;
-        std::unique_ptr<eng::ParticleSystem> yellowexplosion2;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion1;
-        std::unique_ptr<eng::ParticleSystem> purpleexplosion2;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion1;
-        std::unique_ptr<eng::ParticleSystem> diamondexplosion2;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion1;
-        std::unique_ptr<eng::ParticleSystem> blackexplosion2;
-        std::unique_ptr<eng::ParticleSystem> redexplosion;
-        std::unique_ptr<eng::ParticleSystem> multiballexplosion;
-        std::unique_ptr<eng::ParticleSystem> blueballexplosion;
-        std::unique_ptr<eng::ParticleSystem> greenballexplosion;
-        std::unique_ptr<eng::ParticleSystem> yellowballexplosion;
-        std::unique_ptr<eng::ParticleSystem> purpleballexplosion;
-        std::unique_ptr<eng::ParticleSystem> redballexplosion;
-
-        // ---- the overlay's own state (class-level) ----
-        // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
-        // (levelstartnumber, Gamestopped, tutorialcheck, leftside, rightside: above.)
-        double pauseallnum = 0;  // 1: a pending deferred freeze pauses everything when it fires
-        double boosterz = 0;     // booster of the open in-play booster menu, 0 none
-
-        // The rest of the bursts.
-        std::unique_ptr<eng::ParticleSystem> greyhit;
-        // The second dimmer, over the level-start panel and under the card texts.
-        std::unique_ptr<eng::Image> square1;
-
-        // Level-start panel.
-        std::unique_ptr<eng::Image> levelstartscreen;
-        std::unique_ptr<eng::Image> levelstartscreendent;
-        std::unique_ptr<eng::TextField> playbtntext;
-        std::unique_ptr<eng::TextField> leveltext;
-        std::unique_ptr<eng::TextField> currentlevelscoretext;
-        std::unique_ptr<eng::TextField> currentlevelscore;
-        std::unique_ptr<eng::Image> boosterlock1;
-        std::unique_ptr<eng::Image> boosterlock2;
-        std::unique_ptr<eng::Image> boosterlock3;
-        // Booster count labels, created with the class (see ensureCountLabels).
+        // The booster count labels, created with the class (see ensureCountLabels), because the
+        // save record sets their texts before the overlay is drawn: the level-start panel's
+        // `booster1quantity` … and the in-play buttons' `activatebooster1quantity` …, booster N
+        // at N - 1 in the setters.
         std::unique_ptr<eng::TextField> booster1quantity;
         std::unique_ptr<eng::TextField> booster2quantity;
         std::unique_ptr<eng::TextField> booster3quantity;
         std::unique_ptr<eng::TextField> activatebooster1quantity;
         std::unique_ptr<eng::TextField> activatebooster2quantity;
         std::unique_ptr<eng::TextField> activatebooster3quantity;
+        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
+        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
 
-        // Booster detail panel and in-play booster menu.
-        std::unique_ptr<eng::Image> silverballimg;
-        std::unique_ptr<eng::Image> multiballimg;
-        std::unique_ptr<eng::Image> fireballimg;
-        std::unique_ptr<eng::TextField> boosttext;
-        std::unique_ptr<eng::TextField> plus3text;
-        std::unique_ptr<eng::Button> activateBtn;
-
-        // Pause menu and its confirmations.
-
-        // Tutorial texts and the Continue button.
-        std::unique_ptr<eng::TextField> tutorialtext1;
-        std::unique_ptr<eng::TextField> tutorialtext2;
-        std::unique_ptr<eng::Button> continueBtn;
+        // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
+        double levelstartnumber = 0;
+        double Gamestopped = 0;
+        double tutorialcheck = 0;
+        double leftside = 0;
+        double rightside = 0;
+        double pauseallnum = 0;  // 1: a pending deferred freeze pauses everything when it fires
+        double boosterz = 0;     // booster of the open in-play booster menu, 0 none
     };
     static Fields state;
 
@@ -317,21 +215,11 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
-    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
-    static constexpr double kKeyParkedY = -91.65;
-    static constexpr eng::Point kSkullParked{-500, -500};
-
     // Steps the other screens take on the overlay's class-level state.
     // The tutorial checks and the steering sides at 0, the key sign parked.
     static void tutorialAndKeyBack();
     // The level-complete panel's three scores at 0 and the dimmer clear.
     static void panelScoresToZero();
-    // The eight ball trails and the field's four edge emitters stopped and cleared.
-    static void stopEveryTrail();
-    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
-    // stopped and cleared. Unlike parkSkullBalls, tweens of the skull balls run on and their
-    // counters are left to their owner.
-    static void clearSkullBalls();
 
     // The pause menu and its two confirmations: only the overlay touches them.
     struct PauseMenu {
@@ -344,19 +232,151 @@ public:
     // Read by the tests, the layout check and the autopilot (null before the set-up).
     const PauseMenu& pause() const { return pause_; }
 
+    // Steps the play field and the other screens take on the overlay's own pieces (of the live
+    // overlay; without one they do nothing).
+    // The result panel: the next-level button out of reach, the share button by whether sharing
+    // is there, and the panel's box, title, score rows and share button landing (0.5 s).
+    static void resultPanelIn(bool sharing);
+    // The tally's three numbers on the result panel.
+    static void showTally(double level, double bonus, double total);
+    // The result panel's three numbers at 0.
+    static void resultScoresToZero();
+    // The next-level button: shown and taking taps; hidden and off.
+    static void showNextLevelButton();
+    static void hideNextLevelButton();
+    // Shown (without touches yet) and taking taps, then over 0.6 s (after 0.5 s) at full size
+    // in its place; `running` is the tween, killed and replaced; `onIn` runs at its end.
+    static void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn);
+    // The next-level button pulses between 80 and 90 points.
+    static void nextLevelButtonPulse();
+    // "Get Ready!" in (0.2 s, then `shown`) and out (0.1 s after 0.9 s, then `gone`); false when
+    // there is no text to show.
+    static bool getReadyFlash(std::function<void()> shown, std::function<void()> gone);
+
+    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
+    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
+    static void inplayButtonSpent(int k);
+    static void inplayButtonBack(int k);
+    static void inplayButtonSettles(int k);
+    static void inplayButtonTakesTaps(int k);
+    static void inplayButtonsTakeTaps(bool on);
+    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
+    // the button is not there.
+    static bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then);
+    // All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to alpha 0.5
+    // at size 1 (0.5 s); the same, at alpha 0.5 at once and with both scales eased; easing to
+    // alpha 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
+    static void inplayButtonsSpent();
+    static void inplayButtonsAtRest();
+    static void inplayButtonsDimOut();
+    static void inplayButtonsDown();
+    static void inplayButtonsEase(double seconds);
+    static void inplayButtonsPulse(double sx, double sy);
+    // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
+    // alone shown and sliding in (0.3 s).
+    static void inplayButtonsAtLevelStart(int on);
+    // Up out of sight over 0.3 s after `delay`.
+    static void inplayButtonsUp(double delay);
+    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
+    // 0.3 s after 1.2 s, then `done` (false when it is not there).
+    static void pauseButtonTakesTaps(bool on);
+    static void pauseButtonSlidesIn();
+    static bool pauseButtonUp(std::function<void()> done);
+    // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
+    // full, its tweens killed; white and full; clearing (0.5 s). False when it is not there.
+    static bool dimmerFlashesRed();
+    static bool dimmerWhite();
+    static void dimmerOnForResult();
+    static void dimmerClears();
+
+    // The level-start panel (the play field's panel turns and the level scripts).
+    // The pieces the panel turns anchor at their centres, then: the tutorial text shrinking away
+    // and the panel growing in (0.1 s) with the booster pictures gone (0.05 s); Activate folded
+    // away, the panel, its dent and the booster slots back (0.1 s after 0.1 s); the locks at the
+    // alphas given, the title, the best score, "+3" and the booster's name back.
+    static void panelPiecesAtCentres();
+    static void panelGrowsIn();
+    static void panelComesBack();
+    static void panelLocksAndTitlesBack(const double (&lockAlphas)[3]);
+    // The pieces the resets anchor at their top-left corner (the locks too when asked); the
+    // panel at its level-start places; every piece of it sliding up out of sight (0.5 s).
+    static void panelPiecesTopLeft(bool locksToo);
+    static void panelAtLevelStartPlaces();
+    static void panelParksUp();
+    // The panel and Activate folded to width 0.
+    static void panelFolded();
+    static void activateFolded();
+    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
+    static bool panelTimer(double seconds, std::function<void()> done);
+    // The level's title ("Level N"), and the level's finish timer on it; false without a title.
+    static void setLevelTitle(const std::string& text);
+    static bool levelTitleTimer(double delay, eng::Point waitAt, std::function<void()> done, eng::Tween& timer);
+    // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
+    // slot k pulsing between size 1 and (sx, sy).
+    static void boosterSlotsTakeTaps(bool on);
+    static void boosterSlotTakesTaps(int k);
+    static void boosterSlotsSpent();
+    static void boosterSlotPulse(int k, double sx, double sy);
+
+    // The live overlay: the first one created that is still there (null when none is).
+    static ingamemenuscreens* live();
+
+    // The overlay's own pieces that no other screen touches.
+    struct Parts {
+        // The result panel, its score rows, the next-level and share buttons; "Get Ready!".
+        std::unique_ptr<eng::Image> levelcompletescreen, levelcompletescreentext;
+        std::unique_ptr<eng::TextField> levelscore, bonusscore, totalscore;
+        std::unique_ptr<eng::TextField> levelscorenum, bonusscorenum, totalscorenum;
+        std::unique_ptr<eng::Button> nextlevelBtn, shareBtn;
+        std::unique_ptr<eng::TextField> getreadytext;
+        // The pause button, the in-play booster buttons and the dimmer under the panels.
+        std::unique_ptr<eng::Button> pauseBtn;
+        std::unique_ptr<eng::Button> activatebooster1Btn, activatebooster2Btn, activatebooster3Btn;
+        std::unique_ptr<eng::Image> square;
+        std::array<eng::Button*, 3> inplayButtons() const {
+            return {activatebooster1Btn.get(), activatebooster2Btn.get(), activatebooster3Btn.get()};
+        }
+        // The level-start panel: its box and dent, the level's title and best score with its
+        // label, the three booster slots with their locks, and Play's caption.
+        std::unique_ptr<eng::Image> levelstartscreen, levelstartscreendent;
+        std::unique_ptr<eng::TextField> leveltext, currentlevelscore, currentlevelscoretext;
+        std::unique_ptr<eng::Button> booster1Btn, booster2Btn, booster3Btn;
+        std::unique_ptr<eng::Image> boosterlock1, boosterlock2, boosterlock3;
+        std::unique_ptr<eng::TextField> playbtntext;
+        std::array<eng::Button*, 3> panelBoosters() const { return {booster1Btn.get(), booster2Btn.get(), booster3Btn.get()}; }
+        std::array<eng::Image*, 3> locks() const { return {boosterlock1.get(), boosterlock2.get(), boosterlock3.get()}; }
+        // The booster detail panel and the in-play booster menu: the booster's picture, name and
+        // "+3", and Activate.
+        std::unique_ptr<eng::Image> silverballimg, multiballimg, fireballimg;
+        std::unique_ptr<eng::TextField> boosttext, plus3text;
+        std::unique_ptr<eng::Button> activateBtn;
+        std::array<eng::Image*, 3> boosterPictures() const {
+            return {silverballimg.get(), multiballimg.get(), fireballimg.get()};
+        }
+        // The tutorial and card texts, Continue, and the second dimmer under them.
+        std::unique_ptr<eng::TextField> tutorialtext1, tutorialtext2;
+        std::unique_ptr<eng::Button> continueBtn;
+        std::unique_ptr<eng::Image> square1;
+    };
+
     // Ids sent, in order (for tests and the log).
     void send(const std::string& id);
     const std::vector<std::string>& sentIds() const { return sent_; }
     void clearSentIds() { sent_.clear(); }
 
 private:
+    friend struct test::OverlayAccess;  // the tests build and read the parts
+    friend struct OverlayFiles;         // helpers of the overlay's own files
+    Parts parts_;
     void registerRoutes();
+    // The live overlay's in-play button of booster k (1-3) and all three (null when not there).
+    static eng::Button* inplayButton(int k);
+    static std::array<eng::Button*, 3> liveInplayButtons();
     void drawObjects();
     void drawPanels();
     void setFormats();
     void readTutorialCounter();
     void startBar(double seconds, double delay, bool fromStart);
-    void placeSkullBall(const SkullBallStart& sb);
     void launchBall(const BallStart& b, double delay);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
@@ -364,10 +384,8 @@ private:
     bool boosterUsable(int booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
-    void placeTrails(double dx);
     void clearBallColour();
     void stopTrails();
-    void parkSkullBalls();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);

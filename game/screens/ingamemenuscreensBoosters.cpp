@@ -18,11 +18,6 @@ using namespace igm;
 
 namespace {
 
-std::array<eng::Image*, 3> pictures() {
-    auto& m = ingamemenuscreens::state;
-    return {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()};
-}
-
 bool validBooster(int k) { return k >= 1 && k <= 3; }
 
 const char* kNames[3] = {"Steel Ball", "Multi Ball", "Fire Ball"};
@@ -83,8 +78,8 @@ void ingamemenuscreens::sizeStockTexts() {
 
 // In-play button k takes the HUD slot; the other two hide on their panel buttons. None takes touches.
 void ingamemenuscreens::showInplayInSlot(int k) {
-    auto inplay = inplayButtons();
-    auto slots = panelBoosters();
+    auto inplay = parts_.inplayButtons();
+    auto slots = parts_.panelBoosters();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = inplay[i];
         if (!b) continue;
@@ -115,9 +110,9 @@ void ingamemenuscreens::openDetailPanel(int k) {
     if (unlockTutorialRuns(k)) {
         // "FREE!" is the panel's only control
         if (auto* c = closeButton()) c->setTouchable(false), tw(c, 0.1, {{Prop::Alpha, 0}});
-        tw(panelBoosters()[i], 0.1, {{Prop::Scale, 1}});
-        if (m.activateBtn) m.activateBtn->setVisible(false), m.activateBtn->setTouchable(false);
-        if (m.tutorialtext2) m.tutorialtext2->setWidth(0);
+        tw(parts_.panelBoosters()[i], 0.1, {{Prop::Scale, 1}});
+        if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
+        if (parts_.tutorialtext2) parts_.tutorialtext2->setWidth(0);
         if (buy) {
             eng::killTweensOf(buy);
             buy->setText("FREE!");
@@ -144,7 +139,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
             buydiamond1_->setWidth(0);
             tw(buydiamond1_.get(), 0.1, {{Prop::Width, 40.8}}, {.delay = 0.1});
         }
-        if (m.activateBtn) m.activateBtn->setVisible(true), m.activateBtn->setTouchable(true);
+        if (parts_.activateBtn) parts_.activateBtn->setVisible(true), parts_.activateBtn->setTouchable(true);
         if (auto* c = closeButton()) {
             c->setTouchable(true);
             c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
@@ -153,14 +148,14 @@ void ingamemenuscreens::openDetailPanel(int k) {
         send("anstart");
     }
     // Activate beside the buy button
-    if (auto* a = m.activateBtn.get()) {
+    if (auto* a = parts_.activateBtn.get()) {
         centre(a, 463.8, 409.35);
         tw(a, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}}, {.delay = 0.1});
     }
-    if (k >= 2) tw(m.tutorialtext2.get(), 0.1, {{Prop::Alpha, 0}});
+    if (k >= 2) tw(parts_.tutorialtext2.get(), 0.1, {{Prop::Alpha, 0}});
     so().set_boostertapped(k);
     m.levelstartnumber = 1;
-    if (auto* t = m.tutorialtext1.get()) {
+    if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText(kLines[i]);
@@ -168,20 +163,20 @@ void ingamemenuscreens::openDetailPanel(int k) {
         t->setHeight(28.4);
         tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 370}}, {.delay = 0.1});
     }
-    if (auto* t = m.boosttext.get()) {
+    if (auto* t = parts_.boosttext.get()) {
         t->setText(kNames[i]);
         t->setPosition(300, 110);
         tw(t, 0.07, {{Prop::Alpha, 1}, {Prop::Width, 184.45}}, {.delay = 0.11});
     }
-    if (auto* t = m.plus3text.get()) {
+    if (auto* t = parts_.plus3text.get()) {
         t->setPosition(450, 200);
         tw(t, 0.07, {{Prop::Alpha, 1}, {Prop::Width, 31.8}}, {.delay = 0.1});
     }
-    if (auto* bg = m.levelstartscreen.get()) {
+    if (auto* bg = parts_.levelstartscreen.get()) {
         tw(bg, 0.1, {{Prop::Width, 0}});
         tw(bg, 0.1, {{Prop::Width, 346.5}}, {.delay = 0.1});
     }
-    auto pics = pictures();
+    auto pics = parts_.boosterPictures();
     for (int j = 0; j < 3; ++j) {
         if (!pics[j]) continue;
         eng::killTweensOf(pics[j]);
@@ -199,11 +194,11 @@ void ingamemenuscreens::openDetailPanel(int k) {
         tw(p, 0.1, {{Prop::ScaleY, 0}}, {.delay = 0.1});
         p->setTouchable(false);
     }
-    tw(m.levelstartscreendent.get(), 0.1, {{Prop::Width, 0}});
-    for (auto* b : panelBoosters())
+    tw(parts_.levelstartscreendent.get(), 0.1, {{Prop::Width, 0}});
+    for (auto* b : parts_.panelBoosters())
         if (b) eng::killTweensOf(b), tw(b, 0.05, {{Prop::ScaleX, 0}}), b->setTouchable(false);
-    for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) tw(l, 0.05, {{Prop::Width, 0}});
-    for (auto* t : {m.leveltext.get(), m.currentlevelscore.get(), m.currentlevelscoretext.get()})
+    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) tw(l, 0.05, {{Prop::Width, 0}});
+    for (auto* t : {parts_.leveltext.get(), parts_.currentlevelscore.get(), parts_.currentlevelscoretext.get()})
         tw(t, 0.07, {{Prop::Alpha, 0}, {Prop::Width, 0}});
 }
 
@@ -226,12 +221,11 @@ void ingamemenuscreens::openShop() {
         c->setTouchable(true);
     }
     setTouch(buyboostBtn_.get(), false);
-    setTouch(m.activateBtn.get(), false);
+    setTouch(parts_.activateBtn.get(), false);
     send("ppurchasescreen");
 }
 
 void ingamemenuscreens::buyTapped() {
-    auto& m = state;
     send("menubutton");
     const int k = static_cast<int>(so().boostertapped());
     if (!validBooster(k)) return;
@@ -249,17 +243,17 @@ void ingamemenuscreens::buyTapped() {
             tw(b, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
         }
         if (auto* c = closeButton()) eng::killTweensOf(c), c->setAlpha(0), c->setTouchable(false);
-        tw(m.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1});
+        tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1});
         send("animationin1");
         send("boostbought");
         if (k == 3) sizeStockTexts();
-        auto inplay = inplayButtons();
+        auto inplay = parts_.inplayButtons();
         tw(inplay[k - 1], 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         setTouch(levelstartBtn_.get(), true);
-        for (auto* l : {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}) setTouch(l, false);
-        auto slots = panelBoosters();
+        for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) setTouch(l, false);
+        auto slots = parts_.panelBoosters();
         for (int i = 0; i < 3; ++i) setTouch(slots[i], i == k - 1);
-        if (m.square1) m.square1->setPosition(-14, -9), tw(m.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
+        if (parts_.square1) parts_.square1->setPosition(-14, -9), tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
         setStock(k, stockOf(k) + 3);
         so().set_boosteron(k);
         // the activation tutorial that follows needs this booster tapped and in the slot
@@ -301,7 +295,7 @@ void ingamemenuscreens::activateTapped() {
 void ingamemenuscreens::buyandactivetrue() {
     if (!buyboostBtn_ || buyboostBtn_->alpha() != 1) return;
     setTouch(buyboostBtn_.get(), true);
-    setTouch(state.activateBtn.get(), true);
+    setTouch(parts_.activateBtn.get(), true);
 }
 
 void ingamemenuscreens::buyboostalphaandwidth0() { tw(buyboostBtn_.get(), 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}}); }
@@ -311,7 +305,7 @@ void ingamemenuscreens::buyboostwidth0() {
 }
 
 void ingamemenuscreens::buyboostxy() {
-    setTouch(state.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     if (buyboostBtn_) centre(buyboostBtn_.get(), 316.8, 409.35);
 }
 
@@ -321,7 +315,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
     if (!validBooster(k)) return;
     auto& g = InGame::state;
     auto& m = state;
-    auto inplay = inplayButtons();
+    auto inplay = parts_.inplayButtons();
     for (auto* b : inplay) setTouch(b, false);
     // a menu whose opening a booster's end cancelled left its booster behind: no menu is open now
     m.boosterz = 0;
@@ -358,25 +352,25 @@ void ingamemenuscreens::Boosterbuymenu() {
     send("stopblockanimation");
     g.gamerunning = 0;
     // the in-play buttons and the pause button dimmed and off
-    for (auto* b : inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    setTouch(m.pauseBtn.get(), false);
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    setTouch(parts_.pauseBtn.get(), false);
     // the white dimmer over the field
-    if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
     // the game is frozen in 3 s
     m.pauseallnum = 1;
     send("removetings");
     send("anstart");
     schedulePauseall(3);
     // the card
-    if (auto* bg = m.levelstartscreen.get()) {
+    if (auto* bg = parts_.levelstartscreen.get()) {
         eng::killTweensOf(bg);
         topLeft(bg);
         bg->setPosition(kPanelOpen.x, kPanelOpen.y);
         bg->setWidth(346.5);
         tw(bg, 0.1, {{Prop::Alpha, 1}});
     }
-    if (auto* t = m.plus3text.get()) t->setPosition(450, 200), tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 31.8}});
-    if (m.activateBtn) m.activateBtn->setVisible(false), m.activateBtn->setTouchable(false);
+    if (auto* t = parts_.plus3text.get()) t->setPosition(450, 200), tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 31.8}});
+    if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
     if (auto* buy = buyboostBtn_.get()) {
         eng::killTweensOf(buy);
         buy->setScale(1);
@@ -389,14 +383,14 @@ void ingamemenuscreens::Boosterbuymenu() {
         c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
         tw(c, 0.1, {{Prop::Alpha, 1}});
     }
-    auto pics = pictures();
+    auto pics = parts_.boosterPictures();
     for (auto* p : pics)
         if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
     // the card is the in-play booster menu
     g.plusnum = 6;
     m.levelstartnumber = 8;
     // the booster's name and its lines
-    if (auto* t = m.boosttext.get()) {
+    if (auto* t = parts_.boosttext.get()) {
         t->setText(kNames[i]);
         t->setPosition(300, 110);
         tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 184.45}});

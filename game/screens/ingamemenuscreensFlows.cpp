@@ -23,11 +23,6 @@ using namespace igm;
 
 namespace {
 
-std::array<eng::Image*, 3> locks() {
-    auto& m = ingamemenuscreens::state;
-    return {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
-}
-
 const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 
 }  // namespace
@@ -44,14 +39,14 @@ void ingamemenuscreens::levelobjective1() {
     m.boosterz = 0;  // no in-play booster menu outlives its level
     // best score (level 61 keeps the text it had)
     const int lv = static_cast<int>(g.Level);
-    if (lv >= 0 && lv <= 59 && m.currentlevelscore) m.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore) parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
     // Play caption
     const int tl = so().thelevel();
     const bool heartShown = tl >= 8 && g.livesball <= 0;
     const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
     if (heart_) heart_->setVisible(heartShown);
     if (playhearttext_) playhearttext_->setVisible(heartShown);
-    if (auto* t = m.playbtntext.get()) {
+    if (auto* t = parts_.playbtntext.get()) {
         t->setText(caption.text);
         t->setFontSize(caption.size);
         t->setPosition(caption.x, kPlayCaptionY);
@@ -61,18 +56,18 @@ void ingamemenuscreens::levelobjective1() {
     send("menuin");
     g.death = 0;
     // slide-in
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
-                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
-                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
         topLeft(o);
-    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.currentlevelscoretext.get(), 0.5,
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5,
        {{Prop::X, kScoreLabelOpen.x}, {Prop::Y, kScoreLabelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}}, kBack);
     if (auto* c = closeButton()) {
         c->setVisible(true);
@@ -84,12 +79,11 @@ void ingamemenuscreens::levelobjective1() {
 
 void ingamemenuscreens::showProgressRow() {
     auto& g = InGame::state;
-    auto& m = state;
     const int tl = so().thelevel();
     const int tbc = so().tutorialboostcheck();
     const int lv = static_cast<int>(g.Level);
-    auto slots = panelBoosters();
-    auto lk = locks();
+    auto slots = parts_.panelBoosters();
+    auto lk = parts_.locks();
     for (auto* l : lk)
         if (l) l->setVisible(false), l->setTouchable(false);
     for (auto* b : slots)
@@ -127,16 +121,16 @@ void ingamemenuscreens::showProgressRow() {
         setTouch(levelstartBtn_.get(), pulse);
         playPulse(pulse);
     };
-    auto dimSquare = [&] { tw(m.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
-    auto dimSquare1 = [&] { tw(m.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
+    auto dimSquare = [&] { tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
+    auto dimSquare1 = [&] { tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
     auto hudOff = [&] {
-        setTouch(m.pauseBtn.get(), false);
-        for (auto* b : inplayButtons()) setTouch(b, false);
+        setTouch(parts_.pauseBtn.get(), false);
+        for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     };
     auto card = [&](const char* line1, int booster) {
-        if (m.pauseBtn) m.pauseBtn->setAlpha(0.5);
-        auto* t1 = m.tutorialtext1.get();
-        auto* t2 = m.tutorialtext2.get();
+        if (parts_.pauseBtn) parts_.pauseBtn->setAlpha(0.5);
+        auto* t1 = parts_.tutorialtext1.get();
+        auto* t2 = parts_.tutorialtext2.get();
         if (t1) {
             t1->setText(line1);
             t1->setWidth(kCardLine1.width), t1->setHeight(kCardLine1.height), t1->setFontSize(20);
@@ -258,12 +252,12 @@ void ingamemenuscreens::Booster2an() { send("Booster2an"); }
 void ingamemenuscreens::Booster3an() { send("Booster3an"); }
 
 void ingamemenuscreens::levelstartandboostfalse() {
-    for (auto* b : panelBoosters()) setTouch(b, false);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     setTouch(levelstartBtn_.get(), false);
 }
 
 void ingamemenuscreens::levelstartandboosttrue() {
-    for (auto* b : panelBoosters()) setTouch(b, true);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, true);
     setTouch(levelstartBtn_.get(), true);
 }
 
@@ -282,7 +276,7 @@ void ingamemenuscreens::playTapped() {
     // prologue: one tap starts one run
     setTouch(levelstartBtn_.get(), false);
     setTouch(closeButton(), false);
-    for (auto* b : panelBoosters()) setTouch(b, false);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     m.Gamestopped = 0;
     g.gamerunningboost = 1;
     send("plusbuttontouchableoff");
@@ -330,41 +324,40 @@ void ingamemenuscreens::playTapped() {
 }
 
 void ingamemenuscreens::panelExit(bool closeFades) {
-    auto& m = state;
     // back at once where the open panel shows them
-    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(m.levelstartscreen.get()),
-                                  static_cast<eng::DisplayObject*>(m.levelstartscreendent.get()),
-                                  static_cast<eng::DisplayObject*>(m.leveltext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscoretext.get()),
-                                  static_cast<eng::DisplayObject*>(m.currentlevelscore.get())})
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
         if (o) eng::killTweensOf(o), topLeft(o);
     auto at = [](eng::DisplayObject* o, Point p) {
         if (o) o->setPosition(p.x, p.y);
     };
-    at(m.levelstartscreen.get(), kPanelOpen);
-    at(m.levelstartscreendent.get(), kDentOpen);
-    at(m.leveltext.get(), kTitleOpen);
-    at(m.currentlevelscoretext.get(), kScoreLabelOpen);
-    at(m.currentlevelscore.get(), kScoreOpen);
+    at(parts_.levelstartscreen.get(), kPanelOpen);
+    at(parts_.levelstartscreendent.get(), kDentOpen);
+    at(parts_.leveltext.get(), kTitleOpen);
+    at(parts_.currentlevelscoretext.get(), kScoreLabelOpen);
+    at(parts_.currentlevelscore.get(), kScoreOpen);
     at(levelstartBtn_.get(), kPlayOpen);
-    auto slots = panelBoosters();
+    auto slots = parts_.panelBoosters();
     for (int k = 0; k < 3; ++k) {
         if (!slots[k]) continue;
         eng::killTweensOf(slots[k]);
         slots[k]->setScale(1);
         centre(slots[k], kBoosterX[k], kBoosterOpenY);
     }
-    at(m.activateBtn.get(), kActivateRest);
+    at(parts_.activateBtn.get(), kActivateRest);
 
-    tw(m.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(m.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
     for (int k = 0; k < 3; ++k)
         tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
-    auto lk = locks();
+    auto lk = parts_.locks();
     for (int k = 0; k < 3; ++k)
         tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
     tw(closeButton(), 0.5, {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}},
@@ -372,7 +365,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
 }
 
 void ingamemenuscreens::getReady(double fadeInDelay) {
-    auto* t = state.getreadytext.get();
+    auto* t = parts_.getreadytext.get();
     if (!t) return;
     t->setY(161.85);
     tw(t, 0.2, {{Prop::Alpha, 1}}, {.delay = fadeInDelay});
@@ -380,17 +373,16 @@ void ingamemenuscreens::getReady(double fadeInDelay) {
 }
 
 void ingamemenuscreens::boosterButtonsPulse() {
-    for (auto* b : inplayButtons()) {
+    for (auto* b : parts_.inplayButtons()) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
     }
 }
 
 void ingamemenuscreens::nextlevel() {
-    auto& m = state;
     // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
     InGame::ballToBlue();
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
     if (auto* b = levelstartBtn_.get()) {
@@ -408,7 +400,7 @@ void ingamemenuscreens::nextlevel() {
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
     boosterButtonsPulse();
     // the pause button shows, taking no touches yet
-    if (auto* p = m.pauseBtn.get()) {
+    if (auto* p = parts_.pauseBtn.get()) {
         p->setTouchable(false);
         tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
     }
@@ -418,74 +410,35 @@ void ingamemenuscreens::nextlevel() {
 
 // ---------------------------------------------------------------- pause
 
-// The ball's and the skull balls' trails follow them at dx points to the side: far off the
-// stage while play is stopped, beside them in play.
-void ingamemenuscreens::placeTrails(double dx) {
-    auto& m = state;
-    if (auto* ball = m.ball_mc.get())
-        for (auto* t : ingame::mainTrails())
-            if (t) t->setEmitterX(ball->x() + dx), t->setEmitterY(ball->y() - 230);
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
-    for (int i = 0; i < 3; ++i)
-        if (skulls[i] && trails[i])
-            trails[i]->setEmitterX(skulls[i]->x() + dx), trails[i]->setEmitterY(skulls[i]->y() - 230);
-}
-
-void ingamemenuscreens::moveTrailsAway() { placeTrails(200072); }
+// The trails follow the balls far off the stage while play is stopped, beside them in play.
+void ingamemenuscreens::moveTrailsAway() { InGame::placeTrails(200072); }
 
 // The ball back to its blue picture with no colour, its small trails hidden.
 void ingamemenuscreens::clearBallColour() {
-    auto& m = state;
     InGame::ballWithoutColour();
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
+    InGame::hideSmallTrails();
 }
 
 // The trails moved away and stopped, and the field's edge particles with them.
 void ingamemenuscreens::stopTrails() {
     moveTrailsAway();
-    stopEveryTrail();
-}
-
-void ingamemenuscreens::stopEveryTrail() {
-    auto& m = state;
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), InGame::state.topparticle.get(), m.leftparticle.get(), m.rightparticle.get()})
-        if (t) t->stop(true);
+    InGame::stopEveryTrail();
 }
 
 void ingamemenuscreens::tutorialAndKeyBack() {
     auto& m = state;
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
-    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+    InGame::parkKeySign();
 }
 
 void ingamemenuscreens::panelScoresToZero() {
-    auto& m = state;
-    for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
-        if (t) t->setText("0");
-    if (m.square) m.square->setAlpha(0);
+    resultScoresToZero();
+    if (auto* o = live())
+        if (auto& sq = o->parts_.square) sq->setAlpha(0);
 }
 
-void ingamemenuscreens::clearSkullBalls() {
-    auto& m = state;
-    if (m.switchimage) m.switchimage->setVisible(false);
-    for (eng::Image* d : {m.deathball.get(), m.deathball1.get(), m.deathball2.get()})
-        if (d) {
-            d->setVisible(false);
-            d->setPosition(kSkullParked.x, kSkullParked.y);
-        }
-    for (eng::ParticleSystem* t : {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()})
-        if (t) {
-            t->stop(true);
-            t->setVisible(false);
-        }
-}
-
-void ingamemenuscreens::placeTrailsInPlay() { placeTrails(572); }
+void ingamemenuscreens::placeTrailsInPlay() { InGame::placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
     auto& g = InGame::state;
@@ -497,15 +450,15 @@ void ingamemenuscreens::gamepaused() {
     if (g.timer1) g.timer1->stop();
     send("blockanimationremove");
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 1) t->setAlpha(0.5);
     m.Gamestopped = 1;
     click("Pause-Button");
     send("stopblockanimation");
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5), b->setScale(1);
-    setTouch(m.pauseBtn.get(), false);
-    if (auto* sq = m.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    setTouch(parts_.pauseBtn.get(), false);
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
     // the pause menu, at once
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
@@ -535,7 +488,7 @@ bool ingamemenuscreens::boosterUsable(int booster) const {
 void ingamemenuscreens::restoreBoosters() {
     auto& g = InGame::state;
     const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
-    auto buttons = inplayButtons();
+    auto buttons = parts_.inplayButtons();
     for (int k = 0; k < 3; ++k) {
         if (main[k] == 1) {
             if (g.timer) g.timer->start();
@@ -568,28 +521,28 @@ void ingamemenuscreens::Resume() {
     g.gamerunning = 1;
     so().set_boostertapped(0);
     // the in-play booster menu goes away, open or not
-    if (m.levelstartscreen) eng::killTweensOf(m.levelstartscreen.get()), m.levelstartscreen->setY(-395.85);
-    if (m.levelstartscreendent) eng::killTweensOf(m.levelstartscreendent.get()), m.levelstartscreendent->setY(-311.45);
+    if (parts_.levelstartscreen) eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(-395.85);
+    if (parts_.levelstartscreendent) eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(-311.45);
     if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
     if (auto* c = closeButton()) c->setY(kCloseParked.y);
     m.boosterz = 0;
-    for (auto* t : {m.plus3text.get(), m.boosttext.get()})
+    for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
         if (t) t->setWidth(0), t->setY(-197.05);
-    for (auto* p : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
+    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()})
         if (p) p->setWidth(0), p->setAlpha(0);
     send("anend");
     setTouch(closeButton(), false);
     send("blockanimationadd");
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     restoreBoosters();
-    setTouch(m.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     click("Resume-Button");
     send("menubutton");
     hidePauseMenu();
     m.pauseallnum = 0;
-    if (m.square) m.square->setAlpha(0);
+    if (parts_.square) parts_.square->setAlpha(0);
     send("addtings");
 }
 
@@ -631,13 +584,13 @@ void ingamemenuscreens::playonTapped() {
     click("Playon-Button");
     send("menubutton");
     cancelPendingFreeze();
-    setTouch(m.pauseBtn.get(), true);
+    setTouch(parts_.pauseBtn.get(), true);
     g.gamerunning = 1;  // the boosters are given back only while play runs
     restoreBoosters();
     if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
     if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
-    if (m.square) m.square->setAlpha(0);
+    if (parts_.square) parts_.square->setAlpha(0);
     eng::resumeAll();
     for (auto* o : {static_cast<eng::DisplayObject*>(pause_.resumeBtn.get()),
                     static_cast<eng::DisplayObject*>(pause_.restartBtn.get()),
@@ -650,26 +603,12 @@ void ingamemenuscreens::playonTapped() {
         if (t) t->setVisible(false), t->setY(-500);
     m.Gamestopped = 0;
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
-        for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     send("addtings");
 }
 
 // ---------------------------------------------------------------- quit and restart
-
-void ingamemenuscreens::parkSkullBalls() {
-    auto& g = InGame::state;
-    auto& m = state;
-    g.deathball1done = g.deathball2done = g.deathball3done = 0;
-    g.deathball1num = g.deathball2num = g.deathball3num = 0;
-    g.dxDirection = g.dyDirection = g.dxDirection1 = g.dyDirection1 = g.dxDirection2 = g.dyDirection2 = 0;
-    eng::Image* skulls[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
-    eng::ParticleSystem* trails[3] = {m.Deathtrail.get(), m.Deathtrail1.get(), m.Deathtrail2.get()};
-    for (int i = 0; i < 3; ++i) {
-        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
-        if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
-    }
-}
 
 void ingamemenuscreens::levelReset(bool endGame) {
     auto& g = InGame::state;
@@ -681,27 +620,26 @@ void ingamemenuscreens::levelReset(bool endGame) {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     g.slockblocknumber = 0;
-    if (m.switchimage) m.switchimage->setVisible(false);
+    InGame::hideSwitchSign();
     if (!endGame) {
         g.diamondblocknumber = 0;
-        if (m.ball_mc) m.ball_mc->setAlpha(0);
+        InGame::hideBall();
     }
     // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
-    parkSkullBalls();
+    InGame::parkEverySkullBall();
     if (endGame) {
         rewarded = 0;
         const double w = mainMenu::state.wworldnumber;
         if (w > 1) send("startworld1");
         if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
     } else {
-        for (auto* b : inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
-            tw(t, 0.2, {{Prop::Alpha, 0}, {Prop::FontSize, 15}});
+        for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        InGame::popsOut(0);
         if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
     }
     // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
     tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
     tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
@@ -717,7 +655,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        if (m.keyimage) m.keyimage->setY(kKeyParkedY);
+        InGame::parkKeySign();
         InGame::scoresToZero();
         panelScoresToZero();
     };
@@ -725,8 +663,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
     clearBallColour();
     stopTrails();
     if (endGame) {
-        for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-            if (t) t->stop(true);
+        InGame::stopSmallTrails();
         g.livesball = 0;
     }
     // the booster ends cancel every pending delayed call (a pending freeze too)
@@ -776,32 +713,32 @@ void ingamemenuscreens::nextlevelTapped() {
     // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
-    setTouch(m.shareBtn.get(), false);
+    setTouch(parts_.shareBtn.get(), false);
     send("menubutton");
     // tutorial checks and the panel number back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
     g.nxtlvl = 0;
-    parkSkullBalls();
+    InGame::parkEverySkullBall();
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
-    if (m.switchimage) m.switchimage->setVisible(false);
+    InGame::hideSwitchSign();
     send("anend");
-    setTouch(m.pauseBtn.get(), false);
-    if (m.keyimage) m.keyimage->setY(kKeyParkedY);
-    if (m.square) m.square->setAlpha(0);
-    setTouch(m.nextlevelBtn.get(), false);
+    setTouch(parts_.pauseBtn.get(), false);
+    InGame::parkKeySign();
+    if (parts_.square) parts_.square->setAlpha(0);
+    setTouch(parts_.nextlevelBtn.get(), false);
     InGame::timeBarAndStarsBack(0.3);
     // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
-    up(m.levelcompletescreen.get(), -371);
-    up(m.levelcompletescreentext.get(), -340);
+    up(parts_.levelcompletescreen.get(), -371);
+    up(parts_.levelcompletescreentext.get(), -340);
     currencyscreens::blackStarsUp();
-    up(m.shareBtn.get(), -56.75);
-    for (auto* t : {m.levelscore.get(), m.levelscorenum.get()}) up(t, -207.2);
-    for (auto* t : {m.bonusscore.get(), m.bonusscorenum.get()}) up(t, -160.5);
-    for (auto* t : {m.totalscore.get(), m.totalscorenum.get()}) up(t, -113.8);
-    if (auto* nb = m.nextlevelBtn.get()) {
+    up(parts_.shareBtn.get(), -56.75);
+    for (auto* t : {parts_.levelscore.get(), parts_.levelscorenum.get()}) up(t, -207.2);
+    for (auto* t : {parts_.bonusscore.get(), parts_.bonusscorenum.get()}) up(t, -160.5);
+    for (auto* t : {parts_.totalscore.get(), parts_.totalscorenum.get()}) up(t, -113.8);
+    if (auto* nb = parts_.nextlevelBtn.get()) {
         eng::killTweensOf(nb);
         tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
@@ -812,12 +749,12 @@ void ingamemenuscreens::nextlevelTapped() {
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
     // the ball and the pause button back in view, the ball back to blue
-    if (m.ball_mc) m.ball_mc->setVisible(true);
-    if (m.pauseBtn) m.pauseBtn->setVisible(true);
+    InGame::showBall();
+    if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
     clearBallColour();
     stopTrails();
     // the in-play booster buttons dimmed
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
     InGame::applyLookBars(InGame::Look::Blue);
     // the blocks go
@@ -846,7 +783,7 @@ void ingamemenuscreens::nextlevelTapped() {
 }
 
 void ingamemenuscreens::activatelevel() {
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     send("stopblockanimation");
     const int lv = static_cast<int>(InGame::state.Level);
@@ -867,10 +804,9 @@ void ingamemenuscreens::starvisibleoff() {
 
 void ingamemenuscreens::resetscore() {
     auto& g = InGame::state;
-    auto& m = state;
     g.levelscorecount = g.levelscorecountinc = 0;
     g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
-    for (auto* t : {g.scorenumber.get(), m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()})
+    for (auto* t : {g.scorenumber.get(), parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }
 
@@ -887,7 +823,6 @@ void ingamemenuscreens::shareTapped() {
 
 void ingamemenuscreens::continueRun(bool three) {
     auto& g = InGame::state;
-    auto& m = state;
     // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
@@ -901,17 +836,17 @@ void ingamemenuscreens::continueRun(bool three) {
     eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
     for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
     // the dimmer clears and the pause menu's buttons go off to the side
-    if (m.square) m.square->setAlpha(0), tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
         if (b) b->setX(-93);
-    if (m.pauseBtn) m.pauseBtn->setX(492);
+    if (parts_.pauseBtn) parts_.pauseBtn->setX(492);
     // the HUD goes and the blocks glow
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     // the panel goes, "Get Ready!", steering back, the boosters pulse
     panelExit(false);
     getReady(0.5);
     eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
-    for (auto* b : inplayButtons()) setTouch(b, false);
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     boosterButtonsPulse();
     // the ball to its start
     levelpos();

@@ -22,18 +22,19 @@
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreens.h"
 
+namespace orv {
+
+// The overlay's own files reach its parts here from helpers that are not its member functions.
+struct OverlayFiles {
+    static ingamemenuscreens::Parts& parts(ingamemenuscreens& o) { return o.parts_; }
+};
+
+}  // namespace orv
+
 namespace orv::igm {
 
-// The one close button, the three in-play booster buttons and the three panel boosters.
+// The one close button.
 inline eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
-inline std::array<eng::Button*, 3> inplayButtons() {
-    auto& m = ingamemenuscreens::state;
-    return {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
-}
-inline std::array<eng::Button*, 3> panelBoosters() {
-    auto& m = ingamemenuscreens::state;
-    return {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
-}
 inline void setTouch(eng::DisplayObject* o, bool on) {
     if (o) o->setTouchable(on);
 }

@@ -53,30 +53,29 @@ int ingamemenuscreens::boosterTutorialDue() {
 
 void ingamemenuscreens::boosterTutorialStart(int n) {
     auto& g = InGame::state;
-    auto& m = state;
     // three balls, the ball blue
     threeBalls();
     InGame::ballToBlue();
     // the dimmer clears, the HUD goes and the blocks glow
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     if (auto* b = levelstartBtn_.get()) b->setScale(1), tw(b, 0.01, {{Prop::Scale, 1}});
     // the pause button dimmed and off
-    if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
+    if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
     // the panel goes
     panelExit(true);
-    if (n == 2 && m.booster3Btn) eng::killTweensOf(m.booster3Btn.get()), m.booster3Btn->setY(kBoosterParkedY);
+    if (n == 2 && parts_.booster3Btn) eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
     // the field dimmed
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
     // the booster's in-play button pulses
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
         tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
         b->setTouchable(true);
     }
     dimAll();
     // the tutorial text
-    if (auto* t = m.tutorialtext1.get()) {
+    if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText("Tap boost to activate");
@@ -86,18 +85,17 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    InGame::ballWaitsAtHome();
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
-    auto& m = state;
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         eng::killTweensOf(b);
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    tw(m.tutorialtext1.get(), 0.5, {{Prop::Alpha, 0}});
-    if (auto* t = m.tutorialtext2.get()) {
+    tw(parts_.tutorialtext1.get(), 0.5, {{Prop::Alpha, 0}});
+    if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText(kTutorialLines[n - 1]);
@@ -113,19 +111,18 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
 
 void ingamemenuscreens::boosterTutorialContinue(int n) {
     auto& g = InGame::state;
-    auto& m = state;
     // the tutorial texts go
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
     // the booster's button stops pulsing and takes no touches
-    if (auto* b = inplayButtons()[n - 1]) {
+    if (auto* b = parts_.inplayButtons()[n - 1]) {
         eng::killTweensOf(b);
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
     if (n == 3) g.death = 1;
     // the pause button back
-    if (auto* p = m.pauseBtn.get()) {
+    if (auto* p = parts_.pauseBtn.get()) {
         tw(p, 0.2, {{Prop::Alpha, 1}});
         if (n == 1) p->setTouchable(true);
     }
@@ -133,7 +130,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     so().set_boostertapped(n);
     for (int k : kUndimOrder) send(undimId(k));
     // Continue and the dimmer go
-    if (auto* c = m.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
+    if (auto* c = parts_.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     // the ball to its start
     levelpos();
@@ -148,14 +145,14 @@ void ingamemenuscreens::tutAni() {
     m.rightside = 0;
     threeBalls();
     // the movement tutorial's text
-    if (auto* t = m.tutorialtext1.get()) {
+    if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText("Tap and hold to move ball left");
         t->setPosition(75.45, 144.2);
         t->setWidth(0), t->setHeight(0), t->setAlpha(0);
     }
-    if (auto* t = m.tutorialtext2.get()) {
+    if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText("Tap and hold to move ball right");
@@ -182,11 +179,11 @@ void ingamemenuscreens::tutAni() {
         v.delay = 1.7;
         tw(fingerright_.get(), 0.4, {{Prop::X, 669.8}, {Prop::Alpha, 1}}, v);
         v.delay = 1.75;
-        tw(m.tutorialtext1.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
+        tw(parts_.tutorialtext1.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
         v.delay = 1.8;
         v.onComplete = safe(this, [](ingamemenuscreens* o) { o->starttutorial(); });
-        if (!m.tutorialtext2) eng::delayedCall(2.2, v.onComplete, this);
-        tw(m.tutorialtext2.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
+        if (!parts_.tutorialtext2) eng::delayedCall(2.2, v.onComplete, this);
+        tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Width, 256.1}, {Prop::Height, 28.4}, {Prop::Alpha, 1}}, v);
     }
     tw(leftcircle_.get(), 0.4, {{Prop::X, 197.95}, {Prop::Y, 242.3}}, {.delay = 1.85});
     tw(rightcircle_.get(), 0.4, {{Prop::X, 601.4}, {Prop::Y, 242.3}}, {.delay = 1.85});
@@ -231,7 +228,7 @@ void ingamemenuscreens::removeleftsidetut() {
     if (m.leftside < 1) {
         if (auto* c = leftcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerleft_.get(), 0.4, {{Prop::X, -217.05}, {Prop::Alpha, 0}});
-        tw(m.tutorialtext1.get(), 0.4, {{Prop::X, -240.45}, {Prop::Alpha, 0}});
+        tw(parts_.tutorialtext1.get(), 0.4, {{Prop::X, -240.45}, {Prop::Alpha, 0}});
         m.tutorialcheck = 4;
         tapleftright = 2;
         m.leftside = 1;
@@ -247,7 +244,7 @@ void ingamemenuscreens::removerightsidetut() {
     if (m.rightside < 1) {
         if (auto* c = rightcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerright_.get(), 0.4, {{Prop::X, 912.9}, {Prop::Alpha, 0}});
-        tw(m.tutorialtext2.get(), 0.4, {{Prop::X, 900.7}, {Prop::Alpha, 0}});
+        tw(parts_.tutorialtext2.get(), 0.4, {{Prop::X, 900.7}, {Prop::Alpha, 0}});
         m.tutorialcheck = 4;
         tapleftright = 1;
         m.rightside = 1;
@@ -264,19 +261,15 @@ void ingamemenuscreens::tutpart2() {
     g.plusnum = 0;
     g.death = 3;
     // every trail and edge emitter stops
-    for (auto* t : ingame::mainTrails())
-        if (t) t->stop(true);
-    for (auto* t : {m.bottomparticle.get(), m.leftparticle.get(), m.rightparticle.get(), g.topparticle.get()})
-        if (t) t->stop(true);
+    InGame::stopEveryTrail();
     // the booster buttons dimmed and off
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()})
+    for (auto* b : {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()})
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    for (auto* b : inplayButtons())
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the small trails hidden
-    for (auto* t : {m.littleBluetrail.get(), m.littleGreentrail.get(), m.littleYellowtrail.get(), m.littlePurpletrail.get()})
-        if (t) t->setAlpha(0);
+    InGame::hideSmallTrails();
     // the lines shrink away from the last
     for (int i = 8; i >= 0; --i) {
         eng::TweenVars v{.delay = 0.05 * (8 - i)};
@@ -284,7 +277,7 @@ void ingamemenuscreens::tutpart2() {
         tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
     }
     // the ball shrinks away
-    tw(m.ball_mc.get(), 0.4, {{Prop::Width, 13.7}, {Prop::Height, 13.7}, {Prop::Alpha, 0}});
+    InGame::ballShrinksAway();
     // the field stops and the level starts again
     send("removetings");
     activatelevel();
@@ -301,12 +294,11 @@ void ingamemenuscreens::linevisible() {
 
 void ingamemenuscreens::cardPrelude(int row) {
     auto& g = InGame::state;
-    auto& m = state;
     // three balls, the ball blue
     threeBalls();
     InGame::ballToBlue();
     // the overlay's dimmer clears and the field's dims
-    tw(m.square.get(), 0.5, {{Prop::Alpha, 0}});
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
     // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
@@ -317,7 +309,7 @@ void ingamemenuscreens::cardPrelude(int row) {
     send("glow");
     // the pause button dimmed (not on the movement card)
     if (row != 6)
-        if (auto* p = m.pauseBtn.get()) p->setAlpha(0.5);
+        if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5);
     // the panel goes
     panelExit(true);
     // the blocks dimmed
@@ -328,7 +320,7 @@ void ingamemenuscreens::cardPrelude(int row) {
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
     // the ball waits, hidden, at its start
-    if (auto* ball = m.ball_mc.get()) ball->setPosition(kBallHome.x, kBallHome.y), tw(ball, 0.15, {{Prop::Alpha, 0}});
+    InGame::ballWaitsAtHome();
 }
 
 namespace {
@@ -343,12 +335,6 @@ struct CardLook {
     bool wide = false;           // the line spans the stage
 };
 
-void popsReset(double delay) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get()})
-        tw(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = delay});
-}
-
 void stopBoosterTimers() {
     auto& g = InGame::state;
     if (g.timer) g.timer->stop();
@@ -358,7 +344,7 @@ void stopBoosterTimers() {
 }  // namespace
 
 void ingamemenuscreens::continueIn() {
-    if (auto* c = state.continueBtn.get()) {
+    if (auto* c = parts_.continueBtn.get()) {
         eng::killTweensOf(c);
         c->setScale(1);
         c->setWidth(128.2), c->setHeight(44.7);
@@ -373,12 +359,12 @@ void ingamemenuscreens::continueIn() {
 static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
                     const CardLook& look, const std::vector<std::string>* ids = nullptr) {
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
+    auto& parts = OverlayFiles::parts(*o);
     // the score pops back
-    if (look.popsLater) popsReset(30);
-    else popsReset(0);
+    if (look.popsLater) InGame::popsOut(30);
+    else InGame::popsOut(0);
     // the in-play booster buttons as the card wants them
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
         if (!b) continue;
         if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
@@ -397,7 +383,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     o->continueIn();
     // the pause button dimmed and off
     if (look.pauseDim)
-        if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+        if (auto* p = parts.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the card's own ids, or the field stops
     if (ids) {
         for (const auto& id : *ids) o->send(id);
@@ -411,19 +397,18 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
 }
 
 void ingamemenuscreens::colorswitchblocktut() {
-    auto& m = state;
-    runCard(this, m.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color", {0, 1, 3, 4, 7},
+    runCard(this, parts_.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color", {0, 1, 3, 4, 7},
             {.popsLater = true, .halt = false});
 }
 
 void ingamemenuscreens::colorblocktut() {
     auto& g = InGame::state;
     auto& m = state;
-    popsReset(30);
-    for (auto* b : inplayButtons())
+    InGame::popsOut(30);
+    for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, 15}});
-    if (auto* t = m.tutorialtext2.get()) {
+    if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText("Match the color of the Ball with the Blocks to break them");
@@ -431,9 +416,9 @@ void ingamemenuscreens::colorblocktut() {
             t->setHeight(kBlockCardLine.height);
         tw(t, 0.2, {{Prop::Alpha, 1}});
     }
-    tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
-    setTouch(m.continueBtn.get(), true);
-    if (auto* p = m.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+    tw(parts_.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
+    setTouch(parts_.continueBtn.get(), true);
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     const std::set<int> lit{2, 8, 12, 14};
     for (int k = 0; k < 16; ++k) {
         if (k == 7) continue;  // the red switch keeps its state
@@ -446,7 +431,7 @@ void ingamemenuscreens::deathblocktut() {
     auto& m = state;
     if (InGame::state.Level != 0 || m.tutorialcheck != 5) return;
     m.tutorialcheck = 6;  // at once: the loop's next frame must not show the card again
-    runCard(this, m.tutorialtext1.get(), "Watchout for the Skull Blocks!", {5}, {});
+    runCard(this, parts_.tutorialtext1.get(), "Watchout for the Skull Blocks!", {5}, {});
     m.pauseallnum = 1;
     schedulePauseall(2);
 }
@@ -456,57 +441,54 @@ void ingamemenuscreens::diamondblocktut() {
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
-    runCard(this, m.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
-    if (g.key == 1 && m.keyimage) m.keyimage->setAlpha(0.1);
+    runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
+    if (g.key == 1) InGame::dimKeySign();
 }
 
 void ingamemenuscreens::redswitchblocktut() {
     auto& m = state;
     const std::vector<std::string> ids{"stopredswitchblockdim"};
-    runCard(this, m.tutorialtext1.get(), "Switch the Ball's color to red to...", {7}, {}, &ids);
+    runCard(this, parts_.tutorialtext1.get(), "Switch the Ball's color to red to...", {7}, {}, &ids);
     m.tutorialcheck = 1;
 }
 
 void ingamemenuscreens::keyblocktut() {
     auto& m = state;
-    tw(m.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, m.tutorialtext2.get(), "Collect the Key Blocks...", {10}, {});
+    tw(parts_.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, parts_.tutorialtext2.get(), "Collect the Key Blocks...", {10}, {});
     m.tutorialcheck = 2;
 }
 
 void ingamemenuscreens::lockblocktut() {
     auto& m = state;
-    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, m.tutorialtext1.get(), "...To unlock the Lock Blocks", {11, 15}, {});
+    tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, parts_.tutorialtext1.get(), "...To unlock the Lock Blocks", {11, 15}, {});
     m.tutorialcheck = 3;
 }
 
 void ingamemenuscreens::switchblocktut() {
-    auto& m = state;
-    runCard(this, m.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!", {13},
+    runCard(this, parts_.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!", {13},
             {.buttonsOff = false, .pauseDim = false, .halt = false, .wide = true});
 }
 
 void ingamemenuscreens::speciallockblocktut() {
     auto& g = InGame::state;
-    auto& m = state;
     if (so().Speciallockblocktut() != 0) return;
     so().set_Speciallockblocktut(1);
     stopBoosterTimers();
     const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
                              (oneLock ? " that is" : "s that are") + " in the way!";
-    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, m.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13, .wide = true});
+    tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, parts_.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13, .wide = true});
 }
 
 void ingamemenuscreens::deathballtut() {
-    auto& m = state;
     if (so().Deathblocktut() != 0) return;
     so().set_Deathblocktut(1);
     stopBoosterTimers();
-    tw(m.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, m.tutorialtext1.get(),
+    tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+    runCard(this, parts_.tutorialtext1.get(),
             "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {},
             {.scoreSize = 13, .wide = true});
 }
@@ -514,11 +496,11 @@ void ingamemenuscreens::deathballtut() {
 void ingamemenuscreens::continueTapped() {
     auto& g = InGame::state;
     auto& m = state;
-    auto* c = m.continueBtn.get();
+    auto* c = parts_.continueBtn.get();
     if (!c || !c->touchable()) return;
-    if (m.tutorialtext1) m.tutorialtext1->setFontSize(20);
+    if (parts_.tutorialtext1) parts_.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    if (g.key == 1) tw(m.keyimage.get(), 0.5, {{Prop::Alpha, 1}});
+    if (g.key == 1) InGame::keySignBack();
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = static_cast<int>(g.Level);
@@ -553,20 +535,20 @@ void ingamemenuscreens::resumeFromCard() {
     // the blocks back to full colour
     for (int k = 0; k < 16; ++k) send(undimId(k));
     // the tutorial texts and Continue go
-    for (auto* t : {m.tutorialtext1.get(), m.tutorialtext2.get()})
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
-    if (auto* c = m.continueBtn.get()) {
+    if (auto* c = parts_.continueBtn.get()) {
         eng::killTweensOf(c);
         c->setAlpha(0), c->setTouchable(false);
         c->setWidth(128.2), c->setHeight(44.7);
     }
-    if (auto* p = m.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
+    if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
-    tw(m.ball_mc.get(), 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
+    InGame::ballBackInView();
     tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again
-    auto buttons = inplayButtons();
+    auto buttons = parts_.inplayButtons();
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = buttons[i];
         if (!b) continue;

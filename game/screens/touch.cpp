@@ -76,16 +76,13 @@ void touch::isPressed(eng::TouchEvent& e) {
 
 void touch::onButtonHold() {
     if (!(touchY > kTopBand)) return;
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
-    if (!ball) return;
     const double step = InGame::state.mainSpeed;
     double dx = 0;
     if (touchX > 400) dx = step;
     else if (touchX < 400) dx = -step;
     if (InGame::state.switchnum != 0) dx = -dx;
     if (dx == 0) return;
-    ball->setX(ball->x() + dx);
-    ingame::clampToField(ball);
+    InGame::nudgeBall(dx);
 }
 
 }  // namespace orv

@@ -31,6 +31,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -117,7 +118,7 @@ public:
     AssertionResult next(int n) {
         if (!road::waitForTally(h_)) return AssertionFailure() << "level " << n << ": the tally did not end";
         h_.clearMessages();
-        if (!road::tapOn(h_, ingamemenuscreens::state.nextlevelBtn.get()))
+        if (!road::tapOn(h_, overlayParts().nextlevelBtn.get()))
             return AssertionFailure() << "level " << n << ": no next-level button";
         if (n % 15 == 0) {
             const std::string w = std::to_string(worldOf(n) + 1);
@@ -159,7 +160,7 @@ public:
     // reached and leaves for the main menu.
     AssertionResult complete() {
         if (!road::waitForTally(h_)) return AssertionFailure() << "level 60: the tally did not end";
-        if (!road::tapOn(h_, ingamemenuscreens::state.nextlevelBtn.get())) return AssertionFailure() << "level 60: no next-level button";
+        if (!road::tapOn(h_, overlayParts().nextlevelBtn.get())) return AssertionFailure() << "level 60: no next-level button";
         currencyscreens& cs = *h_.game().screencurrency;
         if (!h_.stepUntil([&] { return cs.errortitle->text() == "Complete" && road::takesTouches(cs.continueBtn.get()); }, 30 * 5))
             return AssertionFailure() << "no \"Complete\" dialog after level 60";

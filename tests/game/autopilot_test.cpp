@@ -19,6 +19,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -121,7 +122,7 @@ TEST(Autopilot, RetryAfterTheLastBallDeclinesTheOffersAndStartsTheLevelAgain) {
             if (b->currentFrame == 5 && b->width() > 1) skull = b;
         ASSERT_NE(skull, nullptr);
         const eng::Rect r = skull->boundsInStage();
-        ingamemenuscreens::state.ball_mc->setPosition(r.x + 20, r.y + 5);
+        pieces().ball_mc->setPosition(r.x + 20, r.y + 5);
         h.step();
         ASSERT_EQ(s.livesball, 2 - lost);
     }

@@ -16,6 +16,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -48,8 +49,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static eng::Button* button(int k) {
-        auto& m = ingamemenuscreens::state;
-        return k == 1 ? m.activatebooster1Btn.get() : (k == 2 ? m.activatebooster2Btn.get() : m.activatebooster3Btn.get());
+        return k == 1 ? overlayParts().activatebooster1Btn.get() : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
     }
     bool tap(eng::Button* b) { return road::tapOn(h, b); }
 
@@ -65,15 +65,14 @@ class BackToPlay : public BoosterEnding, public ::testing::WithParamInterface<Ba
 TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     ASSERT_TRUE(running(1));
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
     ASSERT_TRUE(h.stepUntil([&] { return g.endsilverballact == 1; }, 30 * 10)) << "no ending";
     switch (GetParam()) {
         case Back::Resume:
-            ASSERT_TRUE(tap(m.pauseBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().pauseBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().resumeBtn.get()));
             break;
         case Back::PlayOn:
-            ASSERT_TRUE(tap(m.pauseBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().pauseBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().homeBtn.get()));
             ASSERT_TRUE(tap(h.game().ingamemenu->pause().playonBtn.get()));
             break;
@@ -83,9 +82,9 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
             g.gamerunningboost = 0;
             Savegame().set_Speciallockblocktut(0);
             g.colourblocknumber = 0;
-            ASSERT_TRUE(h.stepUntil([&] { return m.continueBtn->alpha() > 0.9 && road::takesTouches(m.continueBtn.get()); },
+            ASSERT_TRUE(h.stepUntil([&] { return overlayParts().continueBtn->alpha() > 0.9 && road::takesTouches(overlayParts().continueBtn.get()); },
                                     30 * 5));
-            ASSERT_TRUE(tap(m.continueBtn.get()));
+            ASSERT_TRUE(tap(overlayParts().continueBtn.get()));
             break;
     }
     ASSERT_EQ(g.endsilverballact, 1) << "the ending ran out before play came back";
@@ -107,7 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, BackToPlay, ::testing::Values(Back::Resume, Back:
 TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOnes) {
     ASSERT_TRUE(running(2));
     auto& g = InGame::state;
-    auto& m = ingamemenuscreens::state;
     h.seconds(1);
     // the four balls sent onto four skull blocks: each is spent on its own (and breaks it)
     std::vector<const block*> skulls;
@@ -115,7 +113,7 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         if (b->currentFrame == 5 && b->width() > 1) skulls.push_back(b);
     ASSERT_GE(skulls.size(), 4u);
     int i = 0;
-    for (eng::Image* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    for (eng::Image* ball : {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }

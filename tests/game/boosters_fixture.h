@@ -10,6 +10,7 @@
 #include "game/Assets.h"
 #include "game/Savegame.h"
 #include "tests/game/ingame_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 
@@ -20,18 +21,17 @@ protected:
     void SetUp() override {
         Assets::setRoot(ORV_ASSET_DIR);
         PlayField::SetUp();
-        auto& m = ingamemenuscreens::state;
         auto frames = ingame::textureFamily("ball-");
         ASSERT_EQ(frames.size(), 8u);
-        m.ball_mc = std::make_unique<eng::MovieClip>(frames);
-        m.ball_mc->setQuadSize(18.7, 18.7);
-        m.ball_mc->setPosition(400, 300);
-        stage->addChild(m.ball_mc.get());
-        for (auto* slot : {&m.Bluetrail, &m.Greentrail, &m.Yellowtrail, &m.Purpletrail, &m.Redtrail, &m.Diamondtrail,
-                           &m.Silvertrail, &m.Fireball, &m.bottomparticle, &m.leftparticle, &m.rightparticle,
-                           &m.littleBluetrail, &m.littleGreentrail, &m.littleYellowtrail, &m.littlePurpletrail})
+        pieces().ball_mc = std::make_unique<eng::MovieClip>(frames);
+        pieces().ball_mc->setQuadSize(18.7, 18.7);
+        pieces().ball_mc->setPosition(400, 300);
+        stage->addChild(pieces().ball_mc.get());
+        for (auto* slot : {&pieces().Bluetrail, &pieces().Greentrail, &pieces().Yellowtrail, &pieces().Purpletrail, &pieces().Redtrail, &pieces().Diamondtrail,
+                           &pieces().Silvertrail, &pieces().Fireball, &pieces().bottomparticle, &pieces().leftparticle, &pieces().rightparticle,
+                           &pieces().littleBluetrail, &pieces().littleGreentrail, &pieces().littleYellowtrail, &pieces().littlePurpletrail})
             *slot = std::make_unique<eng::ParticleSystem>(emitting(), nullptr);
-        for (auto* slot : {&m.blueball, &m.greenball, &m.yellowball, &m.purpleball}) {
+        for (auto* slot : {&pieces().blueball, &pieces().greenball, &pieces().yellowball, &pieces().purpleball}) {
             *slot = std::make_unique<eng::Image>(nullptr);
             (*slot)->setQuadSize(15.7, 15.7);
             (*slot)->setPosition(-600, -600);
@@ -63,7 +63,7 @@ protected:
         return true;
     }
 
-    int frame() const { return ingamemenuscreens::state.ball_mc->currentFrame(); }
+    int frame() const { return pieces().ball_mc->currentFrame(); }
 
     Savegame so;
 };

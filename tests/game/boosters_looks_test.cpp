@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/boosters_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -11,17 +12,16 @@ using Look = InGame::Look;
 
 TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     field->silverball();
     EXPECT_EQ(so.booster1activated(), 4);
     EXPECT_EQ(s.colour, BallColour::Booster);
     EXPECT_EQ(frame(), BallFrame::Silver);
     EXPECT_EQ(s.life1->currentFrame(), BallFrame::Silver);
-    EXPECT_TRUE(m.Silvertrail->running());
-    EXPECT_DOUBLE_EQ(m.Silvertrail->alpha(), 1);
-    EXPECT_DOUBLE_EQ(m.Bluetrail->alpha(), 0);
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());
-    EXPECT_DOUBLE_EQ(m.activatebooster1Btn->alpha(), 0.5);
+    EXPECT_TRUE(pieces().Silvertrail->running());
+    EXPECT_DOUBLE_EQ(pieces().Silvertrail->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().activatebooster1Btn->alpha(), 0.5);
     EXPECT_EQ(s.death, 0);  // a skull still costs the ball
     EXPECT_EQ(s.mainSpeed, 4);
     frames(10);
@@ -31,7 +31,6 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
 
 TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverBarsAlone) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     field->silverball();
     frames(10);
     field->fireball();
@@ -39,10 +38,10 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
     EXPECT_EQ(s.mainSpeed, 6);
     EXPECT_EQ(s.death, 1);
     EXPECT_EQ(frame(), BallFrame::Fire);
-    EXPECT_TRUE(m.bottomparticle->running());
-    EXPECT_TRUE(m.leftparticle->running());
-    EXPECT_FALSE(m.Silvertrail->running());
-    EXPECT_DOUBLE_EQ(m.Fireball->alpha(), 1);
+    EXPECT_TRUE(pieces().bottomparticle->running());
+    EXPECT_TRUE(pieces().leftparticle->running());
+    EXPECT_FALSE(pieces().Silvertrail->running());
+    EXPECT_DOUBLE_EQ(pieces().Fireball->alpha(), 1);
     frames(10);
     EXPECT_TRUE(barsAt(Look::Yellow, 1));
     EXPECT_TRUE(barsAt(Look::Silver, 1));
@@ -51,7 +50,7 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
     EXPECT_EQ(s.silverballon + s.fireballon, 0);
     EXPECT_EQ(s.mainSpeed, 4);
     EXPECT_EQ(s.death, 0);
-    EXPECT_FALSE(m.bottomparticle->running());
+    EXPECT_FALSE(pieces().bottomparticle->running());
     EXPECT_EQ(s.colour, BallColour::Blue);
     EXPECT_EQ(frame(), BallFrame::Blue);
     EXPECT_TRUE(barsAt(Look::Blue, 1));
@@ -73,7 +72,6 @@ class LookAtTheEnd : public BoosterField, public ::testing::WithParamInterface<R
 TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
     const Restore r = GetParam();
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     for (bool steel : {true, false}) {
         SCOPED_TRACE(steel ? "Steel Ball" : "Fire Ball");
         s.bcolour = r.bcolour;
@@ -95,8 +93,8 @@ TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
                 }
             }
             const bool diamond = r.bars == Look::Diamond;
-            EXPECT_EQ(m.Diamondtrail->running(), diamond);
-            EXPECT_DOUBLE_EQ(m.Diamondtrail->alpha(), diamond ? 1 : 0);
+            EXPECT_EQ(pieces().Diamondtrail->running(), diamond);
+            EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), diamond ? 1 : 0);
         }
     }
 }
@@ -118,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     struct Case {
         double lives, diamonds;
         bool back;
@@ -129,48 +126,47 @@ TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
         s.livesball = c.lives;
         s.diamondblocknumber = c.diamonds;
         field->endfireball();
-        EXPECT_EQ(m.activatebooster3Btn->touchable(), c.back);
-        EXPECT_DOUBLE_EQ(m.activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
+        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.back);
+        EXPECT_DOUBLE_EQ(overlayParts().activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
     }
 }
 
 TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtItsEnd) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     field->bluexDirection = -4;  // the sign of the last bounce carries over
     field->multiball();
     EXPECT_EQ(so.booster2activated(), 4);
-    for (auto* ball : {m.blueball.get(), m.greenball.get(), m.yellowball.get(), m.purpleball.get()}) {
+    for (auto* ball : {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
         EXPECT_DOUBLE_EQ(ball->x(), 400);
         EXPECT_DOUBLE_EQ(ball->y(), 300);
         EXPECT_DOUBLE_EQ(ball->alpha(), 1);
     }
     EXPECT_EQ(field->blueballnum + field->greenballnum + field->yellowballnum + field->purpleballnum, 4);
     EXPECT_EQ(field->bluexDirection, -4);
-    EXPECT_TRUE(m.littlePurpletrail->running());
+    EXPECT_TRUE(pieces().littlePurpletrail->running());
     EXPECT_EQ(s.colour, BallColour::Blue);  // the main ball keeps its look
     // the pop of the main ball
     frames(3);
-    EXPECT_GT(m.ball_mc->width(), 18.7);
+    EXPECT_GT(pieces().ball_mc->width(), 18.7);
     frames(6);
-    EXPECT_NEAR(m.ball_mc->width(), 18.7, 1e-6);
+    EXPECT_NEAR(pieces().ball_mc->width(), 18.7, 1e-6);
     // an end by the id fades the balls, then clears them 0.21 s later
     field->endmultiball();
     EXPECT_EQ(s.endmultiballact, 2);
-    EXPECT_TRUE(m.activatebooster2Btn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
     frames(3);
-    EXPECT_GT(m.blueball->alpha(), 0);
-    EXPECT_DOUBLE_EQ(m.blueball->x(), 400);
+    EXPECT_GT(pieces().blueball->alpha(), 0);
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), 400);
     frames(5);
     EXPECT_EQ(s.endmultiballact, 0);
     EXPECT_EQ(field->blueballnum, 0);
-    EXPECT_DOUBLE_EQ(m.blueball->x(), -600);
-    EXPECT_DOUBLE_EQ(m.blueball->alpha(), 0);
-    EXPECT_FALSE(m.littleBluetrail->running());
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
+    EXPECT_DOUBLE_EQ(pieces().blueball->alpha(), 0);
+    EXPECT_FALSE(pieces().littleBluetrail->running());
     // started again at once: the balls show although the last fade had not ended
     field->multiball();
     frames(15);
-    EXPECT_DOUBLE_EQ(m.blueball->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().blueball->alpha(), 1);
 }
 
 }  // namespace

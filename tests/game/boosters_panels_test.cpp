@@ -4,6 +4,7 @@
 
 #include "game/screens/closebtn.h"
 #include "tests/game/boosters_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -12,13 +13,12 @@ class Panels : public BoosterField {
 protected:
     void SetUp() override {
         BoosterField::SetUp();
-        auto& m = ingamemenuscreens::state;
-        for (auto* slot : {&m.boosterlock1, &m.boosterlock2, &m.boosterlock3, &m.levelstartscreen, &m.levelstartscreendent}) {
+        for (auto* slot : {&overlayParts().boosterlock1, &overlayParts().boosterlock2, &overlayParts().boosterlock3, &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
             *slot = std::make_unique<eng::Image>(nullptr);
             (*slot)->setQuadSize(76.95, 80);
             (*slot)->setAlpha(1);
         }
-        for (auto* slot : {&m.booster1Btn, &m.booster2Btn, &m.booster3Btn})
+        for (auto* slot : {&overlayParts().booster1Btn, &overlayParts().booster2Btn, &overlayParts().booster3Btn})
             *slot = std::make_unique<eng::Button>(nullptr);
         closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
     }
@@ -54,16 +54,15 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         EXPECT_EQ(sent("menuin"), 1);
         EXPECT_EQ(sent("animationin3"), 1);
         frames(8);
-        eng::Image* locks[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
+        eng::Image* locks[3] = {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(), overlayParts().boosterlock3.get()};
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(locks[i]->alpha(), c.locks[i], 1e-9) << i;
-        EXPECT_NEAR(m.levelstartscreen->width(), 346.5, 1e-9);
-        EXPECT_NEAR(m.booster2Btn->x(), 386.5, 1e-9);
+        EXPECT_NEAR(overlayParts().levelstartscreen->width(), 346.5, 1e-9);
+        EXPECT_NEAR(overlayParts().booster2Btn->x(), 386.5, 1e-9);
     }
 }
 
 TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     for (auto reset : {&InGame::animationout, &InGame::animationout01}) {
         s.bcolour = s.colour = BallColour::Green;
         field->fireball();
@@ -79,11 +78,11 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
         EXPECT_EQ(frame(), BallFrame::Blue);
-        EXPECT_DOUBLE_EQ(m.blueball->x(), -600);
+        EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
         EXPECT_EQ(s.scorecount, 0);
         EXPECT_EQ(s.levelscorecount, 0);
         EXPECT_EQ(s.scorenumber->text(), "0");
-        EXPECT_FALSE(m.bottomparticle->running());
+        EXPECT_FALSE(pieces().bottomparticle->running());
         frames(16);
     }
 }
@@ -104,7 +103,6 @@ TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
 
 TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     place(5, kindCode(BlockKind::Blue));
     field->multiball();
     s.deathball1done = s.deathball2done = 1;
@@ -113,16 +111,16 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
     EXPECT_EQ(s.multiballact, 0);
     EXPECT_EQ(field->blueballnum, 0);
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 0);
-    EXPECT_DOUBLE_EQ(m.ball_mc->x(), -300);
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());
-    EXPECT_NEAR(m.Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_NEAR(pieces().Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
     frames(43);
     EXPECT_EQ(sent("..home"), 0);
     frames(3);
     EXPECT_EQ(sent("..home"), 1);
     EXPECT_EQ(sent("blockanimationremove"), 1);
-    EXPECT_NEAR(m.pauseBtn->y(), -104.2, 1e-6);
+    EXPECT_NEAR(overlayParts().pauseBtn->y(), -104.2, 1e-6);
     EXPECT_NEAR(s.scorenumber->y(), -83.2, 1e-6);
     EXPECT_TRUE(s.blocks.empty());
     EXPECT_TRUE(barsAt(InGame::Look::Blue, 0));
@@ -191,10 +189,9 @@ TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
 
 TEST_F(BoosterField, DeactivationDuringALaunchPausesTheMomentPlayStarts) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     s.gamerunning = 0;
     // the ball grows in; its completion starts play
-    eng::tweenTo(m.ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
+    eng::tweenTo(pieces().ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
     field->gamepausedd();
     EXPECT_EQ(sent("gamepaused"), 0);
     EXPECT_TRUE(field->pauseOnPlay());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/boosters_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
     EXPECT_EQ(s.endsilverballact, 0);
     EXPECT_EQ(s.endmultiballact, 0);  // ended and cleared in the same tick
     EXPECT_EQ(field->blueballnum, 0);
-    EXPECT_DOUBLE_EQ(ingamemenuscreens::state.blueball->x(), -600);
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
 
 TEST_F(BoosterField, ABoosterStartedDuringAnEndingCountsTwiceASecond) {
@@ -185,7 +186,7 @@ TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
     field->endmultiball();
     frames(8);  // the clearing of an end comes 0.21 s after it
     EXPECT_EQ(s.endmultiballact, 0);
-    EXPECT_DOUBLE_EQ(ingamemenuscreens::state.blueball->x(), -600);
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
 
 TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
@@ -223,7 +224,7 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
     auto& m = ingamemenuscreens::state;
-    auto* b = m.activatebooster1Btn.get();
+    auto* b = overlayParts().activatebooster1Btn.get();
     field->silverball();
     frames(8 * kSecond);
     ASSERT_EQ(InGame::state.endsilverballact, 1);

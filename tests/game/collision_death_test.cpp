@@ -3,6 +3,7 @@
 // loss in the frame that wins the level.
 
 #include "tests/game/collision_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {
@@ -40,13 +41,13 @@ TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
     EXPECT_EQ(played("deathhits"), 1);
     EXPECT_EQ(ball().alpha(), 0);
     // The red flash.
-    auto& sq = *ingamemenuscreens::state.square;
+    auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFF0000u);
     EXPECT_EQ(sq.alpha(), 1);
     // The penalty applies at every progress.
     EXPECT_EQ(s.levelscorecountinc, 150);
     EXPECT_EQ(s.incscore, 4);
-    EXPECT_EQ(ingamemenuscreens::state.greenx5->text(), "-100");
+    EXPECT_EQ(orv::test::pieces().greenx5->text(), "-100");
     seconds(0.6);
     EXPECT_NEAR(sq.alpha(), 0, 1e-9);
 }
@@ -71,14 +72,13 @@ TEST_F(DeathTest, VibrationOff) {
 }
 
 TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
-    auto& m = ingamemenuscreens::state;
     skullBlockUnderBall();
     collide();
-    for (auto* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(), orv::test::overlayParts().activatebooster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
-    EXPECT_FALSE(m.pauseBtn->touchable());
+    EXPECT_FALSE(orv::test::overlayParts().pauseBtn->touchable());
 }
 
 // From level 8 on, a run of three balls: life3, then life2 leave the HUD with a respawn each;
@@ -119,11 +119,10 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 10);
     // The run cost its one heart at Play: the hand-off takes none.
     EXPECT_EQ(currencyHearts(), 4);
-    auto& sq = *ingamemenuscreens::state.square;
+    auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
-    auto& m = ingamemenuscreens::state;
-    for (auto* b : {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(), orv::test::overlayParts().booster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -164,14 +163,13 @@ INSTANTIATE_TEST_SUITE_P(Table, OfferTest, ::testing::ValuesIn(kOffers));
 
 TEST_F(DeathTest, GameOverEndsEveryBooster) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     s.livesball = 1;
     s.fireballon = 1;
-    m.bottomparticle->start();
+    orv::test::pieces().bottomparticle->start();
     s.topparticle->start();
     skullBlockUnderBall();
     collide();
-    EXPECT_FALSE(m.bottomparticle->running());
+    EXPECT_FALSE(orv::test::pieces().bottomparticle->running());
     EXPECT_FALSE(s.topparticle->running());
     EXPECT_EQ(s.fireballon, 0);
     EXPECT_EQ(s.death, 3);  // ending Fire Ball set it to 0; the loss leaves 3
@@ -193,11 +191,11 @@ TEST_P(PenaltyTest, HundredOffAboveNinetyNine) {
     skullBlockUnderBall();
     collide();
     EXPECT_EQ(s.levelscorecountinc, GetParam().after);
-    EXPECT_EQ(ingamemenuscreens::state.greenx5->text() == "-100", GetParam().pop);
+    EXPECT_EQ(orv::test::pieces().greenx5->text() == "-100", GetParam().pop);
     seconds(0.5);
     EXPECT_EQ(s.scorecount, GetParam().after);
     if (GetParam().pop) {
-        EXPECT_EQ(ingamemenuscreens::state.greenx5->color(), 0xFF0000u);
+        EXPECT_EQ(orv::test::pieces().greenx5->color(), 0xFF0000u);
         EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
     }
 }
@@ -243,7 +241,7 @@ TEST_F(DeathTest, SteelBallIsNoProtection) {
     skullBlockUnderBall(4);
     collide();
     EXPECT_EQ(s.livesball, 2);
-    EXPECT_TRUE(ingamemenuscreens::state.multiballexplosion->running());
+    EXPECT_TRUE(orv::test::pieces().multiballexplosion->running());
 }
 
 struct ExplosionCase {
@@ -254,18 +252,17 @@ struct ExplosionCase {
 class LostBallExplosion : public DeathTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
 TEST_P(LostBallExplosion, ChosenByColour) {
-    auto& m = ingamemenuscreens::state;
     InGame::state.colour = GetParam().colour;
     skullBlockUnderBall(GetParam().frame);
     const double bx = ball().x();
     collide();
     const std::pair<const char*, eng::ParticleSystem*> all[] = {
-        {"blueexplosion1", m.blueexplosion1.get()},     {"greenexplosion1", m.greenexplosion1.get()},
-        {"yellowexplosion1", m.yellowexplosion1.get()}, {"purpleexplosion1", m.purpleexplosion1.get()},
-        {"redexplosion", m.redexplosion.get()},         {"diamondexplosion1", m.diamondexplosion1.get()},
-        {"multiballexplosion", m.multiballexplosion.get()}};
+        {"blueexplosion1", orv::test::pieces().blueexplosion1.get()},     {"greenexplosion1", orv::test::pieces().greenexplosion1.get()},
+        {"yellowexplosion1", orv::test::pieces().yellowexplosion1.get()}, {"purpleexplosion1", orv::test::pieces().purpleexplosion1.get()},
+        {"redexplosion", orv::test::pieces().redexplosion.get()},         {"diamondexplosion1", orv::test::pieces().diamondexplosion1.get()},
+        {"multiballexplosion", orv::test::pieces().multiballexplosion.get()}};
     for (const auto& [name, e] : all) EXPECT_EQ(e->running(), std::string(name) == GetParam().name) << name;
-    EXPECT_NEAR(m.Bluetrail->emitterX(), bx + 200072, 1e-6);
+    EXPECT_NEAR(orv::test::pieces().Bluetrail->emitterX(), bx + 200072, 1e-6);
 }
 
 const ExplosionCase kExplosions[] = {{1, 0, "blueexplosion1"},   {2, 1, "greenexplosion1"},
@@ -290,8 +287,8 @@ TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
     EXPECT_EQ(record().Kaboom(), 1);
     EXPECT_EQ(sent("removetings"), 0);
     EXPECT_EQ(s.scorenumber->color(), 0x000000u);
-    EXPECT_EQ(ingamemenuscreens::state.greenx5->text(), "+200");
-    EXPECT_TRUE(ingamemenuscreens::state.blackexplosion->running());
+    EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
+    EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
     EXPECT_EQ(played("destroys"), 1);
     seconds(0.3);
     EXPECT_EQ(s.scorecount, 200);
@@ -367,18 +364,17 @@ TEST_F(DeathTest, SkullballCostsABallAtAnyProgress) {
 
 TEST_F(DeathTest, LastBallToASkullballBelowLevelEight) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     record().set_thelevel(2);
     s.livesball = 1;
-    m.Redtrail->start();
+    orv::test::pieces().Redtrail->start();
     putSkull(1, 300, 300);
     setBall(305, 305, 3, 3);
     collide();
     EXPECT_EQ(sent("Purchaselife"), 1);
     EXPECT_DOUBLE_EQ(ball().x(), -1000);  // moved out of the field
-    EXPECT_FALSE(m.Redtrail->running());
-    EXPECT_EQ(m.Fireball->alpha(), 0);
-    EXPECT_EQ(m.Bluetrail->alpha(), 1);  // the boosters' ends put the blue look back, far off the stage
+    EXPECT_FALSE(orv::test::pieces().Redtrail->running());
+    EXPECT_EQ(orv::test::pieces().Fireball->alpha(), 0);
+    EXPECT_EQ(orv::test::pieces().Bluetrail->alpha(), 1);  // the boosters' ends put the blue look back, far off the stage
 }
 
 TEST_F(DeathTest, SkullballAndSkullBlockInOneFrame) {
@@ -396,7 +392,6 @@ TEST_F(DeathTest, SkullballAndSkullBlockInOneFrame) {
 
 TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     s.death = 1;
     putSkull(0, 300, 300);
     putSkull(1, 310, 300);
@@ -407,12 +402,12 @@ TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
     EXPECT_EQ(s.deathball1done, 1);
     EXPECT_EQ(s.deathball2num, 0);
     EXPECT_EQ(s.deathball2done, 1);
-    EXPECT_EQ(m.greenx5->text(), "+200");
-    EXPECT_EQ(m.twogreenx5->text(), "+200");
-    EXPECT_DOUBLE_EQ(m.greenx5->x(), 280);
-    EXPECT_DOUBLE_EQ(m.twogreenx5->x(), 290);
-    EXPECT_TRUE(m.blackexplosion->running());
-    EXPECT_TRUE(m.blackexplosion2->running());
+    EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
+    EXPECT_EQ(orv::test::pieces().twogreenx5->text(), "+200");
+    EXPECT_DOUBLE_EQ(orv::test::pieces().greenx5->x(), 280);
+    EXPECT_DOUBLE_EQ(orv::test::pieces().twogreenx5->x(), 290);
+    EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
+    EXPECT_TRUE(orv::test::pieces().blackexplosion2->running());
     EXPECT_EQ(field_->hitnumber, 0);  // fixed slots leave the turn alone
     EXPECT_EQ(s.livesball, 3);
     EXPECT_EQ(reported("kaboom"), 1);

@@ -31,6 +31,7 @@
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/support/ScreenAccess.h"
 #include "services/Services.h"
 
 namespace colltest {
@@ -94,12 +95,15 @@ protected:
         root_->addChild(level_.get());
         overlay_ = std::make_unique<eng::Sprite>();
         root_->addChild(overlay_.get());
+        // the overlay's own pieces are made by hand on an overlay that is never drawn
+        overlayScreen_ = std::make_unique<ingamemenuscreens>();
         buildOverlay();
         buildHud();
         startLevel();
     }
 
     void TearDown() override {
+        overlayScreen_.reset();
         field_.reset();
         orv::resetClassState();
         overlay_.reset();
@@ -137,43 +141,42 @@ protected:
     }
 
     void buildOverlay() {
-        auto& m = ingamemenuscreens::state;
-        add(m.ball_mc, clip(18.7));
-        for (auto* b : {&m.blueball, &m.greenball, &m.yellowball, &m.purpleball}) {
+        add(orv::test::pieces().ball_mc, clip(18.7));
+        for (auto* b : {&orv::test::pieces().blueball, &orv::test::pieces().greenball, &orv::test::pieces().yellowball, &orv::test::pieces().purpleball}) {
             add(*b, image(15.7, 15.7));
             (*b)->setPosition(-600, -600);
         }
-        for (auto* d : {&m.deathball, &m.deathball1, &m.deathball2}) {
+        for (auto* d : {&orv::test::pieces().deathball, &orv::test::pieces().deathball1, &orv::test::pieces().deathball2}) {
             add(*d, image(18.7, 18.7));
             parkSkull(d->get());
         }
-        for (auto* e : {&m.Bluetrail, &m.Greentrail, &m.Yellowtrail, &m.Purpletrail, &m.Redtrail,
-                        &m.Diamondtrail, &m.Silvertrail, &m.Fireball, &m.bottomparticle,
-                        &m.leftparticle, &m.rightparticle, &m.littleBluetrail, &m.littleGreentrail,
-                        &m.littleYellowtrail, &m.littlePurpletrail, &m.Deathtrail, &m.Deathtrail1,
-                        &m.Deathtrail2, &m.blueexplosion, &m.blueexplosion1, &m.blueexplosion2,
-                        &m.greenexplosion, &m.greenexplosion1, &m.greenexplosion2,
-                        &m.yellowexplosion, &m.yellowexplosion1, &m.yellowexplosion2,
-                        &m.purpleexplosion, &m.purpleexplosion1, &m.purpleexplosion2,
-                        &m.diamondexplosion, &m.diamondexplosion1, &m.diamondexplosion2,
-                        &m.blackexplosion, &m.blackexplosion1, &m.blackexplosion2, &m.redexplosion,
-                        &m.multiballexplosion, &m.blueballexplosion, &m.greenballexplosion,
-                        &m.yellowballexplosion, &m.purpleballexplosion, &m.redballexplosion})
+        for (auto* e : {&orv::test::pieces().Bluetrail, &orv::test::pieces().Greentrail, &orv::test::pieces().Yellowtrail, &orv::test::pieces().Purpletrail, &orv::test::pieces().Redtrail,
+                        &orv::test::pieces().Diamondtrail, &orv::test::pieces().Silvertrail, &orv::test::pieces().Fireball, &orv::test::pieces().bottomparticle,
+                        &orv::test::pieces().leftparticle, &orv::test::pieces().rightparticle, &orv::test::pieces().littleBluetrail, &orv::test::pieces().littleGreentrail,
+                        &orv::test::pieces().littleYellowtrail, &orv::test::pieces().littlePurpletrail, &orv::test::pieces().Deathtrail, &orv::test::pieces().Deathtrail1,
+                        &orv::test::pieces().Deathtrail2, &orv::test::pieces().blueexplosion, &orv::test::pieces().blueexplosion1, &orv::test::pieces().blueexplosion2,
+                        &orv::test::pieces().greenexplosion, &orv::test::pieces().greenexplosion1, &orv::test::pieces().greenexplosion2,
+                        &orv::test::pieces().yellowexplosion, &orv::test::pieces().yellowexplosion1, &orv::test::pieces().yellowexplosion2,
+                        &orv::test::pieces().purpleexplosion, &orv::test::pieces().purpleexplosion1, &orv::test::pieces().purpleexplosion2,
+                        &orv::test::pieces().diamondexplosion, &orv::test::pieces().diamondexplosion1, &orv::test::pieces().diamondexplosion2,
+                        &orv::test::pieces().blackexplosion, &orv::test::pieces().blackexplosion1, &orv::test::pieces().blackexplosion2, &orv::test::pieces().redexplosion,
+                        &orv::test::pieces().multiballexplosion, &orv::test::pieces().blueballexplosion, &orv::test::pieces().greenballexplosion,
+                        &orv::test::pieces().yellowballexplosion, &orv::test::pieces().purpleballexplosion, &orv::test::pieces().redballexplosion})
             add(*e, emitter());
-        for (auto* t : {&m.greenx5, &m.onegreenx5, &m.twogreenx5}) {
+        for (auto* t : {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5}) {
             add(*t, std::make_unique<eng::TextField>(60.45, 50.6, "+5", "font", 15, 0xFF9900));
             (*t)->setAlpha(0);
             (*t)->setPosition(-100, -100);
         }
-        add(m.square, image(823, 490));
-        m.square->setAlpha(0);
-        add(m.keyimage, image(31.7, 13.8));
-        m.keyimage->setVisible(false);
-        m.keyimage->setPosition(593.5, -91.65);
-        add(m.switchimage, image(40, 20));
-        m.switchimage->setVisible(false);
-        for (auto* b : {&m.activatebooster1Btn, &m.activatebooster2Btn, &m.activatebooster3Btn,
-                        &m.booster1Btn, &m.booster2Btn, &m.booster3Btn, &m.pauseBtn})
+        add(orv::test::overlayParts().square, image(823, 490));
+        orv::test::overlayParts().square->setAlpha(0);
+        add(orv::test::pieces().keyimage, image(31.7, 13.8));
+        orv::test::pieces().keyimage->setVisible(false);
+        orv::test::pieces().keyimage->setPosition(593.5, -91.65);
+        add(orv::test::pieces().switchimage, image(40, 20));
+        orv::test::pieces().switchimage->setVisible(false);
+        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn, &orv::test::overlayParts().activatebooster3Btn,
+                        &orv::test::overlayParts().booster1Btn, &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn, &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 
@@ -252,7 +255,7 @@ protected:
     }
     orv::block* placeCell(int kind, int col, int row) { return place(kind, kCol[col], kRow[row]); }
 
-    eng::MovieClip& ball() { return *ingamemenuscreens::state.ball_mc; }
+    eng::MovieClip& ball() { return *orv::test::pieces().ball_mc; }
     // The main ball with its frame and vertical step.
     void setBall(double x, double y, int frame = 0, double ystep = 3) {
         ball().setPosition(x, y);
@@ -263,8 +266,7 @@ protected:
     void dropOnto(const orv::block* b, int frame = 0) { setBall(b->x() + 20, b->y() - 10, frame, 3); }
 
     eng::Image& skull(int n) {
-        auto& m = ingamemenuscreens::state;
-        return n == 0 ? *m.deathball : n == 1 ? *m.deathball1 : *m.deathball2;
+        return n == 0 ? *orv::test::pieces().deathball : n == 1 ? *orv::test::pieces().deathball1 : *orv::test::pieces().deathball2;
     }
     void putSkull(int n, double x, double y) {
         auto& d = skull(n);
@@ -275,8 +277,7 @@ protected:
     }
 
     eng::Image& multi(int k) {
-        auto& m = ingamemenuscreens::state;
-        return k == 0 ? *m.blueball : k == 1 ? *m.greenball : k == 2 ? *m.yellowball : *m.purpleball;
+        return k == 0 ? *orv::test::pieces().blueball : k == 1 ? *orv::test::pieces().greenball : k == 2 ? *orv::test::pieces().yellowball : *orv::test::pieces().purpleball;
     }
     double& multiCount(int k) {
         return k == 0 ? field_->blueballnum : k == 1 ? field_->greenballnum : k == 2 ? field_->yellowballnum : field_->purpleballnum;
@@ -322,6 +323,7 @@ protected:
     std::unique_ptr<svc::Services> services_;
     std::unique_ptr<eng::Sprite> root_, level_, overlay_;
     std::unique_ptr<InGame> field_;
+    std::unique_ptr<ingamemenuscreens> overlayScreen_;
     std::vector<std::string> ids_;
 };
 

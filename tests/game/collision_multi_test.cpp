@@ -2,6 +2,7 @@
 // counters' caps and the achievements they report.
 
 #include "tests/game/collision_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {
@@ -114,8 +115,8 @@ TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
     collide();
     EXPECT_EQ(s.colourblocknumber, 9);
     EXPECT_EQ(s.scorenumber->color(), 0x9900CCu);
-    EXPECT_EQ(ingamemenuscreens::state.greenx5->color(), 0xB84DB8u);
-    EXPECT_TRUE(ingamemenuscreens::state.purpleexplosion->running());
+    EXPECT_EQ(orv::test::pieces().greenx5->color(), 0xB84DB8u);
+    EXPECT_TRUE(orv::test::pieces().purpleexplosion->running());
     EXPECT_EQ(played("destroys"), 1);
 }
 
@@ -171,14 +172,13 @@ TEST_F(CollisionTest, SpentBallBreaksNothingMore) {
 }
 
 TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
-    auto& m = ingamemenuscreens::state;
-    m.littleGreentrail->start();
+    orv::test::pieces().littleGreentrail->start();
     const auto before = eng::tweenCount();
     auto* b = placeCell(death, 4, 4);
     putMulti(1, b->x() + 20, b->y() - 8);
     collide();
-    EXPECT_EQ(m.littleGreentrail->alpha(), 0);
-    EXPECT_TRUE(m.littleGreentrail->running());  // hidden, not stopped
+    EXPECT_EQ(orv::test::pieces().littleGreentrail->alpha(), 0);
+    EXPECT_TRUE(orv::test::pieces().littleGreentrail->running());  // hidden, not stopped
     EXPECT_GT(eng::tweenCount(), before);
     EXPECT_EQ(played("destroys"), 1);
 }
@@ -187,7 +187,6 @@ TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
 
 TEST_F(CollisionTest, MultiBallDestroysASkullball) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     putSkull(0, 300, 300);
     putMulti(2, 305, 305);
     collide();
@@ -197,10 +196,10 @@ TEST_F(CollisionTest, MultiBallDestroysASkullball) {
     EXPECT_DOUBLE_EQ(skull(0).x(), 800);
     EXPECT_DOUBLE_EQ(skull(0).y(), -800);
     EXPECT_EQ(field_->yellowballnum, 0);
-    EXPECT_EQ(m.greenx5->text(), "+200");
-    EXPECT_DOUBLE_EQ(m.greenx5->x(), 280);
-    EXPECT_DOUBLE_EQ(m.greenx5->y(), 272.5);
-    EXPECT_TRUE(m.blackexplosion->running());
+    EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
+    EXPECT_DOUBLE_EQ(orv::test::pieces().greenx5->x(), 280);
+    EXPECT_DOUBLE_EQ(orv::test::pieces().greenx5->y(), 272.5);
+    EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
     EXPECT_EQ(field_->hitnumber, 0);
     EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);  // no pulse
     EXPECT_EQ(reported("Marksmanvii"), 1);

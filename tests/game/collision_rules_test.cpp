@@ -3,6 +3,7 @@
 // the score pops and the count-up.
 
 #include "tests/game/collision_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 namespace {
@@ -217,12 +218,12 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
     collide();
     EXPECT_EQ(s.colourblocknumber, 9);
     EXPECT_EQ(s.incscore, 1);
-    auto& pop = *ingamemenuscreens::state.greenx5;
+    auto& pop = *orv::test::pieces().greenx5;
     EXPECT_EQ(pop.text(), "+50");
     EXPECT_EQ(pop.color(), 0x00CC00u);
     EXPECT_DOUBLE_EQ(pop.x(), kCol[2] - 5);
     EXPECT_DOUBLE_EQ(pop.y(), kRow[3] - 37.5);
-    EXPECT_TRUE(ingamemenuscreens::state.greenexplosion->running());
+    EXPECT_TRUE(orv::test::pieces().greenexplosion->running());
     EXPECT_EQ(s.scorenumber->color(), 0x66FF00u);
     // The block left the field at once.
     EXPECT_DOUBLE_EQ(b->x(), -300);
@@ -238,16 +239,15 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
 
 TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    m.Bluetrail->start();
+    orv::test::pieces().Bluetrail->start();
     auto* b = placeCell(1, 5, 5);  // green switch
     dropOnto(b, 0);
     collide();
-    EXPECT_TRUE(m.Greentrail->running());
-    EXPECT_EQ(m.Greentrail->alpha(), 1);
-    EXPECT_FALSE(m.Bluetrail->running());
-    EXPECT_EQ(m.Bluetrail->alpha(), 0);
-    EXPECT_TRUE(m.greenballexplosion->running());
+    EXPECT_TRUE(orv::test::pieces().Greentrail->running());
+    EXPECT_EQ(orv::test::pieces().Greentrail->alpha(), 1);
+    EXPECT_FALSE(orv::test::pieces().Bluetrail->running());
+    EXPECT_EQ(orv::test::pieces().Bluetrail->alpha(), 0);
+    EXPECT_TRUE(orv::test::pieces().greenballexplosion->running());
     EXPECT_EQ(field_->greencolorswitch, 1);
     EXPECT_EQ(field_->totalcolorswitch, 1);
     seconds(0.4);
@@ -264,12 +264,12 @@ TEST_F(CollisionTest, ControlSwitchTogglesTheSteering) {
     dropOnto(first, 0);
     collide();
     EXPECT_EQ(s.switchnum, 1);
-    EXPECT_TRUE(ingamemenuscreens::state.switchimage->visible());
+    EXPECT_TRUE(orv::test::pieces().switchimage->visible());
     auto* second = placeCell(13, 8, 8);
     dropOnto(second, 0);
     collide();
     EXPECT_EQ(s.switchnum, 0);
-    EXPECT_FALSE(ingamemenuscreens::state.switchimage->visible());
+    EXPECT_FALSE(orv::test::pieces().switchimage->visible());
 }
 
 // A ball landing on the seam of two blocks: the block tested first (listed last) bounces it up;
@@ -330,7 +330,7 @@ TEST_F(CollisionTest, KeySignFliesToTheHud) {
     auto* k = placeCell(key, 3, 4);
     dropOnto(k, 3);
     collide();
-    auto& sign = *ingamemenuscreens::state.keyimage;
+    auto& sign = *orv::test::pieces().keyimage;
     EXPECT_TRUE(sign.visible());
     EXPECT_DOUBLE_EQ(sign.x(), kCol[3] + 16);
     EXPECT_DOUBLE_EQ(sign.y(), kRow[4] + 8.7);
@@ -354,8 +354,8 @@ TEST_F(CollisionTest, KeyAndLockInOnePass) {
     EXPECT_EQ(s.key, 0);
     EXPECT_TRUE(inList(l));  // opening: stays until a later removal
     EXPECT_EQ(record().lockppop(), 1);
-    EXPECT_FALSE(ingamemenuscreens::state.keyimage->visible());
-    EXPECT_DOUBLE_EQ(ingamemenuscreens::state.keyimage->y(), -91.65);
+    EXPECT_FALSE(orv::test::pieces().keyimage->visible());
+    EXPECT_DOUBLE_EQ(orv::test::pieces().keyimage->y(), -91.65);
 }
 
 TEST_F(CollisionTest, OpenedLockShrinksAndIsCollectedLater) {
@@ -450,9 +450,8 @@ TEST_F(CollisionTest, UnsetColourCountKeepsDiamondsClosed) {
 // ---- pops and the count-up --------------------------------------------------------------
 
 TEST_F(CollisionTest, PopSlotsRotate) {
-    auto& m = ingamemenuscreens::state;
     const int cols[4] = {1, 4, 7, 10};
-    eng::TextField* slots[4] = {m.greenx5.get(), m.onegreenx5.get(), m.twogreenx5.get(), m.greenx5.get()};
+    eng::TextField* slots[4] = {orv::test::pieces().greenx5.get(), orv::test::pieces().onegreenx5.get(), orv::test::pieces().twogreenx5.get(), orv::test::pieces().greenx5.get()};
     for (int i = 0; i < 4; ++i) {
         auto* b = placeCell(green, cols[i], 6);
         dropOnto(b, 1);
@@ -460,8 +459,8 @@ TEST_F(CollisionTest, PopSlotsRotate) {
         EXPECT_DOUBLE_EQ(slots[i]->x(), kCol[cols[i]] - 5) << i;
         EXPECT_EQ(field_->hitnumber, (i + 1) % 3) << i;
     }
-    EXPECT_TRUE(m.greenexplosion1->running());
-    EXPECT_TRUE(m.greenexplosion2->running());
+    EXPECT_TRUE(orv::test::pieces().greenexplosion1->running());
+    EXPECT_TRUE(orv::test::pieces().greenexplosion2->running());
     seconds(0.5);
     EXPECT_EQ(InGame::state.scorecount, 200);
     EXPECT_EQ(InGame::state.levelscorecountinc, 200);
@@ -471,7 +470,7 @@ TEST_F(CollisionTest, PopAnimation) {
     auto* b = placeCell(blue, 3, 3);
     dropOnto(b, 0);
     collide();
-    auto& pop = *ingamemenuscreens::state.greenx5;
+    auto& pop = *orv::test::pieces().greenx5;
     EXPECT_NEAR(pop.width(), 70.45, 1e-9);
     EXPECT_NEAR(pop.height(), 40.6, 1e-9);
     seconds(0.25);
@@ -484,12 +483,11 @@ TEST_F(CollisionTest, PopAnimation) {
 
 // Until the overlay builds its sprites, the step skips what is missing and goes on.
 TEST_F(CollisionTest, CopesWithoutTheOverlay) {
-    auto& m = ingamemenuscreens::state;
-    for (auto* t : {&m.greenx5, &m.onegreenx5, &m.twogreenx5}) t->reset();
-    m.greenexplosion.reset();
-    m.keyimage.reset();
-    m.switchimage.reset();
-    m.greenballexplosion.reset();
+    for (auto* t : {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5}) t->reset();
+    orv::test::pieces().greenexplosion.reset();
+    orv::test::pieces().keyimage.reset();
+    orv::test::pieces().switchimage.reset();
+    orv::test::pieces().greenballexplosion.reset();
     auto* g = placeCell(green, 2, 2);
     auto* k = placeCell(key, 4, 2);
     auto* c = placeCell(13, 6, 2);
@@ -508,6 +506,7 @@ TEST_F(CollisionTest, CopesWithoutTheOverlay) {
     EXPECT_EQ(InGame::state.scorecount, 50);
     // With no ball at all, only the walls and the other balls are tested.
     ingamemenuscreens::state = {};
+    orv::test::pieces() = {};
     placeCell(green, 3, 3);
     collide();
     EXPECT_EQ(record().bouncetime(), 4);

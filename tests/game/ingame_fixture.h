@@ -24,6 +24,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/support/ScreenAccess.h"
 #include "services/Services.h"
 
 namespace orv::test {
@@ -40,26 +41,28 @@ protected:
         field = std::make_unique<InGame>();
         stage->addChild(field.get());
         field->drawGame2();
-        auto& m = ingamemenuscreens::state;
-        m.ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
-        m.ball_mc->setQuadSize(18.7, 18.7);
-        m.ball_mc->setPosition(400, 300);
-        stage->addChild(m.ball_mc.get());
-        m.getreadytext = std::make_unique<eng::TextField>(293.7, 52.8, "Get Ready!");
-        m.getreadytext->setAlpha(0);
-        m.nextlevelBtn = std::make_unique<eng::Button>(nullptr);
-        m.nextlevelBtn->setPosition(552.6, -203.55);
-        m.nextlevelBtn->setAlpha(0);
-        m.pauseBtn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
-        m.activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
-        m.levelscorenum = std::make_unique<eng::TextField>(50, 20, "0");
-        m.bonusscorenum = std::make_unique<eng::TextField>(50, 20, "0");
-        m.totalscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+        // the overlay's own pieces are made by hand on an overlay that is never drawn
+        overlay = std::make_unique<ingamemenuscreens>();
+        pieces().ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
+        pieces().ball_mc->setQuadSize(18.7, 18.7);
+        pieces().ball_mc->setPosition(400, 300);
+        stage->addChild(pieces().ball_mc.get());
+        overlayParts().getreadytext = std::make_unique<eng::TextField>(293.7, 52.8, "Get Ready!");
+        overlayParts().getreadytext->setAlpha(0);
+        overlayParts().nextlevelBtn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().nextlevelBtn->setPosition(552.6, -203.55);
+        overlayParts().nextlevelBtn->setAlpha(0);
+        overlayParts().pauseBtn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().levelscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+        overlayParts().bonusscorenum = std::make_unique<eng::TextField>(50, 20, "0");
+        overlayParts().totalscorenum = std::make_unique<eng::TextField>(50, 20, "0");
     }
 
     void TearDown() override {
+        overlay.reset();
         field.reset();
         resetClassState();
         stage.reset();
@@ -109,6 +112,7 @@ protected:
     eng::Loop loop;
     std::unique_ptr<eng::Stage> stage;
     std::unique_ptr<InGame> field;
+    std::unique_ptr<ingamemenuscreens> overlay;
     std::vector<std::string> ids;
 
 private:

@@ -9,6 +9,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -79,7 +80,7 @@ TEST(PlayFieldInTheGame, AFingerAndTheKeysSteerTheBall) {
     ASSERT_TRUE(h.runUntilLoaded());
     h.send("levelcreator");
     auto& s = InGame::state;
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces().ball_mc.get();
     ASSERT_NE(ball, nullptr);
     s.diamondblocknumber = 5;
     s.colourblocknumber = 5;

@@ -3,6 +3,7 @@
 #include "tests/game/ingame_fixture.h"
 
 #include "game/Savegame.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(Completion, ResumeAfterAWinDoesNotRunItAgain) {
     auto& sv = withServices();
     startLevel(3, 100, 0, 300);
     winNextFrame();
-    EXPECT_FALSE(ingamemenuscreens::state.pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     const auto submits = sv.callLog.count("playgames", "submitScore");
     const double world = so.WWorldscore(1);
     // the pause menu's Resume: loop and keys on, play flag set
@@ -177,7 +178,7 @@ TEST_F(PlayField, TheLoopMovesTheBallAndCountsTheBonusDown) {
     auto& s = InGame::state;
     s.timebonusnumber = 10800;
     s.diamondblocknumber = 3;
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces().ball_mc.get();
     ball->setPosition(400, 200);
     field->myFunction();
     field->myFunction();  // twice: still one loop
@@ -189,13 +190,12 @@ TEST_F(PlayField, TheLoopMovesTheBallAndCountsTheBonusDown) {
 
 TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    m.deathball = std::make_unique<eng::Image>(nullptr);
-    m.deathball1 = std::make_unique<eng::Image>(nullptr);
-    m.deathball->setQuadSize(18, 18);
-    m.deathball1->setQuadSize(18, 18);
-    m.deathball->setPosition(393.25, 275.2);
-    m.deathball1->setPosition(100, 100);
+    pieces().deathball = std::make_unique<eng::Image>(nullptr);
+    pieces().deathball1 = std::make_unique<eng::Image>(nullptr);
+    pieces().deathball->setQuadSize(18, 18);
+    pieces().deathball1->setQuadSize(18, 18);
+    pieces().deathball->setPosition(393.25, 275.2);
+    pieces().deathball1->setPosition(100, 100);
     s.deathball1num = 1;
     s.deathball2num = 0;
     s.diamondblocknumber = 3;
@@ -204,11 +204,11 @@ TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
     EXPECT_EQ(s.dyDirection, 3);
     EXPECT_EQ(s.dxDirection1, 0);
     frames(2);
-    EXPECT_NEAR(m.deathball->x(), 393.25 - 4, 1e-9);
-    EXPECT_NEAR(m.deathball->y(), 275.2 + 6, 1e-9);
-    EXPECT_EQ(m.deathball1->x(), 800);
-    EXPECT_EQ(m.deathball1->y(), -800);
-    EXPECT_FALSE(m.deathball1->visible());
+    EXPECT_NEAR(pieces().deathball->x(), 393.25 - 4, 1e-9);
+    EXPECT_NEAR(pieces().deathball->y(), 275.2 + 6, 1e-9);
+    EXPECT_EQ(pieces().deathball1->x(), 800);
+    EXPECT_EQ(pieces().deathball1->y(), -800);
+    EXPECT_FALSE(pieces().deathball1->visible());
 }
 
 TEST_F(PlayField, TheDiamondPhaseSkipsTwoFramesOf32) {
@@ -223,7 +223,7 @@ TEST_F(PlayField, TheDiamondPhaseSkipsTwoFramesOf32) {
     EXPECT_EQ(s.colour, BallColour::Green);
     frames(1);
     EXPECT_EQ(s.colour, BallColour::Diamond);
-    EXPECT_EQ(ingamemenuscreens::state.ball_mc->currentFrame(), 0);  // no frames in an empty clip
+    EXPECT_EQ(pieces().ball_mc->currentFrame(), 0);  // no frames in an empty clip
 }
 
 TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
@@ -288,24 +288,23 @@ TEST_F(PlayField, FirstPlayOfLevel1SendsEachSideOnce) {
     s.colourblocknumber = 3;
     m.tutorialcheck = 2;
     field->myFunction();
-    m.ball_mc->setX(250);
+    pieces().ball_mc->setX(250);
     frames(3);
     EXPECT_EQ(sent("removeleftsidetut"), 1);
     EXPECT_EQ(m.leftside, 1);
-    m.ball_mc->setX(530);
+    pieces().ball_mc->setX(530);
     frames(3);
     EXPECT_EQ(sent("removerightsidetut"), 1);
     m.tutorialcheck = 5;
-    m.ball_mc->setX(470);
+    pieces().ball_mc->setX(470);
     frames(1);
     EXPECT_EQ(sent("deathblocktut"), 1);
 }
 
 TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    m.ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
-    m.ball_mc->setCurrentFrame(BallFrame::Silver);
+    pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
+    pieces().ball_mc->setCurrentFrame(BallFrame::Silver);
     s.colour = s.bcolour = BallColour::Green;
     s.diamondblocknumber = 3;
     field->myFunction();
@@ -314,7 +313,7 @@ TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
     EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 1);
     EXPECT_DOUBLE_EQ(s.bordertopgreen->alpha(), 0);
     // with Fire Ball the look stays as it is
-    m.ball_mc->setCurrentFrame(BallFrame::Fire);
+    pieces().ball_mc->setCurrentFrame(BallFrame::Fire);
     s.bordertopyellow->setAlpha(1);
     s.bordertopsilver->setAlpha(0);
     field->myFunction();
@@ -324,8 +323,7 @@ TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
 
 TEST_F(PlayField, ColourLooksSetFramesAndColours) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    m.ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
+    pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
     s.life1 = std::make_unique<eng::MovieClip>(eightFrames());
     struct Case {
         InGame::Look look;
@@ -336,7 +334,7 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
                           {InGame::Look::Purple, 2, 4}, {InGame::Look::Red, 3, 5},   {InGame::Look::Diamond, 7, 7}};
     for (const auto& c : cases) {
         field->applyLook(c.look, false, true);
-        EXPECT_EQ(m.ball_mc->currentFrame(), c.frame);
+        EXPECT_EQ(pieces().ball_mc->currentFrame(), c.frame);
         EXPECT_EQ(s.life1->currentFrame(), c.frame);
         EXPECT_EQ(s.colour, c.colour);
         EXPECT_EQ(s.bcolour, c.colour);

@@ -5,6 +5,7 @@
 #include "engine/sound/Audio.h"
 #include "game/Savegame.h"
 #include "game/screens/closebtn.h"
+#include "tests/support/ScreenAccess.h"
 #include "services/Social.h"
 
 namespace orv::test {
@@ -12,7 +13,7 @@ namespace {
 
 class Steering : public PlayField {
 protected:
-    eng::MovieClip* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+    eng::MovieClip* ball() { return pieces().ball_mc.get(); }
     void key(bool down, int code) {
         eng::Input::current().pushKey(down, code);
     }
@@ -100,42 +101,40 @@ TEST_F(Steering, TheRelaunchAfterALostBallBringsTheKeysBack) {
 
 TEST_F(Steering, RespawnTimeline) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     Savegame so;
     so.set_boosteron(2);
     s.multiballact = 0;
     field->hitdeath();
     s.death = 3;  // the collision step, in the same frame
     EXPECT_EQ(sent("levelposdeathhit"), 1);
-    EXPECT_DOUBLE_EQ(m.ball_mc->x(), 745.95);
-    EXPECT_NEAR(m.ball_mc->width(), 13.7, 1e-9);
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 0);
-    m.activatebooster1Btn->setTouchable(false);
-    m.activatebooster2Btn->setTouchable(false);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
+    EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
+    overlayParts().activatebooster1Btn->setTouchable(false);
+    overlayParts().activatebooster2Btn->setTouchable(false);
     frames(5);  // 0.17 s
     EXPECT_EQ(s.death, 3);
     frames(2);  // 0.23 s
     EXPECT_EQ(s.death, 0);
-    EXPECT_NEAR(m.getreadytext->alpha(), 1, 1e-9);
+    EXPECT_NEAR(overlayParts().getreadytext->alpha(), 1, 1e-9);
     frames(22);  // 0.97 s
-    EXPECT_FALSE(m.activatebooster2Btn->touchable());
-    EXPECT_GT(m.getreadytext->alpha(), 0);
+    EXPECT_FALSE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_GT(overlayParts().getreadytext->alpha(), 0);
     frames(2);  // 1.03 s
-    EXPECT_NEAR(m.getreadytext->alpha(), 0, 1e-9);
-    EXPECT_TRUE(m.activatebooster2Btn->touchable());
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());  // not the level's booster
+    EXPECT_NEAR(overlayParts().getreadytext->alpha(), 0, 1e-9);
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());  // not the level's booster
 }
 
 TEST_F(Steering, ABoosterInItsMainPeriodKeepsItsButtonAway) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     Savegame so;
     so.set_boosteron(3);
     s.fireballact = 1;
-    m.activatebooster3Btn->setTouchable(false);
+    overlayParts().activatebooster3Btn->setTouchable(false);
     field->hitdeath();
     frames(40);
-    EXPECT_FALSE(m.activatebooster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
 }
 
 TEST_F(PlayField, EndShakePutsTheFieldBack) {

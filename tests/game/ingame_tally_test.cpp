@@ -36,32 +36,30 @@ protected:
 };
 
 TEST_F(Tally, LevelScoreThenTotalWithNoBonus) {
-    auto& m = ingamemenuscreens::state;
     auto& s = InGame::state;
     // the first tick ran at once: 50 shown; then one tick per frame
     Run r = run(300, 0);
     EXPECT_FALSE(r.overshoot);
     EXPECT_EQ(s.levelscorecount, 300);
-    EXPECT_EQ(m.levelscorenum->text(), "300");
-    EXPECT_EQ(m.totalscorenum->text(), "300");
-    EXPECT_EQ(m.bonusscorenum->text(), "0");
+    EXPECT_EQ(overlayParts().levelscorenum->text(), "300");
+    EXPECT_EQ(overlayParts().totalscorenum->text(), "300");
+    EXPECT_EQ(overlayParts().bonusscorenum->text(), "0");
     // six ticks of level score (the total starts on the sixth), 28 of +10 and 20 of +1
     EXPECT_EQ(r.frames, 5 + 28 + 20 - 1);
     EXPECT_EQ(field->incscores, 0);
 }
 
 TEST_F(Tally, TheButtonGrowsInOnceHoweverOftenItIsAsked) {
-    auto& m = ingamemenuscreens::state;
     Run r = run(100, 5);
     EXPECT_FALSE(r.overshoot);
     EXPECT_GT(field->nextButtonCalls(), 1);
-    EXPECT_TRUE(m.nextlevelBtn->touchable());
+    EXPECT_TRUE(overlayParts().nextlevelBtn->touchable());
     frames(40);  // the grow-in: 0.5 s wait, 0.6 s
-    EXPECT_NEAR(m.nextlevelBtn->x(), 552.6, 1e-6);
-    EXPECT_NEAR(m.nextlevelBtn->y(), 193.5, 1e-6);
-    EXPECT_NEAR(m.nextlevelBtn->alpha(), 1, 1e-9);
-    EXPECT_EQ(m.totalscorenum->text(), "105");
-    EXPECT_EQ(m.bonusscorenum->text(), "5");
+    EXPECT_NEAR(overlayParts().nextlevelBtn->x(), 552.6, 1e-6);
+    EXPECT_NEAR(overlayParts().nextlevelBtn->y(), 193.5, 1e-6);
+    EXPECT_NEAR(overlayParts().nextlevelBtn->alpha(), 1, 1e-9);
+    EXPECT_EQ(overlayParts().totalscorenum->text(), "105");
+    EXPECT_EQ(overlayParts().bonusscorenum->text(), "5");
 }
 
 TEST_F(Tally, NeverRunsPastItsTargets) {
@@ -74,7 +72,7 @@ TEST_F(Tally, NeverRunsPastItsTargets) {
         EXPECT_FALSE(r.overshoot) << c.level << " " << c.bonus;
         EXPECT_GT(r.frames, 0) << c.level << " " << c.bonus;
         EXPECT_EQ(InGame::state.levelscorecount, c.level);
-        EXPECT_EQ(ingamemenuscreens::state.totalscorenum->text(), std::to_string(c.level + c.bonus));
+        EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(c.level + c.bonus));
         EXPECT_EQ(field->incscores, 0);
     }
 }

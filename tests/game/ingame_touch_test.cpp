@@ -3,6 +3,7 @@
 #include "tests/game/ingame_fixture.h"
 
 #include "game/screens/touch.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -20,7 +21,7 @@ protected:
         layer.reset();
         PlayField::TearDown();
     }
-    eng::MovieClip* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+    eng::MovieClip* ball() { return pieces().ball_mc.get(); }
     void down(double x, double y) { stage->handlePointer(eng::TouchPhase::Began, x, y); }
     void move(double x, double y) { stage->handlePointer(eng::TouchPhase::Moved, x, y); }
     void up(double x, double y) { stage->handlePointer(eng::TouchPhase::Ended, x, y); }
@@ -106,7 +107,6 @@ TEST(BoosterCounters, FontSizeByNumberOwned) {
 
 TEST_F(PlayField, OpeningThePlayScreen) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     s.livesball = 0;
     s.colour = s.bcolour = BallColour::Red;
     s.scorecount = 500;
@@ -119,7 +119,7 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     EXPECT_EQ(s.colour, BallColour::Blue);
     EXPECT_EQ(s.scorecount, 0);
     EXPECT_EQ(s.scorenumber->text(), "0");
-    EXPECT_FALSE(m.pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     frames(40);
     // the HUD is in place, the blue bars shown, no life ball came in
     EXPECT_NEAR(s.levelnum->y(), 36.85, 1e-9);
@@ -129,30 +129,29 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     EXPECT_NEAR(s.borderleftred->alpha(), 0, 1e-9);
     EXPECT_NEAR(s.life1->y(), -78.15, 1e-9);
     // with boosteron 0 no in-play booster button comes in
-    EXPECT_NEAR(m.activatebooster1Btn->y(), -76, 1e-9);
+    EXPECT_NEAR(overlayParts().activatebooster1Btn->y(), -76, 1e-9);
 }
 
 TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    m.Diamondtrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
-    m.Bluetrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
+    pieces().Diamondtrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
+    pieces().Bluetrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
     s.diamondblocknumber = 3;
     s.colour = s.bcolour = BallColour::Diamond;
     s.gamerunningboost = 0;
-    m.activatebooster1Btn->setTouchable(false);
+    overlayParts().activatebooster1Btn->setTouchable(false);
     field->myFunction();
     EXPECT_EQ(s.gamerunning, 1);
     EXPECT_DOUBLE_EQ(s.borderleftdiamond->alpha(), 1);
     EXPECT_DOUBLE_EQ(s.borderleftblue->alpha(), 0);
-    EXPECT_DOUBLE_EQ(m.Diamondtrail->alpha(), 1);
-    EXPECT_DOUBLE_EQ(m.Bluetrail->alpha(), 0);
-    EXPECT_TRUE(m.pauseBtn->touchable());
-    EXPECT_FALSE(m.activatebooster1Btn->touchable());  // after a lost ball they wait
+    EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());  // after a lost ball they wait
     EXPECT_EQ(sent("addispressed"), 1);
-    m.Diamondtrail->setVisible(false);
+    pieces().Diamondtrail->setVisible(false);
     frames(4);
-    EXPECT_TRUE(m.Diamondtrail->visible());
+    EXPECT_TRUE(pieces().Diamondtrail->visible());
 }
 
 TEST_F(PlayField, TheSteelBallTutorialFiresOnceOnLevel2) {

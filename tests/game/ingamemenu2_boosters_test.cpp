@@ -32,7 +32,7 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         seconds(0.3);
         EXPECT_EQ(overlay->buyboostBtn()->text(), "FREE!");
         EXPECT_TRUE(overlay->buyboostBtn()->touchable());
-        EXPECT_FALSE(m().activateBtn->visible());
+        EXPECT_FALSE(overlayParts().activateBtn->visible());
         EXPECT_FALSE(closebtn::state.closeBtn->touchable());
         EXPECT_FALSE(sent("anstart"));
         overlay->buyTapped();
@@ -44,8 +44,8 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         EXPECT_FALSE(sent("-50") || sent("-100") || sent("-250"));
         EXPECT_TRUE(sent("boostbought"));
         EXPECT_TRUE(sent("animationin1"));
-        eng::Button* inplay[3] = {m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
-                                  m().activatebooster3Btn.get()};
+        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+                                  overlayParts().activatebooster3Btn.get()};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(inplay[i]->visible(), i == r.k - 1);
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->x(), 680);
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->y(), 3);
@@ -62,14 +62,14 @@ TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
     panelOf(*overlay, 2, 1);
     overlay->boosterSlotTapped(1);
     EXPECT_EQ(overlay->buyboostBtn()->text(), "50  ");
-    EXPECT_TRUE(m().activateBtn->visible());
-    EXPECT_TRUE(m().activateBtn->touchable());
+    EXPECT_TRUE(overlayParts().activateBtn->visible());
+    EXPECT_TRUE(overlayParts().activateBtn->touchable());
     EXPECT_TRUE(closebtn::state.closeBtn->touchable());
     EXPECT_TRUE(sent("anstart"));
     EXPECT_EQ(m().levelstartnumber, 1);
     EXPECT_EQ(g().plusnum, 2);
-    EXPECT_EQ(m().boosttext->text(), "Steel Ball");
-    EXPECT_EQ(m().tutorialtext1->text(), "Break any color block!");
+    EXPECT_EQ(overlayParts().boosttext->text(), "Steel Ball");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Break any color block!");
 }
 
 struct PriceRow {
@@ -93,7 +93,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         panelOf(*overlay, 9, 4);
         overlay->boosterSlotTapped(r.k);
         EXPECT_EQ(overlay->buyboostBtn()->text(), r.label);
-        EXPECT_EQ(m().boosttext->text(), r.name);
+        EXPECT_EQ(overlayParts().boosttext->text(), r.name);
         const double stock = ingamemenuscreens::stockOf(r.k);
 
         so().set_globalcurrency(r.price - 1);
@@ -105,7 +105,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         EXPECT_EQ(m().levelstartnumber, 3);
         EXPECT_EQ(g().plusnum, 2);
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
-        EXPECT_FALSE(m().activateBtn->touchable());
+        EXPECT_FALSE(overlayParts().activateBtn->touchable());
         seconds(0.6);
         EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->x(), 593.45);
         // the shop closes: the counters come in and the buttons take touches again
@@ -146,8 +146,8 @@ TEST_F(Boosters, ThreeBuysWithEnoughDiamondsAddNine) {
     EXPECT_EQ(count("boostbought"), 3);
     EXPECT_DOUBLE_EQ(so().globalcurrency(), 20);
     EXPECT_EQ(so().boosteron(), 2);
-    EXPECT_TRUE(m().activatebooster2Btn->visible());
-    EXPECT_FALSE(m().activatebooster1Btn->visible());
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->visible());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->visible());
     EXPECT_EQ(m().activatebooster2quantity->text(), "9");
 }
 
@@ -160,8 +160,8 @@ TEST_F(Boosters, ActivateGivesTheSlotWithoutSpending) {
     EXPECT_EQ(so().boosteron(), 3);
     EXPECT_EQ(so().booster3activated(), 0);
     EXPECT_DOUBLE_EQ(so().globalcurrency(), 10);
-    EXPECT_TRUE(m().activatebooster3Btn->visible());
-    EXPECT_FALSE(m().activatebooster3Btn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster3Btn->visible());
+    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
     EXPECT_GT(indexOf("boostactivate"), indexOf("menubutton"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(Boosters, ShopButtonsComeBackOnlyWhenTheBuyButtonIsFullyShown) {
     overlay->buyboostBtn()->setAlpha(1);
     overlay->buyandactivetrue();
     EXPECT_TRUE(overlay->buyboostBtn()->touchable());
-    EXPECT_TRUE(m().activateBtn->touchable());
+    EXPECT_TRUE(overlayParts().activateBtn->touchable());
 }
 
 TEST_F(Boosters, StockTextsAreSizedByTheStock) {
@@ -237,7 +237,7 @@ TEST_F(InPlay, AStockOfOneFiresAndLeavesZero) {
     so().set_booster1activated(1);
     overlay->activateboosterTapped(1);
     EXPECT_EQ(count("silverball"), 1);
-    EXPECT_FALSE(m().activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
     EXPECT_EQ(m().boosterz, 0);
 }
 
@@ -254,10 +254,10 @@ TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
     EXPECT_EQ(g().plusnum, 6);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_EQ(so().boostertapped(), 2);
-    EXPECT_EQ(m().boosttext->text(), "Multi Ball");
+    EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
     EXPECT_EQ(overlay->buyboostBtn()->text(), "100    ");
-    EXPECT_FALSE(m().activateBtn->visible());
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().activateBtn->visible());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(overlay->freezePending());
     // a buy with enough diamonds keeps the menu open
     so().set_globalcurrency(100);

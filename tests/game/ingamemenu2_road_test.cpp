@@ -13,6 +13,7 @@
 #include "game/screens/mainMenu.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     EXPECT_TRUE(InGame::state.blocks.empty());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
     h.seconds(0.5);
-    EXPECT_EQ(m.tutorialtext1->text(), "Tap and hold to move ball left");
-    EXPECT_EQ(m.tutorialtext2->text(), "Tap and hold to move ball right");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap and hold to move ball left");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Tap and hold to move ball right");
     shot("01-movement-tutorial");
     ASSERT_TRUE(steerUntil(eng::key::Left, "removeleftsidetut"));
     EXPECT_EQ(m.tutorialcheck, 4);
@@ -63,7 +64,7 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     h.clearMessages();
     h.tap(390.3, 423.6);  // Play
     h.seconds(1);
-    EXPECT_EQ(m.tutorialtext1->text(), "Hit the Ball against the Star Blocks to change its color");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Hit the Ball against the Star Blocks to change its color");
     EXPECT_FALSE(h.sent("myfunction"));
     shot("03-colour-switch-card");
     h.tap(723.5, 445.05);  // Continue
@@ -75,17 +76,16 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     EXPECT_EQ(InGame::state.gamerunning, 1);
     // the arrow keys steer again after the cards
     h.seconds(0.5);
-    const double x0 = m.ball_mc->x();
+    const double x0 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x0);
+    EXPECT_LT(pieces().ball_mc->x(), x0);
     shot("05-play");
 }
 
 
 TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
-    auto& m = ingamemenuscreens::state;
     ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(9);
     ingame::so().set_tutorialboostcheck(4);
@@ -96,14 +96,14 @@ TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
     ASSERT_TRUE(road::openLevel(h, 9));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
-    tapOn(m.booster2Btn.get());
+    tapOn(overlayParts().booster2Btn.get());
     h.seconds(0.5);
     shot("06-detail-panel");
-    EXPECT_EQ(m.boosttext->text(), "Multi Ball");
-    tapOn(m.activateBtn.get());
+    EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
+    tapOn(overlayParts().activateBtn.get());
     EXPECT_EQ(ingame::so().boosteron(), 2);
     ingamemenuscreens* o = nullptr;
-    for (eng::Sprite* p = m.activateBtn->parent(); p && !o; p = p->parent())
+    for (eng::Sprite* p = overlayParts().activateBtn->parent(); p && !o; p = p->parent())
         o = dynamic_cast<ingamemenuscreens*>(p);
     ASSERT_NE(o, nullptr);
     tapOn(o->buyboostBtn());
@@ -120,14 +120,13 @@ TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
 
 
 TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
-    auto& m = ingamemenuscreens::state;
     ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(2);  // level 2 just reached
     ASSERT_TRUE(road::openLevel(h, 2));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1.5);
     shot("08-unlock-card");
-    tapOn(m.booster1Btn.get());
+    tapOn(overlayParts().booster1Btn.get());
     h.seconds(0.5);
     shot("09-free");
     h.tap(390.3, 409.35);  // "FREE!"
@@ -136,11 +135,11 @@ TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
     shot("10-panel-after-free");
     h.tap(390.3, 423.6);  // Play
     h.seconds(1.5);
-    EXPECT_EQ(m.tutorialtext1->text(), "Tap boost to activate");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap boost to activate");
     shot("11-tap-boost");
     h.tap(718, 43);
     h.seconds(0.6);
-    EXPECT_EQ(m.tutorialtext2->text(), "Now you can break any color block!");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Now you can break any color block!");
     shot("12-steel-ball-line");
     h.tap(723.5, 445.05);  // Continue
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
@@ -152,7 +151,6 @@ TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
 
 
 TEST_F(FirstLaunch, LevelFivesCardsLeadIntoPlay) {
-    auto& m = ingamemenuscreens::state;
     ingame::so().set_thelevel(4);
     ingame::so().set_tutorialboostcheck(2);
     ingame::so().set_tutorialdone(2);
@@ -163,21 +161,21 @@ TEST_F(FirstLaunch, LevelFivesCardsLeadIntoPlay) {
     h.tap(390.3, 423.6);  // Play
     h.seconds(1);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(m.continueBtn->touchable()) << i;
+        EXPECT_TRUE(overlayParts().continueBtn->touchable()) << i;
         h.tap(723.5, 445.05);
         h.seconds(0.6);
     }
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    const double x0 = m.ball_mc->x(), y0 = m.ball_mc->y();
+    const double x0 = pieces().ball_mc->x(), y0 = pieces().ball_mc->y();
     h.seconds(1);
-    EXPECT_TRUE(m.ball_mc->x() != x0 || m.ball_mc->y() != y0);
+    EXPECT_TRUE(pieces().ball_mc->x() != x0 || pieces().ball_mc->y() != y0);
     EXPECT_EQ(InGame::state.gamerunning, 1);
     // the arrow keys steer after the cards
-    const double x1 = m.ball_mc->x();
+    const double x1 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x1);
+    EXPECT_LT(pieces().ball_mc->x(), x1);
     shot("14-level5-play");
 }
 

@@ -1,6 +1,7 @@
 // The booster-activation tutorials, the movement tutorial of level 1 and the block cards.
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -29,8 +30,8 @@ protected:
         g().diamondblocknumber = 5;
         ball()->setWidth(18.7), ball()->setHeight(18.7);
         ball()->setPosition(400, 300);
-        m().deathball->setWidth(18.7), m().deathball->setHeight(18.7);
-        m().deathball->setPosition(402, 302);
+        pieces().deathball->setWidth(18.7), pieces().deathball->setHeight(18.7);
+        pieces().deathball->setPosition(402, 302);
         g().deathball1num = 1;
         field->game();
     }
@@ -76,9 +77,9 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     so().set_boosteron(1);
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
-    EXPECT_EQ(m().tutorialtext1->text(), "Tap boost to activate");
-    EXPECT_TRUE(m().activatebooster1Btn->touchable());
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap boost to activate");
+    EXPECT_TRUE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("startdiamondblockdim"));
     seconds(2);
     EXPECT_FALSE(sent("myfunction"));
@@ -86,13 +87,13 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     overlay->activateboosterTapped(1);
     EXPECT_FALSE(sent("silverball"));
     EXPECT_EQ(so().booster1activated(), 3);
-    EXPECT_EQ(m().tutorialtext2->text(), "Now you can break any color block!");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Now you can break any color block!");
     EXPECT_TRUE(sent("stopblueblockdim"));
     EXPECT_FALSE(sent("stopdeathblockdim"));
-    EXPECT_TRUE(m().continueBtn->touchable());
+    EXPECT_TRUE(overlayParts().continueBtn->touchable());
     overlay->continueTapped();
-    EXPECT_FALSE(m().continueBtn->touchable());
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().continueBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_EQ(so().boostertapped(), 1);
     EXPECT_TRUE(sent("stopswitchblockdim"));
     seconds(1.3);
@@ -108,10 +109,10 @@ TEST_F(Tutorials, TheFireBallTutorialMakesSkullBlocksHarmless) {
     overlay->playTapped();
     overlay->activateboosterTapped(3);
     EXPECT_TRUE(sent("stopdeathblockdim"));
-    EXPECT_EQ(m().tutorialtext2->text(), "Unleash a destructive ball of fire!");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Unleash a destructive ball of fire!");
     overlay->continueTapped();
     EXPECT_EQ(g().death, 1);
-    EXPECT_FALSE(m().pauseBtn->touchable());  // it takes touches when play starts
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());  // it takes touches when play starts
 }
 
 // ---------------------------------------------------------------- movement tutorial
@@ -131,11 +132,11 @@ TEST_F(Movement, ShowsItsHintsThenLaunchesTheBallAlone) {
     EXPECT_EQ(m().leftside, 0);
     EXPECT_EQ(m().rightside, 0);
     EXPECT_EQ(g().livesball, 3);
-    EXPECT_EQ(m().tutorialtext1->text(), "Tap and hold to move ball left");
-    EXPECT_EQ(m().tutorialtext2->text(), "Tap and hold to move ball right");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap and hold to move ball left");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Tap and hold to move ball right");
     EXPECT_FALSE(sent("myfunction"));
     seconds(2.6);
-    EXPECT_DOUBLE_EQ(m().tutorialtext1->alpha(), 1);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext1->alpha(), 1);
     EXPECT_TRUE(sent("myfunction"));
     EXPECT_TRUE(sent("addcontrolls"));
     EXPECT_DOUBLE_EQ(ball()->x(), 390.5);
@@ -160,7 +161,7 @@ TEST_F(Movement, EndsOnlyWhenBothHalvesWereHeld) {
     EXPECT_EQ(g().death, 3);
     EXPECT_TRUE(sent("removetings"));
     seconds(1);
-    EXPECT_FALSE(m().continueBtn->touchable());
+    EXPECT_FALSE(overlayParts().continueBtn->touchable());
 }
 
 TEST_F(Movement, EndsWhenTheRightHalfComesFirstToo) {
@@ -169,7 +170,7 @@ TEST_F(Movement, EndsWhenTheRightHalfComesFirstToo) {
     overlay->removerightsidetut();
     m().rightside = 1;
     // a hint moved by any tween does not matter: the flags decide
-    m().tutorialtext2->setX(10);
+    overlayParts().tutorialtext2->setX(10);
     overlay->removeleftsidetut();
     m().leftside = 1;
     seconds(0.2);
@@ -184,20 +185,20 @@ TEST_F(Tutorials, LevelOnesPlayShowsTheColourCardsThenPlays) {
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
     EXPECT_TRUE(sent("startgreyblockdim"));
-    EXPECT_FALSE(m().continueBtn->touchable());
+    EXPECT_FALSE(overlayParts().continueBtn->touchable());
     seconds(0.7);
-    EXPECT_EQ(m().tutorialtext1->text(), "Hit the Ball against the Star Blocks to change its color");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Hit the Ball against the Star Blocks to change its color");
     EXPECT_TRUE(sent("stopredswitchblockdim"));
-    EXPECT_TRUE(m().continueBtn->touchable());
+    EXPECT_TRUE(overlayParts().continueBtn->touchable());
     overlay->continueTapped();
-    EXPECT_EQ(m().tutorialtext2->text(), "Match the color of the Ball with the Blocks to break them");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Match the color of the Ball with the Blocks to break them");
     EXPECT_EQ(m().tutorialcheck, 5);
     EXPECT_FALSE(sent("myfunction"));
     overlay->continueTapped();
     EXPECT_TRUE(sent("addcontrolls"));
     EXPECT_TRUE(sent("myfunction"));
-    EXPECT_TRUE(m().pauseBtn->touchable());
-    EXPECT_FALSE(m().continueBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().continueBtn->touchable());
 }
 
 TEST_F(Tutorials, ASecondTapOnContinueDuringTheHandOverIsIgnored) {
@@ -218,14 +219,14 @@ TEST_F(Tutorials, LevelFivesThreeCardsFollowEachOther) {
     g().Level = 4;
     overlay->playTapped();
     seconds(0.7);
-    EXPECT_EQ(m().tutorialtext1->text(), "Switch the Ball's color to red to...");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Switch the Ball's color to red to...");
     EXPECT_EQ(m().tutorialcheck, 1);
     EXPECT_TRUE(sent("removetings"));
     overlay->continueTapped();
-    EXPECT_EQ(m().tutorialtext2->text(), "Collect the Key Blocks...");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Collect the Key Blocks...");
     EXPECT_TRUE(sent("stopkeyblockdim"));
     overlay->continueTapped();
-    EXPECT_EQ(m().tutorialtext1->text(), "...To unlock the Lock Blocks");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "...To unlock the Lock Blocks");
     EXPECT_TRUE(sent("stopslockblockdim"));
     EXPECT_FALSE(sent("myfunction"));
     overlay->continueTapped();
@@ -235,7 +236,7 @@ TEST_F(Tutorials, LevelFivesThreeCardsFollowEachOther) {
 TEST_F(Tutorials, TheSkullCardsFreezeIsCancelledByAnEarlyContinue) {
     showSkullCard();
     EXPECT_EQ(m().tutorialcheck, 6);
-    EXPECT_EQ(m().tutorialtext1->text(), "Watchout for the Skull Blocks!");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Watchout for the Skull Blocks!");
     overlay->deathblocktut();  // the next frame's id: no second card
     EXPECT_EQ(m().tutorialcheck, 6);
     seconds(1);
@@ -279,7 +280,7 @@ TEST_F(Tutorials, TheSpecialLockCardReadsByTheCounts) {
         g().diamondblocknumber = r.diamonds;
         g().slockblocknumber = r.locks;
         overlay->speciallockblocktut();
-        EXPECT_EQ(m().tutorialtext1->text(), r.text);
+        EXPECT_EQ(overlayParts().tutorialtext1->text(), r.text);
         EXPECT_EQ(so().Speciallockblocktut(), 1);
         overlay->continueTapped();
     }
@@ -319,15 +320,15 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
 TEST_F(Tutorials, TheDiamondCardDimsTheKeySignWhileTheKeyIsCarried) {
     onLevelOne(6);
     g().key = 1;
-    m().keyimage->setAlpha(1);
+    pieces().keyimage->setAlpha(1);
     overlay->diamondblocktut();
-    EXPECT_EQ(m().tutorialtext1->text(), "Now break the Diamond Blocks!");
-    EXPECT_DOUBLE_EQ(m().keyimage->alpha(), 0.1);
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Now break the Diamond Blocks!");
+    EXPECT_DOUBLE_EQ(pieces().keyimage->alpha(), 0.1);
     EXPECT_TRUE(sent("stopdiamondblockdim"));
     EXPECT_TRUE(sent("startblueblockdim"));
     overlay->continueTapped();
     seconds(0.6);
-    EXPECT_DOUBLE_EQ(m().keyimage->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().keyimage->alpha(), 1);
 }
 
 TEST_F(Tutorials, TheControlSwitchCardOfLevelSeven) {
@@ -335,7 +336,7 @@ TEST_F(Tutorials, TheControlSwitchCardOfLevelSeven) {
     g().Level = 6;
     overlay->playTapped();
     seconds(0.7);
-    EXPECT_EQ(m().tutorialtext1->text(), "Watchout for Control Switch Blocks, they reverse the controls!");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "Watchout for Control Switch Blocks, they reverse the controls!");
     EXPECT_TRUE(sent("stopswitchblockdim"));
     overlay->continueTapped();
     EXPECT_TRUE(sent("myfunction"));

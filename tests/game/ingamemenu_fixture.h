@@ -22,6 +22,7 @@
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 
@@ -70,7 +71,7 @@ protected:
     const ingamemenuscreens::PauseMenu& pm() const { return overlay->pause(); }
     InGame::Fields& g() { return InGame::state; }
     eng::DisplayObject* bar() { return InGame::state.timebonustimer.get(); }
-    eng::DisplayObject* ball() { return ingamemenuscreens::state.ball_mc.get(); }
+    eng::DisplayObject* ball() { return pieces().ball_mc.get(); }
 
     eng::Loop loop;
     std::unique_ptr<eng::Stage> stage;

@@ -3,6 +3,7 @@
 
 #include "game/screens/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -14,14 +15,14 @@ TEST_F(Overlay, PanelShowsTheBestScoreAndLeavesLevel61sText) {
     so().set_levelscore(5, 4321);
     g().Level = 4;
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "4321");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "4321");
     g().Level = 5;  // never completed
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "0");
-    m().currentlevelscore->setText("777");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "0");
+    overlayParts().currentlevelscore->setText("777");
     g().Level = 60;
     overlay->levelobjective1();
-    EXPECT_EQ(m().currentlevelscore->text(), "777");
+    EXPECT_EQ(overlayParts().currentlevelscore->text(), "777");
     EXPECT_EQ(g().plusnum, 3);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_TRUE(sent("menuin"));
@@ -41,7 +42,7 @@ TEST_F(Overlay, PlayCaptionTellsWhetherTheRunCostsAHeart) {
         g().livesball = c.balls;
         g().Level = 2;
         overlay->levelobjective1();
-        EXPECT_EQ(m().playbtntext->text(), c.caption) << c.thelevel << " " << c.balls;
+        EXPECT_EQ(overlayParts().playbtntext->text(), c.caption) << c.thelevel << " " << c.balls;
         EXPECT_EQ(overlay->heart()->visible(), c.heart) << c.thelevel << " " << c.balls;
     }
 }
@@ -74,7 +75,7 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         g().Level = c.level - 1;
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
-        eng::Button* slots[3] = {m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(slots[k]->visible(), c.shown[k]) << "slot " << k + 1;
             if (c.shown[k]) {
@@ -82,7 +83,7 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
             }
         }
         EXPECT_EQ(overlay->levelstartBtn()->touchable(), c.playTouchable);
-        EXPECT_FALSE(m().pauseBtn->touchable());
+        EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     }
 }
 
@@ -100,8 +101,8 @@ TEST_F(Overlay, UnlockCardLightsItsBoosterAfterTheText) {
     so().set_tutorialboostcheck(1);
     g().Level = 3;
     overlay->levelobjective1();
-    EXPECT_EQ(m().tutorialtext1->text(), "A new Boost has been unlocked!");
-    EXPECT_EQ(m().tutorialtext2->text(), "Let's try one out!");
+    EXPECT_EQ(overlayParts().tutorialtext1->text(), "A new Boost has been unlocked!");
+    EXPECT_EQ(overlayParts().tutorialtext2->text(), "Let's try one out!");
     EXPECT_FALSE(sent("Booster2an"));
     seconds(1.2);
     EXPECT_TRUE(sent("Booster2an"));
@@ -124,8 +125,8 @@ TEST_F(Overlay, TheUnlockedBoosterIsTakenAndPlayOpensAgain) {
     EXPECT_EQ(m().booster1quantity->text(), "3");
     EXPECT_EQ(so().boosteron(), 1);
     EXPECT_EQ(so().boostertapped(), 1);
-    EXPECT_TRUE(m().activatebooster1Btn->visible());
-    EXPECT_FALSE(m().activatebooster2Btn->visible());
+    EXPECT_TRUE(overlayParts().activatebooster1Btn->visible());
+    EXPECT_FALSE(overlayParts().activatebooster2Btn->visible());
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
     EXPECT_TRUE(sent("boostbought"));
     overlay->playTapped();
@@ -139,10 +140,10 @@ TEST_F(Overlay, ShopOverThePanelTakesItsTouchesUntilItCloses) {
     overlay->levelobjective1();
     overlay->levelstartandboostfalse();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());
-    EXPECT_FALSE(m().booster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().booster3Btn->touchable());
     overlay->levelstartandboosttrue();
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
-    EXPECT_TRUE(m().booster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().booster1Btn->touchable());
 }
 
 // ---------------------------------------------------------------- Play
@@ -202,15 +203,15 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());  // a second tap cannot reach it
     EXPECT_EQ(g().colour, 1);
     EXPECT_EQ(m().Gamestopped, 0);
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     seconds(0.7);
-    EXPECT_GT(m().getreadytext->alpha(), 0.9);
+    EXPECT_GT(overlayParts().getreadytext->alpha(), 0.9);
     seconds(0.35);
-    EXPECT_DOUBLE_EQ(m().getreadytext->alpha(), 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().getreadytext->alpha(), 0);
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addcontrolls"));
     seconds(1);
-    EXPECT_LT(m().levelstartscreen->y(), 0);
+    EXPECT_LT(overlayParts().levelstartscreen->y(), 0);
     EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->y(), -405.85);
 }
 
@@ -236,7 +237,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     g().livesball = 3;
     g().silverballact = 1;
     g().timer->start();
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 2, {{eng::Prop::X, 200}}, {.ease = eng::ease::linear});
     seconds(0.5);
@@ -245,13 +246,13 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_EQ(m().Gamestopped, 1);
     EXPECT_TRUE(pm().pauseMenu->visible());
     EXPECT_TRUE(pm().resumeBtn->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 1);
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 1);
     EXPECT_TRUE(sent("removetings"));
     const double frozen = probe->x();
     seconds(3);
     EXPECT_DOUBLE_EQ(probe->x(), frozen);
     // tweens made during the pause run
-    auto* other = m().levelcompletescreentext.get();
+    auto* other = overlayParts().levelcompletescreentext.get();
     other->setX(0);
     eng::tweenTo(other, 0.2, {{eng::Prop::X, 50}});
     seconds(0.3);
@@ -262,14 +263,14 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_FALSE(pm().pauseMenu->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addtings"));
     seconds(0.5);
     EXPECT_GT(probe->x(), frozen);
     // Steel Ball runs: its button stays out of reach; the others come back
-    EXPECT_FALSE(m().activatebooster1Btn->touchable());
-    EXPECT_TRUE(m().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
 }
 
 // A booster in its ending can be started again: only one in its main period keeps its button off.
@@ -296,9 +297,9 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         g().timer1->stop();
         overlay->gamepaused();
         overlay->playonTapped();
-        EXPECT_EQ(m().activatebooster1Btn->touchable(), c.touchable[0]);
-        EXPECT_EQ(m().activatebooster2Btn->touchable(), c.touchable[1]);
-        EXPECT_EQ(m().activatebooster3Btn->touchable(), c.touchable[2]);
+        EXPECT_EQ(overlayParts().activatebooster1Btn->touchable(), c.touchable[0]);
+        EXPECT_EQ(overlayParts().activatebooster2Btn->touchable(), c.touchable[1]);
+        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.touchable[2]);
         EXPECT_EQ(g().timer1->running(), c.timer1);
     }
 }
@@ -313,14 +314,14 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
     EXPECT_TRUE(pm().playonBtn->visible());
     EXPECT_FALSE(pm().resumeBtn->visible());
     EXPECT_TRUE(pm().pauseMenu->visible());
-    EXPECT_FALSE(m().pauseBtn->touchable());
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     overlay->playonTapped();
     EXPECT_FALSE(pm().pauseMenu->visible());
     EXPECT_FALSE(pm().playonBtn->visible());
     EXPECT_LT(pm().quit->y(), 0);
     EXPECT_EQ(g().gamerunning, 1);
     EXPECT_EQ(m().Gamestopped, 0);
-    EXPECT_TRUE(m().pauseBtn->touchable());
+    EXPECT_TRUE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("addtings"));
     overlay->rewarded = 1;
     overlay->gamepaused();
@@ -333,14 +334,14 @@ TEST_F(Overlay, ConfirmationsReplaceThePauseMenuAndPlayOnReturnsToPlay) {
 TEST_F(Overlay, PauseDimsOnlyFullyShownTutorialTextsOnLevelOne) {
     g().Level = 0;
     so().set_tutorialboostcheck(0);
-    m().tutorialtext1->setAlpha(1);
-    m().tutorialtext2->setAlpha(0.3);
+    overlayParts().tutorialtext1->setAlpha(1);
+    overlayParts().tutorialtext2->setAlpha(0.3);
     overlay->gamepaused();
-    EXPECT_DOUBLE_EQ(m().tutorialtext1->alpha(), 0.5);
-    EXPECT_DOUBLE_EQ(m().tutorialtext2->alpha(), 0.3);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext1->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext2->alpha(), 0.3);
     overlay->Resume();
-    EXPECT_DOUBLE_EQ(m().tutorialtext1->alpha(), 1);
-    EXPECT_DOUBLE_EQ(m().tutorialtext2->alpha(), 0.3);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext1->alpha(), 1);
+    EXPECT_DOUBLE_EQ(overlayParts().tutorialtext2->alpha(), 0.3);
 }
 
 TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {
@@ -352,7 +353,7 @@ TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {
     so().set_booster3activated(150);
     overlay->activateboosterTapped(3);
     EXPECT_EQ(count("fireball"), 1);
-    EXPECT_FALSE(m().activatebooster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
     EXPECT_DOUBLE_EQ(m().activatebooster3quantity->fontSize(), 11);
     EXPECT_DOUBLE_EQ(m().booster3quantity->x(), 38.45);
     so().set_booster1activated(0);
@@ -389,8 +390,8 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     g().scorecount = 900;
     m().tutorialcheck = 5;
     m().leftside = m().rightside = 1;
-    m().keyimage->setY(8.4);
-    m().switchimage->setVisible(true);
+    pieces().keyimage->setY(8.4);
+    pieces().switchimage->setVisible(true);
     g().gamerunning = 1;
     overlay->gamepaused();
     overlay->restartTapped();
@@ -404,12 +405,12 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     EXPECT_EQ(g().scorecount, 0);
     EXPECT_EQ(g().livesball, 0);
     EXPECT_EQ(g().colour, 1);
-    EXPECT_DOUBLE_EQ(m().keyimage->y(), -91.65);
-    EXPECT_FALSE(m().switchimage->visible());
-    EXPECT_DOUBLE_EQ(m().deathball->x(), -500);
-    EXPECT_EQ(m().levelscorenum->text(), "0");
+    EXPECT_DOUBLE_EQ(pieces().keyimage->y(), -91.65);
+    EXPECT_FALSE(pieces().switchimage->visible());
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
+    EXPECT_EQ(overlayParts().levelscorenum->text(), "0");
     EXPECT_FALSE(pm().pauseMenu->visible());
-    EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
     // the booster ends before the rebuild; "blockout" before the level id
     EXPECT_LT(indexOf("endsilverball"), indexOf("blockout"));
     EXPECT_TRUE(sent("completelyendmultiball"));
@@ -457,7 +458,7 @@ TEST_F(Overlay, APendingFreezeOfTheLeftRunNeverFiresAfterRestart) {
     overlay->restartTapped();
     overlay->restartConfirmed();
     EXPECT_FALSE(overlay->freezePending());
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 2, {{eng::Prop::X, 200}}, {.ease = eng::ease::linear});
     seconds(1);
@@ -474,7 +475,7 @@ protected:
         g().totalscorenumcount = 1234;
         g().totalscorenumcountinc = 1235;  // the tally has ended
         g().thislevel = levelIndex + 1;
-        m().nextlevelBtn->setTouchable(true);
+        overlayParts().nextlevelBtn->setTouchable(true);
     }
 };
 
@@ -492,11 +493,11 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     EXPECT_EQ(m().levelstartnumber, 0);
     EXPECT_EQ(g().deathball1done, 0);
     EXPECT_EQ(g().colour, 100);
-    EXPECT_FALSE(m().nextlevelBtn->touchable());
+    EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());
     EXPECT_FALSE(sent("bg2"));
     seconds(0.6);
     EXPECT_EQ(g().totalscorenumcount, 0);  // resetscore after the button's slide
-    EXPECT_EQ(m().totalscorenum->text(), "0");
+    EXPECT_EQ(overlayParts().totalscorenum->text(), "0");
     EXPECT_NEAR(bar()->x(), TimeBar::kStartX, 1e-9);
 }
 
@@ -583,7 +584,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         g().death = 3;
         g().livesball = 0;
         mainMenu::state.worldnumber = 2;
-        m().square->setAlpha(1);
+        overlayParts().square->setAlpha(1);
         bar()->setX(240);
         if (c.three) overlay->Rewardedthree();
         else overlay->Rewardedone();
@@ -592,7 +593,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         EXPECT_EQ(g().lastchance, c.three ? 0 : 1);
         EXPECT_EQ(g().death, 0);
         EXPECT_EQ(overlay->rewarded, 1);
-        EXPECT_DOUBLE_EQ(m().square->alpha(), 0);
+        EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
         EXPECT_FALSE(sent("blocktopleft"));
         EXPECT_EQ(ids.at(0), "stopworld1");
         EXPECT_EQ(ids.at(1), "startworld2");

@@ -10,6 +10,7 @@
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -33,10 +34,9 @@ protected:
     }
     // The last diamond block goes: the level is complete and the tally runs to the next-level button.
     void winToTheResultPanel() {
-        auto& m = ingamemenuscreens::state;
         InGame::state.diamondblocknumber = 0;
         ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-        ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+        ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     }
     GameHarness h;
 };
@@ -45,22 +45,21 @@ TEST_F(Road, PlayFromTheStartPanelLaunchesTheBallAndTheBar) {
     ingame::so().set_thelevel(3);
     ASSERT_TRUE(openLevel(3));
     h.seconds(0.7);  // the panel has slid in
-    auto& m = ingamemenuscreens::state;
-    ASSERT_NE(m.ball_mc, nullptr);
+    ASSERT_NE(pieces().ball_mc, nullptr);
     h.tap(390.3, 423.6);  // Play
     EXPECT_EQ(InGame::state.livesball, 3);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    EXPECT_DOUBLE_EQ(m.ball_mc->alpha(), 1);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 1);
     EXPECT_EQ(InGame::state.gamerunning, 1);
     const double barAtLaunch = InGame::state.timebonustimer->x();
     h.seconds(2);
     EXPECT_LT(InGame::state.timebonustimer->x(), barAtLaunch);
     // the arrow keys steer
-    const double x0 = m.ball_mc->x();
+    const double x0 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
     h.seconds(0.3);
     h.keyUp(eng::key::Left);
-    EXPECT_LT(m.ball_mc->x(), x0);
+    EXPECT_LT(pieces().ball_mc->x(), x0);
 }
 
 TEST_F(Road, ANewPlayersFirstLevelIsBuiltAndPlayed) {
@@ -124,8 +123,8 @@ TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
     ASSERT_NO_FATAL_FAILURE(playLevel(2, 4));
     h.seconds(0.5);
     auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(m.pauseBtn->touchable());
-    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    ASSERT_TRUE(overlayParts().pauseBtn->touchable());
+    h.tap(overlayParts().pauseBtn->x() + 30, overlayParts().pauseBtn->y() + 30);
     EXPECT_EQ(m.Gamestopped, 1);
     EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     const double bar = InGame::state.timebonustimer->x();
@@ -164,8 +163,7 @@ TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
 TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(0.5);
-    auto& m = ingamemenuscreens::state;
-    h.tap(m.pauseBtn->x() + 30, m.pauseBtn->y() + 30);
+    h.tap(overlayParts().pauseBtn->x() + 30, overlayParts().pauseBtn->y() + 30);
     h.tap(h.game().ingamemenu->pause().restartBtn->x() + 40, h.game().ingamemenu->pause().restartBtn->y() + 40);
     ASSERT_TRUE(h.game().ingamemenu->pause().restartBtn1->visible());
     h.clearMessages();
@@ -183,14 +181,13 @@ TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
 TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(1);
-    auto& m = ingamemenuscreens::state;
     // a tap on the next-level button before the level is won does nothing
     h.tap(552.6, 193.5);
     EXPECT_EQ(InGame::state.Level, 2);
     ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
     // share the score
-    ASSERT_TRUE(m.shareBtn->visible() && m.shareBtn->touchable());
-    h.tap(m.shareBtn->x() + 70, m.shareBtn->y() + 25);
+    ASSERT_TRUE(overlayParts().shareBtn->visible() && overlayParts().shareBtn->touchable());
+    h.tap(overlayParts().shareBtn->x() + 70, overlayParts().shareBtn->y() + 25);
     std::string tweet;
     for (const auto& c : h.calls())
         if (c.service == "social" && c.op == "showTwitter") tweet = c.args.at(0);
@@ -219,23 +216,22 @@ TEST_F(Road, TheResultPanelsScoresStayClearOfTheNextLevelButton) {
     ASSERT_NO_FATAL_FAILURE(playLevel(3, 3));
     h.seconds(1);
     ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
-    auto& m = ingamemenuscreens::state;
     h.seconds(1.5);  // everything has come in; the button pulses
     // the room the button takes over one pulse
-    eng::Rect button = m.nextlevelBtn->boundsInStage();
+    eng::Rect button = overlayParts().nextlevelBtn->boundsInStage();
     for (int f = 0; f < 24; ++f) {
         h.step();
-        const eng::Rect b = m.nextlevelBtn->boundsInStage();
+        const eng::Rect b = overlayParts().nextlevelBtn->boundsInStage();
         const double l = std::min(button.x, b.x), t = std::min(button.y, b.y);
         button = {l, t, std::max(button.right(), b.right()) - l, std::max(button.bottom(), b.bottom()) - t};
     }
     ASSERT_GT(button.width, 85);
-    const eng::Rect panel = m.levelcompletescreen->boundsInStage();
-    const eng::Rect share = m.shareBtn->boundsInStage();
-    eng::TextField* texts[] = {m.levelscore.get(), m.bonusscore.get(), m.totalscore.get(),
-                               m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()};
+    const eng::Rect panel = overlayParts().levelcompletescreen->boundsInStage();
+    const eng::Rect share = overlayParts().shareBtn->boundsInStage();
+    eng::TextField* texts[] = {overlayParts().levelscore.get(), overlayParts().bonusscore.get(), overlayParts().totalscore.get(),
+                               overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()};
     for (const char* number : {"0", "1076", "15000"}) {
-        for (auto* t : {m.levelscorenum.get(), m.bonusscorenum.get(), m.totalscorenum.get()}) t->setText(number);
+        for (auto* t : {overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()}) t->setText(number);
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             const eng::Rect g = glyphsOnStage(*texts[i]);
             SCOPED_TRACE(texts[i]->text() + " with the numbers at " + number);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -75,7 +76,7 @@ TEST(ShareText, NamesTheWholeTotalAndTheLevel) {
 // ---------------------------------------------------------------- drawing
 
 TEST_F(Overlay, DrawsEveryEmitterIdleAtItsParkingPlace) {
-    auto& s = m();
+    auto& s = pieces();
     std::vector<eng::ParticleSystem*> parked = {
         s.Bluetrail.get(), s.Greentrail.get(), s.Yellowtrail.get(), s.Purpletrail.get(), s.Redtrail.get(),
         s.Diamondtrail.get(), s.Silvertrail.get(), s.Fireball.get(), s.littleBluetrail.get(),
@@ -106,43 +107,43 @@ TEST_F(Overlay, DrawsEveryEmitterIdleAtItsParkingPlace) {
 
 TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     auto& s = m();
-    EXPECT_EQ(s.getreadytext->text(), "Get Ready!");
-    EXPECT_DOUBLE_EQ(s.getreadytext->alpha(), 0);
+    EXPECT_EQ(overlayParts().getreadytext->text(), "Get Ready!");
+    EXPECT_DOUBLE_EQ(overlayParts().getreadytext->alpha(), 0);
     EXPECT_EQ(pm().pausetext->text(), "Paused");
     EXPECT_EQ(pm().quit->text(), "Quit Level?");
     EXPECT_EQ(pm().restart->text(), "Restart Level?");
     EXPECT_EQ(pm().quitinfo->text(), "You will lose a life");
-    EXPECT_EQ(s.levelscore->text(), "Level Score");
-    EXPECT_EQ(s.bonusscore->text(), "Bonus Score");
-    EXPECT_EQ(s.totalscore->text(), "Total Score");
-    EXPECT_EQ(s.currentlevelscoretext->text(), "Level Score:");
-    EXPECT_EQ(s.playbtntext->text(), "Play!");
+    EXPECT_EQ(overlayParts().levelscore->text(), "Level Score");
+    EXPECT_EQ(overlayParts().bonusscore->text(), "Bonus Score");
+    EXPECT_EQ(overlayParts().totalscore->text(), "Total Score");
+    EXPECT_EQ(overlayParts().currentlevelscoretext->text(), "Level Score:");
+    EXPECT_EQ(overlayParts().playbtntext->text(), "Play!");
     EXPECT_EQ(pm().homeBtn1->text(), "End Game");
     EXPECT_EQ(pm().playonBtn->text(), "Play on");
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
-    EXPECT_EQ(s.shareBtn->text(), "Share");
+    EXPECT_EQ(overlayParts().shareBtn->text(), "Share");
     EXPECT_EQ(s.booster1quantity->text(), "0");
-    EXPECT_EQ(s.greenx5->text(), "+5");
-    EXPECT_DOUBLE_EQ(s.ball_mc->x(), 745.95);
-    EXPECT_DOUBLE_EQ(s.ball_mc->alpha(), 0);
-    EXPECT_NEAR(s.ball_mc->width(), 13.7, 1e-9);
-    EXPECT_DOUBLE_EQ(s.deathball->x(), -745.95);
-    EXPECT_DOUBLE_EQ(s.blueball->x(), -600);
+    EXPECT_EQ(pieces().greenx5->text(), "+5");
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
+    EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
+    EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -745.95);
+    EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     // the dimmers cover the stage with a margin and take no touches
-    for (auto* d : {s.square.get(), s.square1.get()}) {
+    for (auto* d : {overlayParts().square.get(), overlayParts().square1.get()}) {
         EXPECT_DOUBLE_EQ(d->x(), -14);
         EXPECT_NEAR(d->width(), 823, 1e-9);
         EXPECT_FALSE(d->touchable());
     }
     // drawing order: balls under the dimmer, "Get Ready!" over both dimmers and the pause menu
-    const int ballAt = overlay->getChildIndex(s.ball_mc.get());
-    const int squareAt = overlay->getChildIndex(s.square.get());
-    const int square1At = overlay->getChildIndex(s.square1.get());
+    const int ballAt = overlay->getChildIndex(pieces().ball_mc.get());
+    const int squareAt = overlay->getChildIndex(overlayParts().square.get());
+    const int square1At = overlay->getChildIndex(overlayParts().square1.get());
     EXPECT_LT(ballAt, squareAt);
-    EXPECT_LT(squareAt, overlay->getChildIndex(s.levelstartscreen.get()));
+    EXPECT_LT(squareAt, overlay->getChildIndex(overlayParts().levelstartscreen.get()));
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
-    EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(s.getreadytext.get()));
-    EXPECT_LT(overlay->getChildIndex(s.getreadytext.get()), overlay->getChildIndex(s.booster1Btn.get()));
+    EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
+    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()), overlay->getChildIndex(overlayParts().booster1Btn.get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
@@ -150,7 +151,7 @@ TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
     EXPECT_EQ(m().booster2quantity->text(), "7");
     EXPECT_EQ(m().activatebooster2quantity->text(), "7");
     // the labels ride on their buttons
-    EXPECT_EQ(m().booster2quantity->parent(), &m().booster2Btn->overlay());
+    EXPECT_EQ(m().booster2quantity->parent(), &overlayParts().booster2Btn->overlay());
 }
 
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
@@ -279,16 +280,16 @@ TEST_F(Overlay, SkullBallsArePlacedUnlessDestroyedWhereThatCounts) {
     g().Level = 30;
     overlay->levelpos();
     EXPECT_EQ(g().deathball1num, 1);
-    EXPECT_DOUBLE_EQ(m().deathball->x(), 393.25);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), 393.25);
     // level 49: the second skull ball glides while it grows
     g().deathball1done = 0;
     g().Level = 48;
     overlay->levelpos();
     EXPECT_EQ(g().deathball2num, 1);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 196.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 196.4);
     seconds(1.3);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 190.4);
-    EXPECT_NEAR(m().deathball1->width(), 18.7, 1e-9);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 190.4);
+    EXPECT_NEAR(pieces().deathball1->width(), 18.7, 1e-9);
 }
 
 // ---------------------------------------------------------------- respawn
@@ -301,18 +302,18 @@ TEST_F(Overlay, RespawnPutsBackOnlyTheSkullBallsInPlayAndLeavesTheBarRunning) {
     const double barBefore = bar()->x();
     ids.clear();
     g().deathball1num = 0;  // skull ball 1 destroyed
-    m().deathball->setPosition(-500, -500);
-    m().deathball1->setPosition(100, 100);
+    pieces().deathball->setPosition(-500, -500);
+    pieces().deathball1->setPosition(100, 100);
     overlay->levelposdeathhit();
     EXPECT_FALSE(sent("blocktopleft"));
-    EXPECT_DOUBLE_EQ(m().deathball->x(), -500);
-    EXPECT_DOUBLE_EQ(m().deathball1->x(), 620.55);
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 196.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->x(), 620.55);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 196.4);
     seconds(1.2);
     EXPECT_EQ(count("myfunction"), 1);
     EXPECT_TRUE(sent("addcontrolls"));
     EXPECT_LT(bar()->x(), barBefore);  // not set back
-    EXPECT_DOUBLE_EQ(m().deathball1->y(), 190.4);
+    EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 190.4);
 }
 
 TEST_F(Overlay, RespawnOnLevelOneUsesItsRowWhateverTheProgress) {
@@ -338,7 +339,7 @@ TEST_F(Overlay, AStaleDeferredFreezeNeverFreezesARespawn) {
 }
 
 TEST_F(Overlay, ADeferredFreezePausesEverythingOnlyWhileArmed) {
-    auto* probe = m().levelcompletescreen.get();
+    auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
     eng::tweenTo(probe, 4, {{eng::Prop::X, 400}}, {.ease = eng::ease::linear});
     overlay->pauseallfromseven();

@@ -23,6 +23,7 @@
 #include "tests/support/Autopilot.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -85,7 +86,7 @@ protected:
 
     // The ball at (x, y) showing `frame`, moving down (3) or up (-3).
     void ballAt(double x, double y, int frame, double step) {
-        eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+        eng::MovieClip* ball = pieces().ball_mc.get();
         ball->setPosition(x, y);
         ball->setCurrentFrame(frame);
         h.game().screenInGame->yDirection = step;
@@ -161,7 +162,7 @@ TEST_P(TwoBlocksOnACell, BothAreMetInOneContact) {
     h.step();
     EXPECT_EQ(InGame::state.colourblocknumber, colours - c.colourBroken);
     EXPECT_EQ(Savegame().bouncetime(), bounces + 2) << "each block of the cell is a contact";
-    EXPECT_EQ(ingamemenuscreens::state.ball_mc->currentFrame(), c.frameAfter);
+    EXPECT_EQ(pieces().ball_mc->currentFrame(), c.frameAfter);
     EXPECT_LT(h.game().screenInGame->yDirection, 0) << "the ball leaves the cell upwards";
     for (const block* b : both) EXPECT_EQ(standing(b), c.colourBroken == 0);
 }
@@ -185,7 +186,7 @@ protected:
         ASSERT_TRUE(meet(b, BallFrame::Red));
         h.step();
     }
-    static bool diamondBall() { return ingamemenuscreens::state.ball_mc->currentFrame() == BallFrame::Diamond; }
+    static bool diamondBall() { return pieces().ball_mc->currentFrame() == BallFrame::Diamond; }
 };
 
 TEST_P(SpecialLocksCountedAsOne, OneOpensTheDiamondPhaseAndTheSecondDoesNoHarm) {

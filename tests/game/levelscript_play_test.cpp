@@ -12,6 +12,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -26,7 +27,6 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
     InGame* field = h.game().screenInGame.get();
     ASSERT_NE(field, nullptr);
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
     Autopilot pilot(h, AutopilotOptions{.seed = 1});
     int scoreAtWin = -1;
     int framesLeftAtWin = 0;
@@ -51,8 +51,8 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
     Savegame so;
     EXPECT_EQ(so.levelstarsnum(1), field->wonStars);
     EXPECT_EQ(so.levelscore(1), scoreAtWin + timeBonusOf(framesLeftAtWin));
-    ASSERT_NE(m.totalscorenum, nullptr);
-    EXPECT_EQ(m.totalscorenum->text(), std::to_string(scoreAtWin + timeBonusOf(framesLeftAtWin)));  // the tally shows it
+    ASSERT_NE(overlayParts().totalscorenum, nullptr);
+    EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(scoreAtWin + timeBonusOf(framesLeftAtWin)));  // the tally shows it
     EXPECT_EQ(so.WWorldscore(1), so.levelscore(1));
     EXPECT_TRUE(s.blocks.empty());
     EXPECT_EQ(s.pool->counter(), 144);

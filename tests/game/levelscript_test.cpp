@@ -26,9 +26,9 @@ protected:
     void SetUp() override {
         PlayField::SetUp();
         auto& m = ingamemenuscreens::state;
-        m.leveltext = std::make_unique<eng::TextField>(160.9, 60.9, "Level 1");
-        m.leveltext->setPosition(313.2, -387.6);
-        stage->addChild(m.leveltext.get());
+        overlayParts().leveltext = std::make_unique<eng::TextField>(160.9, 60.9, "Level 1");
+        overlayParts().leveltext->setPosition(313.2, -387.6);
+        stage->addChild(overlayParts().leveltext.get());
         // the movement tutorial is over unless a test says otherwise
         m.tutorialcheck = 4;
         Savegame::queueHandler = [this](Savegame&) { ++saves; };
@@ -155,8 +155,8 @@ TEST_P(Entrances, EveryBlockStartsAndLandsAsItsEntryTells) {
     runTo(elapsed + 3);
     EXPECT_EQ(sent("finish"), 1) << "the finish timer fires once";
     // the panel's title waits where the panel slides it from
-    EXPECT_NEAR(ingamemenuscreens::state.leveltext->x(), 321.2, kEps);
-    EXPECT_NEAR(ingamemenuscreens::state.leveltext->y(), -387.6, kEps);
+    EXPECT_NEAR(overlayParts().leveltext->x(), 321.2, kEps);
+    EXPECT_NEAR(overlayParts().leveltext->y(), -387.6, kEps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, Entrances,
@@ -194,7 +194,7 @@ TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
         f.keynumber = 0;
         ASSERT_EQ(start(n), LoadResult::Placed);
         EXPECT_EQ(f.levelnum->text(), std::to_string(n));
-        EXPECT_EQ(ingamemenuscreens::state.leveltext->text(), "Level " + std::to_string(n));
+        EXPECT_EQ(overlayParts().leveltext->text(), "Level " + std::to_string(n));
         EXPECT_EQ(f.timebonusnumber, 10800);
         EXPECT_EQ(f.key, 0);
         EXPECT_EQ(f.switchnum, 0);

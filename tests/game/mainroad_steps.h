@@ -16,6 +16,7 @@
 #include "game/screens/mainMenu.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test::road {
 
@@ -88,7 +89,7 @@ inline bool openLevel(GameHarness& h, int n) {
 // On the result panel, once the tally has ended: the next-level button opens level n + 1.
 inline bool nextLevel(GameHarness& h, int n) {
     h.clearMessages();
-    return tapOn(h, ingamemenuscreens::state.nextlevelBtn.get()) && h.sent("level" + std::to_string(n + 1));
+    return tapOn(h, overlayParts().nextlevelBtn.get()) && h.sent("level" + std::to_string(n + 1));
 }
 
 // Shown, of a size a finger can meet, and taking touches.
@@ -104,14 +105,13 @@ inline bool takesTouches(const eng::DisplayObject* o) {
 // The answer the level's panels wait for, if one can be given now: a card's Continue, the
 // booster the activation card points at, a booster unlock card's slot and then its "FREE!".
 inline eng::DisplayObject* panelAnswer(GameHarness& h) {
-    auto& m = ingamemenuscreens::state;
     ingamemenuscreens* menu = h.game().ingamemenu.get();
     auto ready = [](eng::DisplayObject* o) { return o && o->alpha() > 0.9 && takesTouches(o); };
-    if (ready(m.continueBtn.get())) return m.continueBtn.get();
-    if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate")
-        for (eng::Button* b : {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()})
+    if (ready(overlayParts().continueBtn.get())) return overlayParts().continueBtn.get();
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate")
+        for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()})
             if (ready(b)) return b;
-    const std::array<eng::Button*, 3> slots{m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
         if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
         if (takesTouches(slots[static_cast<std::size_t>(k - 1)])) return slots[static_cast<std::size_t>(k - 1)];
@@ -159,12 +159,11 @@ inline bool playToWin(GameHarness& h, Autopilot& pilot, int maxFrames = 30 * 360
 
 // After a win: until the tally has counted up and the next-level button has grown in.
 inline bool waitForTally(GameHarness& h) {
-    auto& m = ingamemenuscreens::state;
     return h.stepUntil(
         [&] {
             const auto& g = InGame::state;
-            return g.totalscorenumcountinc >= g.totalscorenumcount && m.nextlevelBtn->touchable() &&
-                   m.nextlevelBtn->alpha() == 1;
+            return g.totalscorenumcountinc >= g.totalscorenumcount && overlayParts().nextlevelBtn->touchable() &&
+                   overlayParts().nextlevelBtn->alpha() == 1;
         },
         30 * 60);
 }

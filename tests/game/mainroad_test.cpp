@@ -20,6 +20,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -114,7 +115,7 @@ void checkWin(GameHarness& h, int level, double diamondsBefore) {
     Savegame so;
     EXPECT_EQ(so.levelstarsnum(level), stars);
     EXPECT_GT(so.levelscore(level), 0);
-    EXPECT_EQ(ingamemenuscreens::state.totalscorenum->text(),
+    EXPECT_EQ(overlayParts().totalscorenum->text(),
               std::to_string(static_cast<long long>(so.levelscore(level))));
     const double paid = diamondsBefore + starPay(stars);
     EXPECT_TRUE(h.stepUntil([&] { return Savegame().globalcurrency() == paid; }, 30 * 12))

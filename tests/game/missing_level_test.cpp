@@ -7,6 +7,7 @@
 #include "game/levels/LevelScript.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -24,10 +25,10 @@ TEST(MissingLevel, TheNextLevelButtonDoesNotOpenALevelThatDidNotLoad) {
     ASSERT_TRUE(road::waitForTally(h));
     LogCapture log;
     h.clearMessages();
-    ASSERT_TRUE(road::tapOn(h, ingamemenuscreens::state.nextlevelBtn.get()));
+    ASSERT_TRUE(road::tapOn(h, overlayParts().nextlevelBtn.get()));
     h.seconds(3);
     EXPECT_FALSE(h.sent("level2")) << "level 2 was opened";
-    EXPECT_TRUE(road::shown(ingamemenuscreens::state.nextlevelBtn.get())) << "the result panel stays";
+    EXPECT_TRUE(road::shown(overlayParts().nextlevelBtn.get())) << "the result panel stays";
     EXPECT_EQ(InGame::state.Level, 0) << "still at level 1";
     EXPECT_TRUE(log.has("next level: level 2 did not load; the player stays on the result panel")) << log.text();
     setLevelFolder(levelFolder());  // the shipped set again for whoever comes next

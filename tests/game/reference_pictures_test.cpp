@@ -116,12 +116,11 @@ TEST_F(ReferencePictures, NoisePassesAMovedPanelDoesNot) {
     EXPECT_TRUE(noise.passes()) << noise.differing << " pixels differ";
 
     // the panel, its texts and its buttons 10 points to the right
-    auto& mm = m();
     const std::vector<eng::DisplayObject*> panel = {
-        mm.levelstartscreen.get(), mm.levelstartscreendent.get(), mm.leveltext.get(),
-        mm.currentlevelscoretext.get(), mm.currentlevelscore.get(), overlay().levelstartBtn(),
-        mm.booster1Btn.get(), mm.booster2Btn.get(), mm.booster3Btn.get(),
-        mm.boosterlock1.get(), mm.boosterlock2.get(), mm.boosterlock3.get()};
+        overlayParts().levelstartscreen.get(), overlayParts().levelstartscreendent.get(), overlayParts().leveltext.get(),
+        overlayParts().currentlevelscoretext.get(), overlayParts().currentlevelscore.get(), overlay().levelstartBtn(),
+        overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get(),
+        overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(), overlayParts().boosterlock3.get()};
     for (auto* o : panel) eng::killTweensOf(o), o->setX(o->x() + 10);
     const Difference moved = compare(halvedStage(h), still);
     EXPECT_FALSE(moved.passes()) << "only " << moved.differing << " pixels differ";

@@ -9,6 +9,7 @@
 #include "game/Router.h"
 #include "game/Savegame.h"
 #include "game/screens/SavedGame.h"
+#include "game/screens/currencyscreens.h"
 
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Loop.h"

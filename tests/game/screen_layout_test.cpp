@@ -59,7 +59,7 @@ protected:
     static std::string rect(const eng::Rect& r) { return layout::rectText(r); }
     // A card's line (the card text field faded in) reads across the top of the field.
     void cardLineShown(const std::string& card) {
-        for (eng::TextField* t : {m().tutorialtext1.get(), m().tutorialtext2.get()}) {
+        for (eng::TextField* t : {overlayParts().tutorialtext1.get(), overlayParts().tutorialtext2.get()}) {
             if (t->alpha() < 0.9) continue;
             const eng::Rect r = seen(t);
             EXPECT_TRUE(r.y > 60 && r.bottom() < 140 && r.width > 0) << card << ": \"" << t->text() << "\" at " << rect(r);
@@ -140,14 +140,14 @@ TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
 TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
     ASSERT_TRUE(toLevelTwoAfterAWin());
     h.seconds(1.5);
-    const eng::Rect lock2 = seen(m().boosterlock2.get()), lock3 = seen(m().boosterlock3.get());
-    tap(m().booster1Btn.get());
+    const eng::Rect lock2 = seen(overlayParts().boosterlock2.get()), lock3 = seen(overlayParts().boosterlock3.get());
+    tap(overlayParts().booster1Btn.get());
     h.seconds(0.6);
     tap(overlay().buyboostBtn());  // "FREE!"
     h.seconds(1);
     playTap();
     h.seconds(1.5);
-    tap(m().activatebooster1Btn.get());
+    tap(overlayParts().activatebooster1Btn.get());
     h.seconds(0.6);
     ASSERT_TRUE(continueToPlay());
     pauseAndAskToRestart();
@@ -165,8 +165,8 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
         eng::Image* lock;
         eng::Rect slot;
         eng::Rect first;
-    } locks[] = {{"lock 2", m().boosterlock2.get(), slotRect(1), lock2},
-                 {"lock 3", m().boosterlock3.get(), slotRect(2), lock3}};
+    } locks[] = {{"lock 2", overlayParts().boosterlock2.get(), slotRect(1), lock2},
+                 {"lock 3", overlayParts().boosterlock3.get(), slotRect(2), lock3}};
     for (const auto& l : locks) {
         const eng::Rect now = seen(l.lock), slot = l.slot;
         EXPECT_NEAR(now.x, l.first.x, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
@@ -187,11 +187,11 @@ TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
     ASSERT_TRUE(road::openLevel(h, 2));
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
-    ASSERT_EQ(m().tutorialtext1->text(),
+    ASSERT_EQ(overlayParts().tutorialtext1->text(),
               "Boosts are a great way of helping you complete levels and of course are so much fun!");
-    for (eng::TextField* line : {m().tutorialtext1.get(), m().tutorialtext2.get()})
+    for (eng::TextField* line : {overlayParts().tutorialtext1.get(), overlayParts().tutorialtext2.get()})
         for (eng::TextField* panel :
-             {m().leveltext.get(), m().currentlevelscoretext.get(), m().currentlevelscore.get(), m().booster1quantity.get()})
+             {overlayParts().leveltext.get(), overlayParts().currentlevelscoretext.get(), overlayParts().currentlevelscore.get(), m().booster1quantity.get()})
             EXPECT_TRUE(seen(line).intersection(seen(panel)).empty())
                 << "\"" << line->text() << "\" " << rect(seen(line)) << " over \"" << panel->text() << "\" "
                 << rect(seen(panel));
@@ -201,15 +201,15 @@ TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
 // title above the inset, and the same layout when the booster panel gives way to it again.
 TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
     ASSERT_TRUE(levelThreesPanel());
-    EXPECT_EQ(m().currentlevelscoretext->layout().numLines, 1);
-    const eng::Rect inset = m().levelstartscreendent->boundsInStage();
-    const eng::Rect title = seen(m().leveltext.get()), label = seen(m().currentlevelscoretext.get()),
-                    score = seen(m().currentlevelscore.get());
+    EXPECT_EQ(overlayParts().currentlevelscoretext->layout().numLines, 1);
+    const eng::Rect inset = overlayParts().levelstartscreendent->boundsInStage();
+    const eng::Rect title = seen(overlayParts().leveltext.get()), label = seen(overlayParts().currentlevelscoretext.get()),
+                    score = seen(overlayParts().currentlevelscore.get());
     EXPECT_LE(title.bottom(), inset.y) << "title " << rect(title) << ", inset " << rect(inset);
     EXPECT_GE(inset.bottom() - score.bottom(), 8) << "score " << rect(score) << ", inset " << rect(inset);
     EXPECT_TRUE(layout::inside(label, inset)) << "label " << rect(label) << ", inset " << rect(inset);
 
-    tap(m().booster1Btn.get());
+    tap(overlayParts().booster1Btn.get());
     h.seconds(0.6);
     tap(closebtn::state.closeBtn.get());
     h.seconds(1);
@@ -218,9 +218,9 @@ TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
         eng::TextField* text;
         eng::Rect first;
         double slack;  // the two places of the title differ by 2.45 points
-    } texts[] = {{"title", m().leveltext.get(), title, 2.5},
-                 {"label", m().currentlevelscoretext.get(), label, 0.5},
-                 {"score", m().currentlevelscore.get(), score, 0.5}};
+    } texts[] = {{"title", overlayParts().leveltext.get(), title, 2.5},
+                 {"label", overlayParts().currentlevelscoretext.get(), label, 0.5},
+                 {"score", overlayParts().currentlevelscore.get(), score, 0.5}};
     for (const auto& t : texts) {
         const eng::Rect now = seen(t.text);
         EXPECT_NEAR(now.x, t.first.x, t.slack) << t.name << " " << rect(now) << ", first " << rect(t.first);
@@ -237,8 +237,8 @@ TEST_F(ScreenLayout, TheHeartCostLeavesPlayReadable) {
     ASSERT_TRUE(road::openLevel(h, 8));
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
-    const eng::Rect heart = seen(overlay().heart()), caption = seen(m().playbtntext.get());
-    EXPECT_EQ(m().playbtntext->text(), "Play!");
+    const eng::Rect heart = seen(overlay().heart()), caption = seen(overlayParts().playbtntext.get());
+    EXPECT_EQ(overlayParts().playbtntext->text(), "Play!");
     EXPECT_TRUE(heart.intersection(caption).empty()) << "heart " << rect(heart) << ", \"Play!\" " << rect(caption);
     const auto f = layout::faults("level 8 start panel", h);
     EXPECT_TRUE(f.empty()) << layout::listed(f);
@@ -286,7 +286,7 @@ TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
     h.seconds(1);
     playTap();
     h.seconds(1);
-    captionFits(m().continueBtn.get(), "colour switch card");
+    captionFits(overlayParts().continueBtn.get(), "colour switch card");
     continueTap();
     h.seconds(0.6);
     ASSERT_TRUE(continueToPlay());
@@ -392,7 +392,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
     look("Steel Ball unlock card");
-    tap(m().booster1Btn.get());
+    tap(overlayParts().booster1Btn.get());
     h.seconds(0.6);
     look("Steel Ball for free");
     tap(overlay().buyboostBtn());
@@ -401,7 +401,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     playTap();
     h.seconds(1.5);
     look("tap boost to activate");
-    tap(m().activatebooster1Btn.get());
+    tap(overlayParts().activatebooster1Btn.get());
     h.seconds(0.6);
     look("the Steel Ball explained");
     ASSERT_TRUE(continueToPlay());
@@ -428,7 +428,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     h.seconds(1.5);
     look("level 9 start panel, a run costs a heart");
 
-    tap(m().booster1Btn.get());
+    tap(overlayParts().booster1Btn.get());
     h.seconds(0.6);
     look("Steel Ball panel");
     tap(overlay().buyboostBtn());  // no diamonds: the shop
@@ -436,7 +436,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     look("shop over the Steel Ball panel");
     tap(closebtn::state.closeBtn.get());
     h.seconds(1);
-    tap(m().activateBtn.get());
+    tap(overlayParts().activateBtn.get());
     h.seconds(0.3);
     tap(closebtn::state.closeBtn.get());
     h.seconds(1);
@@ -447,7 +447,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
     h.seconds(1);
     look("level 9 in play");
-    tap(m().activatebooster1Btn.get());  // none left: the in-play booster menu
+    tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
     h.seconds(1);
     look("in-play booster menu");
     tap(closebtn::state.closeBtn.get());
@@ -478,9 +478,9 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
 // tutorial in play.
 TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
     ASSERT_TRUE(road::toMenu(h));
-    const std::array<eng::Button*, 3> slots{m().booster1Btn.get(), m().booster2Btn.get(), m().booster3Btn.get()};
-    const std::array<eng::Button*, 3> inPlay{m().activatebooster1Btn.get(), m().activatebooster2Btn.get(),
-                                             m().activatebooster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
+    const std::array<eng::Button*, 3> inPlay{overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+                                             overlayParts().activatebooster3Btn.get()};
     for (int k : {2, 3}) {
         const int level = 2 * k;  // 4 and 6
         ingame::so().set_thelevel(level);

@@ -49,7 +49,7 @@ protected:
     }
     // In play: the pause menu, then its Restart: the confirmation.
     void pauseAndAskToRestart() {
-        tap(m().pauseBtn.get());
+        tap(overlayParts().pauseBtn.get());
         h.seconds(0.8);
         tap(overlay().pause().restartBtn.get());
         h.seconds(0.8);
@@ -115,7 +115,7 @@ protected:
         h.seconds(1);
         h.keyUp(eng::key::Left);
         stop("level-1-in-play");
-        if (!road::tapOn(h, m().pauseBtn.get())) return false;
+        if (!road::tapOn(h, overlayParts().pauseBtn.get())) return false;
         h.seconds(0.8);
         stop("pause");
         return true;
@@ -131,7 +131,7 @@ protected:
     }
     // In play: the pause menu's Home, then End Game: back to the main menu at rest.
     bool endGameForTheMenu() {
-        if (!road::tapOn(h, m().pauseBtn.get())) return false;
+        if (!road::tapOn(h, overlayParts().pauseBtn.get())) return false;
         h.seconds(0.8);
         if (!road::tapOn(h, overlay().pause().homeBtn.get())) return false;
         h.seconds(0.8);

@@ -20,6 +20,7 @@
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -73,8 +74,7 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
     h.keyUp(eng::key::Left);
     stop("05-play");
 
-    auto& overlay = ingamemenuscreens::state;
-    tap(overlay.pauseBtn.get());
+    tap(overlayParts().pauseBtn.get());
     h.seconds(0.8);
     stop("06-pause");
 }
@@ -139,8 +139,7 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     // the last diamond block goes
     InGame::state.diamondblocknumber = 0;
     ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-    auto& m = ingamemenuscreens::state;
-    ASSERT_TRUE(h.stepUntil([&] { return m.nextlevelBtn->touchable() && m.nextlevelBtn->alpha() == 1; }, 30 * 60));
+    ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     stop("21-level-complete");
 
     h.clearMessages();

@@ -21,6 +21,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -179,20 +180,19 @@ bool Autopilot::answerPanels() {
         --cooldown_;
         return cooldown_ > 6;  // the first frames after a tap: hands off
     }
-    auto& m = ingamemenuscreens::state;
     ingamemenuscreens* menu = h_.game().ingamemenu.get();
     // a card's Continue, once it has faded in
-    if (m.continueBtn && m.continueBtn->alpha() > 0.9 && tapObject(m.continueBtn.get(), "continue")) return true;
+    if (overlayParts().continueBtn && overlayParts().continueBtn->alpha() > 0.9 && tapObject(overlayParts().continueBtn.get(), "continue")) return true;
     // a booster tutorial: the pulsing in-play button
-    if (m.tutorialtext1 && m.tutorialtext1->alpha() > 0.5 && m.tutorialtext1->text() == "Tap boost to activate") {
-        eng::Button* inplay[3] = {m.activatebooster1Btn.get(), m.activatebooster2Btn.get(), m.activatebooster3Btn.get()};
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate") {
+        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()};
         for (int k = 0; k < 3; ++k)
             if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1))) return true;
     }
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
         if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
-        eng::Button* slots[3] = {m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
             tapObject(menu->buyboostBtn(), "free" + std::to_string(k)))
@@ -240,10 +240,10 @@ void Autopilot::decide() {
     if (answerPanels()) return;
     auto& s = InGame::state;
     const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
-                         ingamemenuscreens::state.ball_mc != nullptr;
+                         pieces().ball_mc != nullptr;
     int side = playing ? steer() : 0;
     // a finger put down before the field listened moves nothing: lift it and press again
-    if (auto* ball = ingamemenuscreens::state.ball_mc.get(); side != 0 && side == held_) {
+    if (auto* ball = pieces().ball_mc.get(); side != 0 && side == held_) {
         const double x = ball->x();
         const bool atWall = x <= ingame::kInnerLeft + 1 || x + ball->width() >= ingame::kInnerRight - 1;
         if (x == lastBallX_ && !atWall) ++noMove_;
@@ -254,7 +254,7 @@ void Autopilot::decide() {
             side = 0;
         }
     }
-    eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    eng::MovieClip* ball = pieces().ball_mc.get();
     if (ball) {
         if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
             std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
@@ -332,7 +332,6 @@ bool Autopilot::retry() {
         tapDown_ = false;
         h_.step();
     }
-    auto& m = ingamemenuscreens::state;
     currencyscreens* cs = h_.game().screencurrency.get();
     const std::string id = "level" + std::to_string(static_cast<int>(InGame::state.Level) + 1);
     const int started = h_.count(id);
@@ -363,7 +362,7 @@ bool Autopilot::retry() {
         if (tap(h_.game().ingamemenu->pause().restartBtn1.get(), "restart level") ||
             tap(h_.game().ingamemenu->pause().restartBtn.get(), "restart"))
             continue;
-        if (InGame::state.gamerunning == 1 && tap(m.pauseBtn.get(), "pause")) continue;
+        if (InGame::state.gamerunning == 1 && tap(overlayParts().pauseBtn.get(), "pause")) continue;
         h_.step();
     }
     return false;
@@ -388,7 +387,7 @@ std::uint64_t Autopilot::signature() const {
     for (block* b : InGame::state.blocks)
         if (inPlay(b)) mix(b->x()), mix(b->y()), mix(b->currentFrame);
     const auto& s = InGame::state;
-    auto* ball = ingamemenuscreens::state.ball_mc.get();
+    auto* ball = pieces().ball_mc.get();
     mix(ball ? ball->currentFrame() : -1);
     mix(s.key), mix(s.switchnum), mix(s.mainSpeed), mix(s.colourblocknumber), mix(s.slockblocknumber);
     return h;
@@ -397,7 +396,7 @@ std::uint64_t Autopilot::signature() const {
 // -1, 0 or 1 for this frame, before the steering's reversal.
 int Autopilot::steer() {
     auto& s = InGame::state;
-    eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    eng::MovieClip* ball = pieces().ball_mc.get();
     InGame* field = h_.game().screenInGame.get();
     const eng::Rect r = ball->boundsInStage();
     const double dir = field->yDirection;
@@ -440,7 +439,7 @@ int Autopilot::steer() {
 
 void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
     auto& s = InGame::state;
-    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    const int frame = pieces().ball_mc->currentFrame();
     std::vector<CellModel::Block> blocks;
     std::vector<int> index(field.size(), -1);
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -499,8 +498,7 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
 
 void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
     auto& s = InGame::state;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
     const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
     const double dys[3] = {s.dyDirection, s.dyDirection1, s.dyDirection2};
@@ -544,8 +542,7 @@ void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
 
 bool Autopilot::skullsOffPath() const {
     if (sinceForesight_ < 1) return false;
-    auto& m = ingamemenuscreens::state;
-    eng::Image* sprites[3] = {m.deathball.get(), m.deathball1.get(), m.deathball2.get()};
+    eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
     const std::size_t t = static_cast<std::size_t>(sinceForesight_ - 1) * 2 + 1;
     for (std::size_t i = 0; i < skullPaths_.size(); ++i) {
         const eng::Image* o = sprites[skullSlots_[i]];
@@ -834,10 +831,10 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     auto& s = InGame::state;
     speed_ = s.mainSpeed > 0 ? s.mainSpeed : 4;
     sideFirst_ = options_.steering == Steering::Keys;
-    const int frame = ingamemenuscreens::state.ball_mc->currentFrame();
+    const int frame = pieces().ball_mc->currentFrame();
     // how far the ball is through a shrink: just met something (still full size, shrinking), half
     // way, or shrunk (growing back next)
-    const eng::MovieClip* ball = ingamemenuscreens::state.ball_mc.get();
+    const eng::MovieClip* ball = pieces().ball_mc.get();
     const double w = ball->width();
     const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
     const Node start{bx, by, dir, -1, 0, squash, 0};

@@ -1,0 +1,35 @@
+#pragma once
+// The tests' way to the screens' private pieces: they build them by hand on a bare screen and
+// read them after a step. Game code reaches them through the owners' named steps only.
+
+#include "game/screens/FieldPieces.h"
+#include "game/screens/InGame.h"
+#include "game/screens/ingamemenuscreens.h"
+
+namespace orv::test {
+
+struct FieldAccess {
+    static FieldPieces& pieces(InGame& field) { return field.pieces_; }
+};
+
+struct OverlayAccess {
+    static ingamemenuscreens::Parts& parts(ingamemenuscreens& overlay) { return overlay.parts_; }
+};
+
+// The pieces of play of the live play field; with none alive, an empty set that stays empty.
+inline FieldPieces& pieces() {
+    if (InGame* f = InGame::live()) return FieldAccess::pieces(*f);
+    static FieldPieces none;
+    none = {};
+    return none;
+}
+
+// The own pieces of the live overlay; with none alive, an empty set that stays empty.
+inline ingamemenuscreens::Parts& overlayParts() {
+    if (ingamemenuscreens* o = ingamemenuscreens::live()) return OverlayAccess::parts(*o);
+    static ingamemenuscreens::Parts none;
+    none = {};
+    return none;
+}
+
+}  // namespace orv::test
