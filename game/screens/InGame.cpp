@@ -40,18 +40,23 @@ std::unique_ptr<eng::TextField> hudText(double w, double h, const std::string& t
 
 }  // namespace
 
-InGame::Borders InGame::bordersOf(Look look) {
-    auto& s = state;
+std::array<std::unique_ptr<eng::Image>*, 4> InGame::Hud::barSlots(Look look) {
     switch (look) {
-        case Look::Blue: return {s.borderleftblue.get(), s.borderbottomblue.get(), s.borderrightblue.get(), s.bordertopblue.get()};
-        case Look::Purple: return {s.borderleftpurple.get(), s.borderbottompurple.get(), s.borderrightpurple.get(), s.bordertoppurple.get()};
-        case Look::Red: return {s.borderleftred.get(), s.borderbottomred.get(), s.borderrightred.get(), s.bordertopred.get()};
-        case Look::Yellow: return {s.borderleftyellow.get(), s.borderbottomyellow.get(), s.borderrightyellow.get(), s.bordertopyellow.get()};
-        case Look::Green: return {s.borderleftgreen.get(), s.borderbottomgreen.get(), s.borderrightgreen.get(), s.bordertopgreen.get()};
-        case Look::Silver: return {s.borderleftsilver.get(), s.borderbottomsilver.get(), s.borderrightsilver.get(), s.bordertopsilver.get()};
-        case Look::Diamond: return {s.borderleftdiamond.get(), s.borderbottomdiamond.get(), s.borderrightdiamond.get(), s.bordertopdiamond.get()};
+        case Look::Blue: return {&borderleftblue, &borderbottomblue, &borderrightblue, &bordertopblue};
+        case Look::Purple: return {&borderleftpurple, &borderbottompurple, &borderrightpurple, &bordertoppurple};
+        case Look::Red: return {&borderleftred, &borderbottomred, &borderrightred, &bordertopred};
+        case Look::Yellow: return {&borderleftyellow, &borderbottomyellow, &borderrightyellow, &bordertopyellow};
+        case Look::Green: return {&borderleftgreen, &borderbottomgreen, &borderrightgreen, &bordertopgreen};
+        case Look::Silver: return {&borderleftsilver, &borderbottomsilver, &borderrightsilver, &bordertopsilver};
+        case Look::Diamond: return {&borderleftdiamond, &borderbottomdiamond, &borderrightdiamond, &bordertopdiamond};
     }
-    return {nullptr, nullptr, nullptr, nullptr};
+    return {};
+}
+
+InGame::Borders InGame::Hud::bars(Look look) {
+    const auto slots = barSlots(look);
+    if (!slots[0]) return {nullptr, nullptr, nullptr, nullptr};
+    return {slots[0]->get(), slots[1]->get(), slots[2]->get(), slots[3]->get()};
 }
 
 InGame::InGame() {
@@ -83,7 +88,6 @@ InGame::~InGame() {
 }
 
 void InGame::drawGame() {
-    auto& s = state;
     for (int l = 0; l < kLooks; ++l) {
         const Look look = static_cast<Look>(l);
         const std::string word = ballLook(look).word;
@@ -104,16 +108,7 @@ void InGame::drawGame() {
         } else {
             addChild(left.get()), addChild(bottom.get()), addChild(right.get()), addChild(top.get());
         }
-        std::unique_ptr<eng::Image>* slots[4] = {};
-        switch (look) {
-            case Look::Blue: slots[0] = &s.borderleftblue, slots[1] = &s.borderbottomblue, slots[2] = &s.borderrightblue, slots[3] = &s.bordertopblue; break;
-            case Look::Purple: slots[0] = &s.borderleftpurple, slots[1] = &s.borderbottompurple, slots[2] = &s.borderrightpurple, slots[3] = &s.bordertoppurple; break;
-            case Look::Red: slots[0] = &s.borderleftred, slots[1] = &s.borderbottomred, slots[2] = &s.borderrightred, slots[3] = &s.bordertopred; break;
-            case Look::Yellow: slots[0] = &s.borderleftyellow, slots[1] = &s.borderbottomyellow, slots[2] = &s.borderrightyellow, slots[3] = &s.bordertopyellow; break;
-            case Look::Green: slots[0] = &s.borderleftgreen, slots[1] = &s.borderbottomgreen, slots[2] = &s.borderrightgreen, slots[3] = &s.bordertopgreen; break;
-            case Look::Silver: slots[0] = &s.borderleftsilver, slots[1] = &s.borderbottomsilver, slots[2] = &s.borderrightsilver, slots[3] = &s.bordertopsilver; break;
-            case Look::Diamond: slots[0] = &s.borderleftdiamond, slots[1] = &s.borderbottomdiamond, slots[2] = &s.borderrightdiamond, slots[3] = &s.bordertopdiamond; break;
-        }
+        const auto slots = hud_.barSlots(look);
         *slots[0] = std::move(left);
         *slots[1] = std::move(bottom);
         *slots[2] = std::move(right);
@@ -130,11 +125,11 @@ void InGame::drawGame2() {
     gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
     gamemenu_->setPosition(-13, -130);
     addChild(gamemenu_.get());
-    s.topparticle = ingame::particles("bottomparticleXML", "ParticleTexture2");
-    if (s.topparticle) {
-        s.topparticle->setTouchable(false);
-        s.topparticle->setPosition(400, 93.3);
-        addChild(s.topparticle.get());
+    hud_.topparticle = ingame::particles("bottomparticleXML", "ParticleTexture2");
+    if (hud_.topparticle) {
+        hud_.topparticle->setTouchable(false);
+        hud_.topparticle->setPosition(400, 93.3);
+        addChild(hud_.topparticle.get());
     }
     // texts, bar, stars, lives, dim layer
     if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
@@ -181,13 +176,13 @@ void InGame::drawGame2() {
     timebonusstroke_->setWidth(TimeBar::kWidth), timebonusstroke_->setHeight(15.35);
     timebonusstroke_->setPosition(335.45, -93.8);
     addChild(timebonusstroke_.get());
-    s.firststar = picture("star1", 22, 22.2);
-    s.secondstar = picture("star1", 22, 22.2);
-    s.thirdstar = picture("star1", 22, 22.2);
-    s.firststar->setPosition(418.35, -89);
-    s.secondstar->setPosition(371.1, -89);
-    s.thirdstar->setPosition(340.475, -89);
-    for (auto* st : {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()}) {
+    hud_.firststar = picture("star1", 22, 22.2);
+    hud_.secondstar = picture("star1", 22, 22.2);
+    hud_.thirdstar = picture("star1", 22, 22.2);
+    hud_.firststar->setPosition(418.35, -89);
+    hud_.secondstar->setPosition(371.1, -89);
+    hud_.thirdstar->setPosition(340.475, -89);
+    for (auto* st : {hud_.firststar.get(), hud_.secondstar.get(), hud_.thirdstar.get()}) {
         st->setWidth(22), st->setHeight(22.2);
         addChild(st);
     }
@@ -222,7 +217,7 @@ void InGame::drawGame2() {
     }
     // the bars to their places, hidden
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         if (!b.left) continue;
         b.left->setPosition(0, 63);
         b.right->setPosition(801, 63);
@@ -247,7 +242,7 @@ void InGame::send(const std::string& id) { orv::navigate(this, id); }
 
 void InGame::applyLook(Look look, bool faded, bool frames) {
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         const double a = static_cast<Look>(l) == look ? 1 : 0;
         for (auto* bar : {b.left, b.bottom, b.right, b.top}) {
             if (!bar) continue;
@@ -410,14 +405,14 @@ void InGame::initialize() {
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     const double starX[3] = {418.35, 371.1, 340.75};
-    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    eng::Image* stars[3] = {hud_.firststar.get(), hud_.secondstar.get(), hud_.thirdstar.get()};
     for (int i = 0; i < 3; ++i) {
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     }
     ingamemenuscreens::pauseButtonSlidesIn();
     // the blue bars fade in one after another
-    Borders blue = bordersOf(Look::Blue);
+    Borders blue = hud_.bars(Look::Blue);
     double delay = 0;
     for (auto* bar : {blue.left, blue.top, blue.right, blue.bottom}) {
         if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 1}}, {.delay = delay});

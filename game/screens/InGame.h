@@ -157,16 +157,7 @@ public:
         block* bs = nullptr;
 
         // HUD and field objects (built by drawGame / drawGame2; null before).
-        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
-        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
-        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
-        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
-        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
-        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
-        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
-        std::unique_ptr<eng::ParticleSystem> topparticle;
         std::unique_ptr<eng::Image> timebonustimer;
-        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
         std::unique_ptr<eng::MovieClip> life1, life2, life3;
         std::unique_ptr<eng::Image> square;
         std::unique_ptr<eng::TextField> levelnum;
@@ -183,7 +174,29 @@ public:
         eng::Image* right;
         eng::Image* top;
     };
-    static Borders bordersOf(Look look);
+
+    // The field's frame and the HUD pieces that no other screen touches: the four border bars of
+    // each look, the top edge emitter and the three HUD stars (built by drawGame / drawGame2).
+    struct Hud {
+        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
+        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
+        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
+        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
+        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
+        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
+        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
+        std::unique_ptr<eng::ParticleSystem> topparticle;
+        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
+
+        // The four bars of a look (null before they are built), and their slots.
+        Borders bars(Look look);
+        std::array<std::unique_ptr<eng::Image>*, 4> barSlots(Look look);  // left, bottom, right, top
+        // The field's four edge emitters: bottom, top, left, right.
+        std::array<eng::ParticleSystem*, 4> edgeEmitters(const FieldPieces& pieces) const {
+            return {pieces.bottomparticle.get(), topparticle.get(), pieces.leftparticle.get(),
+                    pieces.rightparticle.get()};
+        }
+    };
 
     // Steps the other screens take on the play field's class-level state (they run before the
     // field is built too, doing nothing to pieces not there yet).
@@ -453,6 +466,7 @@ public:
 private:
     friend struct test::FieldAccess;  // the tests build and read the pieces
     FieldPieces pieces_;
+    Hud hud_;
     // The ball and the three HUD life balls show this frame.
     void setBallFrame(int frame);
     // One offer of the rewarded video: asked for, then one video shown.

@@ -151,8 +151,8 @@ private:
 
 class Pass {
 public:
-    Pass(InGame& g, FieldPieces& pieces)
-        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces) {
+    Pass(InGame& g, FieldPieces& pieces, InGame::Hud& hud)
+        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
         auto& s = s_;
         multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
                              &g.bluexDirection, &g.blueyDirection, 2, 0x3300CC, 0x3366FF,
@@ -371,12 +371,12 @@ private:
         // fade out; the silver set is left alone.
         using Set = std::array<eng::Image*, 4>;
         const Set sets[6] = {
-            {s_.bordertopblue.get(), s_.borderleftblue.get(), s_.borderrightblue.get(), s_.borderbottomblue.get()},
-            {s_.bordertopgreen.get(), s_.borderleftgreen.get(), s_.borderrightgreen.get(), s_.borderbottomgreen.get()},
-            {s_.bordertopyellow.get(), s_.borderleftyellow.get(), s_.borderrightyellow.get(), s_.borderbottomyellow.get()},
-            {s_.bordertoppurple.get(), s_.borderleftpurple.get(), s_.borderrightpurple.get(), s_.borderbottompurple.get()},
-            {s_.bordertopred.get(), s_.borderleftred.get(), s_.borderrightred.get(), s_.borderbottomred.get()},
-            {s_.bordertopdiamond.get(), s_.borderleftdiamond.get(), s_.borderrightdiamond.get(), s_.borderbottomdiamond.get()},
+            {h_.bordertopblue.get(), h_.borderleftblue.get(), h_.borderrightblue.get(), h_.borderbottomblue.get()},
+            {h_.bordertopgreen.get(), h_.borderleftgreen.get(), h_.borderrightgreen.get(), h_.borderbottomgreen.get()},
+            {h_.bordertopyellow.get(), h_.borderleftyellow.get(), h_.borderrightyellow.get(), h_.borderbottomyellow.get()},
+            {h_.bordertoppurple.get(), h_.borderleftpurple.get(), h_.borderrightpurple.get(), h_.borderbottompurple.get()},
+            {h_.bordertopred.get(), h_.borderleftred.get(), h_.borderrightred.get(), h_.borderbottomred.get()},
+            {h_.bordertopdiamond.get(), h_.borderleftdiamond.get(), h_.borderrightdiamond.get(), h_.borderbottomdiamond.get()},
         };
         for (int i = 0; i < 6; ++i)
             for (eng::Image* bar : sets[i])
@@ -780,8 +780,7 @@ private:
         g_.completelyendmultiball();
         g_.endfireball();
         m_.levelstartnumber = 10;
-        for (auto* e : {p_.bottomparticle.get(), p_.leftparticle.get(), p_.rightparticle.get(),
-                        s_.topparticle.get()})
+        for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
         ingamemenuscreens::pauseButtonTakesTaps(false);
         if (!ingamemenuscreens::dimmerWhite()) missing("square");
@@ -893,6 +892,7 @@ private:
     InGame::Fields& s_;
     ingamemenuscreens::Fields& m_;
     FieldPieces& p_;  // the play field's pieces of play
+    InGame::Hud& h_;  // its border bars and HUD stars
     eng::MovieClip* ball_ = nullptr;
     MultiBall multi_[4];
     SkullBall skull_[3];
@@ -912,7 +912,7 @@ private:
 }  // namespace
 
 void InGame::collision() {
-    Pass pass(*this, pieces_);
+    Pass pass(*this, pieces_, hud_);
     pass.run();
 }
 

@@ -165,8 +165,8 @@ void InGame::game() {
                 eng::tweenTo(st, 0.5, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, {.ease = eng::ease::elasticOut});
             }
         };
-        star(s.firststar.get(), x >= TimeBar::kThreeStars);
-        star(s.secondstar.get(), x >= TimeBar::kTwoStars);
+        star(hud_.firststar.get(), x >= TimeBar::kThreeStars);
+        star(hud_.secondstar.get(), x >= TimeBar::kTwoStars);
     }
     // the level-1 tutorial
     if (so.thelevel() < 1) {
@@ -189,8 +189,10 @@ void InGame::game() {
 }
 
 void InGame::applyLookBars(Look look) {
+    InGame* f = live();
+    if (!f) return;
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = f->hud_.bars(static_cast<Look>(l));
         const double a = static_cast<Look>(l) == look ? 1 : 0;
         for (auto* bar : {b.left, b.bottom, b.right, b.top})
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
@@ -248,7 +250,7 @@ void InGame::completeLevel() {
     // the small trails hidden
     for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* t : {s.topparticle.get(), pieces_.bottomparticle.get(), pieces_.leftparticle.get(), pieces_.rightparticle.get()})
+    for (auto* t : hud_.edgeEmitters(pieces_))
         if (t) t->stop(true);
     // the boosters end
     endsilverball();

@@ -38,7 +38,9 @@ void InGame::timeBarAndStarsBack(double barSeconds) {
     auto& s = state;
     if (s.timebonustimer)
         eng::tweenTo(s.timebonustimer.get(), barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
-    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    InGame* f = live();
+    if (!f) return;
+    eng::Image* stars[3] = {f->hud_.firststar.get(), f->hud_.secondstar.get(), f->hud_.thirdstar.get()};
     for (int i = 0; i < 3; ++i)
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
@@ -63,7 +65,7 @@ using ingame::guarded;
 
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
-void resetForLeaving(InGame& g, const FieldPieces& pieces) {
+void resetForLeaving(InGame& g, const FieldPieces& pieces, const InGame::Hud& hud) {
     auto& s = InGame::state;
     InGame::ballToBlue();
     g.send("menuout");
@@ -75,7 +77,7 @@ void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     }
     for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* p : {pieces.bottomparticle.get(), s.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()})
+    for (auto* p : hud.edgeEmitters(pieces))
         if (p) p->stop(true);
     g.endsilverball();
     g.completelyendmultiball();
@@ -128,7 +130,7 @@ void InGame::animationin1() {
 }
 
 void InGame::animationout() {
-    resetForLeaving(*this, pieces_);
+    resetForLeaving(*this, pieces_, hud_);
     // the panel at its level-start places
     ingamemenuscreens::panelAtLevelStartPlaces();
     send("menuout");
@@ -140,7 +142,7 @@ void InGame::animationout() {
 }
 
 void InGame::animationout01() {
-    resetForLeaving(*this, pieces_);
+    resetForLeaving(*this, pieces_, hud_);
     ingamemenuscreens::panelPiecesTopLeft(true);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
@@ -207,7 +209,7 @@ void InGame::disposet() {
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
     // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         const std::pair<eng::Image*, double> sides[4] = {{b.bottom, 0.3}, {b.right, 0.6}, {b.top, 0.9}, {b.left, 1.2}};
         for (const auto& [bar, delay] : sides)
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 0}}, {.delay = delay});
@@ -232,9 +234,9 @@ void InGame::disposet() {
         eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
                      {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
     up(s.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
-    up(s.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(s.secondstar.get(), {{Prop::X, 371.1}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(s.thirdstar.get(), {{Prop::X, 340.75}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.secondstar.get(), {{Prop::X, 371.1}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.thirdstar.get(), {{Prop::X, 340.75}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     up(level_.get(), {{Prop::X, 105}, {Prop::Y, -107}});
     up(lives_.get(), {{Prop::X, 260}, {Prop::Y, -107}});
     up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});

@@ -166,11 +166,11 @@ TEST_F(DeathTest, GameOverEndsEveryBooster) {
     s.livesball = 1;
     s.fireballon = 1;
     orv::test::pieces().bottomparticle->start();
-    s.topparticle->start();
+    orv::test::hud().topparticle->start();
     skullBlockUnderBall();
     collide();
     EXPECT_FALSE(orv::test::pieces().bottomparticle->running());
-    EXPECT_FALSE(s.topparticle->running());
+    EXPECT_FALSE(orv::test::hud().topparticle->running());
     EXPECT_EQ(s.fireballon, 0);
     EXPECT_EQ(s.death, 3);  // ending Fire Ball set it to 0; the loss leaves 3
     for (double n : {field_->blueballnum, field_->greenballnum, field_->yellowballnum, field_->purpleballnum})

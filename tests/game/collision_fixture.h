@@ -182,6 +182,7 @@ protected:
 
     void buildHud() {
         auto& s = InGame::state;
+        auto& h = orv::test::hud();
         const double lifeX[3] = {256.25, 272.15, 287.55};
         int i = 0;
         for (auto* l : {&s.life1, &s.life2, &s.life3}) {
@@ -192,19 +193,19 @@ protected:
         s.scorenumber = std::make_unique<eng::TextField>(115.74, 52.8, "0", "font", 15, 0xFFFFFF);
         s.scorenumber->setPosition(142, 22.5);
         field_->addChild(s.scorenumber.get());
-        s.topparticle = emitter();
-        field_->addChild(s.topparticle.get());
+        h.topparticle = emitter();
+        field_->addChild(h.topparticle.get());
         using Bars = std::unique_ptr<eng::Image>*;
-        const Bars bars[] = {&s.bordertopblue, &s.borderleftblue, &s.borderrightblue, &s.borderbottomblue,
-                             &s.bordertopgreen, &s.borderleftgreen, &s.borderrightgreen, &s.borderbottomgreen,
-                             &s.bordertopred, &s.borderleftred, &s.borderrightred, &s.borderbottomred,
-                             &s.bordertopsilver, &s.borderleftsilver, &s.borderrightsilver, &s.borderbottomsilver};
+        const Bars bars[] = {&h.bordertopblue, &h.borderleftblue, &h.borderrightblue, &h.borderbottomblue,
+                             &h.bordertopgreen, &h.borderleftgreen, &h.borderrightgreen, &h.borderbottomgreen,
+                             &h.bordertopred, &h.borderleftred, &h.borderrightred, &h.borderbottomred,
+                             &h.bordertopsilver, &h.borderleftsilver, &h.borderrightsilver, &h.borderbottomsilver};
         for (Bars b : bars) {
             *b = image(6, 420);
             (*b)->setAlpha(0);
             field_->addChild(b->get());
         }
-        for (auto* b : {s.bordertopblue.get(), s.borderleftblue.get(), s.borderrightblue.get(), s.borderbottomblue.get()})
+        for (auto* b : {h.bordertopblue.get(), h.borderleftblue.get(), h.borderrightblue.get(), h.borderbottomblue.get()})
             b->setAlpha(1);
     }
 

@@ -238,7 +238,6 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
 }
 
 TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
-    auto& s = InGame::state;
     orv::test::pieces().Bluetrail->start();
     auto* b = placeCell(1, 5, 5);  // green switch
     dropOnto(b, 0);
@@ -251,11 +250,11 @@ TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
     EXPECT_EQ(field_->greencolorswitch, 1);
     EXPECT_EQ(field_->totalcolorswitch, 1);
     seconds(0.4);
-    EXPECT_EQ(s.bordertopgreen->alpha(), 1);
-    EXPECT_EQ(s.borderleftgreen->alpha(), 1);
-    EXPECT_EQ(s.bordertopblue->alpha(), 0);
-    EXPECT_EQ(s.borderbottomblue->alpha(), 0);
-    EXPECT_EQ(s.bordertopred->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().bordertopgreen->alpha(), 1);
+    EXPECT_EQ(orv::test::hud().borderleftgreen->alpha(), 1);
+    EXPECT_EQ(orv::test::hud().bordertopblue->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().borderbottomblue->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().bordertopred->alpha(), 0);
 }
 
 TEST_F(CollisionTest, ControlSwitchTogglesTheSteering) {

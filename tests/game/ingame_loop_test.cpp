@@ -244,11 +244,11 @@ TEST_F(PlayField, HudStarsShrinkPastTheirLimits) {
     s.timebonustimer->setX(275.38);
     field->myFunction();
     frames(20);
-    EXPECT_DOUBLE_EQ(s.firststar->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().firststar->alpha(), 1);
     s.timebonustimer->setX(275.37);
     frames(20);
-    EXPECT_NEAR(s.firststar->alpha(), 0, 1e-9);
-    EXPECT_DOUBLE_EQ(s.secondstar->alpha(), 1);
+    EXPECT_NEAR(orv::test::hud().firststar->alpha(), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(orv::test::hud().secondstar->alpha(), 1);
 }
 
 }  // namespace
@@ -310,15 +310,15 @@ TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
     field->myFunction();
     EXPECT_EQ(s.colour, BallColour::Booster);
     EXPECT_EQ(s.bcolour, BallColour::Green);
-    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.bordertopgreen->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopsilver->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopgreen->alpha(), 0);
     // with Fire Ball the look stays as it is
     pieces().ball_mc->setCurrentFrame(BallFrame::Fire);
-    s.bordertopyellow->setAlpha(1);
-    s.bordertopsilver->setAlpha(0);
+    orv::test::hud().bordertopyellow->setAlpha(1);
+    orv::test::hud().bordertopsilver->setAlpha(0);
     field->myFunction();
-    EXPECT_DOUBLE_EQ(s.bordertopyellow->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopyellow->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopsilver->alpha(), 0);
 }
 
 TEST_F(PlayField, ColourLooksSetFramesAndColours) {
@@ -340,7 +340,7 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
         EXPECT_EQ(s.bcolour, c.colour);
         int shown = 0;
         for (int l = 0; l < InGame::kLooks; ++l) {
-            auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+            auto b = orv::test::hud().bars(static_cast<InGame::Look>(l));
             for (auto* bar : {b.left, b.right, b.top, b.bottom}) shown += bar->alpha() == 1 ? 1 : 0;
         }
         EXPECT_EQ(shown, 4);
@@ -362,9 +362,8 @@ TEST_F(PlayField, TheBarIsClippedToItsWindowInPlay) {
 }
 
 TEST_F(PlayField, BordersStandWhereTheWallsAre) {
-    auto& s = InGame::state;
     for (int l = 0; l < InGame::kLooks; ++l) {
-        auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+        auto b = orv::test::hud().bars(static_cast<InGame::Look>(l));
         EXPECT_NEAR(b.left->boundsInStage().x, 0, 1e-9);
         EXPECT_NEAR(b.left->y(), 63, 1e-9);
         EXPECT_NEAR(b.right->boundsInStage().right(), 801, 1e-9);
@@ -372,8 +371,8 @@ TEST_F(PlayField, BordersStandWhereTheWallsAre) {
         EXPECT_NEAR(b.bottom->y(), 474.05, 1e-9);
         EXPECT_NEAR(b.top->height() - b.bottom->height(), 3, 1e-9);
     }
-    EXPECT_NEAR(s.borderrightblue->boundsInStage().x, ingame::kInnerRight, 1e-6);
-    EXPECT_NEAR(s.borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
+    EXPECT_NEAR(orv::test::hud().borderrightblue->boundsInStage().x, ingame::kInnerRight, 1e-6);
+    EXPECT_NEAR(orv::test::hud().borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
 }
 
 }  // namespace

@@ -124,9 +124,9 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     // the HUD is in place, the blue bars shown, no life ball came in
     EXPECT_NEAR(s.levelnum->y(), 36.85, 1e-9);
     EXPECT_NEAR(s.timebonustimer->x(), TimeBar::kStartX, 1e-9);
-    EXPECT_NEAR(s.borderleftblue->alpha(), 1, 1e-9);
-    EXPECT_NEAR(s.borderbottomblue->alpha(), 1, 1e-9);
-    EXPECT_NEAR(s.borderleftred->alpha(), 0, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderleftblue->alpha(), 1, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderbottomblue->alpha(), 1, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderleftred->alpha(), 0, 1e-9);
     EXPECT_NEAR(s.life1->y(), -78.15, 1e-9);
     // with boosteron 0 no in-play booster button comes in
     EXPECT_NEAR(overlayParts().activatebooster1Btn->y(), -76, 1e-9);
@@ -142,8 +142,8 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     overlayParts().activatebooster1Btn->setTouchable(false);
     field->myFunction();
     EXPECT_EQ(s.gamerunning, 1);
-    EXPECT_DOUBLE_EQ(s.borderleftdiamond->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.borderleftblue->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().borderleftdiamond->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().borderleftblue->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
     EXPECT_TRUE(overlayParts().pauseBtn->touchable());
