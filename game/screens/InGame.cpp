@@ -72,8 +72,8 @@ InGame::InGame() {
     state.blocks.clear();
     state.bs = nullptr;
     // the two HUD texts exist from the start: level scripts write into them
-    if (!state.levelnum) state.levelnum = hudText(38, 22.3, "0");
-    if (!state.scorenumber) state.scorenumber = hudText(115.74, 52.8, "0");
+    if (!hud_.levelnum) hud_.levelnum = hudText(38, 22.3, "0");
+    if (!hud_.scorenumber) hud_.scorenumber = hudText(115.74, 52.8, "0");
     registerRoutes();
 }
 
@@ -132,9 +132,9 @@ void InGame::drawGame2() {
         addChild(hud_.topparticle.get());
     }
     // texts, bar, stars, lives, dim layer
-    if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
-    s.levelnum->setPosition(105, -83.2);
-    addChild(s.levelnum.get());
+    if (!hud_.levelnum) hud_.levelnum = hudText(38, 22.3, "0");
+    hud_.levelnum->setPosition(105, -83.2);
+    addChild(hud_.levelnum.get());
     level_ = hudText(38, 22.3, "Level");
     level_->setPosition(105, -107);
     addChild(level_.get());
@@ -147,10 +147,11 @@ void InGame::drawGame2() {
     timebonustext_ = hudText(76.9, 22.3, "Time Bonus");
     timebonustext_->setPosition(360.6, -107);
     addChild(timebonustext_.get());
-    if (!s.scorenumber) s.scorenumber = hudText(115.74, 52.8, "0");
-    s.scorenumber->setPosition(142, -40);
-    addChild(s.scorenumber.get());
-    for (auto* t : {s.levelnum.get(), level_.get(), score_.get(), lives_.get(), timebonustext_.get(), s.scorenumber.get()})
+    if (!hud_.scorenumber) hud_.scorenumber = hudText(115.74, 52.8, "0");
+    hud_.scorenumber->setPosition(142, -40);
+    addChild(hud_.scorenumber.get());
+    for (auto* t :
+         {hud_.levelnum.get(), level_.get(), score_.get(), lives_.get(), timebonustext_.get(), hud_.scorenumber.get()})
         t->setFormat(ingame::fontName(), 15, 0xFFFFFF);
 
     timebonus_ = picture("time-bonus", 124.85, 14.15);
@@ -162,10 +163,10 @@ void InGame::drawGame2() {
     timeclip_ = std::make_unique<eng::Sprite>();
     timeclip_->setTouchable(false);
     addChild(timeclip_.get());
-    s.timebonustimer = picture("time-bonus-1", TimeBar::kWidth, 10.9);
-    s.timebonustimer->setWidth(TimeBar::kWidth), s.timebonustimer->setHeight(10.9);
-    s.timebonustimer->setPosition(TimeBar::kEndX, -94.85);
-    timeclip_->addChild(s.timebonustimer.get());
+    hud_.timebonustimer = picture("time-bonus-1", TimeBar::kWidth, 10.9);
+    hud_.timebonustimer->setWidth(TimeBar::kWidth), hud_.timebonustimer->setHeight(10.9);
+    hud_.timebonustimer->setPosition(TimeBar::kEndX, -94.85);
+    timeclip_->addChild(hud_.timebonustimer.get());
     timemask_ = std::make_unique<eng::Quad>(132.8, 30.15);
     timemask_->setAlpha(0);
     timemask_->setTouchable(false);
@@ -187,7 +188,7 @@ void InGame::drawGame2() {
         addChild(st);
     }
     const double lifeX[3] = {256.25, 272.15, 287.55};
-    std::unique_ptr<eng::MovieClip>* lifes[3] = {&s.life1, &s.life2, &s.life3};
+    std::unique_ptr<eng::MovieClip>* lifes[3] = {&hud_.life1, &hud_.life2, &hud_.life3};
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
         clip->setQuadSize(13.7, 13.7);
@@ -197,12 +198,12 @@ void InGame::drawGame2() {
         addChild(clip.get());
         *lifes[i] = std::move(clip);
     }
-    s.square = picture("box", 823, 490);
-    s.square->setWidth(823), s.square->setHeight(490);
-    s.square->setPosition(-14, -9);
-    s.square->setAlpha(0);
-    s.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
-    addChild(s.square.get());
+    hud_.square = picture("box", 823, 490);
+    hud_.square->setWidth(823), hud_.square->setHeight(490);
+    hud_.square->setPosition(-14, -9);
+    hud_.square->setAlpha(0);
+    hud_.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
+    addChild(hud_.square.get());
 
     // the rating prompt
     if (hasServices()) {
@@ -391,21 +392,21 @@ void InGame::initialize() {
         if (o) eng::tweenTo(o, 0.3, {{Prop::X, x}, {Prop::Y, y}});
     };
     slide(gamemenu_.get(), -13, -9);
-    slide(s.levelnum.get(), 105, 36.85);
+    slide(hud_.levelnum.get(), 105, 36.85);
     slide(level_.get(), 105, 13.5);
     slide(score_.get(), 180, 13.15);
     slide(lives_.get(), 260, 13.15);
     slide(timebonustext_.get(), 360.6, 13.15);
-    slide(s.scorenumber.get(), 142, 22.5);
+    slide(hud_.scorenumber.get(), 142, 22.5);
     slide(timebonus_.get(), 336.5, 49.55);
-    slide(s.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
+    slide(hud_.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
     if (timemask_) {
         eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}},
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     const double starX[3] = {418.35, 371.1, 340.75};
-    eng::Image* stars[3] = {hud_.firststar.get(), hud_.secondstar.get(), hud_.thirdstar.get()};
+    const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i) {
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
@@ -419,7 +420,7 @@ void InGame::initialize() {
         delay += 0.3;
     }
     // life balls by the balls left
-    eng::MovieClip* lifes[3] = {s.life1.get(), s.life2.get(), s.life3.get()};
+    const auto lifes = hud_.lifeBalls();
     for (int i = 0; i < 3; ++i) {
         if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
@@ -430,7 +431,7 @@ void InGame::initialize() {
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
     s.scorecount = 0;
-    if (s.scorenumber) s.scorenumber->setText("0");
+    if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
     ingamemenuscreens::boosterSlotsTakeTaps(false);
     ingamemenuscreens::pauseButtonTakesTaps(false);

@@ -352,7 +352,7 @@ private:
         if (p_.Fireball) p_.Fireball->setAlpha(0);
 
         if (ball_) ball_->setCurrentFrame(to.frame);
-        for (auto* life : {s_.life1.get(), s_.life2.get(), s_.life3.get()})
+        for (auto* life : h_.lifeBalls())
             if (life) life->setCurrentFrame(to.frame);
 
         eng::ParticleSystem* bursts[5] = {
@@ -701,8 +701,7 @@ private:
             s_.levelscorecountinc -= 100;
             scoretween();
             pulse(Pulse::Penalty, 0x3D1000);
-            if (s_.scorenumber)
-                showPop(1, "-100", 0xFF0000, s_.scorenumber->x(), s_.scorenumber->y());
+            if (h_.scorenumber) showPop(1, "-100", 0xFF0000, h_.scorenumber->x(), h_.scorenumber->y());
         }
 
         s_.death = 3;
@@ -743,8 +742,8 @@ private:
         }
         if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
-            if (s_.livesball == 2) parkLife(s_.life3.get());
-            if (s_.livesball == 1) parkLife(s_.life2.get());
+            if (s_.livesball == 2) parkLife(h_.life3.get());
+            if (s_.livesball == 1) parkLife(h_.life2.get());
         }
         g_.hitdeath();
         s_.gamerunningboost = 0;
@@ -773,7 +772,7 @@ private:
         else
             g_.send("gameover");
         g_.send("anstart");
-        parkLife(s_.life1.get());
+        parkLife(h_.life1.get());
         ingamemenuscreens::boosterSlotsSpent();
         ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
@@ -878,7 +877,7 @@ private:
     }
 
     void pulse(Pulse kind, std::uint32_t colour) {
-        auto* t = s_.scorenumber.get();
+        auto* t = h_.scorenumber.get();
         if (!t) return;
         t->setColor(colour);
         eng::tweenTo(t, 0.2, {{Prop::FontSize, kind == Pulse::Penalty ? 10.0 : 30.0}});
@@ -931,24 +930,23 @@ void InGame::scoretween() {
 }
 
 namespace {
-void showScore() {
-    if (auto* t = InGame::state.scorenumber.get())
-        t->setText(std::to_string(static_cast<long long>(std::trunc(InGame::state.scorecount))));
+void showScore(eng::TextField* t) {
+    if (t) t->setText(std::to_string(static_cast<long long>(std::trunc(InGame::state.scorecount))));
 }
 }  // namespace
 
 void InGame::incrementScore() {
     state.scorecount += 10;
-    showScore();
+    showScore(hud_.scorenumber.get());
 }
 
 void InGame::decrementScore() {
     state.scorecount -= 10;
-    showScore();
+    showScore(hud_.scorenumber.get());
 }
 
 void InGame::defaultFont() {
-    if (state.scorenumber) state.scorenumber->setColor(0xFFFFFF);
+    if (hud_.scorenumber) hud_.scorenumber->setColor(0xFFFFFF);
 }
 
 }  // namespace orv

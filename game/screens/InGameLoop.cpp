@@ -154,8 +154,8 @@ void InGame::game() {
         }
     }
     // the HUD stars
-    if (s.timebonustimer) {
-        const double x = s.timebonustimer->x();
+    if (hud_.timebonustimer) {
+        const double x = hud_.timebonustimer->x();
         auto star = [](eng::Image* st, bool keep) {
             if (!st) return;
             if (keep) {
@@ -276,7 +276,7 @@ void InGame::completeLevel() {
     }
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
     // stars from the bar on this frame
-    const double barX = s.timebonustimer ? s.timebonustimer->x() : TimeBar::kStartX;
+    const double barX = hud_.timebonustimer ? hud_.timebonustimer->x() : TimeBar::kStartX;
     wonStars = TimeBar::starsAt(barX);
     ingame::analyticsEvent("levelComplete", "StarsGained", std::to_string(wonStars));
     struct StarPlace {

@@ -14,8 +14,7 @@ using eng::Prop;
 InGame* InGame::live() { return LiveScreens<InGame>::first(); }
 
 void InGame::setBallFrame(int frame) {
-    auto& s = state;
-    for (auto* clip : {pieces_.ball_mc.get(), s.life1.get(), s.life2.get(), s.life3.get()})
+    for (auto* clip : {pieces_.ball_mc.get(), hud_.life1.get(), hud_.life2.get(), hud_.life3.get()})
         if (clip) clip->setCurrentFrame(frame);
 }
 

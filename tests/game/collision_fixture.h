@@ -181,18 +181,17 @@ protected:
     }
 
     void buildHud() {
-        auto& s = InGame::state;
         auto& h = orv::test::hud();
         const double lifeX[3] = {256.25, 272.15, 287.55};
         int i = 0;
-        for (auto* l : {&s.life1, &s.life2, &s.life3}) {
+        for (auto* l : {&h.life1, &h.life2, &h.life3}) {
             *l = clip(13.7);
             (*l)->setPosition(lifeX[i++], 41.9);
             field_->addChild(l->get());
         }
-        s.scorenumber = std::make_unique<eng::TextField>(115.74, 52.8, "0", "font", 15, 0xFFFFFF);
-        s.scorenumber->setPosition(142, 22.5);
-        field_->addChild(s.scorenumber.get());
+        h.scorenumber = std::make_unique<eng::TextField>(115.74, 52.8, "0", "font", 15, 0xFFFFFF);
+        h.scorenumber->setPosition(142, 22.5);
+        field_->addChild(h.scorenumber.get());
         h.topparticle = emitter();
         field_->addChild(h.topparticle.get());
         using Bars = std::unique_ptr<eng::Image>*;

@@ -118,16 +118,16 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     EXPECT_EQ(mainMenu::state.levelinitialize, 1);
     EXPECT_EQ(s.colour, BallColour::Blue);
     EXPECT_EQ(s.scorecount, 0);
-    EXPECT_EQ(s.scorenumber->text(), "0");
+    EXPECT_EQ(orv::test::hud().scorenumber->text(), "0");
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     frames(40);
     // the HUD is in place, the blue bars shown, no life ball came in
-    EXPECT_NEAR(s.levelnum->y(), 36.85, 1e-9);
-    EXPECT_NEAR(s.timebonustimer->x(), TimeBar::kStartX, 1e-9);
+    EXPECT_NEAR(orv::test::hud().levelnum->y(), 36.85, 1e-9);
+    EXPECT_NEAR(orv::test::hud().timebonustimer->x(), TimeBar::kStartX, 1e-9);
     EXPECT_NEAR(orv::test::hud().borderleftblue->alpha(), 1, 1e-9);
     EXPECT_NEAR(orv::test::hud().borderbottomblue->alpha(), 1, 1e-9);
     EXPECT_NEAR(orv::test::hud().borderleftred->alpha(), 0, 1e-9);
-    EXPECT_NEAR(s.life1->y(), -78.15, 1e-9);
+    EXPECT_NEAR(orv::test::hud().life1->y(), -78.15, 1e-9);
     // with boosteron 0 no in-play booster button comes in
     EXPECT_NEAR(overlayParts().activatebooster1Btn->y(), -76, 1e-9);
 }
