@@ -174,7 +174,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     }
 
     // Texts.
-    if (f.levelnum) f.levelnum->setText(std::to_string(N));
+    InGame::showLevelNumber(N);
     ingamemenuscreens::setLevelTitle("Level " + std::to_string(N));
 
     // Play-field values.

@@ -40,18 +40,23 @@ std::unique_ptr<eng::TextField> hudText(double w, double h, const std::string& t
 
 }  // namespace
 
-InGame::Borders InGame::bordersOf(Look look) {
-    auto& s = state;
+std::array<std::unique_ptr<eng::Image>*, 4> InGame::Hud::barSlots(Look look) {
     switch (look) {
-        case Look::Blue: return {s.borderleftblue.get(), s.borderbottomblue.get(), s.borderrightblue.get(), s.bordertopblue.get()};
-        case Look::Purple: return {s.borderleftpurple.get(), s.borderbottompurple.get(), s.borderrightpurple.get(), s.bordertoppurple.get()};
-        case Look::Red: return {s.borderleftred.get(), s.borderbottomred.get(), s.borderrightred.get(), s.bordertopred.get()};
-        case Look::Yellow: return {s.borderleftyellow.get(), s.borderbottomyellow.get(), s.borderrightyellow.get(), s.bordertopyellow.get()};
-        case Look::Green: return {s.borderleftgreen.get(), s.borderbottomgreen.get(), s.borderrightgreen.get(), s.bordertopgreen.get()};
-        case Look::Silver: return {s.borderleftsilver.get(), s.borderbottomsilver.get(), s.borderrightsilver.get(), s.bordertopsilver.get()};
-        case Look::Diamond: return {s.borderleftdiamond.get(), s.borderbottomdiamond.get(), s.borderrightdiamond.get(), s.bordertopdiamond.get()};
+        case Look::Blue: return {&borderleftblue, &borderbottomblue, &borderrightblue, &bordertopblue};
+        case Look::Purple: return {&borderleftpurple, &borderbottompurple, &borderrightpurple, &bordertoppurple};
+        case Look::Red: return {&borderleftred, &borderbottomred, &borderrightred, &bordertopred};
+        case Look::Yellow: return {&borderleftyellow, &borderbottomyellow, &borderrightyellow, &bordertopyellow};
+        case Look::Green: return {&borderleftgreen, &borderbottomgreen, &borderrightgreen, &bordertopgreen};
+        case Look::Silver: return {&borderleftsilver, &borderbottomsilver, &borderrightsilver, &bordertopsilver};
+        case Look::Diamond: return {&borderleftdiamond, &borderbottomdiamond, &borderrightdiamond, &bordertopdiamond};
     }
-    return {nullptr, nullptr, nullptr, nullptr};
+    return {};
+}
+
+InGame::Borders InGame::Hud::bars(Look look) {
+    const auto slots = barSlots(look);
+    if (!slots[0]) return {nullptr, nullptr, nullptr, nullptr};
+    return {slots[0]->get(), slots[1]->get(), slots[2]->get(), slots[3]->get()};
 }
 
 InGame::InGame() {
@@ -67,8 +72,8 @@ InGame::InGame() {
     state.blocks.clear();
     state.bs = nullptr;
     // the two HUD texts exist from the start: level scripts write into them
-    if (!state.levelnum) state.levelnum = hudText(38, 22.3, "0");
-    if (!state.scorenumber) state.scorenumber = hudText(115.74, 52.8, "0");
+    if (!hud_.levelnum) hud_.levelnum = hudText(38, 22.3, "0");
+    if (!hud_.scorenumber) hud_.scorenumber = hudText(115.74, 52.8, "0");
     registerRoutes();
 }
 
@@ -83,7 +88,6 @@ InGame::~InGame() {
 }
 
 void InGame::drawGame() {
-    auto& s = state;
     for (int l = 0; l < kLooks; ++l) {
         const Look look = static_cast<Look>(l);
         const std::string word = ballLook(look).word;
@@ -104,16 +108,7 @@ void InGame::drawGame() {
         } else {
             addChild(left.get()), addChild(bottom.get()), addChild(right.get()), addChild(top.get());
         }
-        std::unique_ptr<eng::Image>* slots[4] = {};
-        switch (look) {
-            case Look::Blue: slots[0] = &s.borderleftblue, slots[1] = &s.borderbottomblue, slots[2] = &s.borderrightblue, slots[3] = &s.bordertopblue; break;
-            case Look::Purple: slots[0] = &s.borderleftpurple, slots[1] = &s.borderbottompurple, slots[2] = &s.borderrightpurple, slots[3] = &s.bordertoppurple; break;
-            case Look::Red: slots[0] = &s.borderleftred, slots[1] = &s.borderbottomred, slots[2] = &s.borderrightred, slots[3] = &s.bordertopred; break;
-            case Look::Yellow: slots[0] = &s.borderleftyellow, slots[1] = &s.borderbottomyellow, slots[2] = &s.borderrightyellow, slots[3] = &s.bordertopyellow; break;
-            case Look::Green: slots[0] = &s.borderleftgreen, slots[1] = &s.borderbottomgreen, slots[2] = &s.borderrightgreen, slots[3] = &s.bordertopgreen; break;
-            case Look::Silver: slots[0] = &s.borderleftsilver, slots[1] = &s.borderbottomsilver, slots[2] = &s.borderrightsilver, slots[3] = &s.bordertopsilver; break;
-            case Look::Diamond: slots[0] = &s.borderleftdiamond, slots[1] = &s.borderbottomdiamond, slots[2] = &s.borderrightdiamond, slots[3] = &s.bordertopdiamond; break;
-        }
+        const auto slots = hud_.barSlots(look);
         *slots[0] = std::move(left);
         *slots[1] = std::move(bottom);
         *slots[2] = std::move(right);
@@ -130,16 +125,16 @@ void InGame::drawGame2() {
     gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
     gamemenu_->setPosition(-13, -130);
     addChild(gamemenu_.get());
-    s.topparticle = ingame::particles("bottomparticleXML", "ParticleTexture2");
-    if (s.topparticle) {
-        s.topparticle->setTouchable(false);
-        s.topparticle->setPosition(400, 93.3);
-        addChild(s.topparticle.get());
+    hud_.topparticle = ingame::particles("bottomparticleXML", "ParticleTexture2");
+    if (hud_.topparticle) {
+        hud_.topparticle->setTouchable(false);
+        hud_.topparticle->setPosition(400, 93.3);
+        addChild(hud_.topparticle.get());
     }
     // texts, bar, stars, lives, dim layer
-    if (!s.levelnum) s.levelnum = hudText(38, 22.3, "0");
-    s.levelnum->setPosition(105, -83.2);
-    addChild(s.levelnum.get());
+    if (!hud_.levelnum) hud_.levelnum = hudText(38, 22.3, "0");
+    hud_.levelnum->setPosition(105, -83.2);
+    addChild(hud_.levelnum.get());
     level_ = hudText(38, 22.3, "Level");
     level_->setPosition(105, -107);
     addChild(level_.get());
@@ -152,10 +147,11 @@ void InGame::drawGame2() {
     timebonustext_ = hudText(76.9, 22.3, "Time Bonus");
     timebonustext_->setPosition(360.6, -107);
     addChild(timebonustext_.get());
-    if (!s.scorenumber) s.scorenumber = hudText(115.74, 52.8, "0");
-    s.scorenumber->setPosition(142, -40);
-    addChild(s.scorenumber.get());
-    for (auto* t : {s.levelnum.get(), level_.get(), score_.get(), lives_.get(), timebonustext_.get(), s.scorenumber.get()})
+    if (!hud_.scorenumber) hud_.scorenumber = hudText(115.74, 52.8, "0");
+    hud_.scorenumber->setPosition(142, -40);
+    addChild(hud_.scorenumber.get());
+    for (auto* t :
+         {hud_.levelnum.get(), level_.get(), score_.get(), lives_.get(), timebonustext_.get(), hud_.scorenumber.get()})
         t->setFormat(ingame::fontName(), 15, 0xFFFFFF);
 
     timebonus_ = picture("time-bonus", 124.85, 14.15);
@@ -167,10 +163,10 @@ void InGame::drawGame2() {
     timeclip_ = std::make_unique<eng::Sprite>();
     timeclip_->setTouchable(false);
     addChild(timeclip_.get());
-    s.timebonustimer = picture("time-bonus-1", TimeBar::kWidth, 10.9);
-    s.timebonustimer->setWidth(TimeBar::kWidth), s.timebonustimer->setHeight(10.9);
-    s.timebonustimer->setPosition(TimeBar::kEndX, -94.85);
-    timeclip_->addChild(s.timebonustimer.get());
+    hud_.timebonustimer = picture("time-bonus-1", TimeBar::kWidth, 10.9);
+    hud_.timebonustimer->setWidth(TimeBar::kWidth), hud_.timebonustimer->setHeight(10.9);
+    hud_.timebonustimer->setPosition(TimeBar::kEndX, -94.85);
+    timeclip_->addChild(hud_.timebonustimer.get());
     timemask_ = std::make_unique<eng::Quad>(132.8, 30.15);
     timemask_->setAlpha(0);
     timemask_->setTouchable(false);
@@ -181,18 +177,18 @@ void InGame::drawGame2() {
     timebonusstroke_->setWidth(TimeBar::kWidth), timebonusstroke_->setHeight(15.35);
     timebonusstroke_->setPosition(335.45, -93.8);
     addChild(timebonusstroke_.get());
-    s.firststar = picture("star1", 22, 22.2);
-    s.secondstar = picture("star1", 22, 22.2);
-    s.thirdstar = picture("star1", 22, 22.2);
-    s.firststar->setPosition(418.35, -89);
-    s.secondstar->setPosition(371.1, -89);
-    s.thirdstar->setPosition(340.475, -89);
-    for (auto* st : {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()}) {
+    hud_.firststar = picture("star1", 22, 22.2);
+    hud_.secondstar = picture("star1", 22, 22.2);
+    hud_.thirdstar = picture("star1", 22, 22.2);
+    hud_.firststar->setPosition(418.35, -89);
+    hud_.secondstar->setPosition(371.1, -89);
+    hud_.thirdstar->setPosition(340.475, -89);
+    for (auto* st : {hud_.firststar.get(), hud_.secondstar.get(), hud_.thirdstar.get()}) {
         st->setWidth(22), st->setHeight(22.2);
         addChild(st);
     }
     const double lifeX[3] = {256.25, 272.15, 287.55};
-    std::unique_ptr<eng::MovieClip>* lifes[3] = {&s.life1, &s.life2, &s.life3};
+    std::unique_ptr<eng::MovieClip>* lifes[3] = {&hud_.life1, &hud_.life2, &hud_.life3};
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
         clip->setQuadSize(13.7, 13.7);
@@ -202,12 +198,12 @@ void InGame::drawGame2() {
         addChild(clip.get());
         *lifes[i] = std::move(clip);
     }
-    s.square = picture("box", 823, 490);
-    s.square->setWidth(823), s.square->setHeight(490);
-    s.square->setPosition(-14, -9);
-    s.square->setAlpha(0);
-    s.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
-    addChild(s.square.get());
+    hud_.square = picture("box", 823, 490);
+    hud_.square->setWidth(823), hud_.square->setHeight(490);
+    hud_.square->setPosition(-14, -9);
+    hud_.square->setAlpha(0);
+    hud_.square->setColor(0x141a33);  // a night-blue shade, so the cards' white text reads over it
+    addChild(hud_.square.get());
 
     // the rating prompt
     if (hasServices()) {
@@ -222,7 +218,7 @@ void InGame::drawGame2() {
     }
     // the bars to their places, hidden
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         if (!b.left) continue;
         b.left->setPosition(0, 63);
         b.right->setPosition(801, 63);
@@ -247,7 +243,7 @@ void InGame::send(const std::string& id) { orv::navigate(this, id); }
 
 void InGame::applyLook(Look look, bool faded, bool frames) {
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         const double a = static_cast<Look>(l) == look ? 1 : 0;
         for (auto* bar : {b.left, b.bottom, b.right, b.top}) {
             if (!bar) continue;
@@ -396,35 +392,35 @@ void InGame::initialize() {
         if (o) eng::tweenTo(o, 0.3, {{Prop::X, x}, {Prop::Y, y}});
     };
     slide(gamemenu_.get(), -13, -9);
-    slide(s.levelnum.get(), 105, 36.85);
+    slide(hud_.levelnum.get(), 105, 36.85);
     slide(level_.get(), 105, 13.5);
     slide(score_.get(), 180, 13.15);
     slide(lives_.get(), 260, 13.15);
     slide(timebonustext_.get(), 360.6, 13.15);
-    slide(s.scorenumber.get(), 142, 22.5);
+    slide(hud_.scorenumber.get(), 142, 22.5);
     slide(timebonus_.get(), 336.5, 49.55);
-    slide(s.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
+    slide(hud_.timebonustimer.get(), TimeBar::kStartX, TimeBar::kY);
     if (timemask_) {
         eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}},
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     const double starX[3] = {418.35, 371.1, 340.75};
-    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i) {
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     }
     ingamemenuscreens::pauseButtonSlidesIn();
     // the blue bars fade in one after another
-    Borders blue = bordersOf(Look::Blue);
+    Borders blue = hud_.bars(Look::Blue);
     double delay = 0;
     for (auto* bar : {blue.left, blue.top, blue.right, blue.bottom}) {
         if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 1}}, {.delay = delay});
         delay += 0.3;
     }
     // life balls by the balls left
-    eng::MovieClip* lifes[3] = {s.life1.get(), s.life2.get(), s.life3.get()};
+    const auto lifes = hud_.lifeBalls();
     for (int i = 0; i < 3; ++i) {
         if (lifes[i] && s.livesball >= i + 1) eng::tweenTo(lifes[i], 0.3, {{Prop::Y, hud::kLifeY}});
     }
@@ -435,7 +431,7 @@ void InGame::initialize() {
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
     s.scorecount = 0;
-    if (s.scorenumber) s.scorenumber->setText("0");
+    if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
     ingamemenuscreens::boosterSlotsTakeTaps(false);
     ingamemenuscreens::pauseButtonTakesTaps(false);

@@ -150,27 +150,11 @@ public:
         double endfireballact = 0;
         std::unique_ptr<eng::Timer> timer = std::make_unique<eng::Timer>(1000.0);
         std::unique_ptr<eng::Timer> timer1 = std::make_unique<eng::Timer>(1000.0);
-        // Blocks.
+        // Blocks: the pool and the blocks placed (class-level: the level scripts fill and clear them).
         std::vector<std::shared_ptr<eng::Texture>> bsTextures;
         std::unique_ptr<SpritePool> pool;
         std::vector<block*> blocks;
         block* bs = nullptr;
-
-        // HUD and field objects (built by drawGame / drawGame2; null before).
-        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
-        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
-        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
-        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
-        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
-        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
-        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
-        std::unique_ptr<eng::ParticleSystem> topparticle;
-        std::unique_ptr<eng::Image> timebonustimer;
-        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
-        std::unique_ptr<eng::MovieClip> life1, life2, life3;
-        std::unique_ptr<eng::Image> square;
-        std::unique_ptr<eng::TextField> levelnum;
-        std::unique_ptr<eng::TextField> scorenumber;
     };
     static Fields state;
 
@@ -183,10 +167,42 @@ public:
         eng::Image* right;
         eng::Image* top;
     };
-    static Borders bordersOf(Look look);
 
-    // Steps the other screens take on the play field's class-level state (they run before the
-    // field is built too, doing nothing to pieces not there yet).
+    // The field's frame and its HUD (built by drawGame / drawGame2; null before): the four border
+    // bars of each look, the top edge emitter, the time-bonus bar, the three stars and life balls,
+    // the field's dimmer and the level and score texts. Other screens change them only through
+    // the steps below.
+    struct Hud {
+        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
+        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
+        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
+        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
+        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
+        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
+        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
+        std::unique_ptr<eng::ParticleSystem> topparticle;
+        std::unique_ptr<eng::Image> timebonustimer;
+        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
+        std::unique_ptr<eng::MovieClip> life1, life2, life3;
+        std::unique_ptr<eng::Image> square;
+        // The two texts exist from the start: level scripts write the level number.
+        std::unique_ptr<eng::TextField> levelnum;
+        std::unique_ptr<eng::TextField> scorenumber;
+
+        std::array<eng::MovieClip*, 3> lifeBalls() const { return {life1.get(), life2.get(), life3.get()}; }
+        std::array<eng::Image*, 3> stars() const { return {firststar.get(), secondstar.get(), thirdstar.get()}; }
+        // The four bars of a look (null before they are built), and their slots.
+        Borders bars(Look look);
+        std::array<std::unique_ptr<eng::Image>*, 4> barSlots(Look look);  // left, bottom, right, top
+        // The field's four edge emitters: bottom, top, left, right.
+        std::array<eng::ParticleSystem*, 4> edgeEmitters(const FieldPieces& pieces) const {
+            return {pieces.bottomparticle.get(), topparticle.get(), pieces.leftparticle.get(),
+                    pieces.rightparticle.get()};
+        }
+    };
+
+    // Steps the other screens take on the play field's class-level state and its HUD (they run
+    // before the field is built too, doing nothing to pieces not there yet).
     // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
     static void ballToBlue();
     // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
@@ -197,6 +213,19 @@ public:
     static void timeBarAndStarsBack(double barSeconds);
     // The three HUD life balls up out of view (0.3 s).
     static void lifeBallsUp();
+    // The first `count` HUD life balls to their places at height y (0.3 s).
+    static void lifeBallsTo(int count, double y);
+    // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
+    // (the run before ended), or else from where it stands, back on its row too.
+    static void runTimeBar(double seconds, double delay, bool fromStart);
+    // The bar's run ended and the bar full at its start place.
+    static void timeBarFull();
+    // The field's dimmer to `alpha` over `seconds` (0: at once).
+    static void dimField(double alpha, double seconds);
+    // The HUD texts: the level number; the score white (and to `fontSize` over 0.2 s).
+    static void showLevelNumber(int n);
+    static void scoreTextWhite();
+    static void scoreTextBack(double fontSize);
     // The skull balls' counters and directions at 0.
     static void skullBallsStill();
 
@@ -453,6 +482,8 @@ public:
 private:
     friend struct test::FieldAccess;  // the tests build and read the pieces
     FieldPieces pieces_;
+    Hud hud_;
+    eng::Tween timeBarRun_;
     // The ball and the three HUD life balls show this frame.
     void setBallFrame(int frame);
     // One offer of the rewarded video: asked for, then one video shown.

@@ -58,8 +58,8 @@ void giveButtonBack(InGame& g, int booster) {
     }
 }
 
-void startBorderEmitters(const FieldPieces& pieces, bool on) {
-    for (auto* p : {pieces.bottomparticle.get(), InGame::state.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()}) {
+void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool on) {
+    for (auto* p : edges) {
         if (!p) continue;
         if (on) p->start();
         else p->stop(true);
@@ -176,7 +176,7 @@ void InGame::fireball() {
     takeFromStock(3);
     ingamemenuscreens::inplayButtonSpent(3);
     s.death = 1;
-    startBorderEmitters(pieces_, true);
+    startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     setBallFrame(BallFrame::Fire);
     showTrail(pieces_, pieces_.Fireball.get(), nullptr);
     s.colour = BallColour::Booster;
@@ -184,7 +184,7 @@ void InGame::fireball() {
     for (int l = 0; l < kLooks; ++l) {
         const Look look = static_cast<Look>(l);
         if (look == Look::Silver) continue;
-        Borders b = bordersOf(look);
+        Borders b = hud_.bars(look);
         for (auto* bar : {b.left, b.bottom, b.right, b.top})
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, look == Look::Yellow ? 1.0 : 0.0}});
     }
@@ -208,7 +208,7 @@ void InGame::endfireball() {
     giveButtonBack(*this, 3);
     s.death = 0;
     eng::killDelayedCallsOf(boosterCalls());
-    startBorderEmitters(pieces_, false);
+    startBorderEmitters(hud_.edgeEmitters(pieces_), false);
     restoreLook();
 }
 

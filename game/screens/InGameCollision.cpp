@@ -151,8 +151,8 @@ private:
 
 class Pass {
 public:
-    Pass(InGame& g, FieldPieces& pieces)
-        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces) {
+    Pass(InGame& g, FieldPieces& pieces, InGame::Hud& hud)
+        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
         auto& s = s_;
         multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
                              &g.bluexDirection, &g.blueyDirection, 2, 0x3300CC, 0x3366FF,
@@ -352,7 +352,7 @@ private:
         if (p_.Fireball) p_.Fireball->setAlpha(0);
 
         if (ball_) ball_->setCurrentFrame(to.frame);
-        for (auto* life : {s_.life1.get(), s_.life2.get(), s_.life3.get()})
+        for (auto* life : h_.lifeBalls())
             if (life) life->setCurrentFrame(to.frame);
 
         eng::ParticleSystem* bursts[5] = {
@@ -371,12 +371,12 @@ private:
         // fade out; the silver set is left alone.
         using Set = std::array<eng::Image*, 4>;
         const Set sets[6] = {
-            {s_.bordertopblue.get(), s_.borderleftblue.get(), s_.borderrightblue.get(), s_.borderbottomblue.get()},
-            {s_.bordertopgreen.get(), s_.borderleftgreen.get(), s_.borderrightgreen.get(), s_.borderbottomgreen.get()},
-            {s_.bordertopyellow.get(), s_.borderleftyellow.get(), s_.borderrightyellow.get(), s_.borderbottomyellow.get()},
-            {s_.bordertoppurple.get(), s_.borderleftpurple.get(), s_.borderrightpurple.get(), s_.borderbottompurple.get()},
-            {s_.bordertopred.get(), s_.borderleftred.get(), s_.borderrightred.get(), s_.borderbottomred.get()},
-            {s_.bordertopdiamond.get(), s_.borderleftdiamond.get(), s_.borderrightdiamond.get(), s_.borderbottomdiamond.get()},
+            {h_.bordertopblue.get(), h_.borderleftblue.get(), h_.borderrightblue.get(), h_.borderbottomblue.get()},
+            {h_.bordertopgreen.get(), h_.borderleftgreen.get(), h_.borderrightgreen.get(), h_.borderbottomgreen.get()},
+            {h_.bordertopyellow.get(), h_.borderleftyellow.get(), h_.borderrightyellow.get(), h_.borderbottomyellow.get()},
+            {h_.bordertoppurple.get(), h_.borderleftpurple.get(), h_.borderrightpurple.get(), h_.borderbottompurple.get()},
+            {h_.bordertopred.get(), h_.borderleftred.get(), h_.borderrightred.get(), h_.borderbottomred.get()},
+            {h_.bordertopdiamond.get(), h_.borderleftdiamond.get(), h_.borderrightdiamond.get(), h_.borderbottomdiamond.get()},
         };
         for (int i = 0; i < 6; ++i)
             for (eng::Image* bar : sets[i])
@@ -701,8 +701,7 @@ private:
             s_.levelscorecountinc -= 100;
             scoretween();
             pulse(Pulse::Penalty, 0x3D1000);
-            if (s_.scorenumber)
-                showPop(1, "-100", 0xFF0000, s_.scorenumber->x(), s_.scorenumber->y());
+            if (h_.scorenumber) showPop(1, "-100", 0xFF0000, h_.scorenumber->x(), h_.scorenumber->y());
         }
 
         s_.death = 3;
@@ -743,8 +742,8 @@ private:
         }
         if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
-            if (s_.livesball == 2) parkLife(s_.life3.get());
-            if (s_.livesball == 1) parkLife(s_.life2.get());
+            if (s_.livesball == 2) parkLife(h_.life3.get());
+            if (s_.livesball == 1) parkLife(h_.life2.get());
         }
         g_.hitdeath();
         s_.gamerunningboost = 0;
@@ -773,15 +772,14 @@ private:
         else
             g_.send("gameover");
         g_.send("anstart");
-        parkLife(s_.life1.get());
+        parkLife(h_.life1.get());
         ingamemenuscreens::boosterSlotsSpent();
         ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
         m_.levelstartnumber = 10;
-        for (auto* e : {p_.bottomparticle.get(), p_.leftparticle.get(), p_.rightparticle.get(),
-                        s_.topparticle.get()})
+        for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
         ingamemenuscreens::pauseButtonTakesTaps(false);
         if (!ingamemenuscreens::dimmerWhite()) missing("square");
@@ -879,7 +877,7 @@ private:
     }
 
     void pulse(Pulse kind, std::uint32_t colour) {
-        auto* t = s_.scorenumber.get();
+        auto* t = h_.scorenumber.get();
         if (!t) return;
         t->setColor(colour);
         eng::tweenTo(t, 0.2, {{Prop::FontSize, kind == Pulse::Penalty ? 10.0 : 30.0}});
@@ -893,6 +891,7 @@ private:
     InGame::Fields& s_;
     ingamemenuscreens::Fields& m_;
     FieldPieces& p_;  // the play field's pieces of play
+    InGame::Hud& h_;  // its border bars and HUD stars
     eng::MovieClip* ball_ = nullptr;
     MultiBall multi_[4];
     SkullBall skull_[3];
@@ -912,7 +911,7 @@ private:
 }  // namespace
 
 void InGame::collision() {
-    Pass pass(*this, pieces_);
+    Pass pass(*this, pieces_, hud_);
     pass.run();
 }
 
@@ -931,24 +930,23 @@ void InGame::scoretween() {
 }
 
 namespace {
-void showScore() {
-    if (auto* t = InGame::state.scorenumber.get())
-        t->setText(std::to_string(static_cast<long long>(std::trunc(InGame::state.scorecount))));
+void showScore(eng::TextField* t) {
+    if (t) t->setText(std::to_string(static_cast<long long>(std::trunc(InGame::state.scorecount))));
 }
 }  // namespace
 
 void InGame::incrementScore() {
     state.scorecount += 10;
-    showScore();
+    showScore(hud_.scorenumber.get());
 }
 
 void InGame::decrementScore() {
     state.scorecount -= 10;
-    showScore();
+    showScore(hud_.scorenumber.get());
 }
 
 void InGame::defaultFont() {
-    if (state.scorenumber) state.scorenumber->setColor(0xFFFFFF);
+    if (hud_.scorenumber) hud_.scorenumber->setColor(0xFFFFFF);
 }
 
 }  // namespace orv

@@ -154,8 +154,8 @@ void InGame::game() {
         }
     }
     // the HUD stars
-    if (s.timebonustimer) {
-        const double x = s.timebonustimer->x();
+    if (hud_.timebonustimer) {
+        const double x = hud_.timebonustimer->x();
         auto star = [](eng::Image* st, bool keep) {
             if (!st) return;
             if (keep) {
@@ -165,8 +165,8 @@ void InGame::game() {
                 eng::tweenTo(st, 0.5, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, {.ease = eng::ease::elasticOut});
             }
         };
-        star(s.firststar.get(), x >= TimeBar::kThreeStars);
-        star(s.secondstar.get(), x >= TimeBar::kTwoStars);
+        star(hud_.firststar.get(), x >= TimeBar::kThreeStars);
+        star(hud_.secondstar.get(), x >= TimeBar::kTwoStars);
     }
     // the level-1 tutorial
     if (so.thelevel() < 1) {
@@ -189,8 +189,10 @@ void InGame::game() {
 }
 
 void InGame::applyLookBars(Look look) {
+    InGame* f = live();
+    if (!f) return;
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = f->hud_.bars(static_cast<Look>(l));
         const double a = static_cast<Look>(l) == look ? 1 : 0;
         for (auto* bar : {b.left, b.bottom, b.right, b.top})
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
@@ -248,7 +250,7 @@ void InGame::completeLevel() {
     // the small trails hidden
     for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* t : {s.topparticle.get(), pieces_.bottomparticle.get(), pieces_.leftparticle.get(), pieces_.rightparticle.get()})
+    for (auto* t : hud_.edgeEmitters(pieces_))
         if (t) t->stop(true);
     // the boosters end
     endsilverball();
@@ -274,7 +276,7 @@ void InGame::completeLevel() {
     }
     if (s.timebonusnumber < 1) s.timebonusnumber = 0;
     // stars from the bar on this frame
-    const double barX = s.timebonustimer ? s.timebonustimer->x() : TimeBar::kStartX;
+    const double barX = hud_.timebonustimer ? hud_.timebonustimer->x() : TimeBar::kStartX;
     wonStars = TimeBar::starsAt(barX);
     ingame::analyticsEvent("levelComplete", "StarsGained", std::to_string(wonStars));
     struct StarPlace {

@@ -31,14 +31,15 @@ void InGame::scoresToZero() {
     auto& s = state;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.totalscorenumcount = s.timebonusnumberinc = s.totalscorenumcountinc = s.scorecount = 0;
-    if (s.scorenumber) s.scorenumber->setText("0");
+    if (auto* f = live(); f && f->hud_.scorenumber) f->hud_.scorenumber->setText("0");
 }
 
 void InGame::timeBarAndStarsBack(double barSeconds) {
-    auto& s = state;
-    if (s.timebonustimer)
-        eng::tweenTo(s.timebonustimer.get(), barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
-    eng::Image* stars[3] = {s.firststar.get(), s.secondstar.get(), s.thirdstar.get()};
+    InGame* f = live();
+    if (!f) return;
+    if (auto* bar = f->hud_.timebonustimer.get())
+        eng::tweenTo(bar, barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
+    const auto stars = f->hud_.stars();
     for (int i = 0; i < 3; ++i)
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
@@ -46,9 +47,66 @@ void InGame::timeBarAndStarsBack(double barSeconds) {
 }
 
 void InGame::lifeBallsUp() {
-    auto& s = state;
-    for (eng::MovieClip* life : {s.life3.get(), s.life2.get(), s.life1.get()})
+    InGame* f = live();
+    if (!f) return;
+    const auto& h = f->hud_;
+    for (eng::MovieClip* life : {h.life3.get(), h.life2.get(), h.life1.get()})
         if (life) eng::tweenTo(life, 0.3, {{Prop::Y, hud::kLifeParkedY}});
+}
+
+void InGame::lifeBallsTo(int count, double y) {
+    InGame* f = live();
+    if (!f) return;
+    const auto lifes = f->hud_.lifeBalls();
+    for (int i = 0; i < count && i < 3; ++i)
+        if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, y}});
+}
+
+void InGame::runTimeBar(double seconds, double delay, bool fromStart) {
+    InGame* f = live();
+    auto* bar = f ? f->hud_.timebonustimer.get() : nullptr;
+    if (!bar) return;
+    if (fromStart) {
+        f->timeBarRun_.kill();
+        bar->setX(TimeBar::kStartX);
+        f->timeBarRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
+    } else {
+        f->timeBarRun_ =
+            eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
+    }
+}
+
+void InGame::timeBarFull() {
+    InGame* f = live();
+    if (!f) return;
+    f->timeBarRun_.kill();
+    if (auto* bar = f->hud_.timebonustimer.get()) bar->setX(TimeBar::kStartX);
+}
+
+void InGame::dimField(double alpha, double seconds) {
+    InGame* f = live();
+    auto* sq = f ? f->hud_.square.get() : nullptr;
+    if (!sq) return;
+    if (seconds > 0)
+        eng::tweenTo(sq, seconds, {{Prop::Alpha, alpha}});
+    else
+        sq->setAlpha(alpha);
+}
+
+void InGame::showLevelNumber(int n) {
+    if (auto* f = live(); f && f->hud_.levelnum) f->hud_.levelnum->setText(std::to_string(n));
+}
+
+void InGame::scoreTextWhite() {
+    if (auto* f = live()) f->defaultFont();
+}
+
+void InGame::scoreTextBack(double fontSize) {
+    InGame* f = live();
+    auto* t = f ? f->hud_.scorenumber.get() : nullptr;
+    if (!t) return;
+    t->setColor(0xFFFFFF);
+    eng::tweenTo(t, 0.2, {{Prop::FontSize, fontSize}});
 }
 
 void InGame::skullBallsStill() {
@@ -63,7 +121,7 @@ using ingame::guarded;
 
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
-void resetForLeaving(InGame& g, const FieldPieces& pieces) {
+void resetForLeaving(InGame& g, const FieldPieces& pieces, const InGame::Hud& hud) {
     auto& s = InGame::state;
     InGame::ballToBlue();
     g.send("menuout");
@@ -75,7 +133,7 @@ void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     }
     for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
-    for (auto* p : {pieces.bottomparticle.get(), s.topparticle.get(), pieces.leftparticle.get(), pieces.rightparticle.get()})
+    for (auto* p : hud.edgeEmitters(pieces))
         if (p) p->stop(true);
     g.endsilverball();
     g.completelyendmultiball();
@@ -87,7 +145,7 @@ void resetForLeaving(InGame& g, const FieldPieces& pieces) {
     s.timebonusnumberinc = 0;
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
-    if (s.scorenumber) s.scorenumber->setText("0");
+    if (hud.scorenumber) hud.scorenumber->setText("0");
     ingamemenuscreens::resultScoresToZero();
     currencyscreens::blackStarsAway();
 }
@@ -128,7 +186,7 @@ void InGame::animationin1() {
 }
 
 void InGame::animationout() {
-    resetForLeaving(*this, pieces_);
+    resetForLeaving(*this, pieces_, hud_);
     // the panel at its level-start places
     ingamemenuscreens::panelAtLevelStartPlaces();
     send("menuout");
@@ -140,7 +198,7 @@ void InGame::animationout() {
 }
 
 void InGame::animationout01() {
-    resetForLeaving(*this, pieces_);
+    resetForLeaving(*this, pieces_, hud_);
     ingamemenuscreens::panelPiecesTopLeft(true);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
@@ -167,8 +225,7 @@ void InGame::closeout() {
 }
 
 void InGame::animationin2() {
-    auto& s = state;
-    if (s.square) s.square->setAlpha(0);
+    if (hud_.square) hud_.square->setAlpha(0);
     eng::resumeAll();
     ingamemenuscreens::boosterSlotTakesTaps(3);
     addcontrolls();
@@ -207,13 +264,13 @@ void InGame::disposet() {
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
     // the bars fade side by side
     for (int l = 0; l < kLooks; ++l) {
-        Borders b = bordersOf(static_cast<Look>(l));
+        Borders b = hud_.bars(static_cast<Look>(l));
         const std::pair<eng::Image*, double> sides[4] = {{b.bottom, 0.3}, {b.right, 0.6}, {b.top, 0.9}, {b.left, 1.2}};
         for (const auto& [bar, delay] : sides)
             if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 0}}, {.delay = delay});
     }
     // the score text back to its size and colour
-    if (auto* t = s.scorenumber.get()) {
+    if (auto* t = hud_.scorenumber.get()) {
         eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}});
         t->setColor(0xFFFFFF);
     }
@@ -226,23 +283,23 @@ void InGame::disposet() {
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
     if (!ingamemenuscreens::pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
-    up(s.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
+    up(hud_.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
     if (timemask_)
         eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
                      {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
-    up(s.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
-    up(s.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(s.secondstar.get(), {{Prop::X, 371.1}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(s.thirdstar.get(), {{Prop::X, 340.75}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
+    up(hud_.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.secondstar.get(), {{Prop::X, 371.1}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    up(hud_.thirdstar.get(), {{Prop::X, 340.75}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
     up(level_.get(), {{Prop::X, 105}, {Prop::Y, -107}});
     up(lives_.get(), {{Prop::X, 260}, {Prop::Y, -107}});
     up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});
     up(timebonustext_.get(), {{Prop::X, 360.6}, {Prop::Y, -107}});
-    up(s.levelnum.get(), {{Prop::X, 105}, {Prop::Y, -83.2}});
-    up(s.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
-    up(s.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
-    up(s.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
+    up(hud_.levelnum.get(), {{Prop::X, 105}, {Prop::Y, -83.2}});
+    up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
+    up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
+    up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
     ingamemenuscreens::inplayButtonsUp(hud.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {

@@ -14,18 +14,18 @@ using eng::Prop;
 InGame* InGame::live() { return LiveScreens<InGame>::first(); }
 
 void InGame::setBallFrame(int frame) {
-    auto& s = state;
-    for (auto* clip : {pieces_.ball_mc.get(), s.life1.get(), s.life2.get(), s.life3.get()})
+    for (auto* clip : {pieces_.ball_mc.get(), hud_.life1.get(), hud_.life2.get(), hud_.life3.get()})
         if (clip) clip->setCurrentFrame(frame);
 }
 
 // ---- building
 
 void InGame::buildEdgePiecesIn(eng::Sprite& layer) {
-    auto& s = state;
-    if (auto* f = live())
-        f->pieces_.buildEdges(layer, s.bordertopblue.get(), s.borderbottomblue.get(), s.borderleftblue.get(),
-                              s.borderrightblue.get());
+    if (auto* f = live()) {
+        const auto& h = f->hud_;
+        f->pieces_.buildEdges(layer, h.bordertopblue.get(), h.borderbottomblue.get(), h.borderleftblue.get(),
+                              h.borderrightblue.get());
+    }
 }
 
 void InGame::buildBallsAndTrailsIn(eng::Sprite& layer) {
@@ -155,7 +155,7 @@ void InGame::stopEveryTrail() {
     auto& p = f->pieces_;
     for (auto* t : p.mainTrails())
         if (t) t->stop(true);
-    for (auto* t : {p.bottomparticle.get(), state.topparticle.get(), p.leftparticle.get(), p.rightparticle.get()})
+    for (auto* t : f->hud_.edgeEmitters(p))
         if (t) t->stop(true);
 }
 

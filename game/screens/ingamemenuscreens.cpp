@@ -590,18 +590,6 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
 
 // ---------------------------------------------------------------- ball start
 
-void ingamemenuscreens::startBar(double seconds, double delay, bool fromStart) {
-    auto* bar = InGame::state.timebonustimer.get();
-    if (!bar) return;
-    if (fromStart) {
-        barRun_.kill();
-        bar->setX(TimeBar::kStartX);
-        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
-    } else {
-        barRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
-    }
-}
-
 void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
     InGame::launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
 }
@@ -615,14 +603,13 @@ void ingamemenuscreens::levelpos() {
 
     if (igm::so().thelevel() < 1 && state.tutorialcheck < 3) {
         // movement tutorial: the ball shows at once, the bar stands full
-        barRun_.kill();
-        if (auto* bar = g.timebonustimer.get()) bar->setX(TimeBar::kStartX);
+        InGame::timeBarFull();
         launchBall(BallStart{390.5, 97, 390.5, 97}, 0);
         return;
     }
     // every other start, level 1 included whatever thelevel and tutorialcheck hold
     const BallStartPlace& row = ballStartOf(lv);
-    startBar(TimeBar::kSeconds, 0, true);
+    InGame::runTimeBar(TimeBar::kSeconds, 0, true);
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
         const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
@@ -635,7 +622,7 @@ void ingamemenuscreens::levelpos() {
 void ingamemenuscreens::tutlevelpos() {
     if (igm::so().thelevel() > 1 || state.tutorialcheck > 3) {
         cancelPendingFreeze();
-        startBar(850, 1, false);
+        InGame::runTimeBar(850, 1, false);
         myFunction();
     }
 }

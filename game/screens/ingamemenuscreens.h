@@ -376,7 +376,6 @@ private:
     void drawPanels();
     void setFormats();
     void readTutorialCounter();
-    void startBar(double seconds, double delay, bool fromStart);
     void launchBall(const BallStart& b, double delay);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
@@ -409,7 +408,6 @@ private:
     std::vector<std::string> sent_;
     eng::Tween pendingFreeze_;
     eng::Tween cardStep_;  // the card that Play shows 0.6 s after its tap
-    eng::Tween barRun_;
     std::unique_ptr<eng::Button> levelstartBtn_;
     std::unique_ptr<eng::Image> heart_;
     std::unique_ptr<eng::TextField> playhearttext_;

@@ -266,8 +266,7 @@ void ingamemenuscreens::levelstartandboosttrue() {
 void ingamemenuscreens::threeBalls() {
     auto& g = InGame::state;
     g.livesball = 3;
-    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
-    for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
+    InGame::lifeBallsTo(3, kLifeY);
 }
 
 void ingamemenuscreens::playTapped() {
@@ -300,7 +299,7 @@ void ingamemenuscreens::playTapped() {
     } else if (tl == 0 && so().tutorialboostcheck() == 0) {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
-        if (auto* sq = g.square.get()) sq->setAlpha(0);
+        InGame::dimField(0, 0);
         if (balls < 1) {
             threeBalls();
             send("menubutton");
@@ -635,7 +634,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
     } else {
         for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         InGame::popsOut(0);
-        if (auto* s = g.scorenumber.get()) tw(s, 0.2, {{Prop::FontSize, 15}}), s->setColor(0xFFFFFF);
+        InGame::scoreTextBack(15);
     }
     // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
@@ -689,8 +688,7 @@ void ingamemenuscreens::restartConfirmed() {
     send("blockout");
     InGame::ballToBlue();
     g.livesball = 0;
-    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
-    for (int i = 0; i < 3; ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeParkedY}});
+    InGame::lifeBallsTo(3, kLifeParkedY);
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
     InGame::applyLookBars(InGame::Look::Blue);
 }
@@ -712,7 +710,7 @@ void ingamemenuscreens::nextlevelTapped() {
     }
     // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
-    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF);
+    InGame::scoreTextWhite();
     setTouch(parts_.shareBtn.get(), false);
     send("menubutton");
     // tutorial checks and the panel number back to 0
@@ -803,10 +801,8 @@ void ingamemenuscreens::starvisibleoff() {
 }
 
 void ingamemenuscreens::resetscore() {
-    auto& g = InGame::state;
-    g.levelscorecount = g.levelscorecountinc = 0;
-    g.totalscorenumcount = g.timebonusnumberinc = g.totalscorenumcountinc = g.scorecount = 0;
-    for (auto* t : {g.scorenumber.get(), parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
+    InGame::scoresToZero();
+    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }
 
@@ -833,8 +829,7 @@ void ingamemenuscreens::continueRun(bool three) {
     else g.lastchance = 1;
     g.death = 0;
     g.livesball = three ? 3 : 1;
-    eng::MovieClip* lifes[3] = {g.life1.get(), g.life2.get(), g.life3.get()};
-    for (int i = 0; i < (three ? 3 : 1); ++i) tw(lifes[i], 0.3, {{Prop::X, kLifeX[i]}, {Prop::Y, kLifeY}});
+    InGame::lifeBallsTo(three ? 3 : 1, kLifeY);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})

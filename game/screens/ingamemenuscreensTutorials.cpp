@@ -52,7 +52,6 @@ int ingamemenuscreens::boosterTutorialDue() {
 }
 
 void ingamemenuscreens::boosterTutorialStart(int n) {
-    auto& g = InGame::state;
     // three balls, the ball blue
     threeBalls();
     InGame::ballToBlue();
@@ -66,7 +65,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     panelExit(true);
     if (n == 2 && parts_.booster3Btn) eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
     // the field dimmed
-    tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
+    InGame::dimField(1, 0.5);
     // the booster's in-play button pulses
     if (auto* b = parts_.inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
@@ -131,7 +130,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     for (int k : kUndimOrder) send(undimId(k));
     // Continue and the dimmer go
     if (auto* c = parts_.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
-    tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
+    InGame::dimField(0, 0.15);
     // the ball to its start
     levelpos();
 }
@@ -293,13 +292,12 @@ void ingamemenuscreens::linevisible() {
 // ---------------------------------------------------------------- block cards
 
 void ingamemenuscreens::cardPrelude(int row) {
-    auto& g = InGame::state;
     // three balls, the ball blue
     threeBalls();
     InGame::ballToBlue();
     // the overlay's dimmer clears and the field's dims
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
-    tw(g.square.get(), 0.5, {{Prop::Alpha, 1}});
+    InGame::dimField(1, 0.5);
     // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
     // Play back to its size
@@ -358,7 +356,6 @@ void ingamemenuscreens::continueIn() {
 // `ids` names the ids itself.
 static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
                     const CardLook& look, const std::vector<std::string>* ids = nullptr) {
-    auto& g = InGame::state;
     auto& parts = OverlayFiles::parts(*o);
     // the score pops back
     if (look.popsLater) InGame::popsOut(30);
@@ -370,7 +367,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
     // the score text white at the card's size
-    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, look.scoreSize}});
+    InGame::scoreTextBack(look.scoreSize);
     // (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
@@ -391,7 +388,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
         for (int k = 0; k < 16; ++k) o->send(lit.count(k) ? undimId(k) : dimId(k));
     }
     if (look.halt) {
-        tw(g.square.get(), 0.4, {{Prop::Alpha, 1}});
+        InGame::dimField(1, 0.4);
         o->send("removetings");
     }
 }
@@ -402,12 +399,11 @@ void ingamemenuscreens::colorswitchblocktut() {
 }
 
 void ingamemenuscreens::colorblocktut() {
-    auto& g = InGame::state;
     auto& m = state;
     InGame::popsOut(30);
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    if (g.scorenumber) g.scorenumber->setColor(0xFFFFFF), tw(g.scorenumber.get(), 0.2, {{Prop::FontSize, 15}});
+    InGame::scoreTextBack(15);
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -545,7 +541,7 @@ void ingamemenuscreens::resumeFromCard() {
     if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
     InGame::ballBackInView();
-    tw(g.square.get(), 0.15, {{Prop::Alpha, 0}});
+    InGame::dimField(0, 0.15);
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again
     auto buttons = parts_.inplayButtons();

@@ -57,7 +57,7 @@ protected:
 
     // The four bars of a look all at alpha a.
     static bool barsAt(InGame::Look look, double a) {
-        InGame::Borders b = InGame::bordersOf(look);
+        InGame::Borders b = orv::test::hud().bars(look);
         for (auto* bar : {b.left, b.bottom, b.right, b.top})
             if (!bar || std::abs(bar->alpha() - a) > 1e-9) return false;
         return true;

@@ -7,6 +7,7 @@
 #include "game/screens/ingamemenuscreens.h"
 #include "services/LocalServices.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -62,9 +63,9 @@ TEST_F(BoosterRoad, TheAppSentAwayDuringTheLaunchPausesWhenPlayStarts) {
     h.step(1);
     EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
     EXPECT_EQ(InGame::state.gamerunning, 0);
-    const double bar = InGame::state.timebonustimer->x();
+    const double bar = orv::test::hud().timebonustimer->x();
     h.seconds(2);
-    EXPECT_DOUBLE_EQ(InGame::state.timebonustimer->x(), bar);
+    EXPECT_DOUBLE_EQ(orv::test::hud().timebonustimer->x(), bar);
 }
 
 TEST_F(BoosterRoad, HomeLeavesTheLevelForTheMainMenuAfterOneAndAHalfSeconds) {

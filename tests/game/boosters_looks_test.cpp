@@ -16,7 +16,7 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     EXPECT_EQ(so.booster1activated(), 4);
     EXPECT_EQ(s.colour, BallColour::Booster);
     EXPECT_EQ(frame(), BallFrame::Silver);
-    EXPECT_EQ(s.life1->currentFrame(), BallFrame::Silver);
+    EXPECT_EQ(orv::test::hud().life1->currentFrame(), BallFrame::Silver);
     EXPECT_TRUE(pieces().Silvertrail->running());
     EXPECT_DOUBLE_EQ(pieces().Silvertrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);

@@ -81,7 +81,7 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
         EXPECT_EQ(s.scorecount, 0);
         EXPECT_EQ(s.levelscorecount, 0);
-        EXPECT_EQ(s.scorenumber->text(), "0");
+        EXPECT_EQ(orv::test::hud().scorenumber->text(), "0");
         EXPECT_FALSE(pieces().bottomparticle->running());
         frames(16);
     }
@@ -121,7 +121,7 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     EXPECT_EQ(sent("..home"), 1);
     EXPECT_EQ(sent("blockanimationremove"), 1);
     EXPECT_NEAR(overlayParts().pauseBtn->y(), -104.2, 1e-6);
-    EXPECT_NEAR(s.scorenumber->y(), -83.2, 1e-6);
+    EXPECT_NEAR(orv::test::hud().scorenumber->y(), -83.2, 1e-6);
     EXPECT_TRUE(s.blocks.empty());
     EXPECT_TRUE(barsAt(InGame::Look::Blue, 0));
 }

@@ -17,10 +17,7 @@ protected:
         dropOnto(b, frame);
         return b;
     }
-    double lifeY(int n) {
-        auto& s = InGame::state;
-        return (n == 1 ? s.life1 : n == 2 ? s.life2 : s.life3)->y();
-    }
+    double lifeY(int n) { return orv::test::hud().lifeBalls()[n - 1]->y(); }
 };
 
 TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
@@ -109,9 +106,9 @@ TEST_F(DeathTest, RunOfThreeBalls) {
         EXPECT_EQ(sent(id), 1) << id;
     // Each icon parks at its own x, above the stage.
     EXPECT_DOUBLE_EQ(lifeY(1), -78.15);
-    EXPECT_DOUBLE_EQ(s.life1->x(), 256.25);
-    EXPECT_DOUBLE_EQ(s.life2->x(), 272.15);
-    EXPECT_DOUBLE_EQ(s.life3->x(), 287.55);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life1->x(), 256.25);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life2->x(), 272.15);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life3->x(), 287.55);
     EXPECT_EQ(s.livesball, 0);
     EXPECT_EQ(s.plusnum, 4);
     EXPECT_EQ(s.gamerunning, 0);
@@ -166,11 +163,11 @@ TEST_F(DeathTest, GameOverEndsEveryBooster) {
     s.livesball = 1;
     s.fireballon = 1;
     orv::test::pieces().bottomparticle->start();
-    s.topparticle->start();
+    orv::test::hud().topparticle->start();
     skullBlockUnderBall();
     collide();
     EXPECT_FALSE(orv::test::pieces().bottomparticle->running());
-    EXPECT_FALSE(s.topparticle->running());
+    EXPECT_FALSE(orv::test::hud().topparticle->running());
     EXPECT_EQ(s.fireballon, 0);
     EXPECT_EQ(s.death, 3);  // ending Fire Ball set it to 0; the loss leaves 3
     for (double n : {field_->blueballnum, field_->greenballnum, field_->yellowballnum, field_->purpleballnum})
@@ -196,7 +193,7 @@ TEST_P(PenaltyTest, HundredOffAboveNinetyNine) {
     EXPECT_EQ(s.scorecount, GetParam().after);
     if (GetParam().pop) {
         EXPECT_EQ(orv::test::pieces().greenx5->color(), 0xFF0000u);
-        EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+        EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
     }
 }
 
@@ -208,9 +205,9 @@ TEST_F(DeathTest, PenaltyTintsTheScore) {
     s.levelscorecountinc = 100;
     skullBlockUnderBall();
     collide();
-    EXPECT_EQ(s.scorenumber->color(), 0x3D1000u);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0x3D1000u);
     seconds(0.25);
-    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
 }
 
 // Once the main ball is lost it does nothing more in the pass: a second Skull Block under it
@@ -286,13 +283,13 @@ TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
     EXPECT_EQ(reported("kaboom"), 1);
     EXPECT_EQ(record().Kaboom(), 1);
     EXPECT_EQ(sent("removetings"), 0);
-    EXPECT_EQ(s.scorenumber->color(), 0x000000u);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0x000000u);
     EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
     EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
     EXPECT_EQ(played("destroys"), 1);
     seconds(0.3);
     EXPECT_EQ(s.scorecount, 200);
-    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
     // A second kill reports nothing more.
     auto* c = skullBlockUnderBall(6);
     collide();

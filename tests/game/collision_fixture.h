@@ -181,30 +181,30 @@ protected:
     }
 
     void buildHud() {
-        auto& s = InGame::state;
+        auto& h = orv::test::hud();
         const double lifeX[3] = {256.25, 272.15, 287.55};
         int i = 0;
-        for (auto* l : {&s.life1, &s.life2, &s.life3}) {
+        for (auto* l : {&h.life1, &h.life2, &h.life3}) {
             *l = clip(13.7);
             (*l)->setPosition(lifeX[i++], 41.9);
             field_->addChild(l->get());
         }
-        s.scorenumber = std::make_unique<eng::TextField>(115.74, 52.8, "0", "font", 15, 0xFFFFFF);
-        s.scorenumber->setPosition(142, 22.5);
-        field_->addChild(s.scorenumber.get());
-        s.topparticle = emitter();
-        field_->addChild(s.topparticle.get());
+        h.scorenumber = std::make_unique<eng::TextField>(115.74, 52.8, "0", "font", 15, 0xFFFFFF);
+        h.scorenumber->setPosition(142, 22.5);
+        field_->addChild(h.scorenumber.get());
+        h.topparticle = emitter();
+        field_->addChild(h.topparticle.get());
         using Bars = std::unique_ptr<eng::Image>*;
-        const Bars bars[] = {&s.bordertopblue, &s.borderleftblue, &s.borderrightblue, &s.borderbottomblue,
-                             &s.bordertopgreen, &s.borderleftgreen, &s.borderrightgreen, &s.borderbottomgreen,
-                             &s.bordertopred, &s.borderleftred, &s.borderrightred, &s.borderbottomred,
-                             &s.bordertopsilver, &s.borderleftsilver, &s.borderrightsilver, &s.borderbottomsilver};
+        const Bars bars[] = {&h.bordertopblue, &h.borderleftblue, &h.borderrightblue, &h.borderbottomblue,
+                             &h.bordertopgreen, &h.borderleftgreen, &h.borderrightgreen, &h.borderbottomgreen,
+                             &h.bordertopred, &h.borderleftred, &h.borderrightred, &h.borderbottomred,
+                             &h.bordertopsilver, &h.borderleftsilver, &h.borderrightsilver, &h.borderbottomsilver};
         for (Bars b : bars) {
             *b = image(6, 420);
             (*b)->setAlpha(0);
             field_->addChild(b->get());
         }
-        for (auto* b : {s.bordertopblue.get(), s.borderleftblue.get(), s.borderrightblue.get(), s.borderbottomblue.get()})
+        for (auto* b : {h.bordertopblue.get(), h.borderleftblue.get(), h.borderrightblue.get(), h.borderbottomblue.get()})
             b->setAlpha(1);
     }
 

@@ -114,7 +114,7 @@ TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
     putMulti(kPurpleMulti, b->x() + 20, b->y() - 8);
     collide();
     EXPECT_EQ(s.colourblocknumber, 9);
-    EXPECT_EQ(s.scorenumber->color(), 0x9900CCu);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0x9900CCu);
     EXPECT_EQ(orv::test::pieces().greenx5->color(), 0xB84DB8u);
     EXPECT_TRUE(orv::test::pieces().purpleexplosion->running());
     EXPECT_EQ(played("destroys"), 1);
@@ -127,7 +127,7 @@ TEST_F(CollisionTest, MultiBallDiamondHasNoPulse) {
     putMulti(0, b->x() + 20, b->y() - 8);
     collide();
     EXPECT_EQ(s.diamondblocknumber, 2);
-    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
     EXPECT_EQ(record().diamondppop(), 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(CollisionTest, MultiBallDestroysASkullball) {
     EXPECT_DOUBLE_EQ(orv::test::pieces().greenx5->y(), 272.5);
     EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
     EXPECT_EQ(field_->hitnumber, 0);
-    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);  // no pulse
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);  // no pulse
     EXPECT_EQ(reported("Marksmanvii"), 1);
     EXPECT_EQ(s.livesball, 3);
     seconds(0.3);

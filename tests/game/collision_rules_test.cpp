@@ -49,7 +49,7 @@ TEST_P(MainBallKinds, RuleOfTheKind) {
     if (c.colourAfter >= 0) {
         EXPECT_EQ(s.colour, c.colourAfter);
         EXPECT_EQ(s.bcolour, c.colourAfter);
-        for (auto& life : {s.life1.get(), s.life2.get(), s.life3.get()})
+        for (auto& life : {orv::test::hud().life1.get(), orv::test::hud().life2.get(), orv::test::hud().life3.get()})
             EXPECT_EQ(life->currentFrame(), c.frameAfter);
     } else {
         EXPECT_EQ(s.colour, C::Blue);
@@ -224,7 +224,7 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
     EXPECT_DOUBLE_EQ(pop.x(), kCol[2] - 5);
     EXPECT_DOUBLE_EQ(pop.y(), kRow[3] - 37.5);
     EXPECT_TRUE(orv::test::pieces().greenexplosion->running());
-    EXPECT_EQ(s.scorenumber->color(), 0x66FF00u);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0x66FF00u);
     // The block left the field at once.
     EXPECT_DOUBLE_EQ(b->x(), -300);
     EXPECT_EQ(b->width(), 0);
@@ -232,13 +232,12 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
     EXPECT_EQ(s.scorecount, 0);
     seconds(0.3);
     EXPECT_EQ(s.scorecount, 50);
-    EXPECT_EQ(s.scorenumber->text(), "50");
+    EXPECT_EQ(orv::test::hud().scorenumber->text(), "50");
     seconds(0.2);
-    EXPECT_EQ(s.scorenumber->color(), 0xFFFFFFu);
+    EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
 }
 
 TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
-    auto& s = InGame::state;
     orv::test::pieces().Bluetrail->start();
     auto* b = placeCell(1, 5, 5);  // green switch
     dropOnto(b, 0);
@@ -251,11 +250,11 @@ TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
     EXPECT_EQ(field_->greencolorswitch, 1);
     EXPECT_EQ(field_->totalcolorswitch, 1);
     seconds(0.4);
-    EXPECT_EQ(s.bordertopgreen->alpha(), 1);
-    EXPECT_EQ(s.borderleftgreen->alpha(), 1);
-    EXPECT_EQ(s.bordertopblue->alpha(), 0);
-    EXPECT_EQ(s.borderbottomblue->alpha(), 0);
-    EXPECT_EQ(s.bordertopred->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().bordertopgreen->alpha(), 1);
+    EXPECT_EQ(orv::test::hud().borderleftgreen->alpha(), 1);
+    EXPECT_EQ(orv::test::hud().bordertopblue->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().borderbottomblue->alpha(), 0);
+    EXPECT_EQ(orv::test::hud().bordertopred->alpha(), 0);
 }
 
 TEST_F(CollisionTest, ControlSwitchTogglesTheSteering) {

@@ -22,7 +22,7 @@ TEST(PlayFieldInTheGame, AWonLevelStoresItsBestAndClearsTheField) {
     auto& s = InGame::state;
     ASSERT_TRUE(s.pool);
     EXPECT_EQ(s.pool->counter(), 144);
-    ASSERT_TRUE(s.timebonustimer);  // the HUD was built while loading
+    ASSERT_TRUE(orv::test::hud().timebonustimer);  // the HUD was built while loading
     EXPECT_FALSE(s.bsTextures.empty());
 
     // the play screen opens as for a level id
@@ -50,7 +50,7 @@ TEST(PlayFieldInTheGame, AWonLevelStoresItsBestAndClearsTheField) {
         b->changeTexture(i == 0 ? kindCode(BlockKind::Grey) : kindCode(BlockKind::Diamond));
         s.blocks.push_back(b);
     }
-    s.timebonustimer->setX(TimeBar::kStartX);
+    orv::test::hud().timebonustimer->setX(TimeBar::kStartX);
     h.send("myfunction");
     h.seconds(1);
     EXPECT_EQ(s.gamerunning, 1);

@@ -2,6 +2,8 @@
 
 #include "tests/game/ingame_fixture.h"
 
+#include <functional>
+
 #include "game/Savegame.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -34,7 +36,7 @@ TEST(TimeBonus, FramesLeftOverTen) {
 
 // The star clock as the level start runs it: 360 s from 337.35 to 213.7, default ease.
 TEST_F(PlayField, TheBarsCourseOver360Seconds) {
-    auto* bar = InGame::state.timebonustimer.get();
+    auto* bar = orv::test::hud().timebonustimer.get();
     ASSERT_NE(bar, nullptr);
     bar->setX(TimeBar::kStartX);
     eng::tweenTo(bar, TimeBar::kSeconds, {{eng::Prop::X, TimeBar::kEndX}});
@@ -59,7 +61,7 @@ protected:
         s.slockblocknumber = 0;
         s.diamondblocknumber = 1;
         s.levelscorecountinc = blockPoints;
-        s.timebonustimer->setX(barX);
+        orv::test::hud().timebonustimer->setX(barX);
         place(10);
         field->myFunction();
         s.timebonusnumber = framesLeft + 1;  // the loop takes one on the winning frame
@@ -116,7 +118,7 @@ TEST_F(Completion, StarsAreJudgedOnTheWinningFrame) {
         winNextFrame();
         EXPECT_EQ(field->wonStars, b.stars) << b.x;
         // the bar goes on moving under the panel; the judged count stays
-        InGame::state.timebonustimer->setX(TimeBar::kEndX);
+        orv::test::hud().timebonustimer->setX(TimeBar::kEndX);
         frames(2);
         EXPECT_EQ(field->wonStars, b.stars);
     }
@@ -241,14 +243,14 @@ TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
 TEST_F(PlayField, HudStarsShrinkPastTheirLimits) {
     auto& s = InGame::state;
     s.diamondblocknumber = 2;
-    s.timebonustimer->setX(275.38);
+    orv::test::hud().timebonustimer->setX(275.38);
     field->myFunction();
     frames(20);
-    EXPECT_DOUBLE_EQ(s.firststar->alpha(), 1);
-    s.timebonustimer->setX(275.37);
+    EXPECT_DOUBLE_EQ(orv::test::hud().firststar->alpha(), 1);
+    orv::test::hud().timebonustimer->setX(275.37);
     frames(20);
-    EXPECT_NEAR(s.firststar->alpha(), 0, 1e-9);
-    EXPECT_DOUBLE_EQ(s.secondstar->alpha(), 1);
+    EXPECT_NEAR(orv::test::hud().firststar->alpha(), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(orv::test::hud().secondstar->alpha(), 1);
 }
 
 }  // namespace
@@ -310,21 +312,21 @@ TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
     field->myFunction();
     EXPECT_EQ(s.colour, BallColour::Booster);
     EXPECT_EQ(s.bcolour, BallColour::Green);
-    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.bordertopgreen->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopsilver->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopgreen->alpha(), 0);
     // with Fire Ball the look stays as it is
     pieces().ball_mc->setCurrentFrame(BallFrame::Fire);
-    s.bordertopyellow->setAlpha(1);
-    s.bordertopsilver->setAlpha(0);
+    orv::test::hud().bordertopyellow->setAlpha(1);
+    orv::test::hud().bordertopsilver->setAlpha(0);
     field->myFunction();
-    EXPECT_DOUBLE_EQ(s.bordertopyellow->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.bordertopsilver->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopyellow->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().bordertopsilver->alpha(), 0);
 }
 
 TEST_F(PlayField, ColourLooksSetFramesAndColours) {
     auto& s = InGame::state;
     pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
-    s.life1 = std::make_unique<eng::MovieClip>(eightFrames());
+    orv::test::hud().life1 = std::make_unique<eng::MovieClip>(eightFrames());
     struct Case {
         InGame::Look look;
         int frame;
@@ -335,12 +337,12 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
     for (const auto& c : cases) {
         field->applyLook(c.look, false, true);
         EXPECT_EQ(pieces().ball_mc->currentFrame(), c.frame);
-        EXPECT_EQ(s.life1->currentFrame(), c.frame);
+        EXPECT_EQ(orv::test::hud().life1->currentFrame(), c.frame);
         EXPECT_EQ(s.colour, c.colour);
         EXPECT_EQ(s.bcolour, c.colour);
         int shown = 0;
         for (int l = 0; l < InGame::kLooks; ++l) {
-            auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+            auto b = orv::test::hud().bars(static_cast<InGame::Look>(l));
             for (auto* bar : {b.left, b.right, b.top, b.bottom}) shown += bar->alpha() == 1 ? 1 : 0;
         }
         EXPECT_EQ(shown, 4);
@@ -351,10 +353,9 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
 }
 
 TEST_F(PlayField, TheBarIsClippedToItsWindowInPlay) {
-    auto& s = InGame::state;
     field->initialize();
     frames(12);
-    auto* clip = s.timebonustimer->parent();
+    auto* clip = orv::test::hud().timebonustimer->parent();
     ASSERT_NE(clip, nullptr);
     ASSERT_TRUE(clip->clipRect().has_value());
     EXPECT_NEAR(clip->clipRect()->x, 337.35, 1e-9);
@@ -362,9 +363,8 @@ TEST_F(PlayField, TheBarIsClippedToItsWindowInPlay) {
 }
 
 TEST_F(PlayField, BordersStandWhereTheWallsAre) {
-    auto& s = InGame::state;
     for (int l = 0; l < InGame::kLooks; ++l) {
-        auto b = InGame::bordersOf(static_cast<InGame::Look>(l));
+        auto b = orv::test::hud().bars(static_cast<InGame::Look>(l));
         EXPECT_NEAR(b.left->boundsInStage().x, 0, 1e-9);
         EXPECT_NEAR(b.left->y(), 63, 1e-9);
         EXPECT_NEAR(b.right->boundsInStage().right(), 801, 1e-9);
@@ -372,8 +372,81 @@ TEST_F(PlayField, BordersStandWhereTheWallsAre) {
         EXPECT_NEAR(b.bottom->y(), 474.05, 1e-9);
         EXPECT_NEAR(b.top->height() - b.bottom->height(), 3, 1e-9);
     }
-    EXPECT_NEAR(s.borderrightblue->boundsInStage().x, ingame::kInnerRight, 1e-6);
-    EXPECT_NEAR(s.borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
+    EXPECT_NEAR(orv::test::hud().borderrightblue->boundsInStage().x, ingame::kInnerRight, 1e-6);
+    EXPECT_NEAR(orv::test::hud().borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
+}
+
+// The steps the overlay and the level scripts take on the HUD change the live play field's own
+// pieces, and only the ones each step names.
+TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
+    auto& h = hud();
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {.step = "showLevelNumber",
+         .run = [] { InGame::showLevelNumber(17); },
+         .check = [&h] { EXPECT_EQ(h.levelnum->text(), "17"); }},
+        {.step = "dimField at once",
+         .run = [] { InGame::dimField(1, 0); },
+         .check = [&h] { EXPECT_DOUBLE_EQ(h.square->alpha(), 1); }},
+        {.step = "dimField over 0.5 s",
+         .run = [&h] { h.square->setAlpha(1), InGame::dimField(0, 0.5); },
+         .check = [&h] { EXPECT_DOUBLE_EQ(h.square->alpha(), 0); }},
+        {.step = "lifeBallsTo one ball",
+         .run = [] { InGame::lifeBallsTo(1, hud::kLifeY); },
+         .check =
+             [&h] {
+                 EXPECT_DOUBLE_EQ(h.life1->y(), hud::kLifeY);
+                 EXPECT_DOUBLE_EQ(h.life2->y(), hud::kLifeParkedY);
+                 EXPECT_DOUBLE_EQ(h.life3->y(), hud::kLifeParkedY);
+             }},
+        {.step = "scoreTextBack",
+         .run = [&h] { h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), InGame::scoreTextBack(13); },
+         .check =
+             [&h] {
+                 EXPECT_EQ(h.scorenumber->color(), 0xFFFFFFu);
+                 EXPECT_DOUBLE_EQ(h.scorenumber->fontSize(), 13);
+             }},
+        {.step = "runTimeBar from its start",
+         .run = [&h] { h.timebonustimer->setX(250), InGame::runTimeBar(0.5, 0, true); },
+         .check = [&h] { EXPECT_DOUBLE_EQ(h.timebonustimer->x(), TimeBar::kEndX); }},
+        {.step = "timeBarFull ends the run",
+         .run = [] { InGame::runTimeBar(10, 0, true), InGame::timeBarFull(); },
+         .check = [&h] { EXPECT_DOUBLE_EQ(h.timebonustimer->x(), TimeBar::kStartX); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.run();
+        frames(30);
+        c.check();
+    }
+}
+
+// Before a play field exists (or after it is gone) the HUD steps change nothing and the play
+// field's counters are still set.
+TEST(HudSteps, WithoutAPlayFieldOnlyTheCountersChange) {
+    resetClassState();
+    ASSERT_EQ(InGame::live(), nullptr);
+    InGame::state.scorecount = 120;
+    InGame::state.levelscorecount = 80;
+    InGame::showLevelNumber(4);
+    InGame::dimField(1, 0.5);
+    InGame::lifeBallsTo(3, hud::kLifeY);
+    InGame::lifeBallsUp();
+    InGame::runTimeBar(360, 0, true);
+    InGame::timeBarFull();
+    InGame::timeBarAndStarsBack(0.3);
+    InGame::scoreTextWhite();
+    InGame::scoreTextBack(15);
+    InGame::applyLookBars(InGame::Look::Blue);
+    InGame::scoresToZero();
+    EXPECT_EQ(InGame::state.scorecount, 0);
+    EXPECT_EQ(InGame::state.levelscorecount, 0);
+    EXPECT_FALSE(hud().timebonustimer);
+    resetClassState();
 }
 
 }  // namespace

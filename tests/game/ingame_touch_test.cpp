@@ -118,16 +118,16 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     EXPECT_EQ(mainMenu::state.levelinitialize, 1);
     EXPECT_EQ(s.colour, BallColour::Blue);
     EXPECT_EQ(s.scorecount, 0);
-    EXPECT_EQ(s.scorenumber->text(), "0");
+    EXPECT_EQ(orv::test::hud().scorenumber->text(), "0");
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     frames(40);
     // the HUD is in place, the blue bars shown, no life ball came in
-    EXPECT_NEAR(s.levelnum->y(), 36.85, 1e-9);
-    EXPECT_NEAR(s.timebonustimer->x(), TimeBar::kStartX, 1e-9);
-    EXPECT_NEAR(s.borderleftblue->alpha(), 1, 1e-9);
-    EXPECT_NEAR(s.borderbottomblue->alpha(), 1, 1e-9);
-    EXPECT_NEAR(s.borderleftred->alpha(), 0, 1e-9);
-    EXPECT_NEAR(s.life1->y(), -78.15, 1e-9);
+    EXPECT_NEAR(orv::test::hud().levelnum->y(), 36.85, 1e-9);
+    EXPECT_NEAR(orv::test::hud().timebonustimer->x(), TimeBar::kStartX, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderleftblue->alpha(), 1, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderbottomblue->alpha(), 1, 1e-9);
+    EXPECT_NEAR(orv::test::hud().borderleftred->alpha(), 0, 1e-9);
+    EXPECT_NEAR(orv::test::hud().life1->y(), -78.15, 1e-9);
     // with boosteron 0 no in-play booster button comes in
     EXPECT_NEAR(overlayParts().activatebooster1Btn->y(), -76, 1e-9);
 }
@@ -142,8 +142,8 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     overlayParts().activatebooster1Btn->setTouchable(false);
     field->myFunction();
     EXPECT_EQ(s.gamerunning, 1);
-    EXPECT_DOUBLE_EQ(s.borderleftdiamond->alpha(), 1);
-    EXPECT_DOUBLE_EQ(s.borderleftblue->alpha(), 0);
+    EXPECT_DOUBLE_EQ(orv::test::hud().borderleftdiamond->alpha(), 1);
+    EXPECT_DOUBLE_EQ(orv::test::hud().borderleftblue->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
     EXPECT_TRUE(overlayParts().pauseBtn->touchable());

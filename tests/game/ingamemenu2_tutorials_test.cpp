@@ -304,7 +304,7 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
         EXPECT_FALSE(g().timer->running());
         EXPECT_FALSE(g().timer1->running());
         seconds(0.5);
-        EXPECT_DOUBLE_EQ(g().scorenumber->fontSize(), 13);
+        EXPECT_DOUBLE_EQ(orv::test::hud().scorenumber->fontSize(), 13);
         overlay->continueTapped();
         EXPECT_TRUE(g().timer->running());
         EXPECT_TRUE(g().timer1->running());

@@ -70,7 +70,7 @@ protected:
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
     const ingamemenuscreens::PauseMenu& pm() const { return overlay->pause(); }
     InGame::Fields& g() { return InGame::state; }
-    eng::DisplayObject* bar() { return InGame::state.timebonustimer.get(); }
+    eng::DisplayObject* bar() { return orv::test::hud().timebonustimer.get(); }
     eng::DisplayObject* ball() { return pieces().ball_mc.get(); }
 
     eng::Loop loop;

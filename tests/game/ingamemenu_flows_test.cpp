@@ -421,7 +421,7 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     seconds(0.1);
     EXPECT_EQ(count("level12"), 1);
     EXPECT_EQ(g().Level, 11);
-    EXPECT_DOUBLE_EQ(g().life1->y(), -78.15);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life1->y(), -78.15);
     EXPECT_NEAR(bar()->x(), TimeBar::kStartX, 1e-9);
 }
 

@@ -51,9 +51,9 @@ TEST_F(Road, PlayFromTheStartPanelLaunchesTheBallAndTheBar) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 1);
     EXPECT_EQ(InGame::state.gamerunning, 1);
-    const double barAtLaunch = InGame::state.timebonustimer->x();
+    const double barAtLaunch = orv::test::hud().timebonustimer->x();
     h.seconds(2);
-    EXPECT_LT(InGame::state.timebonustimer->x(), barAtLaunch);
+    EXPECT_LT(orv::test::hud().timebonustimer->x(), barAtLaunch);
     // the arrow keys steer
     const double x0 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);
@@ -127,13 +127,13 @@ TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
     h.tap(overlayParts().pauseBtn->x() + 30, overlayParts().pauseBtn->y() + 30);
     EXPECT_EQ(m.Gamestopped, 1);
     EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
-    const double bar = InGame::state.timebonustimer->x();
+    const double bar = orv::test::hud().timebonustimer->x();
     h.seconds(2);
-    EXPECT_DOUBLE_EQ(InGame::state.timebonustimer->x(), bar);
+    EXPECT_DOUBLE_EQ(orv::test::hud().timebonustimer->x(), bar);
     h.tap(h.game().ingamemenu->pause().resumeBtn->x() + 40, h.game().ingamemenu->pause().resumeBtn->y() + 40);
     EXPECT_EQ(m.Gamestopped, 0);
     h.seconds(1);
-    EXPECT_LT(InGame::state.timebonustimer->x(), bar);
+    EXPECT_LT(orv::test::hud().timebonustimer->x(), bar);
     EXPECT_EQ(InGame::state.gamerunning, 1);
 }
 

@@ -33,7 +33,7 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
     double barAtWin = 0;
     for (int frame = 0; frame < 30 * 360 && !field->levelWon; ++frame) {
         framesLeftAtWin = s.timebonusnumber - 1;  // the win's frame counts one more
-        if (s.timebonustimer) barAtWin = s.timebonustimer->x();
+        if (orv::test::hud().timebonustimer) barAtWin = orv::test::hud().timebonustimer->x();
         pilot.step();
         if (field->levelWon) scoreAtWin = s.levelscorecountinc;  // what the win is judged on
     }

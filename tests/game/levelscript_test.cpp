@@ -181,7 +181,7 @@ TEST_F(LevelStart, FinishComesAtTheFinishDelayNotBefore) {
 
 TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
     auto& f = InGame::state;
-    ASSERT_TRUE(f.levelnum);
+    ASSERT_TRUE(orv::test::hud().levelnum);
     for (int n : {9, 16, 45}) {
         SCOPED_TRACE("level " + std::to_string(n));
         const LevelDefinition& d = def(n);
@@ -193,7 +193,7 @@ TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
         f.levelscorecountinc = 450;
         f.keynumber = 0;
         ASSERT_EQ(start(n), LoadResult::Placed);
-        EXPECT_EQ(f.levelnum->text(), std::to_string(n));
+        EXPECT_EQ(orv::test::hud().levelnum->text(), std::to_string(n));
         EXPECT_EQ(overlayParts().leveltext->text(), "Level " + std::to_string(n));
         EXPECT_EQ(f.timebonusnumber, 10800);
         EXPECT_EQ(f.key, 0);
@@ -285,7 +285,7 @@ TEST_P(TutorialGate, AFirstPlayOfLevelOneRunsTheTutorialOnAnEmptyField) {
     SavedGame::so().set_thelevel(p.thelevel);
     const LoadResult r = start(1);
     auto& f = InGame::state;
-    EXPECT_EQ(f.levelnum->text(), "1");
+    EXPECT_EQ(orv::test::hud().levelnum->text(), "1");
     EXPECT_EQ(SavedGame::so().thelevel(), p.thelevel);
     runTo(6);
     if (p.gate) {

@@ -206,7 +206,7 @@ TEST_F(Stars, TheCountJudgedAtTheWinDecidesNotTheMovingBar) {
         InGame::state._threeX3 = 0;
         ids.clear();
         wonAs(1, c.judged);
-        InGame::state.timebonustimer->setX(c.barWhenAwardsRun);
+        orv::test::hud().timebonustimer->setX(c.barWhenAwardsRun);
         runAwards(c.judged);
         EXPECT_DOUBLE_EQ(so.levelstarsnum(1), c.judged) << c.event;
         EXPECT_EQ(starEvents(), std::vector<std::string>{c.event});
@@ -322,7 +322,7 @@ protected:
         s.colourblocknumber = 0;
         s.slockblocknumber = 0;
         s.diamondblocknumber = 1;
-        s.timebonustimer->setX(300);
+        orv::test::hud().timebonustimer->setX(300);
         place(4);
         field->myFunction();
         s.diamondblocknumber = 0;
@@ -385,8 +385,8 @@ protected:
         ASSERT_TRUE(launched);
         h.seconds(1);
         if (barX > 0) {
-            eng::killTweensOf(InGame::state.timebonustimer.get());
-            InGame::state.timebonustimer->setX(barX);
+            eng::killTweensOf(orv::test::hud().timebonustimer.get());
+            orv::test::hud().timebonustimer->setX(barX);
         }
         InGame::state.diamondblocknumber = 0;
         ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));

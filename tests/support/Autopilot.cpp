@@ -274,8 +274,8 @@ void Autopilot::decide() {
                      static_cast<long long>(h_.frame()), s.gamerunning, ingamemenuscreens::state.Gamestopped,
                      ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1,
                      plan_.size() - next_, s.colour, s.key, s.switchnum, s.colourblocknumber, s.diamondblocknumber,
-                     s.slockblocknumber, s.timebonustimer ? s.timebonustimer->x() : 0, idle_.empty() ? "" : "; idle: ",
-                     idle_.c_str());
+                     s.slockblocknumber, orv::test::hud().timebonustimer ? orv::test::hud().timebonustimer->x() : 0,
+                     idle_.empty() ? "" : "; idle: ", idle_.c_str());
     }
 }
 
@@ -296,7 +296,7 @@ PlayOutcome Autopilot::play(int maxFrames) {
         if (s.gamerunning == 1) {
             started = true;
             ++out_.playFrames;
-            if (s.timebonustimer) out_.barAtWin = s.timebonustimer->x();
+            if (orv::test::hud().timebonustimer) out_.barAtWin = orv::test::hud().timebonustimer->x();
             if (const auto now = progress(); now != last) last = now, lastProgress = out_.playFrames;
             if (out_.playFrames - lastProgress > kGiveUpFrames) {
                 out_.reason = "nothing broken, taken or opened in " + std::to_string(kGiveUpFrames / 30) +

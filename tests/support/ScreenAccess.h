@@ -10,6 +10,7 @@ namespace orv::test {
 
 struct FieldAccess {
     static FieldPieces& pieces(InGame& field) { return field.pieces_; }
+    static InGame::Hud& hud(InGame& field) { return field.hud_; }
 };
 
 struct OverlayAccess {
@@ -20,6 +21,14 @@ struct OverlayAccess {
 inline FieldPieces& pieces() {
     if (InGame* f = InGame::live()) return FieldAccess::pieces(*f);
     static FieldPieces none;
+    none = {};
+    return none;
+}
+
+// The border bars and HUD pieces of the live play field; with none alive, an empty set.
+inline InGame::Hud& hud() {
+    if (InGame* f = InGame::live()) return FieldAccess::hud(*f);
+    static InGame::Hud none;
     none = {};
     return none;
 }
