@@ -33,8 +33,12 @@ inline constexpr Size kCounterSize{208, 76};
 inline constexpr Size kPlusSize{43, 43};
 inline constexpr Size kHeartSize{57.9, 48.95};
 inline constexpr Size kHearttimeBox{78.25, 40.6};
-inline constexpr Size kCurrencyTextBox{131.95, 68.4};
-inline constexpr Point kCurrencyTextAt{45.95, 6.45};  // on the counter
+// The balance's box on the counter. The box the counter was drawn with (131.95 wide at 45.95)
+// runs under the diamond's disc and the plus button, and our font's digits fill it from four
+// digits on; this one keeps to the plate's clear part between the two, centred where that box
+// was, and a long balance shrinks to fit on one line.
+inline constexpr Size kCurrencyTextBox{75.3, 68.4};
+inline constexpr Point kCurrencyTextAt{73.95, 6.45};  // on the counter
 inline constexpr double kCurrencyFontSize = 30;
 inline constexpr Rect kHeartTextOnHeart{18, 2, 22.8, 46.7};
 // The diamonds that fly to the counter: from where, how large at most, and where they end.

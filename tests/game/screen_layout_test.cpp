@@ -301,6 +301,38 @@ TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
     captionFits(cs.continueBtn.get(), "another chance");
 }
 
+// The HUD counters' figures stay on the clear part of their plates, between the round icon at
+// the left and the plus button, whatever the balance: a bought pack takes it to four digits.
+TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
+    ASSERT_TRUE(road::toMenu(h));
+    auto& cs = *h.game().screencurrency;
+    constexpr double kDiscRight = 71;   // the counter plate's round icon, from its left edge
+    constexpr double kPlusMargin = 2;   // the plus's circle, in from its picture's left edge
+    auto clear = [&](const eng::TextField* figure, const eng::Button* plate, const eng::Button* plus,
+                     const std::string& what) {
+        const eng::Rect seenFigure = seen(figure), seenPlus = plus->boundsInStage();
+        const double plusLeft = seenPlus.x + kPlusMargin;
+        const double discRight = plate->boundsInStage().x + kDiscRight;
+        EXPECT_GE(seenFigure.x, discRight) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
+                                          << " runs over the icon, which ends at x " << discRight;
+        EXPECT_LE(seenFigure.right(), plusLeft) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
+                                                  << " runs under the plus " << rect(seenPlus);
+        EXPECT_LT(seenFigure.height, figure->fontSize() * 1.5) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
+                                                              << " is broken over lines";
+    };
+    for (double balance : {0.0, 7.0, 50.0, 999.0, 2050.0, 12345.0, 123456.0, 99999999.0}) {
+        ingame::so().set_globalcurrency(balance);
+        h.seconds(0.1);
+        clear(currencyscreens::state.currencytext.get(), cs.currency.get(), cs.currencyplus.get(), "diamonds");
+    }
+    ingame::so().set_heartlives(2);
+    for (const char* countdown : {"1:05", "29:59"}) {
+        cs.hearttime->setText(countdown);
+        h.seconds(0.1);
+        clear(cs.hearttime.get(), cs.heartback.get(), cs.heartplus.get(), "heart countdown");
+    }
+}
+
 TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     // the splash and each step of the loading bar
     ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
