@@ -255,6 +255,10 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
                 complete = false;
                 break;
             }
+            if (lastSpace < 0 && opts.autoScale) {  // a word too long for a line: smaller, not broken
+                complete = false;
+                break;
+            }
             std::size_t resume = i;  // reprocess this character on the next line
             if (lastSpace >= 0) {
                 resume = line[static_cast<std::size_t>(lastSpace)].src + 1;  // the word after the space

@@ -3,9 +3,10 @@
 // them changes the box, not the scale); the text is laid out in the box at fontSize and aligned
 // by hAlign and vAlign (centred both ways unless told otherwise). A font name that has no
 // registered font is logged once and the field draws nothing until such a font is registered.
-// Text that would be cut by the box (a line too wide, or more lines than fit) is drawn one point
-// smaller at a time until it fits (autoScale, on by default: the game's boxes were drawn around
-// its text in another font); with autoScale off it is cut instead.
+// Text that would be cut by the box (a line too wide, a word too long for a line, or more lines
+// than fit) is drawn one point smaller at a time until it fits (autoScale, on by default: the
+// game's boxes were drawn around its text in another font); with autoScale off it is cut instead,
+// and a word too long for a line is broken inside.
 // The whole box takes touches.
 
 #include <string>

@@ -130,6 +130,18 @@ TEST(FontLayout, LinesWrapAtSpacesOrInsideLongWordsAndBreakAtNewlines) {
     }
     const TextLayout second = font->layout("AB AB", 40, 100, 10, topLeft());
     EXPECT_EQ(second.glyphs[2].y, 13);
+    // With auto-scaling a word too long for a line (a long number) is made smaller, not broken;
+    // words still wrap at their spaces.
+    TextFormatOptions autoFit = topLeft();
+    autoFit.autoScale = true;
+    const TextLayout word = font->layout("ABAB", 25, 100, 10, autoFit);
+    EXPECT_EQ(word.numLines, 1);
+    EXPECT_EQ(word.fontSize, 6);
+    EXPECT_EQ(word.glyphs.size(), 4u);
+    EXPECT_TRUE(word.complete);
+    const TextLayout words = font->layout("AB AB", 25, 100, 10, autoFit);
+    EXPECT_EQ(words.numLines, 2);
+    EXPECT_EQ(words.fontSize, 10);
 }
 
 TEST(FontLayout, TextThatDoesNotFitTheBoxHeightIsCutOrShrunk) {
