@@ -147,6 +147,41 @@ TEST_F(Completion, StargateCountsTheStarsOfThisResult) {
     EXPECT_EQ(sv.callLog.count("playgames", "unlockAchievement"), 1u);
 }
 
+// Each star gate opens once the stars pass its count (10, 49, 149), counting this result's three
+// stars on level 4, and not a star before.
+TEST_F(Completion, EachStarGateOpensJustPastItsCount) {
+    auto& sv = withServices();
+    const struct {
+        int total;
+        std::vector<std::string> reported;
+    } rows[] = {
+        {.total = 10, .reported = {}},
+        {.total = 11, .reported = {"stargate"}},
+        {.total = 49, .reported = {"stargate"}},
+        {.total = 50, .reported = {"stargate", "stargateii"}},
+        {.total = 149, .reported = {"stargate", "stargateii"}},
+        {.total = 150, .reported = {"stargate", "stargateii", "stargateiii"}},
+    };
+    for (const auto& row : rows) {
+        auto& st = InGame::state;
+        st._stargate1 = st._stargate2 = st._stargate3 = 0;
+        sv.callLog.clear();
+        int stored = row.total - 3;  // stored on the other levels, three stars a level at most
+        for (int n = 1; n <= 60; ++n) {
+            const int here = n == 4 ? 0 : std::min(stored, 3);
+            so.set_levelstarsnum(n, here);
+            stored -= here;
+        }
+        startLevel(4, 0, 0, 300);
+        winNextFrame();
+        EXPECT_EQ(field->totallevelstarsnum, row.total);
+        std::vector<std::string> reported;
+        for (const auto& c : sv.callLog.calls("playgames", "unlockAchievement"))
+            if (c.args.at(0).starts_with("stargate")) reported.push_back(c.args.at(0));
+        EXPECT_EQ(reported, row.reported) << row.total << " stars";
+    }
+}
+
 TEST_F(Completion, Level7ReportsInitiationEveryTime) {
     auto& sv = withServices();
     for (int i = 0; i < 2; ++i) {
