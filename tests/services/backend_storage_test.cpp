@@ -224,6 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineCase{"ARecordThisDeviceUploaded", true, true, false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A record made out of reach lands, but the device cannot note it (its disk is full at that
+// moment): a later save of the same play still lands over it, not kept aside as a stranger's.
+TEST_F(BackendStorage, AnOfflineRecordThatLandedUnheardIsFollowedByItsLaterSaves) {
+    auto b = open(BackendMode::OfflineNoCache);
+    const std::string id = b->currentPlayerId();
+    b->queueUpload("Savegame", id, record(2), UploadRule::NewOnlyIfNone);
+    disk->fail(DiskFault::Full, "backend-client.sqlite");
+    b->setMode(BackendMode::Reachable);
+    step(10);
+    ASSERT_EQ(levelOf(b->serverRecord("Savegame", id)), 2) << "landed on the server";
+    disk->heal();
+    b->queueUpload("Savegame", id, record(3));  // kept on the device in place of the unheard one
+    step(5 * 30 + 10);
+    EXPECT_EQ(b->refusedUploads(), 0);
+    EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 3);
+    EXPECT_EQ(b->waitingInMemory(), 0);
+}
+
 TEST_F(BackendStorage, ANewRecordMadeOutOfReachKeepsAnOlderOneAside) {
     auto b = open(BackendMode::OfflineNoCache);
     const std::string id = b->currentPlayerId();
