@@ -117,6 +117,14 @@ void rowChanged(const fs::path& f, const char* key) {
     sql(f, std::string("UPDATE meta SET v = 'g00000000000000000042' WHERE k = '") + key + "'");
 }
 
+// The copy in the file that uses the id changed and the local store's copy gone: one copy against
+// one, and the copy outside the file in use wins (that file is written all the time, the one most
+// likely to be hurt).
+void rowChangedAndStoreGone(const fs::path& f, const char* key) {
+    rowChanged(f, key);
+    removeWithSides(f.parent_path() / eng::LocalStore::kFileName);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Damages, IdentityDamages,
     ::testing::Values(Damage{"PlayerFileRemoved", Service::PlayGames, "services-local.sqlite", removed},
@@ -130,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"GuestFileCutShort", Service::None, "backend-client.sqlite", cutShort},
                       Damage{"GuestFileRandom", Service::None, "backend-client.sqlite", randomBytes},
                       Damage{"GuestIdRowDeleted", Service::None, "backend-client.sqlite", rowDeleted},
-                      Damage{"GuestIdRowChanged", Service::None, "backend-client.sqlite", rowChanged}),
+                      Damage{"GuestIdRowChanged", Service::None, "backend-client.sqlite", rowChanged},
+                      Damage{"PlayerIdChangedOneCopyLeft", Service::PlayGames, "services-local.sqlite",
+                             rowChangedAndStoreGone},
+                      Damage{"GuestIdChangedOneCopyLeft", Service::None, "backend-client.sqlite",
+                             rowChangedAndStoreGone}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------- no copy left
