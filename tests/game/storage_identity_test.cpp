@@ -68,6 +68,7 @@ struct Damage {
     Service service;   // PlayGames: a signed-in player, keyed by the local player id; None: a guest
     const char* file;  // the file that is hurt
     std::function<void(const fs::path& file, const char* idKey)> hurt;
+    const char* told = "recovered from";  // what the log says of the mend
 };
 
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
@@ -91,7 +92,7 @@ TEST_P(IdentityDamages, TheSamePlayerAndRecordComeBack) {
     EXPECT_EQ(SavedGame::so().levelstarsnum(3), 2);
     EXPECT_EQ(SavedGame::so().globalcurrency(), 44);
     EXPECT_TRUE(log.has("identity: the ")) << "the recovery is told";
-    EXPECT_TRUE(log.has("recovered from")) << log.text();
+    EXPECT_TRUE(log.has(d.told)) << log.text();
     EXPECT_FALSE(log.has("a new one is made")) << log.text();
     EXPECT_FALSE(log.has(keyBefore)) << "the login key is never logged";
 
@@ -100,7 +101,7 @@ TEST_P(IdentityDamages, TheSamePlayerAndRecordComeBack) {
     nextRun(b);
     ASSERT_TRUE(stepUntilLoaded());
     EXPECT_EQ(currentId(), playerBefore);
-    EXPECT_FALSE(quiet.has("recovered from")) << quiet.text();
+    EXPECT_FALSE(quiet.has(d.told)) << quiet.text();
 }
 
 void removed(const fs::path& f, const char*) { removeWithSides(f); }
@@ -125,6 +126,10 @@ void rowChangedAndStoreGone(const fs::path& f, const char* key) {
     removeWithSides(f.parent_path() / eng::LocalStore::kFileName);
 }
 
+// A copy kept for safety changed, the file in use and the third copy right: the two that agree win.
+void playerCopyChanged(const fs::path& f, const char*) { rowChanged(f, svc::kPlayerIdCopyKey); }
+void guestCopyChanged(const fs::path& f, const char*) { rowChanged(f, svc::kGuestIdCopyKey); }
+
 INSTANTIATE_TEST_SUITE_P(
     Damages, IdentityDamages,
     ::testing::Values(Damage{"PlayerFileRemoved", Service::PlayGames, "services-local.sqlite", removed},
@@ -139,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"GuestFileRandom", Service::None, "backend-client.sqlite", randomBytes},
                       Damage{"GuestIdRowDeleted", Service::None, "backend-client.sqlite", rowDeleted},
                       Damage{"GuestIdRowChanged", Service::None, "backend-client.sqlite", rowChanged},
+                      Damage{"PlayerIdCopyChanged", Service::PlayGames, "backend-client.sqlite", playerCopyChanged,
+                             "was a different one; set right from"},
+                      Damage{"GuestIdCopyChanged", Service::None, "services-local.sqlite", guestCopyChanged,
+                             "was a different one; set right from"},
                       Damage{"PlayerIdChangedOneCopyLeft", Service::PlayGames, "services-local.sqlite",
                              rowChangedAndStoreGone},
                       Damage{"GuestIdChangedOneCopyLeft", Service::None, "backend-client.sqlite",
