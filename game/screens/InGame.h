@@ -24,7 +24,7 @@
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
 #include "game/screens/BallLooks.h"
-#include "game/screens/FieldPieces.h"
+#include "game/screens/FieldObjects.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
@@ -195,7 +195,7 @@ public:
         Borders bars(Look look);
         std::array<std::unique_ptr<eng::Image>*, 4> barSlots(Look look);  // left, bottom, right, top
         // The field's four edge emitters: bottom, top, left, right.
-        std::array<eng::ParticleSystem*, 4> edgeEmitters(const FieldPieces& pieces) const {
+        std::array<eng::ParticleSystem*, 4> edgeEmitters(const FieldObjects& pieces) const {
             return {pieces.bottomparticle.get(), topparticle.get(), pieces.leftparticle.get(),
                     pieces.rightparticle.get()};
         }
@@ -229,7 +229,7 @@ public:
     // The skull balls' counters and directions at 0.
     static void skullBallsStill();
 
-    // Steps the other screens take on the pieces of play (FieldPieces.h) of the live play field;
+    // Steps the other screens take on the pieces of play (FieldObjects.h) of the live play field;
     // without one they do nothing.
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
     // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
@@ -481,7 +481,7 @@ public:
 
 private:
     friend struct test::FieldAccess;  // the tests build and read the pieces
-    FieldPieces pieces_;
+    FieldObjects pieces_;
     Hud hud_;
     eng::Tween timeBarRun_;
     // The ball and the three HUD life balls show this frame.

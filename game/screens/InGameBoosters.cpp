@@ -67,7 +67,7 @@ void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool 
 }
 
 // The one main trail `on` emits at alpha 1; the others go to alpha 0 and, except `keep`, stop.
-void showTrail(const FieldPieces& pieces, eng::ParticleSystem* on, eng::ParticleSystem* keep) {
+void showTrail(const FieldObjects& pieces, eng::ParticleSystem* on, eng::ParticleSystem* keep) {
     for (auto* t : pieces.mainTrails()) {
         if (!t) continue;
         if (t == on) {

@@ -151,7 +151,7 @@ private:
 
 class Pass {
 public:
-    Pass(InGame& g, FieldPieces& pieces, InGame::Hud& hud)
+    Pass(InGame& g, FieldObjects& pieces, InGame::Hud& hud)
         : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
         auto& s = s_;
         multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
@@ -890,7 +890,7 @@ private:
     InGame& g_;
     InGame::Fields& s_;
     ingamemenuscreens::Fields& m_;
-    FieldPieces& p_;  // the play field's pieces of play
+    FieldObjects& p_;  // the play field's pieces of play
     InGame::Hud& h_;  // its border bars and HUD stars
     eng::MovieClip* ball_ = nullptr;
     MultiBall multi_[4];

@@ -121,7 +121,7 @@ using ingame::guarded;
 
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
-void resetForLeaving(InGame& g, const FieldPieces& pieces, const InGame::Hud& hud) {
+void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& hud) {
     auto& s = InGame::state;
     InGame::ballToBlue();
     g.send("menuout");

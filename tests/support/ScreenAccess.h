@@ -2,14 +2,14 @@
 // The tests' way to the screens' private pieces: they build them by hand on a bare screen and
 // read them after a step. Game code reaches them through the owners' named steps only.
 
-#include "game/screens/FieldPieces.h"
+#include "game/screens/FieldObjects.h"
 #include "game/screens/InGame.h"
 #include "game/screens/ingamemenuscreens.h"
 
 namespace orv::test {
 
 struct FieldAccess {
-    static FieldPieces& pieces(InGame& field) { return field.pieces_; }
+    static FieldObjects& pieces(InGame& field) { return field.pieces_; }
     static InGame::Hud& hud(InGame& field) { return field.hud_; }
 };
 
@@ -18,9 +18,9 @@ struct OverlayAccess {
 };
 
 // The pieces of play of the live play field; with none alive, an empty set that stays empty.
-inline FieldPieces& pieces() {
+inline FieldObjects& pieces() {
     if (InGame* f = InGame::live()) return FieldAccess::pieces(*f);
-    static FieldPieces none;
+    static FieldObjects none;
     none = {};
     return none;
 }

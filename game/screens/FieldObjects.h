@@ -14,7 +14,7 @@
 
 namespace orv {
 
-struct FieldPieces {
+struct FieldObjects {
     // The main ball, the four Multi Ball balls and the three skull balls.
     std::unique_ptr<eng::MovieClip> ball_mc;
     std::unique_ptr<eng::Image> blueball, greenball, yellowball, purpleball;

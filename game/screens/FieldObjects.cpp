@@ -1,4 +1,4 @@
-#include "game/screens/FieldPieces.h"
+#include "game/screens/FieldObjects.h"
 
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
@@ -20,7 +20,7 @@ std::unique_ptr<eng::ParticleSystem> emitter(const std::string& config, double x
 
 }  // namespace
 
-void FieldPieces::buildEdges(eng::Sprite& layer, const eng::DisplayObject* top, const eng::DisplayObject* bottom,
+void FieldObjects::buildEdges(eng::Sprite& layer, const eng::DisplayObject* top, const eng::DisplayObject* bottom,
                              const eng::DisplayObject* left, const eng::DisplayObject* right) {
     const double topX = top ? top->x() : 0;
     const double bottomY = bottom ? bottom->y() : 474.05;
@@ -33,7 +33,7 @@ void FieldPieces::buildEdges(eng::Sprite& layer, const eng::DisplayObject* top, 
     for (auto* e : {bottomparticle.get(), leftparticle.get(), rightparticle.get()}) layer.addChild(e);
 }
 
-void FieldPieces::buildBallsAndTrails(eng::Sprite& layer) {
+void FieldObjects::buildBallsAndTrails(eng::Sprite& layer) {
     // trails
     Bluetrail = emitter("bluetrailXML");
     Greentrail = emitter("greentrailXML");
@@ -119,7 +119,7 @@ void FieldPieces::buildBallsAndTrails(eng::Sprite& layer) {
         layer.addChild(b);
 }
 
-void FieldPieces::buildSigns(eng::Sprite& layer) {
+void FieldObjects::buildSigns(eng::Sprite& layer) {
     switchimage = build::picture({.name = "arrows2", .at = {609.1, 44}, .size = {26.05, 30.8}, .touchable = false});
     switchimage->setVisible(false);
     keyimage = build::picture({.name = "red-key", .at = {593.5, -91.65}, .size = {40, 17}, .touchable = false});
@@ -128,7 +128,7 @@ void FieldPieces::buildSigns(eng::Sprite& layer) {
     layer.addChild(keyimage.get());
 }
 
-void FieldPieces::setFonts() {
+void FieldObjects::setFonts() {
     for (eng::TextField* t : pops())
         if (t) t->setFontName(Assets::kFontName);
 }

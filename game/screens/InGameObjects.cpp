@@ -1,4 +1,4 @@
-// The pieces of play the play field owns (FieldPieces.h): building them in the overlay's layer,
+// The pieces of play the play field owns (FieldObjects.h): building them in the overlay's layer,
 // and the steps the other screens take on them.
 
 #include "engine/tween/Tween.h"
