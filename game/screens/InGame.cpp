@@ -187,14 +187,13 @@ void InGame::drawGame2() {
         st->setWidth(22), st->setHeight(22.2);
         addChild(st);
     }
-    const double lifeX[3] = {256.25, 272.15, 287.55};
     std::unique_ptr<eng::MovieClip>* lifes[3] = {&hud_.life1, &hud_.life2, &hud_.life3};
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
         clip->setQuadSize(13.7, 13.7);
         clip->setCurrentFrame(0);
         clip->setTouchable(false);
-        clip->setPosition(lifeX[i], hud::kLifeParkedY);
+        clip->setPosition(hud::kLifeX[i], hud::kLifeParkedY);
         addChild(clip.get());
         *lifes[i] = std::move(clip);
     }
@@ -405,11 +404,11 @@ void InGame::initialize() {
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
-    const double starX[3] = {418.35, 371.1, 340.75};
     const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i) {
         if (stars[i])
-            eng::tweenTo(stars[i], 0.3, {{Prop::X, starX[i]}, {Prop::Y, 45}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
+                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
     }
     ingamemenuscreens::pauseButtonSlidesIn();
     // the blue bars fade in one after another

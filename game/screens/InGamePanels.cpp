@@ -275,9 +275,9 @@ void InGame::disposet() {
         t->setColor(0xFFFFFF);
     }
     // the HUD slides up
-    const eng::TweenVars hud{.delay = 1.2};
-    auto up = [&hud](eng::DisplayObject* o, std::initializer_list<eng::PropValue> props) {
-        if (o) eng::tweenTo(o, 0.3, props, hud);
+    const eng::TweenVars afterPanel{.delay = 1.2};
+    auto up = [&afterPanel](eng::DisplayObject* o, std::initializer_list<eng::PropValue> props) {
+        if (o) eng::tweenTo(o, 0.3, props, afterPanel);
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
@@ -289,9 +289,10 @@ void InGame::disposet() {
         eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
                      {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
     up(hud_.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
-    up(hud_.firststar.get(), {{Prop::X, 418.35}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(hud_.secondstar.get(), {{Prop::X, 371.1}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
-    up(hud_.thirdstar.get(), {{Prop::X, 340.75}, {Prop::Y, -89}, {Prop::Width, 22}, {Prop::Height, 22.2}, {Prop::Alpha, 1}});
+    const auto stars = hud_.stars();
+    for (int i = 0; i < 3; ++i)
+        up(stars[i], {{Prop::X, hud::kStarX[i]}, {Prop::Y, -89}, {Prop::Width, hud::kStarW}, {Prop::Height, hud::kStarH},
+                      {Prop::Alpha, 1}});
     up(level_.get(), {{Prop::X, 105}, {Prop::Y, -107}});
     up(lives_.get(), {{Prop::X, 260}, {Prop::Y, -107}});
     up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});
@@ -300,7 +301,7 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    ingamemenuscreens::inplayButtonsUp(hud.delay);
+    ingamemenuscreens::inplayButtonsUp(afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
