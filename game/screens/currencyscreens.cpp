@@ -33,7 +33,6 @@ currencyscreens::currencyscreens() {
         s.currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0",
                                                           Assets::kFontName, kCurrencyFontSize, build::kWhite);
         s.currencytext->setTouchable(false);
-        s.currencytext->setWordWrap(false);
     }
     s.currencytext->setText(numberText(s._globalcurrency));
     // The balance setter of the save record writes here; a running count owns the number.
