@@ -96,6 +96,15 @@ Property text(std::string key, const std::optional<std::string>& (Savegame::*get
             }};
 }
 
+// The credited purchases, kept in currencyscreens' fields.
+Property purchaseList(std::string key) {
+    return {.key = std::move(key), .type = Type::List,
+            .read = [](const Savegame& s) { return json(s.creditedpurchases().toJson()); },
+            .write = [](Savegame& s, const Savegame::Value& v) {
+                s.creditedpurchases() = PurchaseLedger::fromJson(std::get<nlohmann::json>(v));
+            }};
+}
+
 std::vector<Property> makeTable() {
     using S = Savegame;
     std::vector<Property> t;
@@ -171,6 +180,8 @@ std::vector<Property> makeTable() {
     for (int n = 1; n <= 15; ++n)
         t.push_back(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore,
                              &S::set_WWorldscore, n == 5 ? range(0, 0) : whole()));
+    // Added after the first stored version: a record without it has credited nothing yet.
+    t.push_back(purchaseList(kCreditedPurchasesKey));
     return t;
 }
 
@@ -185,6 +196,7 @@ std::string shortened(std::string s) {
 template <class J>
 std::string describe(const J& v, Type type) {
     if (type == Type::Text) return std::string("a value of type ") + v.type_name();
+    if (type == Type::List) return v.is_array() ? fmt::format("a list of {}", v.size()) : std::string("a ") + v.type_name();
     if (v.is_number_float()) return fmt::format("{}", v.template get<double>());
     if (v.is_string()) return "text \"" + shortened(v.template get<std::string>()) + "\"";
     return shortened(v.dump());
@@ -206,6 +218,11 @@ std::pair<Savegame::Value, bool> checked(const Property& p, const J& v) {
         if (v.is_string()) return {std::optional<std::string>(v.template get<std::string>()), true};
         return {std::optional<std::string>(), v.is_null()};
     }
+    if (p.type == Type::List) {
+        int dropped = 0;
+        const PurchaseLedger kept = PurchaseLedger::fromJson(nlohmann::json(v), &dropped);
+        return {kept.toJson(), dropped == 0};
+    }
     if (!v.is_number()) return {p.initial, false};
     const double d = v.template get<double>();
     if (!std::isfinite(d)) return {p.initial, false};
@@ -215,6 +232,7 @@ std::pair<Savegame::Value, bool> checked(const Property& p, const J& v) {
 }
 
 json valueJson(const Property& p, const Savegame::Value& v) {
+    if (p.type == Type::List) return json(std::get<nlohmann::json>(v));
     if (p.type == Type::Text) {
         const auto& s = std::get<std::optional<std::string>>(v);
         return s ? json(*s) : json(nullptr);
@@ -378,6 +396,8 @@ void Savegame::set_globalcurrencybought(double v) { currencyscreens::state._glob
 double Savegame::globalcurrencyspent() const { return currencyscreens::state._globalcurrencyspent; }
 void Savegame::set_globalcurrencyspent(double v) { currencyscreens::state._globalcurrencyspent = v; }
 double Savegame::globalcurrencyearnt() const { return currencyscreens::state._globalcurrencyearnt; }
+const PurchaseLedger& Savegame::creditedpurchases() const { return currencyscreens::state._creditedpurchases; }
+PurchaseLedger& Savegame::creditedpurchases() { return currencyscreens::state._creditedpurchases; }
 void Savegame::set_globalcurrencyearnt(double v) { currencyscreens::state._globalcurrencyearnt = v; }
 double Savegame::booster1activated() const { return ingamemenuscreens::state._booster1activated; }
 double Savegame::booster2activated() const { return ingamemenuscreens::state._booster2activated; }

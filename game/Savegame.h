@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/Purchases.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,13 +19,14 @@ namespace orv {
 
 class Savegame {
 public:
-    enum class Type { Number, Integer, Text };
-    using Value = std::variant<double, std::optional<std::string>>;
+    // List: the purchases the record has credited (the stored form of PurchaseLedger).
+    enum class Type { Number, Integer, Text, List };
+    using Value = std::variant<double, std::optional<std::string>, nlohmann::json>;
 
     // One stored property. Loaded numbers and integers must be whole and lie in [min, max]: a
     // fraction is rounded down and a value out of the range becomes the nearest end of it; what
     // is not a finite number at all becomes `initial`. A text must be a string or null, else it
-    // becomes null.
+    // becomes null. A list keeps the entries it can read.
     struct Property {
         std::string key;
         Type type = Type::Number;
@@ -48,7 +51,7 @@ public:
         std::vector<std::string> missingKeys;
     };
 
-    // All 200 properties in stored order.
+    // All 201 properties in stored order.
     static const std::vector<Property>& properties();
 
     // Every property through its read, keys in table order.
@@ -124,6 +127,9 @@ public:
     void set_globalcurrencyspent(double v);
     double globalcurrencyearnt() const;
     void set_globalcurrencyearnt(double v);
+    // The store purchases credited (see PurchaseLedger).
+    const PurchaseLedger& creditedpurchases() const;
+    PurchaseLedger& creditedpurchases();
 
     // ingamemenuscreens
     double booster1activated() const;

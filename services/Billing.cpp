@@ -84,6 +84,21 @@ bool LocalStoreBook::consume(const std::string& store, const std::string& produc
     return db_.exec("UPDATE purchases SET consumed = 1 WHERE n = ?", {rows->front()[0]});
 }
 
+bool LocalStoreBook::finish(const std::string& store, const std::string& transactionId) {
+    auto rows = db_.query("SELECT n FROM purchases WHERE store = ? AND transaction_id = ? AND consumed = 0",
+                          {store, transactionId});
+    if (!rows || rows->empty()) return false;
+    return db_.exec("UPDATE purchases SET consumed = 1 WHERE n = ?", {rows->front()[0]});
+}
+
+std::vector<LocalStoreBook::Entry> LocalStoreBook::all() {
+    std::vector<Entry> out;
+    if (auto rows = db_.query("SELECT store, product, transaction_id, quantity, consumed FROM purchases ORDER BY n"))
+        for (auto& r : *rows)
+            out.push_back({asText(r[0]), {asText(r[1]), asText(r[2]), static_cast<int>(asInt(r[3]))}, asInt(r[4]) == 0});
+    return out;
+}
+
 // ---------------------------------------------------------------- Google Play
 
 LocalGooglePlayBilling::LocalGooglePlayBilling(bool supported, std::shared_ptr<LocalStoreBook> book, CallLog& log)
@@ -137,7 +152,7 @@ void LocalGooglePlayBilling::purchase(const std::string& productId) {
         else if (outcome == PurchaseOutcome::Fail) error = "Purchase failed";
         else if (outcome == PurchaseOutcome::Succeed) {
             for (const auto& o : book_->owned(kGoogle))
-                if (o.productId == productId) error = "Item already owned";
+                if (o.productId == productId) error = kItemAlreadyOwned;
         }
         if (error.empty() && outcome == PurchaseOutcome::Cancel) {
             eng::log::info("[googleplay] purchase of {} cancelled", productId);
@@ -207,10 +222,32 @@ void LocalAppStore::purchase(const std::string& productId, int quantity) {
             if (events.purchaseFailed) events.purchaseFailed(productId, error);
             return;
         }
-        // Consumables need no consumption on this store.
-        book_->consume(kApple, productId);
+        // The transaction stays unfinished until the game finishes it.
         eng::log::info("[appstore] purchase of {} succeeded: {}", productId, rec->transactionId);
         if (events.purchaseSucceeded) events.purchaseSucceeded(*rec);
+    });
+}
+
+void LocalAppStore::addTransactionObserver() {
+    log_.record(kApple, "addTransactionObserver");
+    if (!supported_ || observing_) return;
+    observing_ = true;
+    later_.next([this] {
+        const auto pending = book_->owned(kApple);
+        if (!pending.empty())
+            eng::log::info("[appstore] {} unfinished transaction(s) handed to the observer", pending.size());
+        for (const auto& p : pending)
+            if (events.purchaseSucceeded) events.purchaseSucceeded(p);
+    });
+}
+
+void LocalAppStore::finishTransaction(const std::string& transactionId) {
+    log_.record(kApple, "finishTransaction", {transactionId});
+    later_.next([this, transactionId] {
+        if (book_->finish(kApple, transactionId))
+            eng::log::info("[appstore] transaction {} finished", transactionId);
+        else
+            eng::log::info("[appstore] transaction {} is not pending; nothing to finish", transactionId);
     });
 }
 

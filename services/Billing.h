@@ -1,6 +1,11 @@
 #pragma once
 // The two store clients: Google Play–style billing and App Store–style purchases.
 // Events arrive later, on the game loop.
+//
+// Both keep a purchase pending until the game says it has credited it: on Google Play it stays
+// owned until it is consumed (and is listed by every inventory load meanwhile); on the App Store
+// its transaction stays unfinished until it is finished, and every unfinished transaction is
+// handed to the transaction observer again when one is added (at each start of the game).
 
 #include <functional>
 #include <string>
@@ -59,8 +64,16 @@ public:
     virtual bool isSupported() const = 0;
     virtual void loadProducts(const std::vector<std::string>& productIds) = 0;
     virtual void purchase(const std::string& productId, int quantity) = 0;
+    // Starts listening for transactions: every unfinished one is delivered (later) through
+    // purchaseSucceeded, as a new purchase is.
+    virtual void addTransactionObserver() = 0;
+    // The transaction has been credited and saved: the store may forget it.
+    virtual void finishTransaction(const std::string& transactionId) = 0;
     Events events;
 };
+
+// The error of a purchase of a product that is owned and not yet consumed (Google Play).
+inline constexpr const char* kItemAlreadyOwned = "Item already owned";
 
 // How the local store answers the next purchase.
 enum class PurchaseOutcome { Succeed, Fail, Cancel };

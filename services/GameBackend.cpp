@@ -358,32 +358,43 @@ void LocalGameBackend::load(const std::string& entityClass, const std::string& i
 // ---- upload
 
 void LocalGameBackend::queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
-                                   UploadRule rule) {
+                                   UploadRule rule, Kept kept) {
     log_.record("backend", "queueUpload", {entityClass, id});
     if (!record.is_object()) {
         eng::log::error("backend: upload of {} {} refused: the record is not a JSON object", entityClass, id);
         return;
     }
     std::string data = record.dump();
+    std::vector<Kept> told;
+    if (kept) told.push_back(std::move(kept));
     // While saving is paused the pump tries again (every few seconds, not at every save).
     if (!savingPaused_ && keepOnDevice(entityClass, id, data, rule)) {
+        tellKept(std::move(told));
         schedulePump();
         return;
     }
-    // Kept in memory until the device can keep it; the newest copy of a record is what counts.
-    // A record made out of reach keeps its rule with its newest copy.
+    // Kept in memory until the device can keep it; the newest copy of a record is what counts,
+    // and it answers for the copies it replaced. A record made out of reach keeps its rule with
+    // its newest copy.
     for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
         if (it->cls != entityClass || it->id != id) continue;
         if (it->rule == UploadRule::NewOnlyIfNone && rule == UploadRule::OnlyIfNone) rule = it->rule;
+        for (auto& k : it->kept) told.push_back(std::move(k));
         waiting_.erase(it);
         break;
     }
-    waiting_.push_back({entityClass, id, std::move(data), rule});
+    waiting_.push_back({entityClass, id, std::move(data), rule, std::move(told)});
     if (!savingPaused_ && sendStraight(waiting_.back())) {
+        tellKept(std::move(waiting_.back().kept));
         waiting_.pop_back();
         return;
     }
     pauseSaving(entityClass, id);
+}
+
+void LocalGameBackend::tellKept(std::vector<Kept> kept) {
+    for (auto& k : kept)
+        if (k) later_.next(std::move(k));
 }
 
 bool LocalGameBackend::sendStraight(const Waiting& w) {
@@ -452,7 +463,10 @@ void LocalGameBackend::flushWaiting() {
     std::vector<Waiting> still;
     for (auto& w : waiting_) {
         // In order: once one has to wait, the later ones wait behind it.
-        if (still.empty() && (keepOnDevice(w.cls, w.id, w.data, w.rule) || sendStraight(w))) continue;
+        if (still.empty() && (keepOnDevice(w.cls, w.id, w.data, w.rule) || sendStraight(w))) {
+            tellKept(std::move(w.kept));
+            continue;
+        }
         still.push_back(std::move(w));
     }
     waiting_ = std::move(still);
@@ -532,6 +546,9 @@ void LocalGameBackend::sendQueued() {
             schedulePump(kRetryFrames);
             return;
         }
+        // What a refused copy must not lose reaches the server's record first; a kill before
+        // the device notes the refusal sends and merges it again, to the same end.
+        if (s == Sent::Refused) landMerged(cls, id, data);
         if (!client_.writable() || !client_.begin()) {
             schedulePump(kRetryFrames);  // sent; the device hears of it once it can write again
             return;
@@ -562,6 +579,27 @@ void LocalGameBackend::sendQueued() {
         }
         eng::log::info("backend: upload of {} {} {}", cls, id, s == Sent::Landed ? "landed" : "kept aside");
     }
+}
+
+bool LocalGameBackend::landMerged(const std::string& cls, const std::string& id, const std::string& refused) {
+    if (!mergeRefused_) return false;
+    auto refusedRecord = parseRecord(refused);
+    if (!refusedRecord || !server_.begin()) return false;
+    auto rows = server_.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
+    std::optional<Json> stored;
+    if (rows && !rows->empty()) stored = parseRecord(asText(rows->front()[0]));
+    std::optional<Json> merged;
+    if (stored) merged = mergeRefused_(cls, *stored, *refusedRecord);
+    // The server's record stays the server's (its upload id too): only what was carried over is new.
+    const bool ok = merged && merged->is_object() &&
+                    server_.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
+                                 {merged->dump(), cls, id}) &&
+                    server_.commit();
+    if (!ok) {
+        server_.rollback();
+        return false;
+    }
+    return true;
 }
 
 std::string LocalGameBackend::keepAside(const std::string& cls, const std::string& id, const Json& record,

@@ -87,9 +87,19 @@ public:
     virtual void login(const std::string& key, std::function<void(const LoginAnswer&)> done) = 0;
     virtual void load(const std::string& entityClass, const std::string& id,
                       std::function<void(const LoadAnswer&)> done) = 0;
-    // Keeps a local copy at once and sends it when it can. The record is a JSON object.
+    // Keeps a local copy at once and sends it when it can. The record is a JSON object. `kept`,
+    // where given, is called later on the game loop once this copy (or a newer copy of the same
+    // record that replaced it while it waited) is kept on this device; never while it is not.
+    using Kept = std::function<void()>;
     virtual void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
-                             UploadRule rule = UploadRule::Replace) = 0;
+                             UploadRule rule = UploadRule::Replace, Kept kept = {}) = 0;
+    // Where an upload made on this device is refused because the server holds another record
+    // of its id (one made out of reach, or one this device never loaded), the client asks this
+    // for a record that carries over what must not be lost from the refused copy; a record it
+    // returns replaces the server's. The refused copy is kept aside either way.
+    using MergeRefused = std::function<std::optional<Json>(const std::string& entityClass, const Json& stored,
+                                                           const Json& refused)>;
+    virtual void setMergeRefused(MergeRefused merge) = 0;
     // Keeps a copy of a record aside where a person can find it (a stored record the game had
     // to repair as it read it), before the repaired one replaces it. Says where it went; empty
     // when it could not be kept.

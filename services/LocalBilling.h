@@ -1,6 +1,8 @@
 #pragma once
 // The local stores: they sell the five diamond packs, give every purchase a unique transaction
 // id, keep purchases in services-local.sqlite, and answer as scripted (succeed by default).
+// A purchase is paid for once it is in the book; it stays pending there (not consumed, not
+// finished) until the game consumes or finishes it, as on the real stores.
 
 #include <deque>
 #include <memory>
@@ -28,8 +30,19 @@ public:
     std::optional<StoreProduct> product(const std::string& productId) const;
     // Records a purchase and returns it with its new transaction id; nullopt if it cannot be kept.
     std::optional<PurchaseRecord> buy(const std::string& store, const std::string& productId, int quantity);
+    // The pending purchases of a store (owned and not consumed, or unfinished), oldest first.
     std::vector<PurchaseRecord> owned(const std::string& store);
+    // Consumes the pending purchase of a product (Google Play holds at most one of each).
     bool consume(const std::string& store, const std::string& productId);
+    // Finishes one transaction; false when no pending one has that id.
+    bool finish(const std::string& store, const std::string& transactionId);
+    // Every purchase ever paid for, pending or not, oldest first (tests and people).
+    struct Entry {
+        std::string store;
+        PurchaseRecord purchase;
+        bool pending = true;
+    };
+    std::vector<Entry> all();
 
     // How the next purchases end; when the script is empty, `outcome` holds.
     std::deque<PurchaseOutcome> script;
@@ -69,10 +82,13 @@ public:
     bool isSupported() const override { return supported_; }
     void loadProducts(const std::vector<std::string>& productIds) override;
     void purchase(const std::string& productId, int quantity) override;
+    void addTransactionObserver() override;
+    void finishTransaction(const std::string& transactionId) override;
     LocalStoreBook& book() { return *book_; }
 
 private:
     bool supported_;
+    bool observing_ = false;
     std::shared_ptr<LocalStoreBook> book_;
     CallLog& log_;
     Later later_;

@@ -32,7 +32,8 @@ public:
     void load(const std::string& entityClass, const std::string& id,
               std::function<void(const LoadAnswer&)> done) override;
     void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
-                     UploadRule rule = UploadRule::Replace) override;
+                     UploadRule rule = UploadRule::Replace, Kept kept = {}) override;
+    void setMergeRefused(MergeRefused merge) override { mergeRefused_ = std::move(merge); }
     std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
                           const std::string& reason) override;
 
@@ -81,6 +82,7 @@ private:
     struct Waiting {
         std::string cls, id, data;
         UploadRule rule;
+        std::vector<Kept> kept;  // told once this copy is kept
     };
     int answerFrames() const;
     void schedulePump(int frames = 0);  // 0: the mode's usual delay
@@ -88,6 +90,11 @@ private:
                  int landing, const std::string& line);
     // Keeps the copy on the device (cache and queue) in one transaction; false when it could not.
     bool keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule);
+    // Tells the callers that their copy is kept (later, on the loop).
+    void tellKept(std::vector<Kept> kept);
+    // A refused copy: the server's record with what the merge carries over, written to the
+    // server; false when nothing had to be carried over or it could not be written.
+    bool landMerged(const std::string& cls, const std::string& id, const std::string& refused);
     // Tries the saves that wait in memory again.
     void flushWaiting();
     // Sends a save the device could not keep straight to the server; true when it landed.
@@ -122,6 +129,7 @@ private:
     bool savingPaused_ = false;
     std::int64_t landed_ = 0;
     std::mt19937_64 rng_;
+    MergeRefused mergeRefused_;
 };
 
 }  // namespace svc

@@ -24,8 +24,6 @@ constexpr const char* kGuestId = "Guest ID";
 constexpr const char* kGuestName = "Guest Player";
 // The pending diamonds are cleared 0.1 s after they were added.
 constexpr int kClearPendingFrames = 3;
-// A diamond count whose balance has not moved for this long is taken as stopped.
-constexpr int kCountStillFrames = 15;
 
 std::string balanceText(double v) {
     if (v == static_cast<double>(static_cast<long long>(v))) return fmt::format("{:.0f}", v);
@@ -63,6 +61,8 @@ void fillProgressValues(std::vector<std::uint64_t>& v) {
     add(c._globalcurrencyspent);
     add(c._globalcurrencyearnt);
     add(c._heartlives);
+    add(static_cast<double>(c._creditedpurchases.entries().size()));
+    add(static_cast<double>(c._creditedpurchases.doneCount()));
     const auto& b = ingamemenuscreens::state;
     add(b._booster1activated);
     add(b._booster2activated);
@@ -90,6 +90,19 @@ bool diamondCountRunning() {
 
 std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
 
+// The backend's merge of a refused copy: its purchases reach the record that stays.
+std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc::Json& stored,
+                                               const svc::Json& refused) {
+    if (cls != SavedGame::kRecordClass) return std::nullopt;
+    svc::Json merged = stored;
+    const CarriedPurchases carried = carryPurchases(merged, refused);
+    if (carried.purchases == 0) return std::nullopt;
+    eng::log::warn("SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
+                   "carried over onto its stored record",
+                   carried.purchases, balanceText(carried.diamonds));
+    return merged;
+}
+
 }  // namespace
 
 SavedGame::SavedGame() {
@@ -100,7 +113,10 @@ SavedGame::SavedGame() {
         reachabilityKnown_ = true;
         reachableAtStart_ = s.mobileCore->isReachable();
     }
-    if (s.backend) player = CustomPlayer(s.backend->currentPlayer());
+    if (s.backend) {
+        player = CustomPlayer(s.backend->currentPlayer());
+        s.backend->setMergeRefused(carryRefusedPurchases);
+    }
 
     Savegame::queueHandler = [this](Savegame& record) { queueRecord(record); };
     std::weak_ptr<int> alive = alive_;
@@ -381,7 +397,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
 
     if (a.found()) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, *a.record, recordId, "stored record")) {
+        if (readInto(*record, withPurchasesOfLive(*a.record, recordId), recordId, "stored record")) {
             record->set_id(recordId);
             adopt(record, false);
             queueRecord(*record);
@@ -393,7 +409,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         }
     } else if (a.cached) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, *a.cached, recordId, "cached copy")) {
+        if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy")) {
             record->set_id(recordId);
             adopt(record, false);
             state.gload = 1;
@@ -433,11 +449,42 @@ std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
     return record;
 }
 
+svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const {
+    if (!state.so || !state.soMadeOffline || state.so->id() != recordId) return stored;
+    svc::Json merged = stored;
+    const CarriedPurchases carried = carryPurchases(merged, svc::Json(state.so->toJson()));
+    if (carried.purchases > 0)
+        eng::log::warn("SavedGame: the backend's record replaces the one made out of reach; its {} store purchase(s) "
+                       "({} diamonds) are carried over",
+                       carried.purchases, balanceText(carried.diamonds));
+    return merged;
+}
+
 void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
     state.so = std::move(record);
     state.soMadeOffline = madeOffline;
     offlineKept_ = false;
     takeSnapshot();
+    auto waiting = std::move(whenInHand_);
+    whenInHand_.clear();
+    for (auto& fn : waiting) fn();
+}
+
+void SavedGame::whenRecordInHand(std::function<void()> fn) {
+    if (state.so || !current_) {
+        if (!current_) eng::log::warn("SavedGame: no loader; a step waiting for the save record runs at once");
+        fn();
+        return;
+    }
+    current_->whenInHand_.push_back(std::move(fn));
+}
+
+void SavedGame::saveThen(std::function<void()> kept) {
+    if (!current_ || !state.so) {
+        eng::log::warn("SavedGame: save asked for before a save record is in hand; not queued");
+        return;
+    }
+    current_->queueRecord(*state.so, std::move(kept));
 }
 
 // ---------------------------------------------------------------- pending diamonds
@@ -464,7 +511,7 @@ void SavedGame::globalcurrencyback0() {
 
 // ---------------------------------------------------------------- saves
 
-void SavedGame::queueRecord(Savegame& record) {
+void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
     if (!state.so || &record != state.so.get()) {
         eng::log::info("SavedGame: save asked for before a save record is in hand; not queued");
         return;
@@ -484,12 +531,14 @@ void SavedGame::queueRecord(Savegame& record) {
         // where the backend holds no record of the player.
         eng::log::debug("SavedGame: the record made out of reach is kept on this device; trying to load again");
         s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()),
-                               offlineKept_ ? svc::UploadRule::OnlyIfNone : svc::UploadRule::NewOnlyIfNone);
+                               offlineKept_ ? svc::UploadRule::OnlyIfNone : svc::UploadRule::NewOnlyIfNone,
+                               std::move(kept));
         offlineKept_ = true;
         retryLoad();
         return;
     }
-    s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()));
+    s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()), svc::UploadRule::Replace,
+                           std::move(kept));
 }
 
 void SavedGame::retryLoad() {
@@ -507,16 +556,8 @@ void SavedGame::onFrame() {
     }
     if (!state.so) return;
     if (state.soMadeOffline) retryLoad();
-    const std::int64_t frame = frameNow();
     fillProgressValues(now_);
-    if (now_ != lastSeen_) {
-        lastSeen_ = now_;
-        lastChangeFrame_ = frame;
-    }
     if (now_ == snapshot_) return;
-    // A count changes the balance step by step: its end is saved, not its middle. A count that
-    // has stopped moving (a booster's end cuts its delayed calls) no longer holds the save.
-    if (diamondCountRunning() && frame - lastChangeFrame_ < kCountStillFrames) return;
     eng::log::debug("SavedGame: progress changed; saving");
     queueRecord(*state.so);
 }

@@ -13,10 +13,10 @@
 // none, the pending diamonds and their clearing, every deactivation through onDeactivateSave(),
 // and whoever calls so().saveQueued()), SavedGame queues one save at the end of any frame in
 // which progress the player would mind losing has changed: the highest level and world, stars,
-// best and world scores, the diamond balance and its totals, booster stock, hearts, tutorial
-// and achievement flags. The screens need to do nothing for it. While a diamond count runs the
-// save waits for the count's end, so a record does not hold a half-counted balance (unless the
-// count stops moving for half a second: then it is saved as it stands).
+// best and world scores, the diamond balance and its totals, the purchases credited, booster
+// stock, hearts, tutorial and achievement flags. The screens need to do nothing for it. A
+// diamond count only moves the number shown (every reward and cost changes the balance in
+// full at once), so a save never waits for one.
 //
 // A record made because the backend was out of reach (no cached copy) never replaces a stored
 // one: it could hold less than progress that the backend holds but did not deliver. Its save
@@ -24,13 +24,16 @@
 // where the backend holds no record of the player, and load again (at most one load at a time,
 // a few seconds apart); the first load that answers with a record, a cached copy or "not found"
 // puts an uploadable record in its place. Where the backend holds a record, that record wins
-// and the one made out of reach is kept aside by the backend client.
+// and the one made out of reach is kept aside by the backend client; the store purchases it
+// credited are carried over onto the winning record, each once (by transaction id), with the
+// diamonds they bought.
 // An answer to a load that a newer load has replaced is ignored.
 //
 // A stored record that needed repairs as it was read (a value out of range) is kept aside in
 // the backend as it was, before the repaired one replaces it; the log says where.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +46,7 @@
 
 namespace svc {
 struct LoadAnswer;
+using Json = nlohmann::json;
 }
 
 namespace orv {
@@ -79,6 +83,12 @@ public:
     static bool hasRecord() { return state.so != nullptr; }
     // Queues the live record now.
     static void saveQueued() { so().saveQueued(); }
+    // Queues the live record now and calls `kept` (later, on the loop) once the copy is kept
+    // on this device; never while it is not (no record in hand, or the device cannot keep it).
+    static void saveThen(std::function<void()> kept);
+    // Runs `fn` once a save record is in hand: at once when one is, else when the first load
+    // has answered.
+    static void whenRecordInHand(std::function<void()> fn);
     // The save of every deactivation: Game's deactivation handler calls it on every
     // deactivation, last, after the heart clock's date and hour counter are stored.
     static void onDeactivateSave();
@@ -131,7 +141,10 @@ private:
     bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what);
     std::shared_ptr<Savegame> newRecord(const std::string& recordId);
     void pendingDiamonds();
-    void queueRecord(Savegame& record);
+    void queueRecord(Savegame& record, std::function<void()> kept = {});
+    // The stored record to read in place of the live one: made out of reach, the live record's
+    // purchases are carried onto it.
+    svc::Json withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const;
     void retryLoad();
     void takeSnapshot();
     void onFrame();
@@ -146,9 +159,8 @@ private:
     std::int64_t lastLoadFrame_ = 0;
     std::optional<std::int64_t> clearPendingAt_;
     std::vector<std::uint64_t> snapshot_;
-    std::vector<std::uint64_t> lastSeen_;
     std::vector<std::uint64_t> now_;  // this frame's values, reused
-    std::int64_t lastChangeFrame_ = 0;
+    std::vector<std::function<void()>> whenInHand_;
 };
 
 inline SavedGame::Fields SavedGame::state;

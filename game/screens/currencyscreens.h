@@ -26,6 +26,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
+#include "game/Purchases.h"
 
 namespace svc {
 struct CurrencyReply;
@@ -51,6 +52,7 @@ public:
         double _globalcurrencybought = 0;
         double _globalcurrencyspent = 0;
         double _globalcurrencyearnt = 0;
+        PurchaseLedger _creditedpurchases;
 
         // Sets the text of the HUD diamond counter `currencytext` (the save record's balance
         // setter and the loader call it). While a count runs the count owns the number shown.
@@ -78,8 +80,6 @@ public:
         double purchasenum = 0;
         // The number the HUD diamond counter shows while a count runs.
         double shownbalance = 0;
-        // Store transactions already credited in this run (a pack is credited once per id).
-        std::set<std::string> creditedTransactions;
         // The rating reward was paid in this run.
         bool ratingrewarded = false;
         // The HUD diamond number, made with the screen's class (before the screen is built).
@@ -193,6 +193,7 @@ public:
     void buyPack(int pack);
     void loadingpurchase();
     void loadinventory();
+    void onInventoryLoaded(const std::vector<svc::PurchaseRecord>& owned);
     void onPurchaseSuccess(const std::string& productId, const std::vector<svc::PurchaseRecord>& purchases);
     void onPurchaseFailed(const std::string& productId, const std::string& error);
     void onPurchaseSuccessios(const svc::PurchaseRecord& purchase);
@@ -301,15 +302,24 @@ private:
     void reward(double amount);
     void spend(double amount);
     void showCurrency(double value);
+    void showCreditAtOnce(double diamonds);
     // Hearts.
     void heartplusTap();
     void buyheart();
     void showHearts();
     void fullHearts();
     void showNextLife(const std::string& countdown);
-    // Purchases.
-    void creditPack(int pack, const std::string& transactionId, bool android);
+    // Purchases: every purchase the store says is paid for (new, owned, unfinished) is delivered;
+    // one the record has not credited is credited (`asked`: the one the player is waiting for).
+    void deliverPurchase(int pack, const svc::PurchaseRecord& purchase, bool android);
+    void creditPack(int pack, const std::string& transactionId, bool android, bool asked);
+    void purchaseSaved(const std::string& productId, const std::string& transactionId, bool android);
     int packOf(const std::string& productId, bool android) const;
+    // The product of the purchase the player asked for and waits on; empty when none.
+    std::string requested_;
+    // Transactions credited whose save is not yet kept on the device.
+    std::set<std::string> awaitingSave_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     bool built_ = false;
     bool bobbing_ = false;

@@ -120,6 +120,14 @@ void currencyscreens::showCurrency(double value) {
     if (state.currencytext) state.currencytext->setText(numberText(value));
 }
 
+// A credit that shows at once (a pack, offer-wall coins): the counter jumps by it; a count that
+// runs goes on from the new number.
+void currencyscreens::showCreditAtOnce(double diamonds) {
+    auto& s = state;
+    s.shownbalance += diamonds;
+    showCurrency(s.gemsnum == 0 && s.gemsnuminc == 0 ? SavedGame::so().globalcurrency() : s.shownbalance);
+}
+
 void currencyscreens::flyIcon(eng::Image* icon, eng::Point from, double d) {
     if (!icon) return;
     icon->setVisible(true);

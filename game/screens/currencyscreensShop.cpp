@@ -183,7 +183,7 @@ void currencyscreens::onCurrencyServerReply(const svc::CurrencyReply& reply) {
     Savegame& rec = SavedGame::so();
     rec.set_globalcurrency(rec.globalcurrency() + n);
     rec.set_globalcurrencyearnt(rec.globalcurrencyearnt() + n);
-    if (state.gemsnum == 0 && state.gemsnuminc == 0) showCurrency(rec.globalcurrency());
+    showCreditAtOnce(n);
     SavedGame::saveQueued();
 }
 

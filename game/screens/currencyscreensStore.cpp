@@ -10,6 +10,12 @@
 
 // Purchases of the diamond packs on both stores: asking, the answers, crediting each
 // transaction once, and the inventory.
+//
+// A purchase stays pending with its store until the save that holds its credit is kept on this
+// device; only then is it consumed (Google Play) or finished (App Store). The stores deliver a
+// pending purchase again at the next start (the inventory's owned items, the unfinished
+// transactions handed to the observer), and the save record's ledger of credited transaction
+// ids makes every delivery after the first change nothing but the store's pending mark.
 
 namespace orv {
 
@@ -26,9 +32,7 @@ void currencyscreens::listenToStores() {
         auto& ev = svcs.googleBilling->events;
         ev.ready = [] { eng::log::info("billing: service ready"); };
         ev.unsupported = [](const std::string& why) { eng::log::info("billing: not supported ({})", why); };
-        ev.inventoryLoaded = [](const std::vector<svc::PurchaseRecord>& owned) {
-            eng::log::info("billing: inventory loaded, {} item(s) owned", owned.size());
-        };
+        ev.inventoryLoaded = [this](const std::vector<svc::PurchaseRecord>& owned) { onInventoryLoaded(owned); };
         ev.inventoryFailed = [](const std::string& e) { eng::log::info("billing: inventory failed: {}", e); };
         ev.itemDetails = [](const std::vector<svc::StoreProduct>& products) {
             for (const auto& p : products)
@@ -45,7 +49,7 @@ void currencyscreens::listenToStores() {
             if (hasServices() && services().googleBilling) services().googleBilling->loadInventory();
         };
         ev.consumeFailed = [](const std::string& id, const std::string& e) {
-            eng::log::info("billing: consuming {} failed: {}", id, e);
+            eng::log::info("billing: consuming {} failed: {}; it stays owned and is taken up at the next start", id, e);
         };
         eng::delayedCall(
             0.5, [this] { loadinventory(); }, this);
@@ -59,7 +63,10 @@ void currencyscreens::listenToStores() {
         ev.purchaseSucceeded = [this](const svc::PurchaseRecord& p) { onPurchaseSuccessios(p); };
         ev.purchaseCancelled = [this](const std::string& id) { onPurchaseCancelios(id); };
         ev.purchaseFailed = [this](const std::string& id, const std::string& e) { onPurchaseFailedios(id, e); };
-        if (!svcs.appStore->isSupported()) eng::log::info("app store: purchases are not available on this device");
+        if (svcs.appStore->isSupported())
+            svcs.appStore->addTransactionObserver();
+        else
+            eng::log::info("app store: purchases are not available on this device");
     }
 }
 
@@ -72,20 +79,24 @@ void currencyscreens::buyPack(int pack) {
     event("Diamonds", "Click", "Diamond" + std::to_string(pack) + "-Button");
     if (pack != 3) loadingpurchase();
     if (google) {
+        requested_ = kPacks[pack - 1].androidId;
         svcs.googleBilling->purchase(kPacks[pack - 1].androidId);
         send("currencybutton");
     }
     if (apple) {
+        requested_ = iosProductId(pack);
         svcs.appStore->purchase(iosProductId(pack), 1);
         if (pack == 3) loadingpurchase();
         send("currencybutton");
     }
     if (!google && !apple) {
-        // No store on this device: nothing would answer, so the ring is taken away again.
+        // No store on this device: nothing would answer, so the ring, the buy buttons and the
+        // menu's back button (the shop's way out) are given back.
         eng::log::info("store: no store client on this device; pack {} not bought", pack);
         loadingdone();
         for (auto& b : buyBtn)
             if (b) b->setTouchable(true);
+        send("backBtntouchabletrue");
     }
 }
 
@@ -109,29 +120,93 @@ int currencyscreens::packOf(const std::string& productId, bool android) const {
     return 0;
 }
 
-void currencyscreens::creditPack(int pack, const std::string& transactionId, bool android) {
-    auto& s = state;
-    if (!transactionId.empty() && !s.creditedTransactions.insert(transactionId).second) {
-        eng::log::info("store: transaction {} was credited already; not credited again", transactionId);
+// Every owned item is a purchase paid for and not yet consumed: one the game may not have
+// credited (a kill came between the store's answer and the save).
+void currencyscreens::onInventoryLoaded(const std::vector<svc::PurchaseRecord>& owned) {
+    eng::log::info("billing: inventory loaded, {} item(s) owned", owned.size());
+    for (const auto& rec : owned) {
+        const int pack = packOf(rec.productId, true);
+        if (pack == 0) {
+            eng::log::info("billing: owned item {} is no pack of this game; left as it is", rec.productId);
+            continue;
+        }
+        deliverPurchase(pack, rec, true);
+    }
+}
+
+void currencyscreens::deliverPurchase(int pack, const svc::PurchaseRecord& purchase, bool android) {
+    if (!SavedGame::hasRecord()) {
+        // Credited onto the player's record once it is in hand, never onto the stand-in.
+        std::weak_ptr<int> alive = alive_;
+        SavedGame::whenRecordInHand([this, alive, pack, purchase, android] {
+            if (!alive.expired()) deliverPurchase(pack, purchase, android);
+        });
         return;
     }
+    const std::string& txn = purchase.transactionId;
+    const bool asked = !requested_.empty() && requested_ == purchase.productId;
+    if (asked) requested_.clear();
+    PurchaseLedger& ledger = SavedGame::so().creditedpurchases();
+    if (txn.empty()) {
+        eng::log::error("store: a purchase of {} came without a transaction id; not credited", purchase.productId);
+        if (asked) onPurchaseFailed(purchase.productId, "no transaction id");
+        return;
+    }
+    if (ledger.find(txn)) {
+        if (awaitingSave_.contains(txn)) {
+            eng::log::info("store: transaction {} is credited; its save is on its way", txn);
+        } else {
+            // Its credit is in the record this game loaded: the store only missed being told.
+            eng::log::info("store: transaction {} was credited already; not credited again", txn);
+            purchaseSaved(purchase.productId, txn, android);
+        }
+        if (asked) loadingdone();
+        return;
+    }
+    creditPack(pack, txn, android, asked);
+}
+
+void currencyscreens::creditPack(int pack, const std::string& transactionId, bool android, bool asked) {
+    auto& s = state;
     const Pack& p = kPacks[pack - 1];
-    s.purchasenum = p.diamonds;
-    purchasesuccess();
-    loadingdone();
     Savegame& rec = SavedGame::so();
+    const std::string productId = android ? std::string(p.androidId) : iosProductId(pack);
+    rec.creditedpurchases().add({transactionId, productId, static_cast<double>(p.diamonds), false});
     rec.set_globalcurrency(rec.globalcurrency() + p.diamonds);
     rec.set_globalcurrencybought(rec.globalcurrencybought() + p.diamonds);
-    if (s.gemsnum == 0 && s.gemsnuminc == 0) showCurrency(rec.globalcurrency());
-    // A bought pack is saved at once.
-    SavedGame::saveQueued();
+    showCreditAtOnce(p.diamonds);
+    if (asked) {
+        s.purchasenum = p.diamonds;
+        purchasesuccess();
+        loadingdone();
+    } else {
+        eng::log::info("store: {} diamonds of a purchase paid for earlier ({}) credited", p.diamonds, transactionId);
+    }
+    // The store keeps the purchase pending until this save is kept on the device.
+    awaitingSave_.insert(transactionId);
+    std::weak_ptr<int> alive = alive_;
+    SavedGame::saveThen([this, alive, productId, transactionId, android] {
+        if (alive.expired()) return;
+        awaitingSave_.erase(transactionId);
+        purchaseSaved(productId, transactionId, android);
+    });
     auto& svcs = services();
-    if (android && svcs.googleBilling) svcs.googleBilling->consume(p.androidId);
     if (svcs.analytics && svcs.analytics->isSupported()) {
         const double price = android ? p.priceAndroid : p.priceIos;
         svcs.analytics->transaction(p.androidId, android ? "Google Play Store" : "App Store", price);
         svcs.analytics->item(p.androidId, p.itemName, "Currency", price);
     }
+}
+
+// The credit is kept on this device: the store may let the purchase go.
+void currencyscreens::purchaseSaved(const std::string& productId, const std::string& transactionId, bool android) {
+    if (!hasServices()) return;
+    auto& svcs = services();
+    if (android && svcs.googleBilling)
+        svcs.googleBilling->consume(productId);
+    else if (!android && svcs.appStore)
+        svcs.appStore->finishTransaction(transactionId);
+    SavedGame::so().creditedpurchases().markDone(transactionId);
 }
 
 void currencyscreens::onPurchaseSuccess(const std::string& productId,
@@ -141,13 +216,16 @@ void currencyscreens::onPurchaseSuccess(const std::string& productId,
         eng::log::info("billing: purchase of unknown product {} ignored", productId);
         return;
     }
-    for (const auto& rec : purchases) creditPack(pack, rec.transactionId, true);
+    for (const auto& rec : purchases) deliverPurchase(pack, svc::PurchaseRecord{productId, rec.transactionId, 1}, true);
 }
 
 void currencyscreens::onPurchaseFailed(const std::string& productId, const std::string& error) {
     eng::log::info("billing: purchase of {} failed: {}", productId, error);
+    requested_.clear();
     purchaseerror();
     loadingdone();
+    // Paid for earlier and never consumed: the inventory hands it over to be credited.
+    if (error == svc::kItemAlreadyOwned) loadinventory();
 }
 
 void currencyscreens::onPurchaseSuccessios(const svc::PurchaseRecord& purchase) {
@@ -156,17 +234,19 @@ void currencyscreens::onPurchaseSuccessios(const svc::PurchaseRecord& purchase) 
         eng::log::info("app store: purchase of unknown product {} ignored", purchase.productId);
         return;
     }
-    creditPack(pack, purchase.transactionId, false);
+    deliverPurchase(pack, purchase, false);
 }
 
 void currencyscreens::onPurchaseCancelios(const std::string& productId) {
     eng::log::info("app store: purchase of {} cancelled", productId);
+    requested_.clear();
     purchaseerror();
     loadingdone();
 }
 
 void currencyscreens::onPurchaseFailedios(const std::string& productId, const std::string& error) {
     eng::log::info("app store: purchase of {} failed: {}", productId, error);
+    requested_.clear();
     purchaseerror();
     loadingdone();
 }

@@ -125,6 +125,7 @@ protected:
         Json j = Json::object();
         for (const auto& p : Savegame::properties()) {
             if (p.type == Savegame::Type::Text) j[p.key] = nullptr;
+            else if (p.type == Savegame::Type::List) j[p.key] = Json::array();
             else if (p.type == Savegame::Type::Integer) j[p.key] = static_cast<int>(p.initial);
             else j[p.key] = p.initial;
         }

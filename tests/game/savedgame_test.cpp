@@ -13,6 +13,11 @@ using namespace savedgametest;
 bool isInitialNewRecord(const Json& r, std::string* why) {
     for (const auto& p : Savegame::properties()) {
         if (p.type == Savegame::Type::Text) continue;
+        if (p.type == Savegame::Type::List) {
+            if (r.contains(p.key) && r[p.key] == Json::array()) continue;
+            *why = p.key + " is " + (r.contains(p.key) ? r[p.key].dump() : "missing");
+            return false;
+        }
         const double want = p.key == "theworld" ? 1 : p.key == "heartlives" ? 5 : 0;
         if (!r.contains(p.key) || r[p.key].get<double>() != want) {
             *why = p.key + " is " + (r.contains(p.key) ? r[p.key].dump() : "missing");
@@ -459,44 +464,32 @@ TEST_F(SavedGameTest, ManyChangesInOneFrameAreOneSave) {
     EXPECT_EQ(uploads() - before, 1u);
 }
 
-TEST_F(SavedGameTest, DiamondCountIsSavedAtItsEndNotInItsMiddle) {
+// A count only moves the number shown: the balance it shows is whole already, and a change to
+// it is on the device at the end of the frame that made it, whatever the count is doing.
+TEST_F(SavedGameTest, ABalanceChangedWhileACountRunsIsKeptInTheSameFrame) {
     boot({});
     ASSERT_TRUE(stepUntilLoaded());
     step(5);
-    const std::size_t before = uploads();
     auto& cs = orv::currencyscreens::state;
-    cs.gemsnuminc = 3;
-    SavedGame::so().set_globalcurrencyback(3);
-    for (int i = 1; i <= 3; ++i) {
-        SavedGame::so().set_globalcurrency(i);
+    struct Case {
+        const char* what;
+        double gemsnum, gemsnuminc;  // the count that runs
+    };
+    const Case cases[] = {{"a reward counting up", 0, 3}, {"a cost counting down", 50, 0}, {"both", 10, 3}};
+    double balance = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cs.gemsnum = c.gemsnum;
+        cs.gemsnuminc = c.gemsnuminc;
+        const std::size_t before = uploads();
+        balance += 7;
+        SavedGame::so().set_globalcurrency(balance);
         step();
+        EXPECT_EQ(uploads() - before, 1u);
+        auto copy = cached();
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_EQ((*copy)["globalcurrency"], balance);
     }
-    EXPECT_EQ(uploads(), before);
-    cs.gemsnuminc = 0;
-    SavedGame::so().set_globalcurrencyback(0);
-    step();
-    EXPECT_EQ(uploads() - before, 1u);
-    step(3);
-    auto server = stored();
-    ASSERT_TRUE(server.has_value());
-    EXPECT_EQ((*server)["globalcurrency"], 3);
-    EXPECT_EQ((*server)["globalcurrencyback"], 0);
-}
-
-TEST_F(SavedGameTest, ACountThatStoppedNoLongerHoldsTheSave) {
-    boot({});
-    ASSERT_TRUE(stepUntilLoaded());
-    step(5);
-    const std::size_t before = uploads();
-    orv::currencyscreens::state.gemsnum = 50;  // a spend whose count was cut off
-    SavedGame::so().set_globalcurrencyback(50);
-    SavedGame::so().set_globalcurrency(20);
-    step(5);
-    EXPECT_EQ(uploads(), before);
-    step(20);
-    EXPECT_EQ(uploads() - before, 1u);
-    step(30);
-    EXPECT_EQ(uploads() - before, 1u);
 }
 
 TEST_F(SavedGameTest, EveryDeactivationSavesAlsoWithFullHearts) {
@@ -617,6 +610,9 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
         ++i;
         if (p.type == Savegame::Type::Text) {
             values[p.key] = p.key + " of run one";
+        } else if (p.type == Savegame::Type::List) {
+            values[p.key] = Json::array({{{"id", "GPA.run-one"}, {"product", "diamond3"}, {"diamonds", 470.0},
+                                          {"done", true}}});
         } else if (p.key == "globalcurrencyback") {
             values[p.key] = 0;  // no count was running
         } else if (p.min < 0) {

@@ -44,6 +44,8 @@ std::vector<std::string> storedKeys() {
     for (int n = 1; n <= 4; ++n) k.push_back("world" + std::to_string(n) + "complete");
     for (int n = 1; n <= 60; ++n) k.push_back("level" + std::to_string(n) + "score");
     for (int n = 1; n <= 15; ++n) k.push_back("WWorld" + std::to_string(n) + "score");
+    // Added since: records without it load as ones that have credited no purchase.
+    k.push_back("creditedpurchases");
     return k;
 }
 
@@ -52,6 +54,7 @@ const std::set<std::string> kIntegerKeys = {"thelevel",         "tutorialboostch
                                             "Speciallockblocktut", "tutorialboostcheck1",
                                             "tutorialdone"};
 const std::set<std::string> kTextKeys = {"alias", "GameID"};
+const std::set<std::string> kListKeys = {"creditedpurchases"};
 
 class SavegameTest : public ::testing::Test {
 protected:
@@ -135,6 +138,7 @@ protected:
         for (int n = 1; n <= 60; ++n) r.set_levelscore(n, 1000 * n + 7);
         for (int n = 1; n <= 15; ++n)
             if (n != 5) r.set_WWorldscore(n, 50000 + n);
+        r.creditedpurchases().add({"GPA.1234", "diamond2", 230, true});
     }
 
     std::ostringstream log_;
@@ -157,6 +161,8 @@ TEST_F(SavegameTest, NewRecordHoldsTheInitialValues) {
     for (const auto& [key, value] : values.items()) {
         if (kTextKeys.contains(key)) {
             EXPECT_TRUE(value.is_null()) << key;
+        } else if (kListKeys.contains(key)) {
+            EXPECT_EQ(value, ojson::array()) << key;
         } else {
             const double expected = key == "theworld" ? 1 : key == "heartlives" ? 5 : 0;
             EXPECT_EQ(value.get<double>(), expected) << key;
@@ -169,13 +175,14 @@ TEST_F(SavegameTest, NewRecordHoldsTheInitialValues) {
 
 TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
     const auto& table = Savegame::properties();
-    ASSERT_EQ(table.size(), 200u);
+    ASSERT_EQ(table.size(), 201u);
     std::vector<std::string> keys;
     std::map<Savegame::Type, int> count;
     for (const auto& p : table) {
         keys.push_back(p.key);
         ++count[p.type];
         const auto expected = kTextKeys.contains(p.key)      ? Savegame::Type::Text
+                              : kListKeys.contains(p.key)    ? Savegame::Type::List
                               : kIntegerKeys.contains(p.key) ? Savegame::Type::Integer
                                                              : Savegame::Type::Number;
         EXPECT_EQ(p.type, expected) << p.key;
@@ -183,6 +190,7 @@ TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
     EXPECT_EQ(count[Savegame::Type::Number], 191);
     EXPECT_EQ(count[Savegame::Type::Integer], 7);
     EXPECT_EQ(count[Savegame::Type::Text], 2);
+    EXPECT_EQ(count[Savegame::Type::List], 1);
     EXPECT_EQ(keys, storedKeys());
 
     // Spellings that a tidy-up would be tempted to change.
@@ -200,7 +208,7 @@ TEST_F(SavegameTest, EncodingKeepsTableOrderAndTypes) {
     Savegame r;
     fillRecord(r);
     const ojson out = r.toJson();
-    ASSERT_EQ(out.size(), 200u);
+    ASSERT_EQ(out.size(), 201u);
     auto p = Savegame::properties().begin();
     for (const auto& [key, value] : out.items()) {
         EXPECT_EQ(key, p->key);
@@ -208,6 +216,7 @@ TEST_F(SavegameTest, EncodingKeepsTableOrderAndTypes) {
             case Savegame::Type::Integer: EXPECT_TRUE(value.is_number_integer()) << key; break;
             case Savegame::Type::Number: EXPECT_TRUE(value.is_number_float()) << key; break;
             case Savegame::Type::Text: EXPECT_TRUE(value.is_string()) << key; break;
+            case Savegame::Type::List: EXPECT_TRUE(value.is_array()) << key; break;
         }
         ++p;
     }
@@ -415,7 +424,7 @@ TEST_F(SavegameTest, UnknownKeysAreIgnoredAndMissingKeysLeftAsTheyWere) {
     EXPECT_EQ(r.globalcurrency(), 40);
     EXPECT_EQ(r.heartlives(), 5);
     EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"bonusdiamonds", "Thelevel"}));
-    EXPECT_EQ(report.missingKeys.size(), 198u);
+    EXPECT_EQ(report.missingKeys.size(), 199u);
     EXPECT_TRUE(report.repaired.empty());
     EXPECT_EQ(linesWith("unknown"), 1);
     EXPECT_EQ(linesWith("bonusdiamonds"), 1);

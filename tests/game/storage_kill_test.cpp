@@ -10,27 +10,19 @@
 // ORV_KILL_SEED=N replays one sequence of instants.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <iostream>
+#include <random>
 #include <sstream>
-#include <thread>
 
-#include "engine/runtime/Loop.h"
 #include "game/screens/SavedGame.h"
 #include "services/LocalGameBackend.h"
+#include "tests/game/kill_support.h"
 #include "tests/game/mainroad_steps.h"
 
 namespace orv::test {
@@ -49,7 +41,6 @@ struct Report {
     std::int64_t frame = 0;  // Frame: the frame the process has reached
     std::array<double, kLevels> stars{}, scores{};
 };
-static_assert(sizeof(Report) < PIPE_BUF, "one report is one atomic write");
 
 Report reportOf(Report::Kind kind, const svc::Json& record) {
     Report r;
@@ -91,25 +82,14 @@ Report merged(const Report& a, const Report& b) {
 [[noreturn]] void play(const fs::path& dir, int out, std::uint32_t seed) {
     spdlog::set_level(spdlog::level::err);
     GameHarness h(HarnessOptions{.dataDir = dir, .collect = false});
-    // Tells the test each frame it reaches, so that the test can kill at a frame of its choice.
-    struct Heartbeat {
-        eng::Loop* loop;
-        int out;
-        void beat() {
-            Report r;
-            r.kind = Report::Frame;
-            r.frame = loop->frame();
-            if (::write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
-        }
-    } heartbeat{&h.loop(), out};
-    h.loop().addFrameHandler(&heartbeat, &Heartbeat::beat);
+    killtest::Heartbeat<Report> heartbeat{&h.loop(), out};
+    heartbeat.attach();
     auto* backend = h.services().localBackend();
     std::size_t queued = 0;
     auto tell = [&](Report::Kind kind) {
         const auto copy = backend->cachedRecord(SavedGame::kRecordClass, h.services().backend->currentPlayerId());
         if (!copy) return;
-        const Report r = reportOf(kind, *copy);
-        if (::write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) ::_exit(2);
+        killtest::tell(out, reportOf(kind, *copy));
     };
     // Every save is kept on the device before queueUpload returns.
     auto tellNewCopies = [&] {
@@ -118,8 +98,7 @@ Report merged(const Report& a, const Report& b) {
         queued = now;
     };
     if (!h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 30)) ::_exit(3);
-    const Report loaded = reportOf(Report::Loaded, SavedGame::so().toJson());
-    if (::write(out, &loaded, sizeof loaded) != static_cast<ssize_t>(sizeof loaded)) ::_exit(2);
+    killtest::tell(out, reportOf(Report::Loaded, SavedGame::so().toJson()));
     tellNewCopies();
 
     if (!road::toMenu(h)) ::_exit(4);
@@ -146,114 +125,30 @@ Report merged(const Report& a, const Report& b) {
     }
 }
 
-std::string integrityOf(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        else
-            verdict = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
-
-struct Child {
-    pid_t pid = -1;
-    int in = -1;
-    bool exited = false;
-    int status = 0;
-    std::vector<Report> reports;  // what it loaded and committed
-    std::int64_t frame = -1;      // the last frame it told
-};
-
-Child start(const fs::path& dir, std::uint32_t seed) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        play(dir, fds[1], seed);
-    }
-    ::close(fds[1]);
-    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    return {pid, fds[0]};
-}
-
-void drain(Child& c) {
-    Report r;
-    while (::read(c.in, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
-        if (r.kind == Report::Frame)
-            c.frame = r.frame;
-        else
-            c.reports.push_back(r);
-    }
-}
-
-// When a child is killed: in its start-up, `jitter` after it began, before its first frame;
-// or at frame `frame` and `jitter` after it told it; or, `untilLoaded`, once it told what it
-// loaded.
-struct KillAt {
-    std::int64_t frame = -1;
-    std::chrono::milliseconds jitter{0};
-    bool untilLoaded = false;
-};
-
-// Lets the child run until its kill is due, then kills it unless it ended first; every report
-// is read. A child that never reaches its moment is killed after a minute.
-void runThenKill(Child& c, const KillAt& at) {
-    using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::seconds(60);
-    auto due = at.frame < 0 && !at.untilLoaded ? Clock::now() + at.jitter : Clock::time_point::max();
-    while (Clock::now() < std::min(due, giveUp)) {
-        drain(c);
-        if (at.untilLoaded && !c.reports.empty()) break;
-        if (due == Clock::time_point::max() && at.frame >= 0 && c.frame >= at.frame) due = Clock::now() + at.jitter;
-        if (::waitpid(c.pid, &c.status, WNOHANG) == c.pid) {
-            c.exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!c.exited) {
-        ::kill(c.pid, SIGKILL);
-        ::waitpid(c.pid, &c.status, 0);
-    }
-    drain(c);
-    ::close(c.in);
-}
-
 TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
-    const char* seedText = std::getenv("ORV_KILL_SEED");
-    const std::uint32_t seed = seedText ? static_cast<std::uint32_t>(std::atoi(seedText)) : 20261228u;
+    const std::uint32_t seed = killtest::seed();
     SCOPED_TRACE("ORV_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
-    const fs::path dir = fs::temp_directory_path() / ("orv-kill-loop-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = killtest::freshFolder("orv-kill-loop");
 
     Report committed;  // everything committed by the processes so far
     int killsInPlay = 0;
     std::ostringstream ends;  // how each process ended, and how many reports it sent
     for (int kill = 0; kill <= kKills; ++kill) {
-        Child c = start(dir, seed + static_cast<std::uint32_t>(kill));
+        auto c = killtest::start<Report>([&](int out) { play(dir, out, seed + static_cast<std::uint32_t>(kill)); });
         ASSERT_GT(c.pid, 0);
         // The last process is not killed at random: it only shows what a start loads. Of the
         // others, about one in six dies in its start-up, the rest in their first 200 s of game time
         // (a fresh start wins level 1 after about 130 s, each later level takes about a minute).
-        KillAt at;
+        killtest::KillAt at;
         if (kill == kKills)
-            at.untilLoaded = true;
+            at.untilReport = true;
         else if (rng() % 6 == 0)
             at.jitter = std::chrono::milliseconds(rng() % 60);
         else
-            at = KillAt{.frame = static_cast<std::int64_t>(rng() % (30 * 200)),
+            at = killtest::KillAt{.frame = static_cast<std::int64_t>(rng() % (30 * 200)),
                         .jitter = std::chrono::milliseconds(rng() % 20)};
-        runThenKill(c, at);
+        killtest::runThenKill(c, at);
 
         const auto loaded = std::find_if(c.reports.begin(), c.reports.end(),
                                          [](const Report& r) { return r.kind == Report::Loaded; });
@@ -266,18 +161,8 @@ TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
         for (const Report& r : c.reports)
             if (r.kind == Report::Committed) committed = merged(committed, r);
         killsInPlay += !c.exited && c.reports.size() > 1;
-        const std::string end = !c.exited               ? "killed"
-                                : WIFEXITED(c.status) ? "exit " + std::to_string(WEXITSTATUS(c.status))
-                                                      : "signal";
-        ends << end << "/" << c.reports.size() << " ";
-
-        for (const auto& e : fs::directory_iterator(dir)) {
-            const std::string name = e.path().filename().string();
-            EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name << " was set aside after kill " << kill;
-            if (e.path().extension() == ".sqlite") {
-                EXPECT_EQ(integrityOf(e.path()), "ok") << name << " after kill " << kill;
-            }
-        }
+        ends << killtest::endOf(c) << "/" << c.reports.size() << " ";
+        killtest::expectSoundFiles(dir, kill);
         if (::testing::Test::HasFailure()) break;
     }
     EXPECT_GT(killsInPlay, 0) << "no kill came after a save";

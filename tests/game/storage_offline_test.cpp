@@ -4,6 +4,7 @@
 // the backend's record wins and the one made out of reach is kept aside.
 
 #include "tests/game/savedgame_fixture.h"
+#include "tests/support/FaultVfs.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -79,6 +80,93 @@ TEST_P(OfflinePlay, IsKeptThroughAKillAndReachesTheBackendByItsRule) {
     EXPECT_TRUE(kept) << "the record made out of reach is kept aside";
     EXPECT_TRUE(log.has("the one made out of reach is kept aside")) << log.text();
 }
+
+// Diamonds bought while the backend was out of reach, on a device with no copy of the record
+// (a new device, a reinstall): when the backend answers with a record of its own, that record
+// wins, and the purchases of the one made out of reach are carried onto it, each once.
+struct OfflineBuy {
+    const char* name;
+    bool killed;    // the game is killed out of reach, the backend answers in a later start
+    bool diskFull;  // the device could not keep the purchase's save when the backend answered
+};
+
+void PrintTo(const OfflineBuy& c, std::ostream* os) { *os << c.name; }
+
+class OfflinePurchase : public SavedGameTest, public ::testing::WithParamInterface<OfflineBuy> {
+protected:
+    // What the shop's credit of a pack does to the record.
+    static void credit(const char* txn, double diamonds) {
+        Savegame& r = SavedGame::so();
+        r.creditedpurchases().add({txn, "diamond2", diamonds, true});
+        r.set_globalcurrency(r.globalcurrency() + diamonds);
+        r.set_globalcurrencybought(r.globalcurrencybought() + diamonds);
+    }
+};
+
+TEST_P(OfflinePurchase, IsCarriedOntoTheBackendsRecordOnce) {
+    const OfflineBuy& c = GetParam();
+    const std::string id = loggedInId({});
+    backend().putServerRecord("Savegame", id,
+                              recordOf({{"thelevel", 30}, {"globalcurrency", 300}, {"globalcurrencybought", 100},
+                                        {"creditedpurchases", Json::array({{{"id", "GPA.elsewhere"},
+                                                                            {"product", "diamond1"},
+                                                                            {"diamonds", 100.0},
+                                                                            {"done", true}}})}}));
+    LogCapture log;
+    nextRun({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_TRUE(SavedGame::state.soMadeOffline);
+    credit("GPA.offline.1", 230);
+    SavedGame::so().set_levelstarsnum(1, 3);  // other play, which the backend's record outweighs
+    step(2);
+    if (c.killed) {
+        nextRun({.mode = BackendMode::OfflineCached});
+        ASSERT_TRUE(stepUntilLoaded());
+        ASSERT_EQ(SavedGame::so().globalcurrency(), 230) << "the play out of reach is kept on the device";
+        credit("GPA.offline.2", 50);  // bought on the kept copy, still out of reach
+        step(2);
+        nextRun({});
+    } else {
+        auto& disk = orv::test::FaultVfs::install();
+        if (c.diskFull) {
+            disk.fail(orv::test::DiskFault::Full, "backend-");
+            credit("GPA.offline.2", 50);  // its save waits in memory
+            step(2);
+        }
+        backend().setMode(BackendMode::Reachable);
+        for (int i = 0; i < 30 * 20 && SavedGame::so().thelevel() != 30; ++i) step();
+        disk.heal();
+    }
+    for (int i = 0; i < 30 * 20 && SavedGame::so().thelevel() != 30; ++i) step();
+    ASSERT_EQ(SavedGame::so().thelevel(), 30) << "the backend's record reaches the game";
+    step(10);
+    const double carried = c.killed || c.diskFull ? 280 : 230;
+    EXPECT_EQ(SavedGame::so().thelevel(), 30) << "the backend's record wins";
+    EXPECT_EQ(SavedGame::so().levelstarsnum(1), 0);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 300 + carried);
+    EXPECT_EQ(SavedGame::so().globalcurrencybought(), 100 + carried);
+    EXPECT_TRUE(SavedGame::so().creditedpurchases().find("GPA.offline.1"));
+    EXPECT_TRUE(SavedGame::so().creditedpurchases().find("GPA.elsewhere"));
+    auto server = stored();
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ((*server)["globalcurrency"], 300 + carried);
+    EXPECT_TRUE(log.has("carried over")) << log.text();
+
+    // Nothing is carried twice: more saves, another start, the same balance.
+    SavedGame::saveQueued();
+    step(10);
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(10);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 300 + carried);
+    EXPECT_EQ(SavedGame::so().globalcurrencybought(), 100 + carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflinePurchase,
+                         ::testing::Values(OfflineBuy{"BackendAnswersInTheSameRun", false, false},
+                                           OfflineBuy{"KilledAndStartedAgain", true, false},
+                                           OfflineBuy{"ItsSaveWaitingOnAFullDisk", false, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Runs, OfflinePlay,
                          ::testing::Values(OfflineRun{"BackendHoldsNone", false}, OfflineRun{"BackendHoldsOne", true}),

@@ -266,6 +266,39 @@ TEST_F(ServicesTest, AGoogleProductCanBeBoughtAgainOnlyOnceConsumed) {
     EXPECT_NE(got[0], got[3]);
 }
 
+// An App Store transaction stays unfinished until the game finishes it: every observer added in
+// a later start (a new services object on the same folder) is handed it again; once finished, no more.
+TEST_F(ServicesTest, AnUnfinishedAppStoreTransactionIsHandedToEveryNewObserver) {
+    const std::string pack = svc::storeProductId(PlatformFamily::Ios, 2);
+    std::string bought;
+    {
+        auto s = make(PlatformFamily::Ios);
+        s->appStore->events.purchaseSucceeded = [&](const svc::PurchaseRecord& r) { bought = r.transactionId; };
+        s->appStore->purchase(pack, 1);
+        step(40);
+        ASSERT_FALSE(bought.empty());
+        EXPECT_EQ(s->localAppStore()->book().owned("appstore").size(), 1u) << "paid for, not finished";
+    }
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        auto s = make(PlatformFamily::Ios);
+        std::vector<svc::PurchaseRecord> handed;
+        s->appStore->events.purchaseSucceeded = [&](const svc::PurchaseRecord& r) { handed.push_back(r); };
+        s->appStore->addTransactionObserver();
+        s->appStore->addTransactionObserver();  // one observer: delivered once a start
+        step(2);
+        if (start < 2) {
+            ASSERT_EQ(handed.size(), 1u);
+            EXPECT_EQ(handed[0].transactionId, bought);
+            EXPECT_EQ(handed[0].productId, pack);
+        } else {
+            EXPECT_TRUE(handed.empty()) << "finished in the start before";
+        }
+        if (start == 1) s->appStore->finishTransaction(bought);
+        step(2);
+    }
+}
+
 TEST_F(ServicesTest, TheStoresSellTheFivePacksUnderTheirIds) {
     auto s = make(PlatformFamily::Android);
     std::vector<svc::StoreProduct> products;
