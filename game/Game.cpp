@@ -32,14 +32,6 @@ namespace orv {
 
 namespace {
 
-// The heart clock's date records (each holds one number under `storedArray`).
-constexpr const char* kRecMins = "dateminstest0.91";
-constexpr const char* kRecHour = "datehourtest0.91";
-constexpr const char* kRecMonth = "datemonthtest0.91";
-constexpr const char* kRecDay = "datedaytest0.91";
-constexpr const char* kRecYear = "dateyeartest0.91";
-constexpr const char* kRecHourCounter = "savedhourtest0.91";
-
 // Adds a screen as Game's next child, named by its class (the drawing order reads by name).
 void addScreen(Game& g, eng::DisplayObject* screen, const char* name) {
     if (screen->name().empty()) screen->setName(name);
@@ -289,26 +281,9 @@ void Game::onDeactivate() {
                                   "Hey, you should come play some more!", "Play now");
     }
     navigate(this, "gamepausedd");
-    if (hearts < 5) writeDateRecords();
+    if (hearts < 5) currencyscreens::writeDateRecords();
     // The record is queued on every deactivation (SavedGame decides what it holds).
     SavedGame::onDeactivateSave();
-}
-
-void Game::writeDateRecords() {
-    auto& cs = currencyscreens::state;
-    const eng::LocalDateTime now = eng::DeviceClock::current().now();
-    auto put = [](const char* record, int value, int& copy) {
-        auto rec = eng::LocalStore::open(record);
-        rec.write(value);
-        copy = static_cast<int>(rec.value().value_or(value));
-    };
-    put(kRecMins, now.minutes, cs.saveddatevarmins);
-    put(kRecHour, now.hours, cs.saveddatevarhour);
-    put(kRecMonth, now.month, cs.saveddatevarmonth);
-    // The day of the month: with it the heart catch-up counts the time away across month ends.
-    put(kRecDay, now.date, cs.saveddatevarday);
-    put(kRecYear, now.fullYear, cs.saveddatevaryear);
-    eng::LocalStore::open(kRecHourCounter).write(cs.saveddatenumhour);
 }
 
 void Game::onActivate() {

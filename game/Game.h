@@ -116,7 +116,6 @@ private:
     void setUpPush();
     void createLevels(int from, int to);
     void readAhead();
-    void writeDateRecords();
 
     bool started_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 #include "engine/display/Stage.h"
 #include "engine/host/EventPump.h"
@@ -39,9 +40,47 @@ void fitToDesktop(int& w, int& h) {
     h = std::max(1, static_cast<int>(h * k));
 }
 
+// A quit asked for by a signal (SIGTERM, SIGINT) in a headless run; a window hears of them from SDL.
+volatile std::sig_atomic_t quitSignalled = 0;
+extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+
+// Listens for the quit signals while it lives, then puts the old handlers back.
+class QuitSignals {
+public:
+    QuitSignals() {
+        quitSignalled = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onQuitSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, &oldTerm_);
+        sigaction(SIGINT, &sa, &oldInt_);
+    }
+    ~QuitSignals() {
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        sigaction(SIGINT, &oldInt_, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction oldTerm_ {};
+    struct sigaction oldInt_ {};
+};
+
 }  // namespace
 
 Host::Host(Loop& loop, Stage& stage) : loop_(loop), stage_(stage) {}
+
+// A quit sends the app away first, as a phone does before it ends an app: one more step with
+// the deactivation, so that the game stores what it stores whenever it leaves.
+void Host::sendAwayBeforeQuit() {
+    auto& input = loop_.part<Input>();
+    if (!input.active()) return;
+    log::info("quitting: the app is sent away first");
+    input.pushDeactivate();
+    loop_.step();
+}
 
 Host::~Host() {
     if (win_) closeWindow();
@@ -90,6 +129,7 @@ int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
     shotTaken_ = shotFailed_ = false;
     installAudio(false);
     connectPointers();
+    const QuitSignals signals;
     setWindowSize(options.windowWidth, options.windowHeight, cb);
     HeadlessRenderer headless({options.windowWidth, options.windowHeight});
     renderer_ = &headless;
@@ -99,6 +139,10 @@ int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
     if (takeScreenshot(options.screenshot, options.clear) && options.stopAfterScreenshot && options.frames < 0)
         stop_ = true;
     for (std::int64_t f = 0; !stop_ && (options.frames < 0 || f < options.frames); ++f) {
+        if (quitSignalled) {
+            sendAwayBeforeQuit();
+            break;
+        }
         loop_.step();
         if (cb.afterStep) cb.afterStep();
         if (cb.keepRunning && !cb.keepRunning()) stop_ = true;
@@ -210,6 +254,7 @@ bool Host::windowFrame(int steps) {
     EventPump& pump = *run.pump;
     pump.pumpAll();
     if (pump.quitRequested()) {
+        sendAwayBeforeQuit();
         stop_ = true;
         return false;
     }

@@ -74,7 +74,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Both return the process exit code: 0, or 1 when the platform could not start (or a
-    // screenshot asked for could not be written).
+    // screenshot asked for could not be written). A quit (the window closed, SIGTERM or SIGINT)
+    // first sends the app away: one more step with a deactivation, where the app is in front.
     int runWindowed(const WindowOptions& options, const HostCallbacks& callbacks = {});
     int runHeadless(const HeadlessOptions& options, const HostCallbacks& callbacks = {});
 
@@ -101,6 +102,7 @@ public:
     std::int64_t framesRendered() const { return framesRendered_; }
 
 private:
+    void sendAwayBeforeQuit();
     void connectPointers();
     void setWindowSize(int w, int h, const HostCallbacks& cb);
     void renderFrame(Renderer& r, Color clear);

@@ -15,9 +15,15 @@ void Input::pushKey(bool down, int keyCode) {
     queue_.push_back(e);
 }
 
-void Input::pushActivate() { queue_.push_back({Kind::Activate, {}, {}}); }
+void Input::pushActivate() {
+    active_ = true;
+    queue_.push_back({Kind::Activate, {}, {}});
+}
 
-void Input::pushDeactivate() { queue_.push_back({Kind::Deactivate, {}, {}}); }
+void Input::pushDeactivate() {
+    active_ = false;
+    queue_.push_back({Kind::Deactivate, {}, {}});
+}
 
 void Input::pushPointer(PointerPhase phase, double windowX, double windowY, int id) {
     queue_.push_back({Kind::Pointer, {}, {phase, windowX, windowY, id}});

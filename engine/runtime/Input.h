@@ -74,6 +74,9 @@ public:
     void pushKey(bool down, int keyCode);
     void pushActivate();
     void pushDeactivate();
+    // Whether the app is in front: true at start, false from a deactivation until the next
+    // activation (as pushed).
+    bool active() const { return active_; }
     void pushPointer(PointerPhase phase, double windowX, double windowY, int id);
 
     // The one receiver of pointer events (the display layer installs it). Without one,
@@ -130,6 +133,7 @@ public:
     void dispatch();
 
 private:
+    bool active_ = true;
     enum class Kind : std::uint8_t { Key, Activate, Deactivate, Pointer };
     struct Event {
         Kind kind;

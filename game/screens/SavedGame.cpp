@@ -61,6 +61,8 @@ void fillProgressValues(std::vector<std::uint64_t>& v) {
     add(c._globalcurrencyspent);
     add(c._globalcurrencyearnt);
     add(c._heartlives);
+    // The heart countdown's minutes: saved as they change, with the date records beside them.
+    add(c._saveddatenummins);
     add(static_cast<double>(c._creditedpurchases.entries().size()));
     add(static_cast<double>(c._creditedpurchases.doneCount()));
     const auto& b = ingamemenuscreens::state;

@@ -123,6 +123,9 @@ public:
     static void blackStarsUp();
     // The heart clock's date records into their in-memory copies (a record not there leaves its copy).
     static void readDateRecords();
+    // The device clock's date and time now into the date records and their copies, with the
+    // hour counter: the moment the countdown that the save record holds was read.
+    static void writeDateRecords();
 
     void initialize();
     void disposeTemporarily();
@@ -309,6 +312,7 @@ private:
     void showHearts();
     void fullHearts();
     void showNextLife(const std::string& countdown);
+    static void noteHeartClock();
     // Purchases: every purchase the store says is paid for (new, owned, unfinished) is delivered;
     // one the record has not credited is credited (`asked`: the one the player is waiting for).
     void deliverPurchase(int pack, const svc::PurchaseRecord& purchase, bool android);

@@ -72,6 +72,31 @@ void currencyscreens::readDateRecords() {
     get(kRecMonth, s.saveddatevarmonth);
 }
 
+void currencyscreens::writeDateRecords() {
+    auto& cs = state;
+    const eng::LocalDateTime now = eng::DeviceClock::current().now();
+    auto put = [](const char* record, int value, int& copy) {
+        auto rec = eng::LocalStore::open(record);
+        rec.write(value);
+        copy = static_cast<int>(rec.value().value_or(value));
+    };
+    put(kRecMins, now.minutes, cs.saveddatevarmins);
+    put(kRecHour, now.hours, cs.saveddatevarhour);
+    put(kRecMonth, now.month, cs.saveddatevarmonth);
+    // The day of the month: with it the heart catch-up counts the time away across month ends.
+    put(kRecDay, now.date, cs.saveddatevarday);
+    put(kRecYear, now.fullYear, cs.saveddatevaryear);
+    eng::LocalStore::open(kRecHourCounter).write(cs.saveddatenumhour);
+}
+
+// While hearts are counting back, the date records follow the countdown minute by minute (its
+// minutes are saved with the record in the same frame): a game that ends without being sent
+// away - killed, or out of power - keeps its heart clock, instead of finding no date and
+// refilling every heart.
+void currencyscreens::noteHeartClock() {
+    if (SavedGame::so().heartlives() < 5) writeDateRecords();
+}
+
 std::string currencyscreens::countdownText(int minutes, int seconds) {
     auto two = [](int v) {
         std::string t = std::to_string(v < 0 ? -v : v);
@@ -123,6 +148,7 @@ void currencyscreens::Heartminus() {
     }
     rec.set_heartlives(std::max(0.0, rec.heartlives() - 1));
     showHearts();
+    noteHeartClock();
 }
 
 void currencyscreens::clock() {
@@ -137,6 +163,7 @@ void currencyscreens::clock() {
         if (s.saveddatenumsecs < 1 && rec.saveddatenummins() > 0) {
             s.saveddatenumsecs = 59;
             rec.set_saveddatenummins(rec.saveddatenummins() - 1);
+            noteHeartClock();
         }
         const std::string t = countdownText(rec.saveddatenummins(), s.saveddatenumsecs);
         if (hearttime) hearttime->setText(t);
@@ -157,6 +184,7 @@ void currencyscreens::addheart() {
     if (hearttext) hearttext->setText(numberText(rec.heartlives()));
     if (rec.saveddatenummins() < 1 && rec.heartlives() < 5) rec.set_saveddatenummins(rec.saveddatenummins() + 29);
     if (rec.saveddatenummins() > 29 && rec.heartlives() < 5) rec.set_saveddatenummins(29);
+    noteHeartClock();
 }
 
 void currencyscreens::heartscreen() {
@@ -305,6 +333,8 @@ void currencyscreens::checkdateandheart() {
         fullHearts();
     else
         showHearts();
+    // The countdown now counts from here: the next catch-up must not count the same time again.
+    noteHeartClock();
 }
 
 void currencyscreens::showNextLife(const std::string& countdown) {

@@ -216,6 +216,75 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUp{"SameMinute", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 12, 10, 0}, 2, 12}),
     [](const ::testing::TestParamInfo<CatchUp>& i) { return std::string(i.param.name); });
 
+// The device clock read now, to set again after a restart (a new run's clock starts afresh).
+eng::LocalDateTime clockNow() { return eng::DeviceClock::current().now(); }
+void setClock(const eng::LocalDateTime& t, int plusMinutes = 0) {
+    eng::DeviceClock::current().set(t.fullYear, t.month, t.date, t.hours, t.minutes + plusMinutes, t.seconds);
+}
+
+// Hearts spent in play count back on their clock whatever ends the game: sent away and quit, or
+// killed with nothing stored at its end. Started again at once, the hearts and the countdown
+// are as they were.
+TEST_F(CurrencyHearts, TheHeartClockOutlastsAQuitAndAKill) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "killed");
+        eng::DeviceClock::current().set(2026, 4, 12, 10, 0, 0);
+        rec().set_heartlives(5);
+        for (int i = 0; i < 3; ++i) {
+            h.send("Heartusedanimation");
+            h.seconds(0.25);
+        }
+        ASSERT_EQ(rec().heartlives(), 2);
+        h.seconds(3 * 60 + 10);  // the countdown at 26:4x
+        const int minutes = rec().saveddatenummins();
+        ASSERT_EQ(minutes, 26);
+        if (quit) {
+            h.deactivate();
+            h.step();
+        }
+        const eng::LocalDateTime left = clockNow();
+        h.restart();
+        setClock(left);
+        ASSERT_TRUE(h.runUntilLoaded());
+        h.seconds(1);  // the catch-up has run
+        EXPECT_EQ(rec().heartlives(), 2) << "no heart came back for nothing";
+        // The date records keep whole minutes, and a new run's first tick starts a new minute.
+        EXPECT_GE(rec().saveddatenummins(), minutes - 2);
+        EXPECT_LE(rec().saveddatenummins(), minutes);
+        EXPECT_NE(hudTime(), "Full");
+    }
+}
+
+// The catch-up runs at the end of every loading and at every activation with fewer than 5
+// hearts, on the time the device clock says passed.
+TEST_F(CurrencyHearts, TheCatchUpRunsAtTheEndOfLoadingAndAtActivation) {
+    eng::DeviceClock::current().set(2026, 4, 12, 10, 0, 0);
+    setCountdown(2, 25, 30);
+    currencyscreens::writeDateRecords();
+    h.step();  // the record is saved with its countdown
+    const eng::LocalDateTime left = clockNow();
+
+    h.restart();
+    setClock(left, 20);  // started again 20 minutes later
+    ASSERT_TRUE(h.runUntilLoaded());
+    EXPECT_EQ(rec().saveddatenummins(), 25) << "nothing caught up before the loading ends";
+    h.seconds(1);
+    EXPECT_EQ(rec().heartlives(), 2);
+    // 5 minutes left; the clock's first tick of a new run starts a new minute.
+    EXPECT_GE(rec().saveddatenummins(), 4);
+    EXPECT_LE(rec().saveddatenummins(), 5);
+
+    // Sent away for 40 minutes: the countdown passes 0 twice (29 minutes a heart).
+    const int before = rec().saveddatenummins();
+    h.deactivate();
+    h.step();
+    eng::DeviceClock::current().advanceMs(40 * 60000);
+    h.activate();
+    h.step(2);
+    EXPECT_EQ(rec().heartlives(), 4);
+    EXPECT_EQ(rec().saveddatenummins(), before - 40 + 2 * 29);
+}
+
 TEST_F(CurrencyHearts, TheCatchUpWithFullHeartsOnlyWritesFull) {
     rec().set_heartlives(5);
     cs().hearttime->setText("12:34");

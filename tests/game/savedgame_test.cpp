@@ -432,7 +432,10 @@ TEST_F(SavedGameTest, ChangesThePlayerWouldMindLosingAreSavedAtTheEndOfTheFrame)
         {"world complete", [] { SavedGame::so().set_worldcomplete(2, 1); }, true},
         {"achievement counter", [] { SavedGame::so().set_ppop(12); }, false},
         {"booster tapped", [] { SavedGame::so().set_boostertapped(2); }, false},
-        {"heart countdown", [] { SavedGame::so().set_saveddatenummins(17); }, false},
+        // Once a minute while hearts count back, beside the date records it is counted from.
+        {"heart countdown", [] { SavedGame::so().set_saveddatenummins(17); }, true},
+        {"purchase credited", [] { SavedGame::so().creditedpurchases().add({"GPA.1", "diamond1", 50, false}); }, true},
+        {"purchase let go", [] { SavedGame::so().creditedpurchases().markDone("GPA.1"); }, true},
         {"same value again", [] { SavedGame::so().set_heartlives(4); }, false},
     };
     for (const Change& c : changes) {

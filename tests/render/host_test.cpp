@@ -21,6 +21,7 @@
 #include "engine/sound/Audio.h"
 #include "tests/render/Wav.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -259,6 +260,60 @@ TEST_F(HostRun, WindowedRunOnTheDummyDriver) {
     EXPECT_GT(h, 0);
     EXPECT_GE(host.framesRendered(), 1);
     EXPECT_EQ(host.renderer(), nullptr);
+}
+
+// A quit sends the app away first, so that it stores what it stores whenever it leaves: a
+// signal in a headless run, the window closed; an app already sent away is not sent again.
+TEST_F(HostRun, AQuitSendsTheAppAwayBeforeTheRunEnds) {
+    struct Case {
+        const char* how;
+        bool windowed;
+        bool awayAlready;
+    };
+    for (const Case c : {Case{"SIGTERM, headless", false, false}, Case{"window closed", true, false},
+                         Case{"window closed, sent away before", true, true}}) {
+        SCOPED_TRACE(c.how);
+        eng::Loop loop;
+        eng::Host host(loop, stage_);
+        std::vector<std::int64_t> away;  // the frames of the deactivations
+        auto& input = loop.part<eng::Input>();
+        input.addDeactivateListener(eng::HandlerKey::of(this, 9), [&] { away.push_back(loop.frame()); });
+        eng::HostCallbacks cb;
+        std::int64_t quitAt = -1, stoppedAt = -1;
+        cb.afterStep = [&] {
+            if (loop.frame() == 3 && c.awayAlready) input.pushDeactivate();
+            if (loop.frame() != 5) return;
+            quitAt = loop.frame();
+            if (c.windowed) {
+                SDL_Event e{};
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+            } else {
+                ::raise(SIGTERM);
+            }
+        };
+        cb.keepRunning = [&] { return loop.frame() < 60; };
+        cb.stopping = [&] { stoppedAt = loop.frame(); };
+        if (c.windowed) {
+            eng::WindowOptions o;
+            o.openAudio = false;
+            if (!host.openWindow(o, cb)) GTEST_SKIP() << "no window here";
+            while (host.windowFrame(1)) {
+            }
+            host.closeWindow();
+        } else {
+            ASSERT_EQ(host.runHeadless({}, cb), 0);
+        }
+        ASSERT_EQ(quitAt, 5);
+        EXPECT_LT(stoppedAt, 10) << "the quit ended the run";
+        if (c.awayAlready) {
+            EXPECT_EQ(away, (std::vector<std::int64_t>{4}));
+        } else {
+            ASSERT_EQ(away.size(), 1u);
+            EXPECT_GT(away[0], quitAt);
+            EXPECT_EQ(away[0], stoppedAt) << "sent away in the run's last step";
+        }
+    }
 }
 
 // What is measured of the software path is what a window shows: a software window draws its
