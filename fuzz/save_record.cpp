@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stored.is_discarded()) return 0;
     orv::resetClassState();
     orv::Savegame record;
-    (void)record.fromJson(stored);
-    const orv::Savegame::LoadReport again = orv::Savegame().fromJson(record.toJson());
-    if (!again.ok || !again.repaired.empty() || !again.unknownKeys.empty() || !again.missingKeys.empty())
+    const orv::Savegame::LoadReport first = record.fromJson(stored);
+    const auto saved = record.toJson();
+    const orv::Savegame::LoadReport again = orv::Savegame().fromJson(saved);
+    // Keys the game does not know come back as they were stored.
+    if (!again.ok || !again.repaired.empty() || again.unknownKeys != first.unknownKeys || !again.missingKeys.empty())
         std::abort();
+    if (orv::Savegame().toJson() != saved) std::abort();
     return 0;
 }

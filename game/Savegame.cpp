@@ -1,7 +1,9 @@
 #include "game/Savegame.h"
 
 #include "engine/runtime/Log.h"
+#include "game/ClassState.h"
 #include "game/screens/InGame.h"
+#include "game/screens/SavedGame.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -182,7 +185,24 @@ std::vector<Property> makeTable() {
                              &S::set_WWorldscore, n == 5 ? range(0, 0) : whole()));
     // Added after the first stored version: a record without it has credited nothing yet.
     t.push_back(purchaseList(kCreditedPurchasesKey));
+    t.push_back(number(kSaveRevisionKey, &S::saverevision, &S::set_saverevision, whole()));
     return t;
+}
+
+// The keys of the loaded record that this version does not know, with their values: a newer
+// version stored them, and every save carries them on as they were.
+json& carriedKeys() {
+    static json keys = json::object();
+    return keys;
+}
+const ClassStateReset kCarriedKeysReset{[] { carriedKeys() = json::object(); }};
+
+// The highest level reached as the stored stars and best scores tell it: the level after the
+// highest one with any, within 1-61; 0 with none.
+int levelFromEvidence(const Savegame& record) {
+    for (int n = 60; n >= 1; --n)
+        if (record.levelstarsnum(n) > 0 || record.levelscore(n) > 0) return std::min(61, n + 1);
+    return 0;
 }
 
 std::string shortened(std::string s) {
@@ -251,6 +271,7 @@ Savegame::LoadReport load(Savegame& record, const J& in) {
         return report;
     }
     const auto& table = Savegame::properties();
+    std::optional<std::size_t> levelUnreadable;  // the repair of a `thelevel` that is no level at all
     for (const Property& p : table) {
         auto it = in.find(p.key);
         if (it == in.end()) {
@@ -260,21 +281,39 @@ Savegame::LoadReport load(Savegame& record, const J& in) {
         auto [value, good] = checked(p, *it);
         if (!good) {
             Savegame::LoadReport::Repair r{p.key, describe(*it, p.type), valueJson(p, value)};
-            eng::log::warn("save record: stored {} was {}, set to {}", r.key, r.was, r.now.dump());
+            if (p.key == "thelevel" && (!it->is_number() || !std::isfinite(it->template get<double>()) ||
+                                        it->template get<double>() < 0))
+                levelUnreadable = report.repaired.size();
+            else
+                eng::log::warn("save record: stored {} was {}, set to {}", r.key, r.was, r.now.dump());
             report.repaired.push_back(std::move(r));
         }
         p.write(record, value);
+    }
+    // An unreadable highest level would lock levels whose stars are stored: it is rebuilt from them.
+    if (levelUnreadable) {
+        auto& r = report.repaired[*levelUnreadable];
+        const int level = levelFromEvidence(record);
+        record.set_thelevel(level);
+        r.now = level;
+        eng::log::warn("save record: stored thelevel was {}; rebuilt as {} from the stars and scores stored", r.was,
+                       level);
     }
     static const std::unordered_set<std::string_view> known = [&] {
         std::unordered_set<std::string_view> keys;
         for (const Property& p : table) keys.insert(p.key);
         return keys;
     }();
+    json& carried = carriedKeys();
+    carried = json::object();
     for (auto it = in.begin(); it != in.end(); ++it)
-        if (!known.contains(it.key())) report.unknownKeys.push_back(it.key());
+        if (!known.contains(it.key())) {
+            report.unknownKeys.push_back(it.key());
+            carried[it.key()] = json(*it);
+        }
     if (!report.unknownKeys.empty())
-        eng::log::warn("save record: ignored {} unknown keys: {}", report.unknownKeys.size(),
-                       listed(report.unknownKeys));
+        eng::log::warn("save record: {} keys this version does not know are kept as they are: {}",
+                       report.unknownKeys.size(), listed(report.unknownKeys));
     if (!report.missingKeys.empty())
         eng::log::info("save record: {} keys not stored, left as they were: {}",
                        report.missingKeys.size(), listed(report.missingKeys));
@@ -291,6 +330,7 @@ const std::vector<Property>& Savegame::properties() {
 nlohmann::ordered_json Savegame::toJson() const {
     json out = json::object();
     for (const Property& p : properties()) out[p.key] = p.read(*this);
+    for (const auto& [key, value] : carriedKeys().items()) out[key] = value;
     return out;
 }
 
@@ -396,6 +436,8 @@ void Savegame::set_globalcurrencybought(double v) { currencyscreens::state._glob
 double Savegame::globalcurrencyspent() const { return currencyscreens::state._globalcurrencyspent; }
 void Savegame::set_globalcurrencyspent(double v) { currencyscreens::state._globalcurrencyspent = v; }
 double Savegame::globalcurrencyearnt() const { return currencyscreens::state._globalcurrencyearnt; }
+double Savegame::saverevision() const { return SavedGame::state._saverevision; }
+void Savegame::set_saverevision(double v) { SavedGame::state._saverevision = v; }
 const PurchaseLedger& Savegame::creditedpurchases() const { return currencyscreens::state._creditedpurchases; }
 PurchaseLedger& Savegame::creditedpurchases() { return currencyscreens::state._creditedpurchases; }
 void Savegame::set_globalcurrencyearnt(double v) { currencyscreens::state._globalcurrencyearnt = v; }

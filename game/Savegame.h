@@ -17,6 +17,9 @@
 
 namespace orv {
 
+// The record's key of its save count.
+inline constexpr const char* kSaveRevisionKey = "saverevision";
+
 class Savegame {
 public:
     // List: the purchases the record has credited (the stored form of PurchaseLedger).
@@ -51,13 +54,16 @@ public:
         std::vector<std::string> missingKeys;
     };
 
-    // All 201 properties in stored order.
+    // All 202 properties in stored order.
     static const std::vector<Property>& properties();
 
-    // Every property through its read, keys in table order.
+    // Every property through its read, keys in table order, then the keys of the loaded record
+    // that this version does not know, as they were.
     nlohmann::ordered_json toJson() const;
     // Writes every known key of `record` through its write, in table order, after checking its
-    // value; unknown keys are ignored and keys that are not there leave their fields as they are.
+    // value; keys that are not there leave their fields as they are. Keys this version does not
+    // know (a newer version stored them) are kept and carried through every save. A `thelevel`
+    // that is no level (no number, or below 0) is rebuilt from the stars and scores stored.
     LoadReport fromJson(const nlohmann::json& record);
     LoadReport fromJson(const nlohmann::ordered_json& record);
 
@@ -127,6 +133,10 @@ public:
     void set_globalcurrencyspent(double v);
     double globalcurrencyearnt() const;
     void set_globalcurrencyearnt(double v);
+    // How many times the record has been saved: a save counts one more than the record it was
+    // made from, so the backend can tell a copy made from an older record (see SavedGame).
+    double saverevision() const;
+    void set_saverevision(double v);
     // The store purchases credited (see PurchaseLedger).
     const PurchaseLedger& creditedpurchases() const;
     PurchaseLedger& creditedpurchases();

@@ -337,6 +337,7 @@ LoadAnswer LocalGameBackend::answerLoad(const std::string& cls, const std::strin
     }
     a.error = "Record unreadable";
     a.httpStatus = 500;
+    a.setAside = true;
     a.cached = readCache(cls, id);
     return a;
 }
@@ -368,10 +369,14 @@ void LocalGameBackend::queueUpload(const std::string& entityClass, const std::st
     std::vector<Kept> told;
     if (kept) told.push_back(std::move(kept));
     // While saving is paused the pump tries again (every few seconds, not at every save).
-    if (!savingPaused_ && keepOnDevice(entityClass, id, data, rule)) {
-        tellKept(std::move(told));
-        schedulePump();
-        return;
+    if (!savingPaused_) {
+        const Keep k = keepOnDevice(entityClass, id, data, rule);
+        if (k == Keep::Stale) return;
+        if (k == Keep::Kept) {
+            tellKept(std::move(told));
+            schedulePump();
+            return;
+        }
     }
     // Kept in memory until the device can keep it; the newest copy of a record is what counts,
     // and it answers for the copies it replaced. A record made out of reach keeps its rule with
@@ -407,14 +412,46 @@ bool LocalGameBackend::sendStraight(const Waiting& w) {
     return true;
 }
 
-bool LocalGameBackend::keepOnDevice(const std::string& cls, const std::string& id, const std::string& data,
-                                    UploadRule rule) {
-    if (!client_.writable() && !client_.retryWriting()) return false;
-    if (!client_.begin()) return false;
+bool LocalGameBackend::staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const {
+    auto field = revisionFields_.find(cls);
+    if (field == revisionFields_.end()) return false;
+    auto count = [&](const std::string& text) {
+        const auto j = parseRecord(text);
+        if (!j) return 0.0;
+        const auto it = j->find(field->second);
+        return it != j->end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    return count(data) <= count(stored);
+}
+
+LocalGameBackend::Keep LocalGameBackend::keepOnDevice(const std::string& cls, const std::string& id,
+                                                      const std::string& data, UploadRule rule) {
+    if (!client_.writable() && !client_.retryWriting()) return Keep::Failed;
+    if (!client_.begin()) return Keep::Failed;
     const std::string key = offlineKey(cls, id);
     auto seen = client_.query("SELECT 1 FROM meta WHERE k = ?", {"seen:" + cls + "/" + id});
     std::string line = meta(key);
     bool ok = seen.has_value();
+    if (ok && !seen->empty() && line.empty() && rule == UploadRule::Replace) {
+        // A copy from a record older than the one on the device: another game on this folder
+        // saved since. Both are kept: the device's stays, this one goes aside.
+        auto held = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (held && !held->empty() && staleAgainst(cls, data, asText(held->front()[0]))) {
+            const bool kept =
+                client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'stale save')",
+                             {cls, id, data}) &&
+                client_.commit();
+            if (!kept) {
+                client_.rollback();
+                return Keep::Failed;
+            }
+            eng::log::error("backend: a newer copy of {} {} is on this device than the one this save was made from "
+                            "(another game saved it since); the save is kept aside in {} (table kept_aside), not "
+                            "written over it",
+                            cls, id, client_.path());
+            return Keep::Stale;
+        }
+    }
     if (ok && rule == UploadRule::NewOnlyIfNone && !line.empty()) {
         // An older record made out of reach that never reached the server: kept, not overwritten.
         auto older = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
@@ -442,7 +479,7 @@ bool LocalGameBackend::keepOnDevice(const std::string& cls, const std::string& i
                       {cls, id, data, std::int64_t{landing}}) &&
          client_.commit();
     if (!ok) client_.rollback();
-    return ok;
+    return ok ? Keep::Kept : Keep::Failed;
 }
 
 void LocalGameBackend::pauseSaving(const std::string& cls, const std::string& id) {
@@ -463,9 +500,13 @@ void LocalGameBackend::flushWaiting() {
     std::vector<Waiting> still;
     for (auto& w : waiting_) {
         // In order: once one has to wait, the later ones wait behind it.
-        if (still.empty() && (keepOnDevice(w.cls, w.id, w.data, w.rule) || sendStraight(w))) {
-            tellKept(std::move(w.kept));
-            continue;
+        if (still.empty()) {
+            const Keep k = keepOnDevice(w.cls, w.id, w.data, w.rule);
+            if (k == Keep::Stale) continue;
+            if (k == Keep::Kept || sendStraight(w)) {
+                tellKept(std::move(w.kept));
+                continue;
+            }
         }
         still.push_back(std::move(w));
     }
@@ -496,10 +537,14 @@ LocalGameBackend::Sent LocalGameBackend::sendOne(std::int64_t seq, const std::st
     if (!server_.begin()) return Sent::Failed;
     std::string uploadId = clientId_ + ":" + std::to_string(seq);
     if (landing == kIfNone && !line.empty()) uploadId += ":" + line;
-    auto rows = server_.query("SELECT upload_id FROM records WHERE cls = ? AND id = ?", {cls, id});
+    auto rows = server_.query("SELECT upload_id, data FROM records WHERE cls = ? AND id = ?", {cls, id});
     if (!rows) {
         server_.rollback();
         return Sent::Failed;
+    }
+    if (!rows->empty() && landing == kReplaces && staleAgainst(cls, data, asText(rows->front()[1]))) {
+        server_.rollback();
+        return Sent::Stale;
     }
     const std::string stored = rows->empty() ? std::string() : asText(rows->front()[0]);
     if (!rows->empty() && seq >= 0 && stored == uploadId) {
@@ -548,14 +593,18 @@ void LocalGameBackend::sendQueued() {
         }
         // What a refused copy must not lose reaches the server's record first; a kill before
         // the device notes the refusal sends and merges it again, to the same end.
-        if (s == Sent::Refused) landMerged(cls, id, data);
+        if (s == Sent::Refused || s == Sent::Stale) landMerged(cls, id, data);
         if (!client_.writable() || !client_.begin()) {
             schedulePump(kRetryFrames);  // sent; the device hears of it once it can write again
             return;
         }
         bool ok = true;
-        if (s == Sent::Refused) {
-            if (landing == kIfNone)
+        if (s == Sent::Refused || s == Sent::Stale) {
+            if (s == Sent::Stale)
+                eng::log::error("backend: upload of {} {} refused: the server holds a newer copy than the one it was "
+                                "made from; the copy is kept aside in {} (table kept_aside)",
+                                cls, id, client_.path());
+            else if (landing == kIfNone)
                 eng::log::warn("backend: {} {} was made while the server was out of reach, and the server holds a "
                                "record for it: the server's record stays, the one made out of reach is kept aside "
                                "in {} (table kept_aside)",
@@ -564,8 +613,8 @@ void LocalGameBackend::sendQueued() {
                 eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
                                "loaded; the copy is kept aside",
                                cls, id);
-            ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'refused upload')",
-                              {cls, id, data});
+            ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?)",
+                              {cls, id, data, std::string(s == Sent::Stale ? "stale save" : "refused upload")});
         } else {
             ++landed_;
             ok = client_.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",

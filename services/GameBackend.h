@@ -56,7 +56,10 @@ struct LoadAnswer {
     std::string error;           // empty when found
     int httpStatus = 0;          // 404: the backend holds no such record; 0: no answer from it
     std::optional<Json> cached;  // the client's cached copy on an error, where it holds one
+    bool setAside = false;       // the stored record could not be read and was kept aside
     bool found() const { return record.has_value(); }
+    // The backend answered and holds no record it can give (none, or one it had to set aside).
+    bool backendHoldsNone() const { return httpStatus == 404 || setAside; }
 };
 
 // How a queued record may land on the backend.
@@ -97,6 +100,11 @@ public:
     // of its id (one made out of reach, or one this device never loaded), the client asks this
     // for a record that carries over what must not be lost from the refused copy; a record it
     // returns replaces the server's. The refused copy is kept aside either way.
+    // The field of a record that counts its saves. A copy whose count is not above that of the
+    // stored copy it would replace was made from an older record (another game saved it since):
+    // it replaces nothing and is kept aside, and its caller is not told it is kept. A record
+    // without the field counts 0.
+    virtual void setRevisionField(const std::string& entityClass, const std::string& field) = 0;
     using MergeRefused = std::function<std::optional<Json>(const std::string& entityClass, const Json& stored,
                                                            const Json& refused)>;
     virtual void setMergeRefused(MergeRefused merge) = 0;

@@ -7,6 +7,7 @@
 // five seconds.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,6 +35,9 @@ public:
     void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
                      UploadRule rule = UploadRule::Replace, Kept kept = {}) override;
     void setMergeRefused(MergeRefused merge) override { mergeRefused_ = std::move(merge); }
+    void setRevisionField(const std::string& entityClass, const std::string& field) override {
+        revisionFields_[entityClass] = field;
+    }
     std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
                           const std::string& reason) override;
 
@@ -72,7 +76,7 @@ public:
     const std::string& clientPath() const { return client_.path(); }
 
 private:
-    enum class Sent { Landed, Refused, Failed };
+    enum class Sent { Landed, Refused, Stale, Failed };
     // How a queued copy may land (the queue's create_only column).
     enum Landing : int {
         kReplaces = 0,  // replaces the stored record
@@ -89,7 +93,10 @@ private:
     Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
                  int landing, const std::string& line);
     // Keeps the copy on the device (cache and queue) in one transaction; false when it could not.
-    bool keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule);
+    enum class Keep { Kept, Stale, Failed };
+    Keep keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule);
+    // Whether `data` counts no more saves than `stored` (a stale copy; see setRevisionField).
+    bool staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const;
     // Tells the callers that their copy is kept (later, on the loop).
     void tellKept(std::vector<Kept> kept);
     // A refused copy: the server's record with what the merge carries over, written to the
@@ -130,6 +137,7 @@ private:
     std::int64_t landed_ = 0;
     std::mt19937_64 rng_;
     MergeRefused mergeRefused_;
+    std::map<std::string, std::string> revisionFields_;
 };
 
 }  // namespace svc

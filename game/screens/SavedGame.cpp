@@ -99,6 +99,9 @@ std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc
     svc::Json merged = stored;
     const CarriedPurchases carried = carryPurchases(merged, refused);
     if (carried.purchases == 0) return std::nullopt;
+    // A new save of the stored record: a game holding the record as it was cannot write over it.
+    const auto count = merged.find(kSaveRevisionKey);
+    merged[kSaveRevisionKey] = (count != merged.end() && count->is_number() ? count->get<double>() : 0) + 1;
     eng::log::warn("SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
                    "carried over onto its stored record",
                    carried.purchases, balanceText(carried.diamonds));
@@ -118,6 +121,7 @@ SavedGame::SavedGame() {
     if (s.backend) {
         player = CustomPlayer(s.backend->currentPlayer());
         s.backend->setMergeRefused(carryRefusedPurchases);
+        s.backend->setRevisionField(kRecordClass, kSaveRevisionKey);
     }
 
     Savegame::queueHandler = [this](Savegame& record) { queueRecord(record); };
@@ -417,6 +421,12 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             state.gload = 1;
             eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy",
                             a.error, a.httpStatus);
+            // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
+            if (a.backendHoldsNone()) {
+                eng::log::warn("SavedGame: the backend holds no readable copy of the record; this device's copy is "
+                               "written back");
+                queueRecord(*record);
+            }
             pendingDiamonds();
             return;
         }
@@ -528,6 +538,8 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
         eng::log::error("SavedGame: no backend client; save not queued");
         return;
     }
+    // Each save counts one more than the record it was made from.
+    record.set_saverevision(record.saverevision() + 1);
     if (state.soMadeOffline) {
         // Kept on this device so that nothing of the play is lost; it reaches the backend only
         // where the backend holds no record of the player.

@@ -12,7 +12,7 @@ using namespace savedgametest;
 
 bool isInitialNewRecord(const Json& r, std::string* why) {
     for (const auto& p : Savegame::properties()) {
-        if (p.type == Savegame::Type::Text) continue;
+        if (p.type == Savegame::Type::Text || p.key == "saverevision") continue;  // the count of saves
         if (p.type == Savegame::Type::List) {
             if (r.contains(p.key) && r[p.key] == Json::array()) continue;
             *why = p.key + " is " + (r.contains(p.key) ? r[p.key].dump() : "missing");
@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"reachable_found", BackendMode::Reachable, true, false, 9, 1, false},
         ModeCase{"reachable_none", BackendMode::Reachable, false, false, 0, 1, false},
         ModeCase{"no_record_no_copy", BackendMode::NoRecord, true, false, 0, 1, false},
-        ModeCase{"no_record_with_copy", BackendMode::NoRecord, true, true, 4, 0, false},
+        // The backend lost it: the device's copy is written back, so that there are two again.
+        ModeCase{"no_record_with_copy", BackendMode::NoRecord, true, true, 4, 1, false},
         ModeCase{"offline_cached_with_copy", BackendMode::OfflineCached, true, true, 4, 0, false},
         ModeCase{"offline_cached_no_copy", BackendMode::OfflineCached, true, false, 0, 0, true},
         ModeCase{"offline_never_a_copy", BackendMode::OfflineNoCache, true, true, 0, 0, true},
@@ -630,7 +631,10 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
     auto report = SavedGame::so().fromJson(values);
     ASSERT_TRUE(report.repaired.empty());
     step(5);
-    const Json runOne = Json(SavedGame::so().toJson());
+    Json runOne = Json(SavedGame::so().toJson());
+    // The one value a save changes: its count of saves.
+    EXPECT_EQ(runOne["saverevision"], values["saverevision"].get<double>() + 1);
+    runOne["saverevision"] = values["saverevision"];
     ASSERT_EQ(runOne, values);
 
     nextRun({});
@@ -638,7 +642,12 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
     EXPECT_EQ(orv::mainMenu::state._thelevel, 0);
     ASSERT_TRUE(stepUntilLoaded());
     const Json runTwo = Json(SavedGame::so().toJson());
-    for (const auto& p : Savegame::properties()) EXPECT_EQ(runTwo[p.key], runOne[p.key]) << p.key;
+    for (const auto& p : Savegame::properties()) {
+        if (p.key != "saverevision") {
+            EXPECT_EQ(runTwo[p.key], runOne[p.key]) << p.key;
+        }
+    }
+    EXPECT_GT(runTwo["saverevision"].get<double>(), values["saverevision"].get<double>());
 }
 
 TEST_F(SavedGameTest, ProgressOfARunThatIsKilledRightAfterAChangeSurvives) {

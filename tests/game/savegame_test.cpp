@@ -46,6 +46,7 @@ std::vector<std::string> storedKeys() {
     for (int n = 1; n <= 15; ++n) k.push_back("WWorld" + std::to_string(n) + "score");
     // Added since: records without it load as ones that have credited no purchase.
     k.push_back("creditedpurchases");
+    k.push_back("saverevision");
     return k;
 }
 
@@ -139,6 +140,7 @@ protected:
         for (int n = 1; n <= 15; ++n)
             if (n != 5) r.set_WWorldscore(n, 50000 + n);
         r.creditedpurchases().add({"GPA.1234", "diamond2", 230, true});
+        r.set_saverevision(412);
     }
 
     std::ostringstream log_;
@@ -175,7 +177,7 @@ TEST_F(SavegameTest, NewRecordHoldsTheInitialValues) {
 
 TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
     const auto& table = Savegame::properties();
-    ASSERT_EQ(table.size(), 201u);
+    ASSERT_EQ(table.size(), 202u);
     std::vector<std::string> keys;
     std::map<Savegame::Type, int> count;
     for (const auto& p : table) {
@@ -187,7 +189,7 @@ TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
                                                              : Savegame::Type::Number;
         EXPECT_EQ(p.type, expected) << p.key;
     }
-    EXPECT_EQ(count[Savegame::Type::Number], 191);
+    EXPECT_EQ(count[Savegame::Type::Number], 192);
     EXPECT_EQ(count[Savegame::Type::Integer], 7);
     EXPECT_EQ(count[Savegame::Type::Text], 2);
     EXPECT_EQ(count[Savegame::Type::List], 1);
@@ -208,7 +210,7 @@ TEST_F(SavegameTest, EncodingKeepsTableOrderAndTypes) {
     Savegame r;
     fillRecord(r);
     const ojson out = r.toJson();
-    ASSERT_EQ(out.size(), 201u);
+    ASSERT_EQ(out.size(), 202u);
     auto p = Savegame::properties().begin();
     for (const auto& [key, value] : out.items()) {
         EXPECT_EQ(key, p->key);
@@ -373,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"HeartsAboveFiveAreFull", "heartlives", 9, 5.0},
         BadValue{"LevelPastTheLastIsTheLast", "thelevel", 62, 61},
         BadValue{"LevelFarPastTheLast", "thelevel", 99999, 61},
-        BadValue{"LevelNull", "thelevel", nullptr, 0},
+        BadValue{"LevelNullIsRebuiltFromTheStarsStored", "thelevel", nullptr, 61},
         BadValue{"WorldZero", "theworld", 0, 1.0},
         BadValue{"WorldFiveIsFour", "theworld", 5, 4.0},
         BadValue{"FourStarsAreThree", "level3starsnum", 4, 3.0},
@@ -412,7 +414,7 @@ TEST_F(SavegameTest, TheLoginKeyNeverReachesTheLog) {
     EXPECT_EQ(log_.str().find("SECRET"), std::string::npos) << log_.str();
 }
 
-TEST_F(SavegameTest, UnknownKeysAreIgnoredAndMissingKeysLeftAsTheyWere) {
+TEST_F(SavegameTest, UnknownKeysAreKeptAndMissingKeysLeftAsTheyWere) {
     Savegame r;
     r.set_globalcurrency(40);
     r.set_levelstarsnum(9, 2);
@@ -424,10 +426,52 @@ TEST_F(SavegameTest, UnknownKeysAreIgnoredAndMissingKeysLeftAsTheyWere) {
     EXPECT_EQ(r.globalcurrency(), 40);
     EXPECT_EQ(r.heartlives(), 5);
     EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"bonusdiamonds", "Thelevel"}));
-    EXPECT_EQ(report.missingKeys.size(), 199u);
+    EXPECT_EQ(report.missingKeys.size(), 200u);
     EXPECT_TRUE(report.repaired.empty());
-    EXPECT_EQ(linesWith("unknown"), 1);
+    EXPECT_EQ(linesWith("does not know"), 1);
     EXPECT_EQ(linesWith("bonusdiamonds"), 1);
+    // A newer version's keys go back as they were, after every key of this one.
+    const ojson out = r.toJson();
+    EXPECT_EQ(out["bonusdiamonds"], 99);
+    EXPECT_EQ(out["Thelevel"], 60);
+    EXPECT_EQ(out.size(), Savegame::properties().size() + 2);
+    EXPECT_EQ(std::prev(out.end(), 2).key(), "bonusdiamonds") << "a newer version's keys come last";
+    EXPECT_EQ(std::prev(out.end()).key(), "Thelevel");
+    // A record without them carries none.
+    r.fromJson(ojson{{"thelevel", 5}});
+    EXPECT_FALSE(r.toJson().contains("bonusdiamonds"));
+}
+
+// A highest level that is no level at all (text, below 0, nothing) is rebuilt from the stars and
+// best scores stored: the level after the highest one with any. One out of range is clamped.
+TEST_F(SavegameTest, AnUnreadableHighestLevelIsRebuiltFromTheStarsAndScores) {
+    struct Case {
+        const char* what;
+        json thelevel;
+        std::vector<std::pair<std::string, double>> stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"text, stars of 1-9", "nine", {{"level9starsnum", 2}, {"level3starsnum", 3}}, 10},
+        {"negative, a score of 12 only", -4, {{"level12score", 800}}, 13},
+        {"null, level 60 won", nullptr, {{"level60starsnum", 1}}, 61},
+        {"an object, nothing won", json::object(), {}, 0},
+        {"too high: clamped, not rebuilt", 500, {{"level2starsnum", 1}}, 61},
+        {"a fraction: rounded down", 7.8, {{"level2starsnum", 1}}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orv::resetClassState();
+        json record = {{"thelevel", c.thelevel}};
+        for (const auto& [key, value] : c.stored) record[key] = value;
+        Savegame r;
+        const auto report = r.fromJson(record);
+        EXPECT_EQ(r.thelevel(), c.expected);
+        ASSERT_EQ(report.repaired.size(), 1u);
+        EXPECT_EQ(report.repaired[0].key, "thelevel");
+        EXPECT_EQ(report.repaired[0].now, c.expected) << "kept aside with what it became";
+    }
+    EXPECT_EQ(linesWith("rebuilt as 10 from the stars and scores"), 1);
 }
 
 TEST_F(SavegameTest, ARecordThatIsNotAnObjectChangesNothing) {

@@ -40,9 +40,10 @@ protected:
         ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 20));
         const json record = SavedGame::so().toJson();
         for (const auto& [key, value] : expected["record"].items()) EXPECT_EQ(record[key], value) << key;
-        // The one key added since that version: no purchase credited yet.
-        EXPECT_EQ(record.size(), expected["record"].size() + 1);
+        // The keys added since that version: no purchase credited yet, and the saves' count.
+        EXPECT_EQ(record.size(), expected["record"].size() + 2);
         EXPECT_EQ(record["creditedpurchases"], json::array());
+        EXPECT_TRUE(record["saverevision"].is_number());
 
         auto& store = h.services().localPlayGames()->store();
         EXPECT_EQ(store.playerId(), expected["player_key"].get<std::string>()) << "the same player";

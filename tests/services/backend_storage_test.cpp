@@ -267,3 +267,42 @@ TEST_F(BackendStorage, ARecordKeptAsideIsWithTheServerOrElseOnTheDevice) {
 }
 
 }  // namespace
+
+// A copy that counts no more saves than the copy it would replace was made from an older record:
+// on the device or on the server, it replaces nothing, goes aside, and its caller is not told it
+// is kept. A record that counts none (an older version's) is replaced as before.
+TEST_F(BackendStorage, ACopyFromAnOlderRecordReplacesNothing) {
+    auto b = open();
+    b->setRevisionField("Savegame", "saverevision");
+    const std::string id = b->currentPlayerId();
+    auto copy = [](int level, double saves) { return Json{{"thelevel", level}, {"saverevision", saves}}; };
+    int kept = 0;
+    auto tell = [&kept] { ++kept; };
+    b->queueUpload("Savegame", id, copy(1, 1), UploadRule::Replace, tell);
+    step(5);
+    ASSERT_EQ(levelOf(b->serverRecord("Savegame", id)), 1);
+    loadNow(*b, id);  // the device has seen the record
+    b->queueUpload("Savegame", id, copy(2, 2), UploadRule::Replace, tell);
+    step(5);
+    ASSERT_EQ(kept, 2);
+
+    // On the device: the cache counts 2.
+    b->queueUpload("Savegame", id, copy(7, 2), UploadRule::Replace, tell);
+    step(5);
+    EXPECT_EQ(kept, 2) << "not kept over the newer copy";
+    EXPECT_EQ(levelOf(b->cachedRecord("Savegame", id)), 2);
+    EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 2);
+    // On the server: another device saved it 6 times since.
+    b->putServerRecord("Savegame", id, copy(30, 8));
+    b->queueUpload("Savegame", id, copy(3, 3), UploadRule::Replace, tell);
+    step(5);
+    EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 30) << "the server's newer record stays";
+    // An older version's record counts no saves: it is replaced.
+    b->putServerRecord("Savegame", id, Json{{"thelevel", 40}});
+    b->queueUpload("Savegame", id, copy(4, 4), UploadRule::Replace, tell);
+    step(5);
+    EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 4);
+    int stale = 0;
+    for (const auto& k : b->keptAside()) stale += k.reason == "stale save";
+    EXPECT_EQ(stale, 2) << "both refused copies kept aside";
+}
