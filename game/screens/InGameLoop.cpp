@@ -285,10 +285,10 @@ void InGame::completeLevel() {
     const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
     eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
     eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
-    void (InGame::*awards[3])() = {&InGame::startleftstar, &InGame::startmiddlestar, &InGame::startrightstar};
+    awardsRun_ = 0;
     for (int k = 1; k <= wonStars; ++k) {
         const auto& sp = starPlace[k - 1];
-        auto award = guarded(this, [fn = awards[k - 1]](InGame* self) { (self->*fn)(); });
+        auto award = guarded(this, [k](InGame* self) { self->awardOnce(k); });
         if (pops[k - 1])
             eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}}, {.delay = 0.5 * k, .onComplete = award});
         else
@@ -356,6 +356,8 @@ void InGame::scoretweenlevelcount() {
 
 void InGame::incrementlevelcountScore() {
     auto& s = state;
+    // stopped before the total was shown (the next level was started): nothing more counts
+    if (incscores != 1) return;
     scoretweenlevelcount();
     if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
@@ -369,6 +371,25 @@ void InGame::incrementlevelcountScore() {
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
     ingamemenuscreens::showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
+}
+
+void InGame::awardOnce(int star) {
+    if (awardsRun_ >= star) return;
+    awardsRun_ = star;
+    switch (star) {
+        case 1: startleftstar(); break;
+        case 2: startmiddlestar(); break;
+        default: startrightstar(); break;
+    }
+}
+
+void InGame::resultLeft() {
+    InGame* f = live();
+    if (!f) return;
+    // An award still waiting for its time would find the next level open and store nothing:
+    // the stars won are stored and paid now, in order.
+    for (int k = f->awardsRun_ + 1; k <= f->wonStars; ++k) f->awardOnce(k);
+    f->incscores = 0;
 }
 
 void InGame::nextl() {
