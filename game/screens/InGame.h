@@ -302,7 +302,7 @@ public:
     eng::SoundChannel myChannel;
     struct SoundTransform {
         float volume = 0.1f;
-        float pan = 0.0f;  // centred
+        float pan = 0.0f;  // centred: on the left channel alone the effects were lost to one side
     } myTransform;
     double newScaleX = 0.9384146341463415, newScaleY = 0.9476470588235294;
     // The star count judged at the last win (the awards use it).

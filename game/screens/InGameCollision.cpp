@@ -432,7 +432,7 @@ private:
         s_.key = 0;
 
         // Opened once: it stays in the list, solid while it still has a size, until a later
-        // removal collects it.
+        // removal collects it (met again while it shrank, it took a second key and counted twice).
         g_.openingLocks.push_back(b);
         const Rect local = b->getBounds(b);
         const Rect inParent = b->boundsInParent();
@@ -739,7 +739,8 @@ private:
     }
 
     // After the pass: the red flash and the respawn while balls are left, or the hand-off to the
-    // continue offers. A level won in the same frame (its last diamond broke) has neither.
+    // continue offers. A level won in the same frame (its last diamond broke) has neither: a
+    // respawn or an offer over the result panel would start play again on a won level.
     void afterLoss() {
         if (!loss_.pending) return;
         if (s_.diamondblocknumber < 1) return;

@@ -207,6 +207,7 @@ void InGame::removetings() {
 
 void InGame::addtings() {
     // a won level stays won: nothing turns its loop or its keys back on before the next start
+    // (a Resume from the result panel ran its completion a second time)
     if (levelWon) return;
     addcontrolls();
     eng::Loop::current().addFrameHandler(this, &InGame::game);
@@ -299,7 +300,8 @@ void InGame::completeLevel() {
                          {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
         }
     }
-    // star sums, with the stars this result stores
+    // star sums, with the stars this result stores (the awards store them only later: counted
+    // at the next completion, a star gate or a world's all-stars came one win late)
     const int stored = levelNumber <= 60 ? static_cast<int>(so.levelstarsnum(levelNumber)) : 0;
     const int kept = std::max(stored, levelNumber <= 60 ? wonStars : 0);
     totallevelstarsnum = 0;
@@ -359,6 +361,7 @@ void InGame::incrementlevelcountScore() {
     // stopped before the total was shown (the next level was started): nothing more counts
     if (incscores != 1) return;
     scoretweenlevelcount();
+    // no step passes its target: a value stepped past it never equals it, and the tally ran on
     if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
         scoretweenlevelcount();
@@ -435,6 +438,7 @@ void InGame::moveChar() {
 
 void InGame::addcontrolls() {
     auto& in = eng::Input::current();
+    // a key let go while steering was off would otherwise steer the next run by itself
     leftKeyDown = rightKeyDown = false;
     in.addKeyListener(eng::KEY_DOWN, this, &InGame::checkKeysDown);
     in.addKeyListener(eng::KEY_UP, this, &InGame::checkKeysUp);
@@ -548,6 +552,7 @@ void InGame::blocktopleft() {
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;
+        // only a block still pivoted on its centre: a second call shifted the whole field again
         if (!b || (b->pivotX() == 0 && b->pivotY() == 0)) continue;
         b->setPosition(b->x() - b->pivotX() * b->scaleX(), b->y() - b->pivotY() * b->scaleY());
         b->setPivot(0, 0);

@@ -123,7 +123,7 @@ void currencyscreens::creditPack(int pack, const std::string& transactionId, boo
     rec.set_globalcurrency(rec.globalcurrency() + p.diamonds);
     rec.set_globalcurrencybought(rec.globalcurrencybought() + p.diamonds);
     if (s.gemsnum == 0 && s.gemsnuminc == 0) showCurrency(rec.globalcurrency());
-    // A bought pack is saved at once.
+    // A bought pack is saved at once: a killed app must not lose what the player paid for.
     SavedGame::saveQueued();
     auto& svcs = services();
     if (android && svcs.googleBilling) svcs.googleBilling->consume(p.androidId);

@@ -81,8 +81,8 @@ int ingamemenuscreens::ballStartRows() {
 
 int ingamemenuscreens::tutorialCounterOf(std::optional<double> stored) {
     if (!stored || !std::isfinite(*stored)) return 0;
-    // the step is the whole part (4.7 is step 4); outside 0-7 it names no step of any tutorial
-    // and reads as 0, as on a first launch
+    // a fraction is cut (4.7 is step 4); outside 0-7 the value names no step of any tutorial and
+    // reads as 0, as on a first launch
     const double v = std::trunc(*stored);
     if (v < 0 || v > 7) return 0;
     return static_cast<int>(v);
