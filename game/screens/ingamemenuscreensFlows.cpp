@@ -745,6 +745,10 @@ void ingamemenuscreens::nextlevelTapped() {
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
     }
     auto& cs = currencyscreens::state;
+    // a star whose grow-in is still due (a tap before the result's end) would come back after its
+    // shrink and stand grown at the next result before its turn
+    for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
+        if (s) eng::killTweensOf(s);
     if (auto* s = cs.leftstar.get())
         tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});

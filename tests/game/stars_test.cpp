@@ -463,6 +463,12 @@ TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
     EXPECT_DOUBLE_EQ(g.totalscorenumcountinc, 0);  // cleared by the tap and never counted again
     EXPECT_FALSE(next->touchable());
     EXPECT_LT(next->alpha(), 0.05);
+    // the big stars whose grow-in was still due stay shrunk away, ready for the next result
+    auto& cs = currencyscreens::state;
+    for (const eng::Image* star : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()}) {
+        EXPECT_LT(star->alpha(), 0.05);
+        EXPECT_LE(star->width(), 2);
+    }
     EXPECT_EQ(g.Level, 3);
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 10)) << "level 4's start panel";
 }
