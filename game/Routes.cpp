@@ -57,7 +57,7 @@ const std::vector<SameName>& secondSameName() {
           "requestvideo", "showvideo", "gamepausedd"}},
         {"touch", {"addispressed", "removeispressed"}},
         {"ingamemenuscreens",
-         {"buyboostalphaandwidth0", "buyboostwidth0", "levelposdeathhit", "levelobjective1", "gamepaused",
+         {"buyboostalphaandwidth0", "buyboostwidth0", "levelpos", "levelposdeathhit", "levelobjective1", "gamepaused",
           "animationout1", "animationin3", "deathblocktut", "diamondblocktut", "tutAni", "activatelevel",
           "Rewardedthree", "Rewardedone", "removeleftsidetut", "removerightsidetut", "buyandactivetrue",
           "levelstartandboosttrue", "levelstartandboostfalse", "Resume"}},

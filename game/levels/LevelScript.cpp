@@ -143,7 +143,8 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto& m = ingamemenuscreens::state;
     const int N = def.levelnumber;
 
-    // The field must be empty: whatever is still on it goes back first.
+    // The field must be empty: whatever is still on it goes back first (left there, it stood among
+    // the new level's blocks and the pool ran short).
     if (!f.blocks.empty()) {
         const int back = returnFieldBlocks();
         eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);

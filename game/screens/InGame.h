@@ -302,7 +302,7 @@ public:
     eng::SoundChannel myChannel;
     struct SoundTransform {
         float volume = 0.1f;
-        float pan = 0.0f;  // centred
+        float pan = 0.0f;  // centred: on the left channel alone the effects were lost to one side
     } myTransform;
     double newScaleX = 0.9384146341463415, newScaleY = 0.9476470588235294;
     // The star count judged at the last win (the awards use it).
@@ -340,6 +340,9 @@ public:
     void nextl();
     void nextlevelbutton();
     void startnextlevelbtnanimation();
+    // The result panel left by the next-level tap, also before its tally and its star awards
+    // have run out: the awards still due run at once and the tally stops.
+    static void resultLeft();
 
     // Close-button placement and shake reset.
     void heartcloseposition();
@@ -499,6 +502,9 @@ private:
     int clearingBlocks_ = 0;
     std::set<block*> clearSet_;
     int nextButtonCalls_ = 0;
+    // Star award `star` (1-3) of the last win, once: at its time, or at a next-level tap before.
+    void awardOnce(int star);
+    int awardsRun_ = 0;  // awards of the last win that have run
     eng::Tween nextButtonTween_;
     bool drawn_ = false;
     bool hudBuilt_ = false;

@@ -82,6 +82,8 @@ void showTrail(const FieldObjects& pieces, eng::ParticleSystem* on, eng::Particl
 
 }  // namespace
 
+// Cancelling every pending call at a booster's end also dropped the diamond count, the Multi Ball
+// all-spent check, the trails' and the tutorials' steps and a save under way.
 const void* InGame::boosterCalls() {
     static const char tag = 0;
     return &tag;

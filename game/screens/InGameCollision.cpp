@@ -234,7 +234,8 @@ private:
             if (sk.sprite && collide::overlaps(skullR_[&sk - skull_], br))
                 sideRule(sk.sprite, sk.xstep, *sk.ystep, br);
 
-        if (!mainLost_ && collide::overlaps(mainR_, br)) {
+        // A ball lost earlier in the pass is still tested: its contacts count and its rules act.
+        if (collide::overlaps(mainR_, br)) {
             bounceCounter();
             g_.ballsmall();
             sideRule(ball_, nullptr, g_.yDirection, br);
@@ -431,7 +432,7 @@ private:
         s_.key = 0;
 
         // Opened once: it stays in the list, solid while it still has a size, until a later
-        // removal collects it.
+        // removal collects it (met again while it shrank, it took a second key and counted twice).
         g_.openingLocks.push_back(b);
         const Rect local = b->getBounds(b);
         const Rect inParent = b->boundsInParent();
@@ -483,7 +484,9 @@ private:
 
     void multiAgainstBlock(int k, block* b, int kind, const Rect& br) {
         MultiBall& mb = multi_[k];
-        if (spent_[k] || !mb.sprite || !collide::overlaps(multiR_[k], br)) return;
+        // A ball spent earlier in the pass still meets what its rectangle covers; parked off the
+        // field, it no longer bounces.
+        if (!mb.sprite || !collide::overlaps(multiR_[k], br)) return;
         sideRule(mb.sprite, mb.xstep, *mb.ystep, br);
         if (removed_) return;
         if (kind == mb.colourKind) {
@@ -519,13 +522,14 @@ private:
         if (mb.trail) mb.trail->setAlpha(0);
         *mb.count = 0;
         g_.destroysound();
-        spent_[k] = true;
     }
 
     void multiAgainstSkull(int k, int sk) {
         MultiBall& mb = multi_[k];
         SkullBall& sb = skull_[sk];
-        if (spent_[k] || skullGone_[sk] || !mb.sprite || !sb.sprite) return;
+        // Every pair is tested on the pass's rectangles: two balls on one Skullball both score,
+        // one ball on two destroys both.
+        if (!mb.sprite || !sb.sprite) return;
         const Rect& r = skullR_[sk];
         if (!collide::overlaps(multiR_[k], r)) return;
         report(mb.ballAchievement, mb.ballGet, mb.ballSet);
@@ -543,7 +547,9 @@ private:
 
     void mainAgainstSkull(int sk) {
         SkullBall& sb = skull_[sk];
-        if (mainLost_ || skullGone_[sk] || !sb.sprite) return;
+        // A Skullball a Multi Ball ball destroyed earlier in this pass is gone: it would
+        // otherwise still take the main ball in the frame it vanished.
+        if (skullGone_[sk] || !sb.sprite) return;
         const Rect& r = skullR_[sk];
         if (!collide::overlaps(mainR_, r)) return;
         report("kaboomii", &Savegame::Kaboomball, &Savegame::set_Kaboomball);
@@ -574,7 +580,7 @@ private:
         const double px = collide::kEdgePushX, py = collide::kEdgePushY;
         for (int k = 0; k < 3; ++k) {
             SkullBall& sb = skull_[k];
-            if (skullGone_[k] || !sb.sprite) continue;
+            if (!sb.sprite) continue;
             const Rect& r = skullR_[k];
             auto* o = sb.sprite;
             if (collide::overlaps(r, kWalls.left)) {
@@ -597,7 +603,7 @@ private:
         }
         for (int k = 0; k < 4; ++k) {
             MultiBall& mb = multi_[k];
-            if (spent_[k] || !mb.sprite) continue;
+            if (!mb.sprite) continue;
             const Rect& r = multiR_[k];
             auto* o = mb.sprite;
             if (collide::overlaps(r, kWalls.left)) {
@@ -617,7 +623,7 @@ private:
                 o->setY(o->y() - py);
             }
         }
-        if (mainLost_ || !ball_) return;
+        if (!ball_) return;
         auto contact = [this] {
             bounceCounter();
             g_.ballsmall();
@@ -705,7 +711,6 @@ private:
         }
 
         s_.death = 3;
-        mainLost_ = true;
         loss_ = {true, fromSkullball, taken};
     }
 
@@ -727,12 +732,15 @@ private:
                 p_.Silvertrail.get(), p_.Fireball.get()};
     }
 
-    static void parkLife(eng::MovieClip* life) {
-        if (life) life->setY(hud::kLifeParkedY);
+    // The icon of a lost ball goes up out of sight, one place to the right: the second and the
+    // third wait above the third's place, the first above the second's.
+    static void parkLife(eng::MovieClip* life, double x) {
+        if (life) life->setPosition(x, hud::kLifeParkedY);
     }
 
     // After the pass: the red flash and the respawn while balls are left, or the hand-off to the
-    // continue offers. A level won in the same frame (its last diamond broke) has neither.
+    // continue offers. A level won in the same frame (its last diamond broke) has neither: a
+    // respawn or an offer over the result panel would start play again on a won level.
     void afterLoss() {
         if (!loss_.pending) return;
         if (s_.diamondblocknumber < 1) return;
@@ -742,8 +750,8 @@ private:
         }
         if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
-            if (s_.livesball == 2) parkLife(h_.life3.get());
-            if (s_.livesball == 1) parkLife(h_.life2.get());
+            if (s_.livesball == 2) parkLife(h_.life3.get(), hud::kLifeX[2]);
+            if (s_.livesball == 1) parkLife(h_.life2.get(), hud::kLifeX[2]);
         }
         g_.hitdeath();
         s_.gamerunningboost = 0;
@@ -772,7 +780,7 @@ private:
         else
             g_.send("gameover");
         g_.send("anstart");
-        parkLife(h_.life1.get());
+        parkLife(h_.life1.get(), hud::kLifeX[1]);
         ingamemenuscreens::boosterSlotsSpent();
         ingamemenuscreens::inplayButtonsDimOut();
         g_.endsilverball();
@@ -897,8 +905,6 @@ private:
     SkullBall skull_[3];
     Rect mainR_, multiR_[4], skullR_[3];
     bool removed_ = false;   // the block of this iteration has been removed
-    bool mainLost_ = false;  // the main ball was lost in this pass
-    bool spent_[4] = {};     // Multi Ball balls spent in this pass
     bool skullGone_[3] = {}; // Skullballs destroyed in this pass
     struct Loss {
         bool pending = false;

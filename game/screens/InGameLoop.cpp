@@ -207,6 +207,7 @@ void InGame::removetings() {
 
 void InGame::addtings() {
     // a won level stays won: nothing turns its loop or its keys back on before the next start
+    // (a Resume from the result panel ran its completion a second time)
     if (levelWon) return;
     addcontrolls();
     eng::Loop::current().addFrameHandler(this, &InGame::game);
@@ -285,10 +286,10 @@ void InGame::completeLevel() {
     const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
     eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
     eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
-    void (InGame::*awards[3])() = {&InGame::startleftstar, &InGame::startmiddlestar, &InGame::startrightstar};
+    awardsRun_ = 0;
     for (int k = 1; k <= wonStars; ++k) {
         const auto& sp = starPlace[k - 1];
-        auto award = guarded(this, [fn = awards[k - 1]](InGame* self) { (self->*fn)(); });
+        auto award = guarded(this, [k](InGame* self) { self->awardOnce(k); });
         if (pops[k - 1])
             eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}}, {.delay = 0.5 * k, .onComplete = award});
         else
@@ -299,7 +300,8 @@ void InGame::completeLevel() {
                          {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
         }
     }
-    // star sums, with the stars this result stores
+    // star sums, with the stars this result stores (the awards store them only later: counted
+    // at the next completion, a star gate or a world's all-stars came one win late)
     const int stored = levelNumber <= 60 ? static_cast<int>(so.levelstarsnum(levelNumber)) : 0;
     const int kept = std::max(stored, levelNumber <= 60 ? wonStars : 0);
     totallevelstarsnum = 0;
@@ -356,7 +358,10 @@ void InGame::scoretweenlevelcount() {
 
 void InGame::incrementlevelcountScore() {
     auto& s = state;
+    // stopped before the total was shown (the next level was started): nothing more counts
+    if (incscores != 1) return;
     scoretweenlevelcount();
+    // no step passes its target: a value stepped past it never equals it, and the tally ran on
     if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
         scoretweenlevelcount();
@@ -369,6 +374,25 @@ void InGame::incrementlevelcountScore() {
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
     ingamemenuscreens::showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
+}
+
+void InGame::awardOnce(int star) {
+    if (awardsRun_ >= star) return;
+    awardsRun_ = star;
+    switch (star) {
+        case 1: startleftstar(); break;
+        case 2: startmiddlestar(); break;
+        default: startrightstar(); break;
+    }
+}
+
+void InGame::resultLeft() {
+    InGame* f = live();
+    if (!f) return;
+    // An award still waiting for its time would find the next level open and store nothing:
+    // the stars won are stored and paid now, in order.
+    for (int k = f->awardsRun_ + 1; k <= f->wonStars; ++k) f->awardOnce(k);
+    f->incscores = 0;
 }
 
 void InGame::nextl() {
@@ -414,6 +438,7 @@ void InGame::moveChar() {
 
 void InGame::addcontrolls() {
     auto& in = eng::Input::current();
+    // a key let go while steering was off would otherwise steer the next run by itself
     leftKeyDown = rightKeyDown = false;
     in.addKeyListener(eng::KEY_DOWN, this, &InGame::checkKeysDown);
     in.addKeyListener(eng::KEY_UP, this, &InGame::checkKeysUp);
@@ -527,6 +552,7 @@ void InGame::blocktopleft() {
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;
+        // only a block still pivoted on its centre: a second call shifted the whole field again
         if (!b || (b->pivotX() == 0 && b->pivotY() == 0)) continue;
         b->setPosition(b->x() - b->pivotX() * b->scaleX(), b->y() - b->pivotY() * b->scaleY());
         b->setPivot(0, 0);

@@ -49,9 +49,10 @@ void InGame::timeBarAndStarsBack(double barSeconds) {
 void InGame::lifeBallsUp() {
     InGame* f = live();
     if (!f) return;
-    const auto& h = f->hud_;
-    for (eng::MovieClip* life : {h.life3.get(), h.life2.get(), h.life1.get()})
-        if (life) eng::tweenTo(life, 0.3, {{Prop::Y, hud::kLifeParkedY}});
+    // each above its own place again (a lost ball's icon waits one place to the right)
+    const auto lifes = f->hud_.lifeBalls();
+    for (int i = 2; i >= 0; --i)
+        if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, hud::kLifeParkedY}});
 }
 
 void InGame::lifeBallsTo(int count, double y) {

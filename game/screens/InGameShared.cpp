@@ -73,6 +73,8 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
     if (s.analytics) s.analytics->event(category, action, label, 0);
 }
 
+// Steering has no limit of its own: keys and touch together at Fire Ball's speed carried the
+// ball through a side wall before the walls' bounce could push it back.
 void clampToField(eng::DisplayObject* ball) {
     if (!ball) return;
     const double w = ball->width();

@@ -55,7 +55,8 @@ void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
     field.star01();
     burst(ps, a);
     if (n < 1 || n > 60) return;  // the last level keeps no stars
-    // the count judged at the win decides; the bar has moved on since
+    // the count judged at the win decides; the bar has moved on since (read again, a band it
+    // crossed during the awards cost a star, its event or "3X")
     if (a.star > field.wonStars) return;
     Savegame& so = ingame::so();
     const double held = so.levelstarsnum(n);

@@ -563,6 +563,9 @@ void SavedGame::retryLoad() {
 
 void SavedGame::takeSnapshot() { snapshot_ = progressValues(); }
 
+// At most one save a frame, after any change of progress the player would mind losing: with the
+// record saved only at a few set moments, a player below level 8 (who never spends a heart)
+// lost a whole session to a killed app.
 void SavedGame::onFrame() {
     if (clearPendingAt_ && frameNow() >= *clearPendingAt_) {
         clearPendingAt_.reset();

@@ -279,8 +279,9 @@ void currencyscreens::heartvisible() {
 }
 
 // The hearts missed while the app was away: the real time between the stored date and time and
-// the device clock, across hours, days, months and years. A clock that reads earlier than the
-// stored time gives no heart and restarts the countdown.
+// the device clock, across hours, days, months and years (read by the calendar and hour numbers
+// alone, a minute past midnight refilled every heart and 10:59 to 11:00 gave two). A clock that
+// reads earlier than the stored time gives no heart and restarts the countdown.
 void currencyscreens::checkdateandheart() {
     auto& s = state;
     Savegame& rec = SavedGame::so();

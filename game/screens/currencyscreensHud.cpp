@@ -140,7 +140,9 @@ void currencyscreens::flyIcon(eng::Image* icon, eng::Point from, double d) {
     eng::tweenTo(icon, 0.5, {{eng::Prop::Width, 0}, {eng::Prop::Height, 0}}, {.delay = d + 0.01});
 }
 
-// A reward: the balance and the earned statistic rise at once; the count shows it.
+// A reward: the balance and the earned statistic rise at once; the count shows it. (Paid by the
+// count's end, through the record's pending amount, a reward could be credited twice and a spend
+// refunded.)
 void currencyscreens::reward(double amount) {
     auto& s = state;
     Savegame& rec = SavedGame::so();

@@ -80,9 +80,11 @@ int ingamemenuscreens::ballStartRows() {
 // ---------------------------------------------------------------- small pure rules
 
 int ingamemenuscreens::tutorialCounterOf(std::optional<double> stored) {
-    if (!stored) return 0;
-    const double v = *stored;
-    if (!std::isfinite(v) || v != std::floor(v) || v < 0 || v > 7) return 0;
+    if (!stored || !std::isfinite(*stored)) return 0;
+    // a fraction is cut (4.7 is step 4); outside 0-7 the value names no step of any tutorial and
+    // reads as 0, as on a first launch
+    const double v = std::trunc(*stored);
+    if (v < 0 || v > 7) return 0;
     return static_cast<int>(v);
 }
 
@@ -192,7 +194,7 @@ void ingamemenuscreens::readTutorialCounter() {
     const auto rec = eng::LocalStore::open("savedtutorialtest0.1");
     const auto v = rec.value();
     const int c = tutorialCounterOf(v);
-    if (v && static_cast<double>(c) != *v)
+    if (v && static_cast<double>(c) != std::trunc(*v))
         eng::log::warn("tutorial counter: stored value {} is not a step 0-7; read as 0", *v);
     state.tutorialcheck = c;
 }

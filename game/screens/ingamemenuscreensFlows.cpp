@@ -698,8 +698,9 @@ void ingamemenuscreens::restartConfirmed() {
 void ingamemenuscreens::nextlevelTapped() {
     auto& g = InGame::state;
     auto& m = state;
-    // Only a won level whose tally has ended goes on: a tap can never skip a level.
-    if (g.nxtlvl != 1 || !(g.totalscorenumcountinc >= g.totalscorenumcount)) {
+    // Only a won level goes on: a tap can never skip a level. The tally need not have ended
+    // (the button is back after a shop opened from the result panel).
+    if (g.nxtlvl != 1) {
         eng::log::info("next level: the level is not complete yet (tap ignored)");
         return;
     }
@@ -708,6 +709,8 @@ void ingamemenuscreens::nextlevelTapped() {
         eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
         return;
     }
+    // the stars of the result stored and paid, the tally stopped
+    InGame::resultLeft();
     // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
     InGame::scoreTextWhite();
@@ -742,6 +745,10 @@ void ingamemenuscreens::nextlevelTapped() {
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
     }
     auto& cs = currencyscreens::state;
+    // a star whose grow-in is still due (a tap before the result's end) would come back after its
+    // shrink and stand grown at the next result before its turn
+    for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
+        if (s) eng::killTweensOf(s);
     if (auto* s = cs.leftstar.get())
         tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});

@@ -94,6 +94,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
             EXPECT_EQ(sent("levelposdeathhit"), 1) << loss;
             EXPECT_DOUBLE_EQ(lifeY(4 - loss), -78.15) << loss;
             EXPECT_DOUBLE_EQ(lifeY(1), 41.9) << loss;
+            EXPECT_DOUBLE_EQ(orv::test::hud().life1->x(), 256.25) << loss;
         }
         ball().setAlpha(1);
         s.bs = nullptr;
@@ -104,10 +105,11 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_EQ(sent("anstart"), 1);
     for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4", "removeispressed"})
         EXPECT_EQ(sent(id), 1) << id;
-    // Each icon parks at its own x, above the stage.
+    // Each icon of a lost ball went up out of sight one place to the right: life3 and life2
+    // above the third place, life1 above the second.
     EXPECT_DOUBLE_EQ(lifeY(1), -78.15);
-    EXPECT_DOUBLE_EQ(orv::test::hud().life1->x(), 256.25);
-    EXPECT_DOUBLE_EQ(orv::test::hud().life2->x(), 272.15);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life1->x(), 272.15);
+    EXPECT_DOUBLE_EQ(orv::test::hud().life2->x(), 287.55);
     EXPECT_DOUBLE_EQ(orv::test::hud().life3->x(), 287.55);
     EXPECT_EQ(s.livesball, 0);
     EXPECT_EQ(s.plusnum, 4);
@@ -210,26 +212,58 @@ TEST_F(DeathTest, PenaltyTintsTheScore) {
     EXPECT_EQ(orv::test::hud().scorenumber->color(), 0xFFFFFFu);
 }
 
-// Once the main ball is lost it does nothing more in the pass: a second Skull Block under it
-// costs nothing and is not even counted as a contact.
-TEST_F(DeathTest, TwoSkullBlocksOneLoss) {
+// The pass runs on after the main ball is lost: the blocks tested later still meet it at its
+// frame-start rectangle, with their contacts counted and their rules acting, and one loss only.
+struct AfterLossCase {
+    const char* name;
+    int kind;          // the block tested after the Skull Block
+    bool lastDiamond;  // it is the level's last diamond block
+    bool breaks;
+    int score;         // the level score after the pass
+    bool respawn;
+};
+std::ostream& operator<<(std::ostream& o, const AfterLossCase& c) { return o << c.name; }
+class LostBallPassRunsOn : public DeathTest, public ::testing::WithParamInterface<AfterLossCase> {};
+
+TEST_P(LostBallPassRunsOn, LaterBlocksStillMeetTheBall) {
+    const AfterLossCase& c = GetParam();
     auto& s = InGame::state;
-    place(death, 100, 200);
-    place(death, 165.7, 200);
+    if (c.lastDiamond) {
+        s.colourblocknumber = 0;
+        s.diamondblocknumber = 1;
+        s.livesball = 1;  // the last ball: a loss alone would open an offer
+    }
+    auto* later = place(c.kind, 100, 200);
+    place(death, 165.7, 200);  // tested first
     setBall(160, 190, 0, 3);
     collide();
-    EXPECT_EQ(s.livesball, 2);
+    EXPECT_EQ(inList(later), !c.breaks);
+    EXPECT_EQ(s.levelscorecountinc, c.score);
+    EXPECT_EQ(record().bouncetime(), 2);  // both blocks are contacts
+    EXPECT_EQ(played("hits"), 2);
     EXPECT_EQ(sent("removetings"), 1);
-    EXPECT_EQ(sent("levelposdeathhit"), 1);
-    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(s.livesball, c.lastDiamond ? 0 : 2);
+    EXPECT_EQ(sent("levelposdeathhit"), c.respawn ? 1 : 0);
+    for (const char* id : {"Purchaselife", "videoavailable", "gameover"}) EXPECT_EQ(sent(id), 0) << id;
+    EXPECT_EQ(s.death, 3);
 }
 
-// The lost ball does not bounce off the walls in the rest of the pass.
-TEST_F(DeathTest, LostBallSkipsTheEdges) {
+const AfterLossCase kAfterLoss[] = {
+    {.name = "a second Skull Block", .kind = death, .breaks = false, .score = 0, .respawn = true},
+    {.name = "a blue block", .kind = blue, .breaks = true, .score = 50, .respawn = true},
+    {.name = "a grey block", .kind = grey, .breaks = false, .score = 0, .respawn = true},
+    {.name = "the last diamond", .kind = diamond, .lastDiamond = true, .breaks = true, .score = 100, .respawn = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LostBallPassRunsOn, ::testing::ValuesIn(kAfterLoss));
+
+// The lost ball still meets the walls in the rest of the pass.
+TEST_F(DeathTest, LostBallStillMeetsTheEdges) {
     place(death, 6, 200);
     setBall(2, 190, 0, 3);  // also over the left wall
     collide();
-    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(record().bouncetime(), 2);
+    EXPECT_EQ(played("hits"), 2);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);
 }
 
 TEST_F(DeathTest, SteelBallIsNoProtection) {
@@ -374,18 +408,37 @@ TEST_F(DeathTest, LastBallToASkullballBelowLevelEight) {
     EXPECT_EQ(orv::test::pieces().Bluetrail->alpha(), 1);  // the boosters' ends put the blue look back, far off the stage
 }
 
-TEST_F(DeathTest, SkullballAndSkullBlockInOneFrame) {
+// Two skulls under the ball in one frame: one loss, the first tested's; the Skullball test after
+// it only counts the contact.
+class TwoSkullsInOneFrame : public DeathTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoSkullsInOneFrame, OneLoss) {
+    const bool overSkullBlock = GetParam();
     auto& s = InGame::state;
-    auto* b = skullBlockUnderBall();
-    putSkull(0, ball().x(), ball().y());
+    orv::block* b = nullptr;
+    if (overSkullBlock) {
+        b = skullBlockUnderBall();
+        putSkull(0, ball().x(), ball().y());
+    } else {
+        putSkull(0, 300, 300);
+        putSkull(1, 310, 300);
+        setBall(305, 302, 0, 3);
+    }
     collide();
-    EXPECT_TRUE(inList(b));
+    if (b) {
+        EXPECT_TRUE(inList(b));
+    }
     EXPECT_EQ(s.livesball, 2);
     EXPECT_EQ(sent("removetings"), 1);
-    // The lost ball meets nothing more in the pass: no Skullball contact is counted.
-    EXPECT_EQ(reported("kaboomii"), 0);
-    EXPECT_EQ(record().bouncetime(), 1);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);
+    EXPECT_EQ(reported("kaboomii"), 1);
+    EXPECT_EQ(record().bouncetime(), 2);
+    EXPECT_EQ(s.deathball1num, 1);  // a Skullball that takes the ball stays in play
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoSkullsInOneFrame, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? "SkullballOverASkullBlock" : "TwoSkullballs";
+});
 
 TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
     auto& s = InGame::state;

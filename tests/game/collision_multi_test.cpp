@@ -157,18 +157,29 @@ TEST_F(CollisionTest, BrokenBlockStillSolidForTheMainBall) {
     EXPECT_EQ(record().ppop(), 0);
 }
 
-// A spent ball does nothing more in the pass: the blue block it also overlaps stays.
-TEST_F(CollisionTest, SpentBallBreaksNothingMore) {
+// A ball spent on a Skull Block still meets, for the rest of the pass, the blocks its rectangle
+// covers: the blue block beside the skull breaks too; parked off the field, it no longer bounces.
+TEST_F(CollisionTest, SpentBallStillBreaksFurtherBlocksOfThePass) {
     auto& s = InGame::state;
-    auto* own = place(2, 100, 200);     // blue, tested second
+    auto* own = place(blue, 100, 200);       // tested second
     auto* skull = place(death, 165.7, 200);  // tested first
-    putMulti(0, 160, 192);
+    putMulti(kBlueMulti, 160, 192);
+    const double xstep = field_->bluexDirection, ystep = field_->blueyDirection;
     collide();
     EXPECT_FALSE(inList(skull));
-    EXPECT_TRUE(inList(own));
-    EXPECT_EQ(s.levelscorecountinc, 200);
-    EXPECT_EQ(s.colourblocknumber, 10);
+    EXPECT_FALSE(inList(own));
+    EXPECT_EQ(s.levelscorecountinc, 250);
+    EXPECT_EQ(s.colourblocknumber, 9);
     EXPECT_EQ(field_->blueballnum, 0);
+    EXPECT_DOUBLE_EQ(multi(kBlueMulti).x(), -600);
+    EXPECT_DOUBLE_EQ(multi(kBlueMulti).y(), -600);
+    // it bounced off the skull's top before it was spent, and off nothing after
+    EXPECT_EQ(field_->bluexDirection, xstep);
+    EXPECT_EQ(field_->blueyDirection, -ystep);
+    // from the next pass on it meets nothing
+    place(blue, 100, 200);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 250);
 }
 
 TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
@@ -181,6 +192,34 @@ TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
     EXPECT_TRUE(orv::test::pieces().littleGreentrail->running());  // hidden, not stopped
     EXPECT_GT(eng::tweenCount(), before);
     EXPECT_EQ(played("destroys"), 1);
+}
+
+// Multi Ball goes on while any of its balls is in play: three spent, the fourth still flies and
+// the booster runs; the fourth spend ends it 0.3 s later.
+TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
+    auto& s = InGame::state;
+    record().set_booster2activated(5);
+    setBall(400, 300, 0, 3);
+    field_->multiball();
+    ASSERT_EQ(s.multiballact, 1);
+    for (int k : {kBlueMulti, kGreenMulti, kYellowMulti, kPurpleMulti}) {
+        SCOPED_TRACE(k);
+        auto* b = placeCell(death, 2 * k + 1, 1);
+        putMulti(k, b->x() + 20, b->y() - 8);
+        collide();
+        ASSERT_EQ(multiCount(k), 0);
+        seconds(0.4);  // the spend's end check has run
+        if (k != kPurpleMulti) {
+            EXPECT_EQ(s.multiballact, 1);
+            EXPECT_EQ(s.endmultiballact, 0);
+            EXPECT_EQ(multiCount(kPurpleMulti), 1);
+            EXPECT_EQ(multi(kPurpleMulti).alpha(), 1);
+        }
+    }
+    EXPECT_EQ(s.multiballact, 0);
+    seconds(0.6);
+    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(multi(kPurpleMulti).alpha(), 0);
 }
 
 // ---- Multi Ball balls and Skullballs ----------------------------------------------------
@@ -219,33 +258,44 @@ TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
     EXPECT_EQ(reported("Marksmanv"), 1);
 }
 
-// A Skullball destroyed earlier in the pass is gone: a second Multi Ball ball on it is not
-// spent and scores nothing, and the main ball on it is not lost.
-TEST_F(CollisionTest, DestroyedSkullballIsGoneForTheRestOfThePass) {
+// Two Multi Ball balls on one Skullball in a pass: both are spent and both score; the main ball
+// meeting it in the same pass is not lost to the skull that just left the field.
+TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
     auto& s = InGame::state;
     putSkull(0, 300, 300);
-    putMulti(1, 305, 305);  // green is tested first
-    putMulti(0, 302, 302);
+    putMulti(kGreenMulti, 305, 305);  // green is tested first
+    putMulti(kBlueMulti, 302, 302);
     setBall(304, 304, 0, 3);
     collide();
-    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.levelscorecountinc, 400);
     EXPECT_EQ(field_->greenballnum, 0);
-    EXPECT_EQ(field_->blueballnum, 1);
+    EXPECT_EQ(field_->blueballnum, 0);
+    EXPECT_EQ(reported("Marksmanvi"), 1);
+    EXPECT_EQ(reported("Marksmanv"), 1);
+    EXPECT_EQ(s.deathball1num, 0);
+    EXPECT_EQ(s.deathball1done, 1);
     EXPECT_EQ(s.livesball, 3);
     EXPECT_EQ(sent("removetings"), 0);
     EXPECT_EQ(reported("kaboomii"), 0);
+    seconds(0.5);
+    EXPECT_EQ(s.scorecount, 400);
 }
 
-// A spent ball meets no second Skullball in the same pass.
-TEST_F(CollisionTest, SpentBallDestroysOneSkullball) {
+// One Multi Ball ball over two Skullballs destroys both.
+TEST_F(CollisionTest, OneBallOnTwoSkullballsDestroysBoth) {
     auto& s = InGame::state;
     putSkull(0, 300, 300);
     putSkull(1, 310, 300);
-    putMulti(3, 305, 302);
+    putMulti(kPurpleMulti, 305, 302);
     collide();
-    EXPECT_EQ(s.levelscorecountinc, 200);
+    EXPECT_EQ(s.levelscorecountinc, 400);
     EXPECT_EQ(s.deathball1num, 0);
-    EXPECT_EQ(s.deathball2num, 1);
+    EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_EQ(s.deathball2num, 0);
+    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(field_->purpleballnum, 0);
+    seconds(0.5);
+    EXPECT_EQ(s.scorecount, 400);
 }
 
 // Skullballs bounce off blocks by the side rule and nothing else.

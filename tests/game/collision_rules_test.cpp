@@ -465,6 +465,28 @@ TEST_F(CollisionTest, PopSlotsRotate) {
     EXPECT_EQ(InGame::state.levelscorecountinc, 200);
 }
 
+// A diamond's count-up ends on the real score, for the main ball and a Multi Ball ball alike.
+TEST_F(CollisionTest, ADiamondsCountUpEndsOnTheRealScore) {
+    auto& s = InGame::state;
+    s.colourblocknumber = 0;
+    s.levelscorecountinc = 250;
+    s.scorecount = 250;
+    dropOnto(placeCell(diamond, 3, 3), 7);
+    collide();
+    seconds(0.5);
+    EXPECT_EQ(s.levelscorecountinc, 350);
+    EXPECT_EQ(s.scorecount, 350);
+    EXPECT_EQ(orv::test::hud().scorenumber->text(), "350");
+    setBall(400, 440, 7, 3);
+    auto* b = placeCell(diamond, 8, 3);
+    putMulti(1, b->x() + 20, b->y() - 8);
+    collide();
+    seconds(0.5);
+    EXPECT_EQ(s.levelscorecountinc, 450);
+    EXPECT_EQ(s.scorecount, 450);
+    EXPECT_EQ(orv::test::hud().scorenumber->text(), "450");
+}
+
 TEST_F(CollisionTest, PopAnimation) {
     auto* b = placeCell(blue, 3, 3);
     dropOnto(b, 0);

@@ -411,6 +411,21 @@ TEST_F(PlayField, BordersStandWhereTheWallsAre) {
     EXPECT_NEAR(orv::test::hud().borderleftblue->boundsInStage().right(), ingame::kInnerLeft, 1e-6);
 }
 
+// The icons as a run's three losses leave them: each one place to the right, out of sight.
+void lostRunIcons(InGame::Hud& h) {
+    h.life3->setPosition(hud::kLifeX[2], hud::kLifeParkedY);
+    h.life2->setPosition(hud::kLifeX[2], hud::kLifeParkedY);
+    h.life1->setPosition(hud::kLifeX[1], hud::kLifeParkedY);
+}
+// Every icon at its own place, at height y.
+void iconsAt(const InGame::Hud& h, double y) {
+    const auto lifes = h.lifeBalls();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(lifes[i]->x(), hud::kLifeX[i]) << "life" << i + 1;
+        EXPECT_DOUBLE_EQ(lifes[i]->y(), y) << "life" << i + 1;
+    }
+}
+
 // The steps the overlay and the level scripts take on the HUD change the live play field's own
 // pieces, and only the ones each step names.
 TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
@@ -438,6 +453,12 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
                  EXPECT_DOUBLE_EQ(h.life2->y(), hud::kLifeParkedY);
                  EXPECT_DOUBLE_EQ(h.life3->y(), hud::kLifeParkedY);
              }},
+        {.step = "lifeBallsTo three balls after a run lost them",
+         .run = [&h] { lostRunIcons(h), InGame::lifeBallsTo(3, hud::kLifeY); },
+         .check = [&h] { iconsAt(h, hud::kLifeY); }},
+        {.step = "lifeBallsUp after a run lost them",
+         .run = [&h] { lostRunIcons(h), InGame::lifeBallsUp(); },
+         .check = [&h] { iconsAt(h, hud::kLifeParkedY); }},
         {.step = "scoreTextBack",
          .run = [&h] { h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), InGame::scoreTextBack(13); },
          .check =

@@ -535,21 +535,20 @@ TEST_F(NextLevel, AfterLevel60TheCompleteDialogComesInstead) {
     EXPECT_TRUE(sent("gamecomplete"));
 }
 
-TEST_F(NextLevel, ATapBeforeTheWinOrBeforeTheTallyEndedSkipsNothing) {
+// Only a won level goes on, also while its tally still counts; a tap never skips a level.
+TEST_F(NextLevel, ATapBeforeTheWinSkipsNothing) {
     win(6);
-    g().totalscorenumcountinc = 500;  // still counting
+    g().nxtlvl = 0;  // not won at all
     overlay->nextlevelTapped();
     EXPECT_FALSE(sent("level8"));
     EXPECT_EQ(g().Level, 6);
-    g().nxtlvl = 0;  // not won at all
-    g().totalscorenumcountinc = 2000;
-    overlay->nextlevelTapped();
-    EXPECT_FALSE(sent("level8"));
     g().nxtlvl = 1;
+    g().totalscorenumcountinc = 500;  // still counting
     overlay->nextlevelTapped();
     EXPECT_TRUE(sent("level8"));
     // a second tap in the same moment finds nxtlvl 0
     overlay->nextlevelTapped();
+    EXPECT_EQ(count("level8"), 1);
     EXPECT_EQ(count("level9"), 0);
 }
 

@@ -64,7 +64,9 @@ TEST(TutorialCounter, TakesOnlyWholeStepsZeroToSeven) {
         std::optional<double> stored;
         int expected;
     };
-    const Case cases[] = {{std::nullopt, 0}, {0, 0}, {4, 4}, {7, 7}, {4.7, 0}, {8, 0}, {-1, 0}, {NAN, 0}, {1e300, 0}};
+    // a fraction is cut to its whole part
+    const Case cases[] = {{std::nullopt, 0}, {0, 0},    {4, 4},   {7, 7},        {4.7, 4},  {0.5, 0}, {7.9, 7}, {8, 0},
+                          {-1, 0},           {-0.5, 0}, {NAN, 0}, {INFINITY, 0}, {1e300, 0}};
     for (const Case& c : cases) EXPECT_EQ(ingamemenuscreens::tutorialCounterOf(c.stored), c.expected);
 }
 
@@ -155,7 +157,7 @@ TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
 }
 
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
-    for (auto [stored, expected] : {std::pair{5.0, 5}, std::pair{4.7, 0}, std::pair{12.0, 0}}) {
+    for (auto [stored, expected] : {std::pair{5.0, 5}, std::pair{4.7, 4}, std::pair{12.0, 0}}) {
         eng::LocalStore::open("savedtutorialtest0.1").write(stored);
         auto other = std::make_unique<ingamemenuscreens>();
         other->drawScreen();

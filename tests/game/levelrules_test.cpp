@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ struct SharedCell {
     int frame;           // the ball's look as it falls onto the cell
     int colourBroken;    // colour blocks broken by the one contact
     int frameAfter;      // the ball's look after it
+    int clearFrom = -1;  // the cells of the column from this row down to the cell are broken
+                         // first, each from above (a key by the red ball), to make way
 };
 
 void PrintTo(const SharedCell& c, std::ostream* os) {
@@ -155,6 +158,12 @@ TEST_P(TwoBlocksOnACell, BothAreMetInOneContact) {
     const SharedCell c = GetParam();
     ASSERT_TRUE(startLevel(c.level));
     ASSERT_TRUE(play());
+    for (int r = c.clearFrom; r >= 0 && r < c.row; ++r)
+        for (block* b : at(c.column, r)) {
+            dropOnto(b, b->currentFrame == static_cast<int>(BlockKind::Key) ? BallFrame::Red : c.frame);
+            h.step(3);
+            ASSERT_FALSE(standing(b)) << "the way down column " << c.column << " at row " << r;
+        }
     const std::vector<block*> both = at(c.column, c.row);
     ASSERT_EQ(both.size(), 2u) << "level " << c.level;
     const double colours = InGame::state.colourblocknumber, bounces = Savegame().bouncetime();
@@ -171,9 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, TwoBlocksOnACell,
                          ::testing::Values(SharedCell{20, 3, 3, BallFrame::Blue, 0, BallFrame::Yellow},
                                            SharedCell{21, 4, 1, BallFrame::Yellow, 2, BallFrame::Yellow},
                                            SharedCell{28, 0, 2, BallFrame::Blue, 0, BallFrame::Yellow},
-                                           SharedCell{29, 2, 9, BallFrame::Purple, 2, BallFrame::Purple}),
+                                           SharedCell{29, 2, 9, BallFrame::Purple, 2, BallFrame::Purple},
+                                           SharedCell{29, 9, 9, BallFrame::Blue, 2, BallFrame::Blue, 6}),
                          [](const ::testing::TestParamInfo<SharedCell>& p) {
-                             return "Level" + std::to_string(p.param.level);
+                             return "Level" + std::to_string(p.param.level) + "Cell" + std::to_string(p.param.column) +
+                                    "_" + std::to_string(p.param.row);
                          });
 
 // ---- two special locks counted as one ----
@@ -242,6 +253,59 @@ TEST_P(SpecialLocksCountedAsOne, TheDiamondBallComesWhileTheOtherLockStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpecialLocksCountedAsOne, ::testing::Values(16, 26),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+// ---- the diamonds wait for the special lock ----
+
+class DiamondsWaitForTheSpecialLock : public SpecialLocksCountedAsOne {};
+
+// With every colour block gone and the special lock standing, neither the main ball nor a
+// Multi Ball ball breaks a diamond; once the lock is open, the next diamond the ball meets breaks.
+TEST_P(DiamondsWaitForTheSpecialLock, NoDiamondBreaksWhileTheLockStands) {
+    ASSERT_TRUE(startLevel(GetParam()));
+    Savegame().set_Speciallockblocktut(1);  // the card was seen: nothing halts play
+    ASSERT_TRUE(play());
+    const std::vector<block*> locks = ofKind(kSpecialLock);
+    ASSERT_EQ(locks.size(), 1u);
+    std::vector<block*> gems = ofKind(kDiamond);
+    ASSERT_GE(gems.size(), 2u);
+    const double diamonds = InGame::state.diamondblocknumber;
+    InGame::state.colourblocknumber = 0;
+    int met = 0;
+    for (const block* d : gems) {
+        if (!meet(d, BallFrame::Red)) continue;
+        ++met;
+        h.step();
+        EXPECT_TRUE(standing(d));
+    }
+    ASSERT_GT(met, 0) << "no diamond the ball can reach";
+    // a Multi Ball ball over a diamond
+    InGame* field = h.game().screenInGame.get();
+    eng::Image* green = pieces().greenball.get();
+    const eng::Rect r = gems.front()->boundsInStage();
+    green->setPosition(r.x + 20, r.y + 8);
+    field->greenballnum = 1;
+    h.step();
+    field->greenballnum = 0;
+    green->setPosition(-600, -600);
+    EXPECT_TRUE(standing(gems.front()));
+    EXPECT_EQ(InGame::state.diamondblocknumber, diamonds);
+    EXPECT_EQ(InGame::state.levelscorecountinc, 0);
+    EXPECT_NE(pieces().ball_mc->currentFrame(), BallFrame::Diamond);
+    // the lock opened: the diamonds open
+    open(locks.front());
+    EXPECT_EQ(InGame::state.slockblocknumber, 0);
+    h.seconds(1);
+    gems = ofKind(kDiamond);
+    const auto reached =
+        std::find_if(gems.begin(), gems.end(), [&](const block* d) { return meet(d, BallFrame::Diamond); });
+    ASSERT_NE(reached, gems.end());
+    h.step();
+    EXPECT_FALSE(standing(*reached));
+    EXPECT_LT(InGame::state.diamondblocknumber, diamonds);  // a neighbour met too may break with it
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DiamondsWaitForTheSpecialLock, ::testing::Values(38, 45),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
 // ---- a level start that also opens a world ----

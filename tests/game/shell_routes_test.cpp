@@ -61,7 +61,7 @@ Expected expectedTable() {
         }
     same("touch", {"addispressed", "removeispressed"});
     same("ingamemenuscreens",
-         {"buyboostalphaandwidth0", "buyboostwidth0", "levelposdeathhit", "levelobjective1", "gamepaused",
+         {"buyboostalphaandwidth0", "buyboostwidth0", "levelpos", "levelposdeathhit", "levelobjective1", "gamepaused",
           "animationout1", "animationin3", "deathblocktut", "diamondblocktut", "tutAni", "activatelevel",
           "Rewardedthree", "Rewardedone", "removeleftsidetut", "removerightsidetut", "buyandactivetrue",
           "levelstartandboosttrue", "levelstartandboostfalse", "Resume"});

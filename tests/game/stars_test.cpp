@@ -15,6 +15,7 @@
 #include "game/Savegame.h"
 #include "game/screens/InGame.h"
 #include "game/screens/SavedGame.h"
+#include "game/screens/closebtn.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "services/Services.h"
@@ -373,7 +374,9 @@ class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(h.runUntilLoaded()); }
     // Opens level n, plays it and wins it at once; the bar is first put at barX when given.
-    void playAndWin(int n, double barX = 0) {
+    // Returns `settle` seconds after the win (by then the awards and the diamond counts ran);
+    // the level score is set to `levelScore` at the win when given.
+    void playAndWin(int n, double barX = 0, double settle = 3, int levelScore = -1) {
         h.clearMessages();
         h.send("level" + std::to_string(n));
         ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
@@ -388,9 +391,10 @@ protected:
             eng::killTweensOf(orv::test::hud().timebonustimer.get());
             orv::test::hud().timebonustimer->setX(barX);
         }
+        if (levelScore >= 0) InGame::state.levelscorecountinc = levelScore;
         InGame::state.diamondblocknumber = 0;
         ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
-        h.seconds(3);  // the awards and the diamond counts have run
+        h.seconds(settle);
     }
     GameHarness h;
 };
@@ -416,6 +420,57 @@ TEST_F(WholeGame, AReplayWithFewerStarsPaysNothing) {
     EXPECT_DOUBLE_EQ(so.levelstarsnum(3), 3);
     EXPECT_DOUBLE_EQ(so.globalcurrency(), before);
     EXPECT_FALSE(h.sent("+1"));
+}
+
+// The next-level button is back during the tally once a shop opened from the result panel
+// closes; a tap then starts the next level once, with every star of the result stored and paid,
+// and the tally, stopped, never brings the button back over the next level.
+TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
+    Savegame& so = SavedGame::so();
+    so.set_thelevel(10);
+    const double before = so.globalcurrency();
+    playAndWin(3, 0, 0.55, 5000);  // a long tally: 100 frames of level score
+    InGame* field = h.game().screenInGame.get();
+    ASSERT_EQ(field->wonStars, 3);
+    ASSERT_DOUBLE_EQ(so.levelstarsnum(3), 1);  // the first award has run, two are due
+    auto* next = overlayParts().nextlevelBtn.get();
+    // the diamond shop from the result panel's counter, closed again at once
+    auto* plus = h.game().screencurrency->currencyplus.get();
+    plus->dispatchEventWith(eng::EventType::Triggered, true);
+    h.step();
+    EXPECT_FALSE(next->visible());
+    closebtn::state.closeBtn->dispatchEventWith(eng::EventType::Triggered, true);
+    h.step();
+    const auto& g = InGame::state;
+    ASSERT_LT(g.totalscorenumcountinc, g.totalscorenumcount) << "the tally is still counting";
+    EXPECT_TRUE(next->visible());
+    EXPECT_TRUE(next->touchable());
+    h.clearMessages();
+    next->dispatchEventWith(eng::EventType::Triggered, true);
+    next->dispatchEventWith(eng::EventType::Triggered, true);  // a second tap in the same moment
+    EXPECT_EQ(h.count("level4"), 1);
+    EXPECT_DOUBLE_EQ(so.levelstarsnum(3), 3);
+    EXPECT_DOUBLE_EQ(so.levelstarsnum(4), 0);
+    h.seconds(4);  // past the awards' own times and the tally's length
+    EXPECT_EQ(h.count("level4"), 1);
+    EXPECT_EQ(h.count("++1"), 1);
+    EXPECT_EQ(h.count("+3"), 1);
+    EXPECT_DOUBLE_EQ(so.levelstarsnum(3), 3);
+    EXPECT_DOUBLE_EQ(so.levelstarsnum(4), 0);
+    EXPECT_DOUBLE_EQ(so.globalcurrency(), before + 5);
+    EXPECT_GE(so.levelscore(3), 5000);
+    EXPECT_EQ(field->incscores, 0);
+    EXPECT_DOUBLE_EQ(g.totalscorenumcountinc, 0);  // cleared by the tap and never counted again
+    EXPECT_FALSE(next->touchable());
+    EXPECT_LT(next->alpha(), 0.05);
+    // the big stars whose grow-in was still due stay shrunk away, ready for the next result
+    auto& cs = currencyscreens::state;
+    for (const eng::Image* star : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()}) {
+        EXPECT_LT(star->alpha(), 0.05);
+        EXPECT_LE(star->width(), 2);
+    }
+    EXPECT_EQ(g.Level, 3);
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 10)) << "level 4's start panel";
 }
 
 }  // namespace
