@@ -395,6 +395,45 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     }
 }
 
+// The game services' views from the main menu, on both platforms, at 800 x 480 and with the
+// art of a larger window: a new player's boards, then boards and achievements with some earned,
+// page by page, and on Game Center a board nobody has scored on.
+TEST_F(ScreenLayout, TheGameServicesViewsOnBothPlatformsAndScales) {
+    const struct {
+        svc::PlatformFamily family;
+        const char* name;
+        int width, height;
+    } runs[] = {{svc::PlatformFamily::Android, "android", 800, 480},
+                {svc::PlatformFamily::Ios, "ios", 800, 480},
+                {svc::PlatformFamily::Android, "android 2x", 1200, 720},
+                {svc::PlatformFamily::Ios, "ios 2x", 1200, 720}};
+    bool first = true;
+    for (const auto& run : runs) {
+        if (!first) h.restart({.family = run.family, .pictureWidth = run.width, .pictureHeight = run.height});
+        first = false;
+        const std::string on = std::string(", ") + run.name;
+        ASSERT_TRUE(road::toMenu(h)) << run.name;
+        auto& menu = *h.game().screenmainMenu;
+        if (run.width == 800) {
+            tap(menu.leaderboardBtn.get());
+            h.seconds(0.5);
+            look("leaderboards, a new player" + on);
+            h.tap(400, 240);
+            h.seconds(0.5);
+        }
+        someGameServiceRecords();
+        gameServiceViews([&](const std::string& name) { look(name + on); });
+        if (run.family == svc::PlatformFamily::Ios) {
+            mainMenu::state.worldnumber = 2;
+            tap(menu.leaderboardBtn.get());
+            h.seconds(0.5);
+            look("world 2's board, nobody on it" + on);
+            h.tap(400, 240);
+            h.seconds(0.5);
+        }
+    }
+}
+
 // A new player's road through level 1 and into level 2, where the Steel Ball is brought in; then
 // a Restart of level 2 from its pause menu.
 TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {

@@ -67,6 +67,10 @@ struct HarnessOptions {
     // software renderer even where a GPU one exists.
     bool exactWindowSize = false;
     bool softwareRenderer = false;
+    // Headless: the size in pixels that render() and screenshot() draw the stage at, and the art
+    // picked for it as the game binary picks it for a window of that size (2x beyond 800 x 480).
+    int pictureWidth = 800;
+    int pictureHeight = 480;
 };
 
 // A text or a picture the player can see now, in stage points.
@@ -160,6 +164,9 @@ public:
 
     // Ends this run and boots the game again on the same data folder (a restart of the app).
     void restart();
+    // The same with other options (another platform, another picture size); the data folder
+    // stays unless the options name one.
+    void restart(HarnessOptions options);
 
     // ---- the window (windowed harness only) ----
     // Whether a window can open on SDL's current video driver (one is opened and closed).
