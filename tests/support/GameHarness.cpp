@@ -446,6 +446,20 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
                 return;
             }
             t.rect = toStage.applyBounds(ink);
+            const eng::TextLayout& lay = f->layout();
+            t.lines.assign(static_cast<std::size_t>(std::max(lay.numLines, 0)), eng::Rect{});
+            for (const eng::GlyphPlacement& g : lay.glyphs) {
+                if (g.line < 0 || g.line >= lay.numLines) continue;
+                eng::Rect& l = t.lines[static_cast<std::size_t>(g.line)];
+                const eng::Rect r = toStage.applyBounds({g.x, g.y, g.width, g.height});
+                if (l.empty()) {
+                    l = r;
+                } else {
+                    const double x0 = std::min(l.x, r.x), y0 = std::min(l.y, r.y);
+                    l = {x0, y0, std::max(l.right(), r.right()) - x0, std::max(l.bottom(), r.bottom()) - y0};
+                }
+            }
+            t.wrapped = lay.numLines > 1 + static_cast<int>(std::count(t.text.begin(), t.text.end(), '\n'));
         } else if (dynamic_cast<const eng::Image*>(o)) {
             t.rect = t.box = o->boundsInStage();
         } else {

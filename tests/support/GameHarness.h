@@ -81,6 +81,8 @@ struct ShownThing {
     eng::Rect rect;                    // a text's laid-out glyphs; a picture's bounds
     eng::Rect box;                     // a text's box; a picture's bounds
     bool complete = true;              // every line of a text found room in its box
+    std::vector<eng::Rect> lines;      // a text's laid-out lines, each its glyphs' rectangle
+    bool wrapped = false;              // a text broken into more lines than its own
     double alpha = 1;                  // with its parents'
     const eng::Button* button = nullptr;  // the button it rides on, if any
     eng::Rect face;                    // that button's picture
