@@ -207,7 +207,7 @@ void OverlayLayer::fillRows() {
         r.detail->setText(row.detail);
         r.detail->setColor(row.dimmed ? k.dimSecondary : k.secondary);
         r.value->setText(row.value);
-        r.value->setColor(row.marked || row.percent >= 0 ? k.accent : k.secondary);
+        r.value->setColor(row.marked || row.percent >= 0 ? k.accent : (row.dimmed ? k.dimSecondary : k.text));
         const bool bar = row.percent >= 0;
         r.barBack->setVisible(bar);
         r.bar->setVisible(bar && row.percent > 0);
