@@ -5,6 +5,7 @@
 #include "game/CustomPlayer.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameServicesPage.h"
 #include "services/Services.h"
 #include "services/Settings.h"
 #include "services/view/OverlayLayer.h"
@@ -28,6 +29,7 @@ Orvellion::~Orvellion() {
 void Orvellion::setUpServices() {
     auto& s = services_;
     namespace st = svc::settings;
+    s.describeGame(gameServicesPage());
 
     if (s.backend) {
         CustomPlayer::registerWith(*s.backend);

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <random>
+#include <set>
 
 #include "engine/runtime/Log.h"
 #include "services/Ids.h"
@@ -14,6 +18,8 @@ CREATE TABLE IF NOT EXISTS achievements (family TEXT NOT NULL, id TEXT NOT NULL,
     at TEXT DEFAULT CURRENT_TIMESTAMP, PRIMARY KEY (family, id));
 CREATE TABLE IF NOT EXISTS scores (family TEXT NOT NULL, board TEXT NOT NULL, best INTEGER NOT NULL,
     PRIMARY KEY (family, board));
+CREATE TABLE IF NOT EXISTS progress (family TEXT NOT NULL, id TEXT NOT NULL, percent INTEGER NOT NULL,
+    PRIMARY KEY (family, id));
 )";
 }  // namespace
 
@@ -57,6 +63,22 @@ std::vector<std::string> LocalGameServiceStore::achievements(const std::string& 
     return out;
 }
 
+bool LocalGameServiceStore::setProgress(const std::string& family, const std::string& id, double percent) {
+    if (!(percent > 0)) return true;  // nothing done yet (or not a number): nothing to show
+    const auto whole = static_cast<std::int64_t>(std::floor(std::min(percent, 99.0)));
+    return db_.exec(
+        "INSERT INTO progress (family, id, percent) VALUES (?, ?, ?) "
+        "ON CONFLICT(family, id) DO UPDATE SET percent = MAX(percent, excluded.percent)",
+        {family, id, whole});
+}
+
+std::map<std::string, int> LocalGameServiceStore::progress(const std::string& family) {
+    std::map<std::string, int> out;
+    if (auto rows = db_.query("SELECT id, percent FROM progress WHERE family = ?", {family}))
+        for (auto& r : *rows) out[asText(r[0])] = static_cast<int>(asInt(r[1]));
+    return out;
+}
+
 std::vector<std::pair<std::string, std::int64_t>> LocalGameServiceStore::scores(const std::string& family) {
     std::vector<std::pair<std::string, std::int64_t>> out;
     if (auto rows = db_.query("SELECT board, best FROM scores WHERE family = ? ORDER BY board", {family}))
@@ -71,13 +93,69 @@ std::int64_t LocalGameServiceStore::bestScore(const std::string& family, const s
 
 // ---------------------------------------------------------------- Play Games
 
+std::string formatScore(std::int64_t score) {
+    std::string digits = std::to_string(score < 0 ? -score : score);
+    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return score < 0 ? "-" + digits : digits;
+}
+
+// ---------------------------------------------------------------- the views
+
 namespace {
 constexpr const char* kPlay = "playgames";
 constexpr const char* kCenter = "gamecenter";
 
-OverlayView listView(OverlayKind kind, std::string title, std::vector<std::string> lines) {
-    if (lines.empty()) lines.push_back("(none yet)");
-    return OverlayView{kind, std::move(title), std::move(lines), 0};
+// The words of one family's achievement list.
+struct AchievementWords {
+    const char* done;     // an unlocked row's mark
+    const char* summary;  // "3 of 28 unlocked"
+};
+
+std::string withGame(const GameServicePage& page, const std::string& text) {
+    return page.gameTitle.empty() ? text : page.gameTitle + " - " + text;
+}
+
+// Every achievement of the page, the unlocked ones first, then those under way, then the locked
+// ones, each group in the page's order. familyId gives a page id's id in this family (ids the
+// family shares are listed once); held ids the page does not know come last among the
+// unlocked, by nameOf.
+template <class IdOf, class NameOf>
+OverlayView achievementsView(OverlayLook look, const AchievementWords& words, const GameServicePage& page,
+                             const std::vector<std::string>& held, const std::map<std::string, int>& progress,
+                             IdOf familyId, NameOf nameOf) {
+    const std::set<std::string> unlocked(held.begin(), held.end());
+    std::vector<OverlayRow> done, underway, locked;
+    std::set<std::string> listed;
+    for (const auto& a : page.achievements) {
+        const std::string id = familyId(a.id);
+        if (!listed.insert(id).second) continue;
+        OverlayRow row{.title = a.title, .detail = a.description};
+        if (unlocked.count(id)) {
+            row.marked = true;
+            row.value = words.done;
+            done.push_back(std::move(row));
+        } else if (auto p = progress.find(id); p != progress.end()) {
+            row.percent = p->second;
+            row.value = std::to_string(p->second) + "%";
+            underway.push_back(std::move(row));
+        } else {
+            row.dimmed = true;
+            locked.push_back(std::move(row));
+        }
+    }
+    for (const auto& id : held)
+        if (listed.insert(id).second) done.push_back({.title = nameOf(id), .value = words.done, .marked = true});
+    const std::size_t total = done.size() + underway.size() + locked.size();
+    OverlayView v{OverlayKind::Achievements, "Achievements", {}, 0, look};
+    v.subtitle = withGame(page, std::to_string(done.size()) + " of " + std::to_string(total) + " " + words.summary);
+    for (auto* group : {&done, &underway, &locked}) std::move(group->begin(), group->end(), std::back_inserter(v.rows));
+    if (v.rows.empty()) v.rows.push_back({.title = "No achievements yet", .dimmed = true});
+    return v;
+}
+
+OverlayRow emptyBoard(std::string title, std::string detail) {
+    return {.badge = "-", .title = std::move(title), .detail = std::move(detail), .dimmed = true};
 }
 }  // namespace
 
@@ -133,13 +211,41 @@ void LocalPlayGames::submitScore(const std::string& leaderboardId, std::int64_t 
     });
 }
 
+OverlayView LocalPlayGames::leaderboardsView() {
+    const GameServicePage& page = store_->page();
+    const auto scores = store_->scores(kPlay);
+    OverlayView v{OverlayKind::Leaderboards, "Leaderboards", {}, 0, OverlayLook::PlayGames};
+    v.subtitle = page.gameTitle;
+    auto row = [&](const std::string& board, std::string title) {
+        const auto s = std::find_if(scores.begin(), scores.end(), [&](const auto& e) { return e.first == board; });
+        if (s == scores.end()) return emptyBoard(std::move(title), "No scores yet");
+        return OverlayRow{.badge = "1",
+                          .title = std::move(title),
+                          .detail = store_->playerName() + ", rank 1 of 1",
+                          .value = formatScore(s->second)};
+    };
+    std::set<std::string> listed;
+    for (const auto& b : page.boards) {
+        const std::string id = playGamesLeaderboardId(b.world);
+        if (listed.insert(id).second) v.rows.push_back(row(id, b.title));
+    }
+    for (const auto& [board, best] : scores)
+        if (listed.insert(board).second) v.rows.push_back(row(board, playGamesLeaderboardName(board)));
+    if (v.rows.empty()) v.rows.push_back(emptyBoard("No leaderboards yet", ""));
+    return v;
+}
+
+OverlayView LocalPlayGames::achievementsView() {
+    return svc::achievementsView(
+        OverlayLook::PlayGames, {"Unlocked", "unlocked"}, store_->page(), store_->achievements(kPlay), {},
+        [](const std::string& gameCenterId) { return playGamesAchievementId(gameCenterId); },
+        [](const std::string& id) { return playGamesAchievementName(id); });
+}
+
 void LocalPlayGames::showLeaderboards() {
     log_.record(kPlay, "showLeaderboards");
     if (!supported_) return;
-    std::vector<std::string> lines;
-    for (auto& [board, best] : store_->scores(kPlay))
-        lines.push_back(playGamesLeaderboardName(board) + "  " + std::to_string(best));
-    overlay_.show(listView(OverlayKind::Leaderboards, "Leaderboards", std::move(lines)), [this] {
+    overlay_.show(leaderboardsView(), [this] {
         later_.next([this] {
             if (events.leaderboardViewDismissed) events.leaderboardViewDismissed();
         });
@@ -149,9 +255,7 @@ void LocalPlayGames::showLeaderboards() {
 void LocalPlayGames::showAchievements() {
     log_.record(kPlay, "showAchievements");
     if (!supported_) return;
-    std::vector<std::string> names;
-    for (const auto& id : store_->achievements(kPlay)) names.push_back(playGamesAchievementName(id));
-    overlay_.show(listView(OverlayKind::Achievements, "Achievements", std::move(names)), [this] {
+    overlay_.show(achievementsView(), [this] {
         later_.next([this] {
             if (events.achievementsViewDismissed) events.achievementsViewDismissed();
         });
@@ -193,6 +297,7 @@ void LocalGameCenter::reportAchievement(const std::string& achievementId, double
     if (!supported_) return;
     const bool ok = authenticated_ && script.reportsSucceed;
     if (ok && percent >= 100.0) store_->unlock(kCenter, achievementId);
+    if (ok && percent < 100.0) store_->setProgress(kCenter, achievementId, percent);
     if (ok && banners_ && percent >= 100.0) eng::log::info("[gamecenter] banner: achievement {}", achievementId);
     later_.next([this, achievementId, ok, auth = authenticated_] {
         if (ok) {
@@ -216,13 +321,34 @@ void LocalGameCenter::reportScore(const std::string& leaderboardId, std::int64_t
     });
 }
 
+OverlayView LocalGameCenter::leaderboardView(const std::string& leaderboardId) {
+    const GameServicePage& page = store_->page();
+    std::string title = "Leaderboard";
+    for (const auto& b : page.boards)
+        if (gameCenterLeaderboardId(b.world) == leaderboardId) title = b.title;
+    OverlayView v{OverlayKind::Leaderboards, std::move(title), {}, 0, OverlayLook::GameCenter};
+    v.subtitle = withGame(page, "All Time");
+    for (const auto& [board, best] : store_->scores(kCenter))
+        if (board == leaderboardId)
+            v.rows.push_back({.badge = "1",
+                              .title = store_->playerName(),
+                              .detail = "You",
+                              .value = formatScore(best),
+                              .marked = true});
+    if (v.rows.empty()) v.rows.push_back(emptyBoard("No scores yet", "Scores posted to this board appear here."));
+    return v;
+}
+
+OverlayView LocalGameCenter::achievementsView() {
+    return svc::achievementsView(
+        OverlayLook::GameCenter, {"Completed", "completed"}, store_->page(), store_->achievements(kCenter),
+        store_->progress(kCenter), [](const std::string& id) { return id; }, [](const std::string& id) { return id; });
+}
+
 void LocalGameCenter::showLeaderboard(const std::string& leaderboardId) {
     log_.record(kCenter, "showLeaderboard", {leaderboardId});
     if (!supported_) return;
-    std::vector<std::string> lines;
-    for (auto& [board, best] : store_->scores(kCenter))
-        lines.push_back((board == leaderboardId ? "> " : "  ") + board + "  " + std::to_string(best));
-    overlay_.show(listView(OverlayKind::Leaderboards, "Leaderboard", std::move(lines)), [this] {
+    overlay_.show(leaderboardView(leaderboardId), [this] {
         later_.next([this] {
             if (events.leaderboardViewClosed) events.leaderboardViewClosed();
         });
@@ -235,7 +361,7 @@ void LocalGameCenter::showLeaderboard(const std::string& leaderboardId) {
 void LocalGameCenter::showAchievements() {
     log_.record(kCenter, "showAchievements");
     if (!supported_) return;
-    overlay_.show(listView(OverlayKind::Achievements, "Achievements", store_->achievements(kCenter)), [this] {
+    overlay_.show(achievementsView(), [this] {
         later_.next([this] {
             if (events.achievementsViewClosed) events.achievementsViewClosed();
         });

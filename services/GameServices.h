@@ -5,8 +5,27 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace svc {
+
+// The game's page on the game services, as its developer sets it up in the platforms' own
+// consoles: every achievement (by its Game Center id) with a title and a one-line description,
+// in the order the views list them, and the title of each world's board.
+struct GameServicePage {
+    struct Achievement {
+        std::string id;
+        std::string title;
+        std::string description;
+    };
+    struct Board {
+        int world = 0;
+        std::string title;
+    };
+    std::string gameTitle;
+    std::vector<Achievement> achievements;
+    std::vector<Board> boards;
+};
 
 class PlayGames {
 public:

@@ -3,6 +3,7 @@
 // achievements and best scores kept in services-local.sqlite, and the views shown as an overlay
 // list. Both families share the store; which one is "supported" is chosen at start-up.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,14 +29,25 @@ public:
     // Keeps the best score per board; returns false when the store could not write.
     bool submit(const std::string& family, const std::string& board, std::int64_t score);
     std::vector<std::string> achievements(const std::string& family);
+    // Keeps the highest whole percentage reported below 100 for an achievement not unlocked.
+    bool setProgress(const std::string& family, const std::string& id, double percent);
+    std::map<std::string, int> progress(const std::string& family);
     std::vector<std::pair<std::string, std::int64_t>> scores(const std::string& family);
     std::int64_t bestScore(const std::string& family, const std::string& board);
+
+    // What the views list (the game's page); empty until the game describes itself.
+    void setPage(GameServicePage page) { page_ = std::move(page); }
+    const GameServicePage& page() const { return page_; }
 
 private:
     Sqlite db_;
     std::string playerId_;
     std::string playerName_ = "Local Player";
+    GameServicePage page_;
 };
+
+// A score as the platforms' boards write it: 1800 as "1,800".
+std::string formatScore(std::int64_t score);
 
 struct GameServiceScript {
     bool signInSucceeds = true;   // sign-in / authentication answer
@@ -55,6 +67,9 @@ public:
     void submitScore(const std::string& leaderboardId, std::int64_t score) override;
     void showLeaderboards() override;
     void showAchievements() override;
+    // What those two show now.
+    OverlayView leaderboardsView();
+    OverlayView achievementsView();
 
     GameServiceScript script;
     // As if the player signed out in the service's own screens.
@@ -86,6 +101,9 @@ public:
     void reportScore(const std::string& leaderboardId, std::int64_t score) override;
     void showLeaderboard(const std::string& leaderboardId) override;
     void showAchievements() override;
+    // What those two show now.
+    OverlayView leaderboardView(const std::string& leaderboardId);
+    OverlayView achievementsView();
 
     GameServiceScript script;
     LocalGameServiceStore& store() { return *store_; }

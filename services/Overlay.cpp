@@ -6,7 +6,7 @@ namespace svc {
 
 void OverlayBoard::show(OverlayView view, std::function<void()> onClosed) {
     if (showing()) dismiss();
-    eng::log::info("overlay shown: {} ({} lines)", view.title, view.lines.size());
+    eng::log::info("overlay shown: {} ({} lines)", view.title, view.lines.size() + view.rows.size());
     view_ = std::move(view);
     onClosed_ = std::move(onClosed);
 }

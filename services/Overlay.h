@@ -11,11 +11,31 @@ namespace svc {
 
 enum class OverlayKind { None, Leaderboards, Achievements, OfferWall, Video };
 
+// Whose look a view has: the game services' lists look like the platform's own sheets; the
+// offer wall and the video are plain boxes.
+enum class OverlayLook { Plain, PlayGames, GameCenter };
+
+// One row of a game-service list: an achievement, a board, or an entry of one board.
+struct OverlayRow {
+    std::string badge;  // in the square at the left: a rank; empty: a star
+    std::string title;
+    std::string detail;   // one line under the title
+    std::string value;    // right of the title: a score, "Unlocked", "40%"
+    bool marked = false;  // unlocked, or the player's own entry
+    bool dimmed = false;  // locked, or a board without scores
+    int percent = -1;     // progress, drawn as a bar under the row (0-99); -1: none
+    bool operator==(const OverlayRow&) const = default;
+};
+
 struct OverlayView {
     OverlayKind kind = OverlayKind::None;
     std::string title;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // a plain view's lines
     int secondsLeft = 0;  // the video's countdown; 0 for the lists
+    OverlayLook look = OverlayLook::Plain;
+    std::string subtitle;          // a list's line under its title
+    std::vector<OverlayRow> rows;  // a list's rows, in order
+    bool operator==(const OverlayView&) const = default;
 };
 
 class OverlayBoard {

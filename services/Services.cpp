@@ -60,6 +60,10 @@ L* as(const std::unique_ptr<I>& p) {
 
 Services::~Services() = default;
 
+void Services::describeGame(GameServicePage page) {
+    if (gameServiceStore) gameServiceStore->setPage(std::move(page));
+}
+
 LocalGameBackend* Services::localBackend() const { return as<LocalGameBackend>(backend); }
 LocalPlayGames* Services::localPlayGames() const { return as<LocalPlayGames>(playGames); }
 LocalGameCenter* Services::localGameCenter() const { return as<LocalGameCenter>(gameCenter); }
@@ -101,6 +105,7 @@ std::unique_ptr<Services> makeLocalServices(const ServiceOptions& o) {
     }
 
     auto gsStore = std::make_shared<LocalGameServiceStore>(o.dataDir, log, who.playerId);
+    s->gameServiceStore = gsStore;
     s->playGames = std::make_unique<LocalPlayGames>(sup.playGames, gsStore, s->overlay, log);
     auto gc = std::make_unique<LocalGameCenter>(sup.gameCenter, gsStore, s->overlay, log);
     gc->script.enabled = o.gameCenterEnabled;

@@ -31,6 +31,7 @@ class LocalPush;
 class LocalSocial;
 class LocalRatingPrompt;
 class LocalAdNetwork;
+class LocalGameServiceStore;
 
 // Which clients the platform offers. By family: Android-like has Google Play Games and billing,
 // iOS-like Game Center and the App Store; both have the rest.
@@ -82,6 +83,10 @@ struct Services {
     std::unique_ptr<AdNetwork> adNetwork;
     bool adNetworkSupported = false;  // the ad network runs where the mobile core does
 
+    // Tells the local game services what the game's page lists (achievements and boards), as a
+    // developer fills in the platforms' consoles; their views list from it.
+    void describeGame(GameServicePage page);
+
     // Every call the game made on the local services, in order.
     const std::vector<Call>& calls() const { return callLog.calls(); }
 
@@ -99,6 +104,9 @@ struct Services {
     LocalAdNetwork* localAdNetwork() const;
 
     ~Services();
+
+    // The local game services' store (both families keep theirs there); null with doubles only.
+    std::shared_ptr<LocalGameServiceStore> gameServiceStore;
 };
 
 std::unique_ptr<Services> makeLocalServices(const ServiceOptions& options);

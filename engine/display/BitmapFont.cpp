@@ -335,6 +335,25 @@ TextLayout BitmapFont::layout(const std::string& utf8, double width, double heig
         if (fits || !opts.autoScale || size <= 3) break;
         size -= 1;
     }
+    if (opts.balanced && out.complete && out.numLines > 1) {
+        // the narrowest box that keeps the lines as many, to a tenth of a point
+        double lo = width / out.numLines, hi = width;
+        TextLayout narrow, best = out;
+        while (hi - lo > 0.1) {
+            const double mid = (lo + hi) / 2;
+            if (layoutAt(text, mid, height, size, opts, narrow) && narrow.numLines == out.numLines) {
+                hi = mid;
+                best = std::move(narrow);
+            } else {
+                lo = mid;
+            }
+        }
+        const double dx = opts.hAlign == HAlign::Center  ? (width - hi) / 2
+                          : opts.hAlign == HAlign::Right ? width - hi
+                                                         : 0;
+        for (GlyphPlacement& g : best.glyphs) g.x += dx;
+        out = std::move(best);
+    }
     return out;
 }
 

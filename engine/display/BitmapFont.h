@@ -47,6 +47,7 @@ struct TextFormatOptions {
     bool autoScale = false;  // shrink the size until the text fits the box
     bool kerning = true;
     bool wordWrap = true;    // false: one line per line of the text; a longer one does not fit
+    bool balanced = false;   // broken lines as even as they can be, in as few lines as the box allows
 };
 
 class BitmapFont {
@@ -68,7 +69,9 @@ public:
     // Places the text in a box of width x height points at fontSize. Lines break at "\n" and,
     // when a word would cross the right edge, after the last space before it (or before the
     // character when the line has no space). Lines that do not fit the box's height are left
-    // out; so is everything when not even one line fits.
+    // out; so is everything when not even one line fits. Balanced, a text broken into lines is
+    // broken as it would be in the narrowest box that keeps the same number of lines, placed in
+    // the box as that narrower box would be by the alignment.
     TextLayout layout(const std::string& utf8, double width, double height, double fontSize,
                       const TextFormatOptions& opts = {}) const;
 

@@ -50,6 +50,10 @@ void TextField::setAutoScale(bool on) {
     if (on != opts_.autoScale) opts_.autoScale = on, dirty_ = true;
 }
 
+void TextField::setBalanced(bool on) {
+    if (on != opts_.balanced) opts_.balanced = on, dirty_ = true;
+}
+
 void TextField::setWordWrap(bool on) {
     if (on != opts_.wordWrap) opts_.wordWrap = on, dirty_ = true;
 }

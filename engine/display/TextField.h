@@ -43,6 +43,9 @@ public:
     // until each line fits across the box.
     bool wordWrap() const { return opts_.wordWrap; }
     void setWordWrap(bool on);
+    // On: lines broken as evenly as they can be (no word left alone under a long line).
+    bool balanced() const { return opts_.balanced; }
+    void setBalanced(bool on);
     void setColor(std::uint32_t rgb) override;
 
     double boxWidth() const { return boxW_; }

@@ -42,6 +42,7 @@ void currencyscreens::buildBoxOne() {
         build::text({.text = "+3", .box = kPlusTextBox, .fontSize = 25, .at = kPlusTextParked, .visible = false});
     addChild(plus1or3text.get());
     errormessage = build::text({.box = kMessageBox, .fontSize = 25, .at = kTextsFirst, .visible = false});
+    errormessage->setBalanced(true);  // a message of two lines leaves no word alone on the second
     addChild(errormessage.get());
     auto boxButton = [](const char* picture, const char* caption, double size) {
         return build::button({.picture = picture,
@@ -77,6 +78,7 @@ void currencyscreens::buildBoxTwo() {
     errortitle1 = build::text({.box = kTitleBox, .fontSize = 40, .at = kTextsFirst, .visible = false});
     addChild(errortitle1.get());
     errormessage1 = build::text({.box = kMessageBox, .fontSize = 25, .at = kTextsFirst, .visible = false});
+    errormessage1->setBalanced(true);
     addChild(errormessage1.get());
     continueBtn1 = build::button({.picture = "greenbtn",
                                   .caption = "Continue",

@@ -78,12 +78,15 @@ inline constexpr double kBoosterParkedY = -133.6;
 inline constexpr double kLockX[3] = {272.15, 349.15, 435.15};
 inline constexpr double kLockOpenY = 320.05;
 inline constexpr double kLockParkedY = -173.8;
-// The unlock card's two lines: across the stage between the best score and the booster slots.
-inline constexpr Rect kCardLine1{20, 266, 760, 28.4};
-inline constexpr Rect kCardLine2{250, 292, 300, 28.4};
-// A block card's line across the top of the field; the long ones span the stage.
+// The unlock card's two lines: the first across the stage under the best score, above the
+// inset's lower rim; the second between the inset and the booster slots, in a box narrow
+// enough to take it a little smaller.
+inline constexpr Rect kCardLine1{20, 264, 760, 28.4};
+inline constexpr Rect kCardLine2{312.5, 290, 175, 28.4};
+// A block card's line across the top of the field; the long ones span the stage, 20 points in
+// from its sides.
 inline constexpr Rect kBlockCardLine{160, 90, 480, 28.4};
-inline constexpr Rect kBlockCardLineWide{0, 90, 800, 28.4};
+inline constexpr Rect kBlockCardLineWide{20, 90, 760, 28.4};
 inline constexpr Point kCloseOnPanel = closebtn::kBesidePanel;
 // How far a caption keeps in from the rounded ends of its pill button.
 using build::kCaptionSideIn;

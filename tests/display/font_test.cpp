@@ -144,6 +144,39 @@ TEST(FontLayout, LinesWrapAtSpacesOrInsideLongWordsAndBreakAtNewlines) {
     EXPECT_EQ(words.fontSize, 10);
 }
 
+// Balanced, a text broken into lines leaves no word alone: "AA AA A" in 50 points breaks as
+// "AA" / "AA A" (the narrowest box of two lines) instead of "AA AA" / "A"; the lines stay as
+// many, each centred on the box's middle, and a text of one line is as it was.
+TEST(FontLayout, BalancedLinesBreakAsEvenlyAsTheyCan) {
+    auto font = tinyFont();
+    auto perLine = [](const TextLayout& l) {
+        std::vector<int> n(static_cast<std::size_t>(l.numLines), 0);
+        for (const auto& g : l.glyphs) ++n[static_cast<std::size_t>(g.line)];
+        return n;
+    };
+    TextFormatOptions even = topLeft();
+    even.balanced = true;
+    EXPECT_EQ(perLine(font->layout("AA AA A", 50, 100, 10, topLeft())), (std::vector<int>{4, 1}));
+    const TextLayout left = font->layout("AA AA A", 50, 100, 10, even);
+    EXPECT_EQ(perLine(left), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(left.complete);
+    EXPECT_EQ(left.glyphs[0].x, 1);  // left-aligned: where the box begins
+    EXPECT_EQ(left.glyphs[2].x, 1);
+
+    even.hAlign = HAlign::Center;
+    const TextLayout centred = font->layout("AA AA A", 50, 100, 10, even);
+    ASSERT_EQ(perLine(centred), (std::vector<int>{2, 3}));
+    for (int line = 0; line < 2; ++line) {
+        double l = 1e9, r = -1e9;
+        for (const auto& g : centred.glyphs)
+            if (g.line == line) l = std::min(l, g.x), r = std::max(r, g.x + g.width);
+        EXPECT_NEAR((l + r) / 2, 25, 0.6) << "line " << line;
+    }
+    TextFormatOptions centre = topLeft();
+    centre.hAlign = HAlign::Center;
+    EXPECT_EQ(xs(font->layout("AA AA", 50, 100, 10, even)), xs(font->layout("AA AA", 50, 100, 10, centre)));
+}
+
 TEST(FontLayout, TextThatDoesNotFitTheBoxHeightIsCutOrShrunk) {
     auto font = tinyFont();
     // Only one line fits in 20 points: the second is left out.

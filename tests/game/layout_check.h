@@ -5,9 +5,12 @@
 // - no text is cut off: every laid-out line found room in its box;
 // - no two texts overlap;
 // - a picture on a button's top layer (an icon) does not cover the button's texts, unless the
-//   text sits wholly on the picture (a figure on its icon).
+//   text sits wholly on the picture (a figure on its icon);
+// - a text broken into lines leaves no short last line (a word or two alone under a long line);
+// - a line across the stage (wider than half of it) keeps a margin from the stage's sides.
 // Each fault names the screen, the two things and their rectangles.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +21,11 @@ namespace orv::test::layout {
 
 // Rounding slack: glyph outlines meet their box edge to the hundredth of a point.
 inline constexpr double kSlack = 0.5;
+// A text's last line, where the text was broken into lines, is at least this share of its
+// longest line.
+inline constexpr double kShortestLastLine = 0.34;
+// How far a line across the stage keeps from the stage's left and right sides.
+inline constexpr double kStageMargin = 16;
 // How far a caption keeps in from its button's edges.
 inline constexpr double kButtonPadX = 3, kButtonPadY = 0;
 
@@ -70,6 +78,21 @@ inline std::vector<std::string> faults(const std::string& screen, const std::vec
         if (t->button && caption(*t) && !inside(t->rect, inset(t->face, kButtonPadX, kButtonPadY)))
             fault(nameOf(*t) + " " + rectText(t->rect) + " runs out of its button " + t->button->name() + " " +
                   rectText(t->face));
+    }
+    for (const ShownThing* t : texts)
+        if (t->rect.width > eng::kStageWidth / 2 &&
+            (t->rect.x < kStageMargin || t->rect.right() > eng::kStageWidth - kStageMargin))
+            fault(nameOf(*t) + " " + rectText(t->rect) + " runs within " + std::to_string(int(kStageMargin)) +
+                  " points of the stage's side");
+    for (const ShownThing* t : texts) {
+        if (!t->wrapped || t->lines.size() < 2) continue;
+        double longest = 0;
+        for (const eng::Rect& l : t->lines) longest = std::max(longest, l.width);
+        if (t->lines.back().width < kShortestLastLine * longest)
+            fault(
+                nameOf(*t) + " leaves a short last line " + rectText(t->lines.back()) + " under a line " +
+                rectText(*std::max_element(t->lines.begin(), t->lines.end(),
+                                           [](const eng::Rect& a, const eng::Rect& b) { return a.width < b.width; })));
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j)

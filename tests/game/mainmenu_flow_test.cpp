@@ -11,9 +11,11 @@
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Loop.h"
 #include "game/Game.h"
+#include "game/GameServicesPage.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
 #include "game/screens/InGame.h"
+#include "game/screens/InGameShared.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/mainMenu.h"
 #include "services/Ids.h"
@@ -653,6 +655,43 @@ TEST_F(MainMenuFlow, LeaderboardOnGameCenterFollowsTheLastLevelSelect) {
         if (c.op == "showLeaderboard") ++showsAfter;
     EXPECT_EQ(showsAfter, shows);
     EXPECT_TRUE(h->sent("menubutton"));
+}
+
+// The Achievements button's view lists every achievement the game reports, each with a title
+// and a line, and one the game has reported shows unlocked, on either platform.
+TEST_F(MainMenuFlow, TheAchievementsViewListsEveryAchievementTheGameReports) {
+    // the Game Center ids the play field, the collision pass and the star awards send
+    const std::vector<std::string> reported = {
+        "steelball",  "multiball",   "fireball",        "initiationcomplete", "3X",          "stargate",
+        "stargateii", "stargateiii", "allstar1",        "allstar2",           "allstar3",    "allstar4",
+        "gravity",    "pop",         "thekeytosuccess", "accessgranted",      "diamondspop", "rainbow",
+        "kaboom",     "kaboomii",    "marksman",        "marksmanii",         "marksmaniii", "marksmaniv",
+        "Marksmanv",  "Marksmanvi",  "Marksmanvii",     "Marksmanviii"};
+    for (auto family : {svc::PlatformFamily::Android, svc::PlatformFamily::Ios}) {
+        h.reset();
+        boot({.family = family});
+        for (const std::string& earned : {std::string("kaboomii"), std::string("allstar3")}) {
+            ASSERT_TRUE(ingame::reportAchievement(earned));
+            h->step(2);
+            tapOn(menu().achievementsBtn.get());
+            const svc::OverlayView& v = h->services().overlay.current();
+            ASSERT_EQ(v.kind, svc::OverlayKind::Achievements);
+            ASSERT_EQ(v.rows.size(), reported.size());
+            const auto& page = gameServicesPage().achievements;
+            ASSERT_EQ(page.size(), reported.size());
+            for (const std::string& id : reported) {
+                const auto entry = std::find_if(page.begin(), page.end(), [&](const auto& a) { return a.id == id; });
+                ASSERT_NE(entry, page.end()) << id << " is not on the game's page";
+                EXPECT_FALSE(entry->title.empty() || entry->description.empty()) << id;
+                const auto row =
+                    std::find_if(v.rows.begin(), v.rows.end(), [&](const auto& r) { return r.title == entry->title; });
+                ASSERT_NE(row, v.rows.end()) << id;
+                EXPECT_EQ(row->detail, entry->description) << id;
+                EXPECT_EQ(row->marked, id == "kaboomii" || (id == "allstar3" && earned == "allstar3")) << id;
+            }
+            closeOverlay();
+        }
+    }
 }
 
 TEST_F(MainMenuFlow, MenuTapsSendTheirAnalyticsLabels) {

@@ -1,6 +1,7 @@
 // The main screens look as they did when their reference pictures were taken (tests/reference/):
 // the splash, the loading bar, the main menu, the settings, the hearts, the shop, the world and
-// level select, level 1's start panel, level 1 in play, the pause menu and the won level.
+// level select, level 1's start panel, level 1 in play, the pause menu, the won level, and the
+// game services' leaderboards and achievements on both platforms.
 //   scripts/references.sh check    compares, and writes reference | now | difference pictures
 //   scripts/references.sh retake   takes every reference anew (when a change of look is meant)
 // ORV_REFERENCE_UPDATE=1 writes the references instead of comparing; ORV_REFERENCE_OUT=DIR keeps
@@ -95,6 +96,28 @@ TEST_F(ReferencePictures, LevelOneAsANewPlayerPlaysIt) {
     h.seconds(1);
     ASSERT_TRUE(win());
     compareWith("level-complete");
+}
+
+// The game services' views from the main menu, on Google Play Games and on Game Center.
+TEST_F(ReferencePictures, TheGameServicesViews) {
+    stops = 12;  // after level 1's stops
+    for (auto family : {svc::PlatformFamily::Android, svc::PlatformFamily::Ios}) {
+        if (family == svc::PlatformFamily::Ios) {
+            h.restart({.family = family});
+            SetUp();
+        }
+        const std::string on = family == svc::PlatformFamily::Ios ? "-game-center" : "-play-games";
+        ASSERT_TRUE(road::toMenu(h));
+        someGameServiceRecords();
+        auto& menu = *h.game().screenmainMenu;
+        for (eng::Button* b : {menu.leaderboardBtn.get(), menu.achievementsBtn.get()}) {
+            tap(b);
+            h.seconds(0.5);
+            compareWith((b == menu.leaderboardBtn.get() ? "leaderboards" : "achievements") + on);
+            h.tap(400, 240);
+            h.seconds(0.5);
+        }
+    }
 }
 
 // The comparison lets noise through but not a panel moved by 10 points.

@@ -104,6 +104,13 @@ TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
     icon.face = {0, 0, 32, 32};
     ShownThing cut = text("Cut", {0, 100, 20, 10}, {0, 100, 20, 10});
     cut.complete = false;
+    // a text broken over two lines, the second of the given width
+    auto broken = [&](double second, bool wrapped = true) {
+        ShownThing t = text("Two lines", {0, 200, 100, 24}, {0, 200, 100, 24});
+        t.lines = {{0, 200, 100, 12}, {(100 - second) / 2, 212, second, 12}};
+        t.wrapped = wrapped;
+        return t;
+    };
     const struct {
         const char* what;
         std::vector<ShownThing> screen;
@@ -121,6 +128,16 @@ TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
         {"a label beside its button is held to its box", {text("Home", {0, 40, 30, 10}, {0, 36, 32, 20}, &plate)}, {}},
         {"a figure on its icon", {text("1", {22, 10, 6, 6}, {20, 8, 10, 10}, &plate), icon}, {}},
         {"texts that only touch", {text("A", {0, 0, 20, 10}, {0, 0, 20, 10}), text("B", {20, 0, 20, 10}, {20, 0, 20, 10})}, {}},
+        {"a word alone under a long line",
+         {broken(20)},
+         {"s: text \"Two lines\" leaves a short last line (40.0, 212.0 20.0 x 12.0) under a line (0.0, 200.0 100.0 x "
+          "12.0)"}},
+        {"lines broken evenly", {broken(80)}, {}},
+        {"a short line of the text's own", {broken(20, false)}, {}},
+        {"a line across the stage near its side",
+         {text("Across", {8, 90, 784, 20}, {0, 90, 800, 28})},
+         {"s: text \"Across\" (8.0, 90.0 784.0 x 20.0) runs within 16 points of the stage's side"}},
+        {"a line across the stage with margins", {text("Across", {20, 90, 760, 20}, {20, 90, 760, 28})}, {}},
     };
     for (const auto& c : cases) {
         const auto f = layout::faults("s", c.screen);
@@ -180,21 +197,59 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
     for (const auto& l : locks) EXPECT_TRUE(seen(l.lock).intersection(stock).empty()) << l.name;
 }
 
-// Level 2's first arrival: the unlock card's two lines do not run over the panel's texts.
-TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTexts) {
-    ASSERT_TRUE(road::toMenu(h));
-    ingame::so().set_thelevel(2);
-    ASSERT_TRUE(road::openLevel(h, 2));
-    ASSERT_TRUE(panelOpen());
-    h.seconds(1.5);
-    ASSERT_EQ(overlayParts().tutorialtext1->text(),
-              "Boosts are a great way of helping you complete levels and of course are so much fun!");
-    for (eng::TextField* line : {overlayParts().tutorialtext1.get(), overlayParts().tutorialtext2.get()})
-        for (eng::TextField* panel :
-             {overlayParts().leveltext.get(), overlayParts().currentlevelscoretext.get(), overlayParts().currentlevelscore.get(), m().booster1quantity.get()})
-            EXPECT_TRUE(seen(line).intersection(seen(panel)).empty())
-                << "\"" << line->text() << "\" " << rect(seen(line)) << " over \"" << panel->text() << "\" "
-                << rect(seen(panel));
+// The three unlock cards (levels 2, 4 and 6 at their first arrival), with the art of 800 x 480
+// and of a larger window: the card's two lines do not run over the panel's texts, across the
+// inset's lower rim or over the booster slots and locks.
+TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTextsAndTheInsetsRim) {
+    constexpr double kRim = 6;  // the inset's lower rim, drawn within this much of its picture's edge
+    const struct {
+        int level;
+        const char* first;
+    } cards[] = {{2, "Boosts are a great way of helping you complete levels and of course are so much fun!"},
+                 {4, "A new Boost has been unlocked!"},
+                 {6, "A new Boost has been unlocked!"}};
+    bool first = true;
+    for (const int width : {800, 1200})
+        for (const auto& c : cards) {
+            if (!first) h.restart({.pictureWidth = width, .pictureHeight = width * 3 / 5});
+            first = false;
+            ASSERT_TRUE(road::toMenu(h));
+            const int k = c.level / 2;  // the booster the card brings in
+            ingame::so().set_thelevel(c.level);
+            ingame::so().set_tutorialboostcheck(k - 1);
+            ingame::so().set_tutorialdone(k - 1);
+            ASSERT_TRUE(road::openLevel(h, c.level));
+            ASSERT_TRUE(panelOpen());
+            h.seconds(1.5);
+            const std::string card =
+                "level " + std::to_string(c.level) + "'s card, " + std::to_string(width) + " wide: ";
+            ASSERT_EQ(overlayParts().tutorialtext1->text(), c.first) << card;
+            ASSERT_EQ(overlayParts().tutorialtext2->text(), "Let's try one out!") << card;
+            const eng::Rect inset = overlayParts().levelstartscreendent->boundsInStage();
+            for (eng::TextField* line : {overlayParts().tutorialtext1.get(), overlayParts().tutorialtext2.get()}) {
+                const eng::Rect r = seen(line);
+                const std::string said = card + "\"" + line->text() + "\" " + rect(r);
+                for (eng::TextField* panel :
+                     {overlayParts().leveltext.get(), overlayParts().currentlevelscoretext.get(),
+                      overlayParts().currentlevelscore.get(), m().booster1quantity.get()})
+                    EXPECT_TRUE(r.intersection(seen(panel)).empty())
+                        << said << " over \"" << panel->text() << "\" " << rect(seen(panel));
+                EXPECT_TRUE(r.bottom() <= inset.bottom() - kRim || r.y >= inset.bottom())
+                    << said << " across the inset's lower rim " << rect(inset);
+                // the slots' faces (a button's picture, not its stock figure) and the locks
+                std::vector<eng::Rect> slots;
+                for (eng::Button* b : {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                       overlayParts().booster3Btn.get()})
+                    if (b->visible())
+                        slots.push_back(b->transformationTo(nullptr).applyBounds(
+                            {0, 0, b->upState()->width(), b->upState()->height()}));
+                for (eng::Image* l : {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(),
+                                      overlayParts().boosterlock3.get()})
+                    if (l->visible()) slots.push_back(l->boundsInStage());
+                for (const eng::Rect& slot : slots)
+                    EXPECT_TRUE(r.intersection(slot).empty()) << said << " over a slot " << rect(slot);
+            }
+        }
 }
 
 // The level-start panel: "Level Score:" on one line, the best score well inside the inset, the
@@ -392,6 +447,45 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
         EXPECT_NEAR(number.y + number.height / 2, cell.y + cell.height / 2, 5)
             << "level " << i + 1 << ": number " << rect(number) << ", cell " << rect(cell);
         EXPECT_EQ(menu.levelnum[static_cast<std::size_t>(i)]->layout().fontSize, size) << "level " << i + 1;
+    }
+}
+
+// The game services' views from the main menu, on both platforms, at 800 x 480 and with the
+// art of a larger window: a new player's boards, then boards and achievements with some earned,
+// page by page, and on Game Center a board nobody has scored on.
+TEST_F(ScreenLayout, TheGameServicesViewsOnBothPlatformsAndScales) {
+    const struct {
+        svc::PlatformFamily family;
+        const char* name;
+        int width, height;
+    } runs[] = {{svc::PlatformFamily::Android, "android", 800, 480},
+                {svc::PlatformFamily::Ios, "ios", 800, 480},
+                {svc::PlatformFamily::Android, "android 2x", 1200, 720},
+                {svc::PlatformFamily::Ios, "ios 2x", 1200, 720}};
+    bool first = true;
+    for (const auto& run : runs) {
+        if (!first) h.restart({.family = run.family, .pictureWidth = run.width, .pictureHeight = run.height});
+        first = false;
+        const std::string on = std::string(", ") + run.name;
+        ASSERT_TRUE(road::toMenu(h)) << run.name;
+        auto& menu = *h.game().screenmainMenu;
+        if (run.width == 800) {
+            tap(menu.leaderboardBtn.get());
+            h.seconds(0.5);
+            look("leaderboards, a new player" + on);
+            h.tap(400, 240);
+            h.seconds(0.5);
+        }
+        someGameServiceRecords();
+        gameServiceViews([&](const std::string& name) { look(name + on); });
+        if (run.family == svc::PlatformFamily::Ios) {
+            mainMenu::state.worldnumber = 2;
+            tap(menu.leaderboardBtn.get());
+            h.seconds(0.5);
+            look("world 2's board, nobody on it" + on);
+            h.tap(400, 240);
+            h.seconds(0.5);
+        }
     }
 }
 

@@ -14,8 +14,9 @@
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/currencyscreens.h"
-#include "game/screens/mainMenu.h"
 #include "game/screens/ingamemenuscreens.h"
+#include "game/screens/mainMenu.h"
+#include "services/Ids.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
 
@@ -138,6 +139,48 @@ protected:
         if (!road::tapOn(h, overlay().pause().homeBtn1.get())) return false;
         return h.stepUntil([&] { return road::takesTouches(h.game().screenmainMenu->playBtn.get()); }, 30 * 10) &&
                (h.seconds(4), true);
+    }
+    // What the game services hold for a player some way in, reported as the play field reports
+    // it: the first two boosters tried, level 1 won with three stars, a best of 1,800 in world 1;
+    // on Game Center a report of the 11th star under way too (the views show progress where a
+    // report gives a percentage).
+    void someGameServiceRecords() {
+        auto& s = h.services();
+        const char* ids[] = {"steelball", "multiball", "3X"};
+        if (s.playGames && s.playGames->isSupported()) {
+            for (const char* id : ids) s.playGames->unlockAchievement(svc::playGamesAchievementId(id));
+            s.playGames->submitScore(svc::playGamesLeaderboardId(1), 1800);
+        } else if (s.gameCenter && s.gameCenter->isSupported()) {
+            for (const char* id : ids) s.gameCenter->reportAchievement(id, 100);
+            s.gameCenter->reportAchievement("stargate", 45);
+            s.gameCenter->reportScore(svc::gameCenterLeaderboardId(1), 1800);
+        }
+        h.step(2);
+    }
+    void press(int key) {
+        h.keyDown(key);
+        h.step(1);
+        h.keyUp(key);
+        h.step(1);
+    }
+    // From the main menu at rest: the Leaderboard button's view, then the Achievements button's
+    // page by page (Page Down), each closed by a tap; stop is called at each with its name.
+    void gameServiceViews(const std::function<void(const std::string&)>& stop) {
+        auto& menu = *h.game().screenmainMenu;
+        tap(menu.leaderboardBtn.get());
+        h.seconds(0.5);
+        stop("leaderboards");
+        h.tap(400, 240);
+        h.seconds(0.5);
+        tap(menu.achievementsBtn.get());
+        h.seconds(0.5);
+        stop("achievements");
+        for (int page = 2; page <= 5; ++page) {
+            press(eng::key::PageDown);
+            stop("achievements, page " + std::to_string(page));
+        }
+        h.tap(400, 240);
+        h.seconds(0.5);
     }
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
     ingamemenuscreens& overlay() { return *h.game().ingamemenu; }

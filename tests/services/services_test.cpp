@@ -124,15 +124,173 @@ TEST_F(ServicesTest, AchievementsAndScoresPersistAndShowInTheViews) {
     s->playGames->events.achievementsViewDismissed = [&] { ++dismissed; };
     s->playGames->showAchievements();
     ASSERT_EQ(s->overlay.current().kind, svc::OverlayKind::Achievements);
-    EXPECT_EQ(s->overlay.current().lines, std::vector<std::string>{"stargate"});
+    // the game has not described its page: what is held is listed by its Game Center id
+    ASSERT_EQ(s->overlay.current().rows.size(), 1u);
+    EXPECT_EQ(s->overlay.current().rows[0].title, "stargate");
+    EXPECT_TRUE(s->overlay.current().rows[0].marked);
     s->overlay.dismiss();
     EXPECT_FALSE(s->overlay.showing());
     EXPECT_EQ(dismissed, 0);  // the event comes later
     step();
     EXPECT_EQ(dismissed, 1);
     s->playGames->showLeaderboards();
-    ASSERT_EQ(s->overlay.current().lines.size(), 1u);
-    EXPECT_EQ(s->overlay.current().lines[0], "world 1  1200");
+    ASSERT_EQ(s->overlay.current().rows.size(), 1u);
+    EXPECT_EQ(s->overlay.current().rows[0].title, "world 1");
+    EXPECT_EQ(s->overlay.current().rows[0].value, "1,200");
+}
+
+// The page a game describes: four achievements and two boards.
+svc::GameServicePage aPage() {
+    return {.gameTitle = "Game",
+            .achievements = {{"first", "First", "Do the first thing."},
+                             {"second", "Second", "Do the second thing."},
+                             {"third", "Third", "Do the third thing."},
+                             {"fourth", "Fourth", "Do the fourth thing."}},
+            .boards = {{1, "World 1"}, {3, "World 3"}}};
+}
+
+// Every achievement of the page is listed with its title and line: the unlocked ones first and
+// marked, those a report left under way next with their percentage, the rest dimmed; on Game
+// Center the best percentage reported is kept, also across a restart.
+TEST_F(ServicesTest, TheAchievementListsShowEveryAchievementOfThePageUnlockedFirst) {
+    struct Row {
+        std::string title, word, value;
+        bool marked, dimmed;
+        int percent;
+    };
+    const struct {
+        PlatformFamily family;
+        std::string subtitle;
+        std::vector<Row> rows;
+    } cases[] = {
+        {PlatformFamily::Android,
+         "Game - 1 of 4 unlocked",
+         {{"Third", "third", "Unlocked", true, false, -1},
+          {"First", "first", "", false, true, -1},
+          {"Second", "second", "", false, true, -1},
+          {"Fourth", "fourth", "", false, true, -1}}},
+        {PlatformFamily::Ios,
+         "Game - 1 of 4 completed",
+         {{"Third", "third", "Completed", true, false, -1},
+          {"Second", "second", "40%", false, false, 40},
+          {"First", "first", "", false, true, -1},
+          {"Fourth", "fourth", "", false, true, -1}}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            auto s = make(c.family);
+            s->playGames->signIn();
+            s->gameCenter->authenticate();
+            step();
+            if (c.family == PlatformFamily::Android) {
+                s->playGames->unlockAchievement(svc::playGamesAchievementId("third"));
+            } else {
+                s->gameCenter->reportAchievement("third", 100);
+                s->gameCenter->reportAchievement("second", 40);
+                s->gameCenter->reportAchievement("second", 30.5);  // less than before: 40 stays
+            }
+            step();
+        }
+        auto s = make(c.family);
+        s->describeGame(aPage());
+        if (c.family == PlatformFamily::Android)
+            s->playGames->showAchievements();
+        else
+            s->gameCenter->showAchievements();
+        const svc::OverlayView& v = s->overlay.current();
+        EXPECT_EQ(v.look,
+                  c.family == PlatformFamily::Android ? svc::OverlayLook::PlayGames : svc::OverlayLook::GameCenter);
+        EXPECT_EQ(v.title, "Achievements");
+        EXPECT_EQ(v.subtitle, c.subtitle);
+        ASSERT_EQ(v.rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const auto& want = c.rows[i];
+            const auto& got = v.rows[i];
+            EXPECT_EQ(got.title, want.title) << i;
+            EXPECT_EQ(got.detail, "Do the " + want.word + " thing.") << i;
+            EXPECT_EQ(got.value, want.value) << i;
+            EXPECT_EQ(got.marked, want.marked) << i;
+            EXPECT_EQ(got.dimmed, want.dimmed) << i;
+            EXPECT_EQ(got.percent, want.percent) << i;
+        }
+    }
+    // on Game Center the report of 100 completes the one under way: no percentage left, and it
+    // takes its place among the completed ones, in the page's order
+    auto s = make(PlatformFamily::Ios);
+    s->describeGame(aPage());
+    s->gameCenter->authenticate();
+    step();
+    s->gameCenter->reportAchievement("second", 100);
+    s->gameCenter->showAchievements();
+    const auto& rows = s->overlay.current().rows;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].title, "Second");
+    EXPECT_EQ(rows[0].value, "Completed");
+    EXPECT_EQ(rows[0].percent, -1);
+    EXPECT_EQ(rows[1].title, "Third");
+}
+
+// A board shows its title, the player's rank and formatted score, or a line saying it is empty:
+// Google Play Games lists every board of the page, Game Center shows the one asked for.
+TEST_F(ServicesTest, TheBoardsShowTheirTitlesTheRankAndTheScoreOrAnEmptyLine) {
+    {
+        auto s = make(PlatformFamily::Android);
+        s->describeGame(aPage());
+        s->playGames->signIn();
+        step();
+        s->playGames->submitScore(svc::playGamesLeaderboardId(3), 1234567);
+        s->playGames->showLeaderboards();
+        const svc::OverlayView& v = s->overlay.current();
+        EXPECT_EQ(v.title, "Leaderboards");
+        EXPECT_EQ(v.subtitle, "Game");
+        ASSERT_EQ(v.rows.size(), 2u);
+        EXPECT_EQ(v.rows[0].title, "World 1");
+        EXPECT_EQ(v.rows[0].detail, "No scores yet");
+        EXPECT_TRUE(v.rows[0].dimmed);
+        EXPECT_EQ(v.rows[0].value, "");
+        EXPECT_EQ(v.rows[1].title, "World 3");
+        EXPECT_EQ(v.rows[1].badge, "1");
+        EXPECT_EQ(v.rows[1].detail, "Local Player, rank 1 of 1");
+        EXPECT_EQ(v.rows[1].value, "1,234,567");
+        EXPECT_FALSE(v.rows[1].dimmed);
+    }
+    auto s = make(PlatformFamily::Ios);
+    s->describeGame(aPage());
+    s->gameCenter->authenticate();
+    step();
+    s->gameCenter->reportScore(svc::gameCenterLeaderboardId(3), 1800);
+    const struct {
+        std::string board, title, rowTitle, value;
+        bool empty;
+    } boards[] = {{svc::gameCenterLeaderboardId(3), "World 3", "Local Player", "1,800", false},
+                  {svc::gameCenterLeaderboardId(1), "World 1", "No scores yet", "", true},
+                  {"not.a.board", "Leaderboard", "No scores yet", "", true}};
+    for (const auto& b : boards) {
+        s->gameCenter->showLeaderboard(b.board);
+        const svc::OverlayView& v = s->overlay.current();
+        EXPECT_EQ(v.look, svc::OverlayLook::GameCenter);
+        EXPECT_EQ(v.title, b.title);
+        ASSERT_EQ(v.rows.size(), 1u) << b.board;
+        EXPECT_EQ(v.rows[0].title, b.rowTitle) << b.board;
+        EXPECT_EQ(v.rows[0].value, b.value) << b.board;
+        EXPECT_EQ(v.rows[0].dimmed, b.empty) << b.board;
+        EXPECT_EQ(v.rows[0].marked, !b.empty) << b.board;
+        EXPECT_EQ(v.rows[0].badge, b.empty ? "-" : "1") << b.board;
+    }
+}
+
+TEST(FormatScore, GroupsTheDigitsByThousands) {
+    const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                          {7, "7"},
+                                                          {999, "999"},
+                                                          {1000, "1,000"},
+                                                          {1800, "1,800"},
+                                                          {123456, "123,456"},
+                                                          {1234567, "1,234,567"},
+                                                          {-1500, "-1,500"}};
+    for (const auto& [score, text] : cases) EXPECT_EQ(svc::formatScore(score), text) << score;
 }
 
 TEST_F(ServicesTest, GameCenterReportsAnswerWithSuccessOrFailureEvents) {

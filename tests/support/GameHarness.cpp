@@ -103,8 +103,9 @@ void GameHarness::boot() {
     auto startApp = [this] {
         app_ = std::make_unique<Orvellion>(*stage_, *services_);
         // The art at the window's pixel size, as the game binary picks it (1x headless).
-        const eng::OutputSize out =
-            host_ && host_->renderer() ? host_->renderer()->outputSize() : eng::OutputSize{800, 480};
+        const eng::OutputSize out = host_ && host_->renderer()
+                                        ? host_->renderer()->outputSize()
+                                        : eng::OutputSize{options_.pictureWidth, options_.pictureHeight};
         app_->start(out.width, out.height);
         game().watch = [this](const std::string& id) { messages_.push_back({loop_->frame(), id}); };
     };
@@ -160,6 +161,12 @@ void GameHarness::restart() {
     held_.clear();
     messages_.clear();
     boot();
+}
+
+void GameHarness::restart(HarnessOptions options) {
+    if (options.dataDir.empty()) options.dataDir = dataDir_;
+    options_ = std::move(options);
+    restart();
 }
 
 Game& GameHarness::game() const { return *app_->game(); }
@@ -375,7 +382,7 @@ std::vector<std::string> GameHarness::idsAt(std::int64_t frame) const {
 }
 
 bool GameHarness::render() {
-    if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>();
+    if (!canvas_) canvas_ = std::make_unique<eng::SoftwareCanvas>(options_.pictureWidth, options_.pictureHeight);
     if (!canvas_->ok()) return false;
     stage_->collect(list_);
     canvas_->render(list_);
@@ -399,7 +406,7 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
             }
         return nullptr;
     };
-    // Every picture drawn, faces included, for what it hides of the texts drawn before it.
+    // Every picture and plain rectangle drawn, faces included, for what it hides of the texts drawn before it.
     struct Cover {
         eng::Rect rect;
         std::size_t before;  // the things listed before it was drawn
@@ -418,7 +425,7 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
         t.alpha = alpha;
         bool face = false;
         t.button = buttonOf(o, face);
-        if (dynamic_cast<const eng::Image*>(o) && alpha >= 0.99) covers.push_back({o->boundsInStage(), out.size()});
+        if (dynamic_cast<const eng::Quad*>(o) && alpha >= 0.99) covers.push_back({o->boundsInStage(), out.size()});
         if (face) return;
         if (t.button) {
             const auto& up = t.button->upState();
@@ -439,6 +446,20 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
                 return;
             }
             t.rect = toStage.applyBounds(ink);
+            const eng::TextLayout& lay = f->layout();
+            t.lines.assign(static_cast<std::size_t>(std::max(lay.numLines, 0)), eng::Rect{});
+            for (const eng::GlyphPlacement& g : lay.glyphs) {
+                if (g.line < 0 || g.line >= lay.numLines) continue;
+                eng::Rect& l = t.lines[static_cast<std::size_t>(g.line)];
+                const eng::Rect r = toStage.applyBounds({g.x, g.y, g.width, g.height});
+                if (l.empty()) {
+                    l = r;
+                } else {
+                    const double x0 = std::min(l.x, r.x), y0 = std::min(l.y, r.y);
+                    l = {x0, y0, std::max(l.right(), r.right()) - x0, std::max(l.bottom(), r.bottom()) - y0};
+                }
+            }
+            t.wrapped = lay.numLines > 1 + static_cast<int>(std::count(t.text.begin(), t.text.end(), '\n'));
         } else if (dynamic_cast<const eng::Image*>(o)) {
             t.rect = t.box = o->boundsInStage();
         } else {

@@ -67,6 +67,10 @@ struct HarnessOptions {
     // software renderer even where a GPU one exists.
     bool exactWindowSize = false;
     bool softwareRenderer = false;
+    // Headless: the size in pixels that render() and screenshot() draw the stage at, and the art
+    // picked for it as the game binary picks it for a window of that size (2x beyond 800 x 480).
+    int pictureWidth = 800;
+    int pictureHeight = 480;
 };
 
 // A text or a picture the player can see now, in stage points.
@@ -77,6 +81,8 @@ struct ShownThing {
     eng::Rect rect;                    // a text's laid-out glyphs; a picture's bounds
     eng::Rect box;                     // a text's box; a picture's bounds
     bool complete = true;              // every line of a text found room in its box
+    std::vector<eng::Rect> lines;      // a text's laid-out lines, each its glyphs' rectangle
+    bool wrapped = false;              // a text broken into more lines than its own
     double alpha = 1;                  // with its parents'
     const eng::Button* button = nullptr;  // the button it rides on, if any
     eng::Rect face;                    // that button's picture
@@ -160,6 +166,9 @@ public:
 
     // Ends this run and boots the game again on the same data folder (a restart of the app).
     void restart();
+    // The same with other options (another platform, another picture size); the data folder
+    // stays unless the options name one.
+    void restart(HarnessOptions options);
 
     // ---- the window (windowed harness only) ----
     // Whether a window can open on SDL's current video driver (one is opened and closed).
