@@ -64,7 +64,8 @@ Property number(std::string key, double (Savegame::*get)() const, void (Savegame
     return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
             .initial = c.initial,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
-            .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); }};
+            .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); },
+            .number = [get](const Savegame& s) { return (s.*get)(); }};
 }
 
 Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
@@ -74,7 +75,8 @@ Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
             .read = [get, n](const Savegame& s) { return json((s.*get)(n)); },
             .write = [set, n](Savegame& s, const Savegame::Value& v) {
                 (s.*set)(n, std::get<double>(v));
-            }};
+            },
+            .number = [get, n](const Savegame& s) { return (s.*get)(n); }};
 }
 
 Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::*set)(int),
@@ -84,7 +86,8 @@ Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) {
                 (s.*set)(static_cast<int>(std::get<double>(v)));
-            }};
+            },
+            .number = [get](const Savegame& s) { return static_cast<double>((s.*get)()); }};
 }
 
 Property text(std::string key, const std::optional<std::string>& (Savegame::*get)() const,
@@ -96,7 +99,8 @@ Property text(std::string key, const std::optional<std::string>& (Savegame::*get
             },
             .write = [set](Savegame& s, const Savegame::Value& v) {
                 (s.*set)(std::get<std::optional<std::string>>(v));
-            }};
+            },
+            .text = [get](const Savegame& s) -> const std::optional<std::string>& { return (s.*get)(); }};
 }
 
 // The credited purchases, kept in currencyscreens' fields.
@@ -332,6 +336,40 @@ nlohmann::ordered_json Savegame::toJson() const {
     for (const Property& p : properties()) out[p.key] = p.read(*this);
     for (const auto& [key, value] : carriedKeys().items()) out[key] = value;
     return out;
+}
+
+void Savegame::capture(Values& v) const {
+    const auto& table = properties();
+    v.numbers.resize(table.size());
+    v.texts.resize(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Property& p = table[i];
+        if (p.number)
+            v.numbers[i] = p.number(*this);
+        else if (p.text)
+            v.texts[i] = p.text(*this);
+    }
+    v.purchases = creditedpurchases();
+    // Copied only where there is something: even an empty JSON object is made anew.
+    const json& carried = carriedKeys();
+    if (!carried.empty() || !v.carried.empty()) v.carried = nlohmann::json(carried);
+}
+
+void Savegame::encode(const Values& v, std::string& out) {
+    nlohmann::json record = nlohmann::json::object();
+    const auto& table = properties();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Property& p = table[i];
+        switch (p.type) {
+            case Type::Number: record[p.key] = v.numbers[i]; break;
+            case Type::Integer: record[p.key] = static_cast<int>(v.numbers[i]); break;
+            case Type::Text: record[p.key] = v.texts[i] ? nlohmann::json(*v.texts[i]) : nlohmann::json(nullptr); break;
+            case Type::List: record[p.key] = v.purchases.toJson(); break;
+        }
+    }
+    if (v.carried.is_object())
+        for (const auto& [key, value] : v.carried.items()) record[key] = value;
+    out = record.dump();
 }
 
 Savegame::LoadReport Savegame::fromJson(const nlohmann::json& record) { return load(*this, record); }

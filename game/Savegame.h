@@ -39,7 +39,22 @@ public:
         std::function<nlohmann::ordered_json(const Savegame&)> read;
         // Takes a checked value: a whole number for numbers and integers, a text or null for texts.
         std::function<void(Savegame&, const Value&)> write;
+        // The value as it stands, without making a JSON value of it: numbers and integers, texts.
+        std::function<double(const Savegame&)> number;
+        std::function<const std::optional<std::string>&(const Savegame&)> text;
     };
+
+    // The record's values as a save hands them over: copied without allocating once the
+    // buffers have grown (capture, on the frame thread), encoded to the stored text anywhere
+    // (encode gives the text of toJson).
+    struct Values {
+        std::vector<double> numbers;                    // by property: numbers and integers
+        std::vector<std::optional<std::string>> texts;  // by property: texts
+        PurchaseLedger purchases;
+        nlohmann::json carried;                         // the keys of a newer version
+    };
+    void capture(Values& v) const;
+    static void encode(const Values& v, std::string& out);
 
     // What a load did besides storing the values.
     struct LoadReport {

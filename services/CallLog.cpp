@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "engine/runtime/Log.h"
 
@@ -42,6 +43,16 @@ void CallLog::record(const std::string& service, const std::string& op, std::vec
     calls_.push_back({service, op, std::move(args)});
 }
 
+void CallLog::tally(const char* service, const char* op) {
+    eng::log::debug("[{}] {}", service, op);
+    for (auto& t : tallies_)
+        if (std::strcmp(t.service, service) == 0 && std::strcmp(t.op, op) == 0) {
+            ++t.n;
+            return;
+        }
+    tallies_.push_back({service, op, 1});
+}
+
 std::vector<Call> CallLog::calls(const std::string& service) const {
     std::vector<Call> out;
     for (const auto& c : calls_)
@@ -57,9 +68,11 @@ std::vector<Call> CallLog::calls(const std::string& service, const std::string& 
 }
 
 std::size_t CallLog::count(const std::string& service, const std::string& op) const {
-    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.service == service && c.op == op;
-    }));
+    std::size_t n = static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.service == service && c.op == op; }));
+    for (const auto& t : tallies_)
+        if (service == t.service && op == t.op) n += t.n;
+    return n;
 }
 
 }  // namespace svc

@@ -1,7 +1,12 @@
 #include "services/GameBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -98,88 +103,647 @@ const char* toString(BackendMode mode) {
     return "?";
 }
 
+// ---------------------------------------------------------------- a record handed over as values
+
+RecordSource::~RecordSource() { detach(); }
+
+void RecordSource::detach() {
+    if (eng::StorageWriter::exists()) eng::StorageWriter::instance().finish(*this);
+}
+
+void RecordSource::handOver(UploadRule rule, std::function<void()> kept) {
+    {
+        std::lock_guard g(mutex_);
+        // The buffer the writer is not encoding; a capture still waiting is written over.
+        const int b = busy_ == 0 ? 1 : 0;
+        capture(b);
+        // A record made out of reach keeps the rule of its first save until that is written.
+        if (!(waiting_ >= 0 && rule_ == UploadRule::NewOnlyIfNone && rule == UploadRule::OnlyIfNone)) rule_ = rule;
+        waiting_ = b;
+        if (kept) kept_.push_back(std::move(kept));
+    }
+    eng::StorageWriter::instance().post(*this);
+}
+
+void RecordSource::write() {
+    UploadRule rule;
+    {
+        std::lock_guard g(mutex_);
+        if (waiting_ < 0 || !sink_) return;
+        busy_ = waiting_;
+        waiting_ = -1;
+        rule = rule_;
+        keptBusy_.swap(kept_);
+    }
+    encode(busy_, text_);
+    {
+        std::lock_guard g(mutex_);
+        busy_ = -1;
+    }
+    sink_(text_, rule, keptBusy_);
+    keptBusy_.clear();
+}
+
 // ---------------------------------------------------------------- local backend
+
+namespace {
+// How a queued copy may land (the queue's create_only column).
+enum Landing : int {
+    kReplaces = 0,  // replaces the stored record
+    kCreates = 1,   // never loaded here: lands where the server holds none, or one of this device's
+    kIfNone = 2,    // made out of reach: lands where the server holds none (or one of its own line)
+};
+
+std::string offlineKey(const std::string& cls, const std::string& id) { return "offline:" + cls + "/" + id; }
+
+// Runs `fn` on the storage writer and returns what it returns (the caller waits).
+template <class F>
+auto onWriter(F fn) -> decltype(fn()) {
+    using R = decltype(fn());
+    if constexpr (std::is_void_v<R>) {
+        eng::StorageWriter::instance().call(fn);
+    } else {
+        std::optional<R> out;
+        eng::StorageWriter::instance().call([&] { out.emplace(fn()); });
+        return std::move(*out);
+    }
+}
+}  // namespace
+
+// The files and the uploads on their way: used by the constructor, then on the writer only.
+struct LocalGameBackend::Store {
+    using Kept = GameBackend::Kept;
+    enum class Sent { Landed, Refused, Stale, Failed };
+    enum class Keep { Kept, Stale, Failed };
+    struct Waiting {
+        std::string cls, id, data;
+        UploadRule rule;
+        std::vector<Kept> kept;  // told once this copy is kept
+    };
+    struct PlayerRow {
+        std::string id;
+        std::map<std::string, std::string> fields;
+    };
+    struct LoginResult {
+        bool ok = false;
+        std::string error, id;
+        std::map<std::string, std::string> fields;
+    };
+
+    std::atomic<BackendMode> mode;
+    Sqlite server, client;
+    std::string clientId;
+    std::vector<Waiting> waiting;  // saves the device could not keep yet, newest per record
+    bool savingPaused = false;
+    std::atomic<std::int64_t> landed{0};
+    std::mt19937_64 rng{std::random_device{}()};
+    MergeRefused mergeRefused;
+    std::map<std::string, std::string> revisionFields;
+    // Asks the frame thread for a pump of the uploads in `frames` (0: the mode's usual delay).
+    std::function<void(int frames)> askPump;
+
+    explicit Store(BackendMode m) : mode(m) {}
+
+    bool reachable() const {
+        const BackendMode m = mode.load();
+        return m != BackendMode::OfflineCached && m != BackendMode::OfflineNoCache;
+    }
+
+    std::string randomHex(int digits) {
+        static const char* hex = "0123456789abcdef";
+        std::string s;
+        for (int i = 0; i < digits; ++i) s += hex[rng() & 15];
+        return s;
+    }
+
+    std::string meta(const std::string& key) {
+        auto rows = client.query("SELECT v FROM meta WHERE k = ?", {key});
+        if (!rows || rows->empty()) return {};
+        return asText(rows->front()[0]);
+    }
+
+    bool setMeta(const std::string& key, const std::string& value) {
+        return client.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v",
+                           {key, value});
+    }
+
+    std::map<std::string, std::string> playerFields(const std::string& id) {
+        std::map<std::string, std::string> out;
+        auto rows = client.query("SELECT fields FROM players WHERE id = ?", {id});
+        if (rows && !rows->empty()) {
+            auto j = Json::parse(asText(rows->front()[0]), nullptr, false);
+            if (j.is_object()) {
+                for (auto& [k, v] : j.items())
+                    if (v.is_string()) out[k] = v.get<std::string>();
+            } else {
+                eng::log::warn("backend: the stored fields of a player are unreadable; starting them empty");
+            }
+        }
+        return out;
+    }
+
+    void savePlayer(const std::string& id, const std::string& cls, const std::string& fields) {
+        client.exec("INSERT INTO players (id, cls, fields) VALUES (?, ?, ?) "
+                    "ON CONFLICT(id) DO UPDATE SET cls = excluded.cls, fields = excluded.fields",
+                    {id, cls, fields});
+    }
+
+    LoginResult login(const std::string& key, const std::string& gameKey, const std::string& currentId) {
+        LoginResult a;
+        if (!reachable() || !server.isOpen()) {
+            a.error = "Network unreachable";
+        } else if (mode.load() == BackendMode::LoginFailing) {
+            a.error = "Login failed";
+        } else if (key.empty()) {
+            a.error = "Login failed: no key";
+        } else {
+            const std::string hash = keyHash(gameKey, key);
+            // A known key needs nothing written: the login works also while the file is read-only.
+            auto known = server.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
+            if (known && !known->empty()) {
+                a.id = asText(known->front()[0]);
+                a.ok = true;
+            } else if (server.begin()) {
+                auto rows = server.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
+                if (rows && !rows->empty()) {
+                    a.id = asText(rows->front()[0]);
+                } else if (rows) {
+                    a.id = "p" + randomHex(23);
+                    if (!server.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?)", {hash, a.id}))
+                        a.id.clear();
+                }
+                if (!a.id.empty() && server.commit()) {
+                    a.ok = true;
+                } else {
+                    server.rollback();
+                    a.error = "Login failed: server error";
+                }
+            } else {
+                a.error = "Login failed: server busy";
+            }
+            if (a.ok) {
+                if (currentId != a.id) a.fields = playerFields(a.id);
+                if (meta("current_player") != a.id) setMeta("current_player", a.id);
+            }
+        }
+        return a;
+    }
+
+    std::optional<Json> readCache(const std::string& cls, const std::string& id) {
+        auto rows = client.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows || rows->empty()) return std::nullopt;
+        const std::string text = asText(rows->front()[0]);
+        if (auto j = parseRecord(text)) return j;
+        eng::log::error("backend: the cached copy of {} {} is unreadable; kept aside", cls, id);
+        if (client.begin()) {
+            client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'unreadable cache')",
+                        {cls, id, text});
+            client.exec("DELETE FROM cache WHERE cls = ? AND id = ?", {cls, id});
+            if (!client.commit()) client.rollback();
+        }
+        return std::nullopt;
+    }
+
+    void markSeen(const std::string& cls, const std::string& id) {
+        client.exec("UPDATE cache SET server_seen = 1 WHERE cls = ? AND id = ?", {cls, id});
+        client.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING", {"seen:" + cls + "/" + id});
+    }
+
+    LoadAnswer answerLoad(const std::string& cls, const std::string& id) {
+        LoadAnswer a;
+        if (!reachable() || !server.isOpen()) {
+            a.error = "Network unreachable";
+            a.httpStatus = 0;
+            if (mode.load() != BackendMode::OfflineNoCache) a.cached = readCache(cls, id);
+            return a;
+        }
+        // Uploads asked for before this load reach the server before it answers.
+        flushWaiting();
+        sendQueued();
+        if (mode.load() == BackendMode::NoRecord) {
+            a.error = "Not found";
+            a.httpStatus = 404;
+            a.cached = readCache(cls, id);
+            return a;
+        }
+        auto rows = server.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows) {
+            a.error = "Server error";
+            a.httpStatus = 500;
+            a.cached = readCache(cls, id);
+            return a;
+        }
+        auto waits = client.query("SELECT COUNT(*) FROM queue WHERE cls = ? AND id = ?", {cls, id});
+        const bool nothingWaits = waits && !waits->empty() && asInt(waits->front()[0]) == 0;
+        // The server has answered for the record: a copy made out of reach has had its chance.
+        if (nothingWaits && !meta(offlineKey(cls, id)).empty())
+            client.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
+        if (rows->empty()) {
+            a.error = "Not found";
+            a.httpStatus = 404;
+            a.cached = readCache(cls, id);
+            markSeen(cls, id);
+            return a;
+        }
+        const std::string text = asText(rows->front()[0]);
+        if (auto j = parseRecord(text)) {
+            a.record = std::move(j);
+            // The cache follows the server, unless newer copies of this record still wait to be sent.
+            if (nothingWaits)
+                client.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
+                            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
+                            {cls, id, text});
+            markSeen(cls, id);
+            return a;
+        }
+        // Unreadable on the server: keep it aside for a person, tell the game it could not be read.
+        eng::log::error("backend: the stored record {} {} is unreadable; kept aside", cls, id);
+        if (server.begin()) {
+            server.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'unreadable record')",
+                        {cls, id, text});
+            server.exec("DELETE FROM records WHERE cls = ? AND id = ?", {cls, id});
+            if (!server.commit()) server.rollback();
+        }
+        a.error = "Record unreadable";
+        a.httpStatus = 500;
+        a.setAside = true;
+        a.cached = readCache(cls, id);
+        return a;
+    }
+
+    // A save handed over: kept on the device (or straight on the server), then sent on.
+    void upload(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule,
+                std::vector<Kept>& kept) {
+        // While saving is paused the pump tries again (every few seconds, not at every save).
+        if (!savingPaused) {
+            const Keep k = keepOnDevice(cls, id, data, rule);
+            if (k == Keep::Stale) return;
+            if (k == Keep::Kept) {
+                tellKept(kept);
+                sendOn();
+                return;
+            }
+        }
+        // Kept in memory until the device can keep it; the newest copy of a record is what
+        // counts, and it answers for the copies it replaced. A record made out of reach keeps its
+        // rule with its newest copy.
+        std::vector<Kept> told = std::move(kept);
+        kept.clear();
+        for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            if (it->cls != cls || it->id != id) continue;
+            if (it->rule == UploadRule::NewOnlyIfNone && rule == UploadRule::OnlyIfNone) rule = it->rule;
+            for (auto& k : it->kept) told.push_back(std::move(k));
+            waiting.erase(it);
+            break;
+        }
+        waiting.push_back({cls, id, data, rule, std::move(told)});
+        if (!savingPaused && sendStraight(waiting.back())) {
+            tellKept(waiting.back().kept);
+            waiting.pop_back();
+            return;
+        }
+        pauseSaving(cls, id);
+    }
+
+    // A copy just kept goes on to the server at once; on a slow backend, when its pump comes
+    // (asked for when the copy was handed over).
+    void sendOn() {
+        if (mode.load() == BackendMode::Slow) return;
+        flushWaiting();
+        sendQueued();
+    }
+
+    void tellKept(std::vector<Kept>& kept) {
+        for (auto& k : kept)
+            if (k) eng::StorageWriter::instance().answer(std::move(k));
+        kept.clear();
+    }
+
+    bool sendStraight(const Waiting& w) {
+        // A record made out of reach lands only where the server holds none.
+        const int landing = w.rule == UploadRule::Replace ? kReplaces : kIfNone;
+        if (!reachable() || sendOne(-1, w.cls, w.id, w.data, landing, "") != Sent::Landed) return false;
+        ++landed;
+        eng::log::info("backend: the save of {} {} went straight to the server (the device could not keep it)", w.cls,
+                       w.id);
+        return true;
+    }
+
+    bool staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const {
+        auto field = revisionFields.find(cls);
+        if (field == revisionFields.end()) return false;
+        auto count = [&](const std::string& text) {
+            const auto j = parseRecord(text);
+            if (!j) return 0.0;
+            const auto it = j->find(field->second);
+            return it != j->end() && it->is_number() ? it->get<double>() : 0.0;
+        };
+        return count(data) <= count(stored);
+    }
+
+    Keep keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule) {
+        if (!client.writable() && !client.retryWriting()) return Keep::Failed;
+        if (!client.begin()) return Keep::Failed;
+        const std::string key = offlineKey(cls, id);
+        auto seen = client.query("SELECT 1 FROM meta WHERE k = ?", {"seen:" + cls + "/" + id});
+        std::string line = meta(key);
+        bool ok = seen.has_value();
+        if (ok && !seen->empty() && line.empty() && rule == UploadRule::Replace) {
+            // A copy from a record older than the one on the device: another game on this folder
+            // saved since. Both are kept: the device's stays, this one goes aside.
+            auto held = client.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+            if (held && !held->empty() && staleAgainst(cls, data, asText(held->front()[0]))) {
+                const bool kept =
+                    client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'stale save')",
+                                {cls, id, data}) &&
+                    client.commit();
+                if (!kept) {
+                    client.rollback();
+                    return Keep::Failed;
+                }
+                eng::log::error("backend: a newer copy of {} {} is on this device than the one this save was made "
+                                "from (another game saved it since); the save is kept aside in {} (table "
+                                "kept_aside), not written over it",
+                                cls, id, client.path());
+                return Keep::Stale;
+            }
+        }
+        if (ok && rule == UploadRule::NewOnlyIfNone && !line.empty()) {
+            // An older record made out of reach that never reached the server: kept, not overwritten.
+            auto older = client.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+            if (older && !older->empty()) {
+                ok = client.exec(
+                    "INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'older offline record')",
+                    {cls, id, asText(older->front()[0])});
+                eng::log::warn("backend: an older record of {} {} made out of reach never reached the server; it is "
+                               "kept aside in {} (table kept_aside)",
+                               cls, id, client.path());
+            }
+            line.clear();
+        }
+        if (ok && rule != UploadRule::Replace && line.empty()) {
+            line = randomHex(16);
+            ok = setMeta(key, line);
+        }
+        const int landing = !line.empty() ? kIfNone : (seen && !seen->empty() ? kReplaces : kCreates);
+        ok = ok &&
+             client.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
+                         "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
+                         {cls, id, data, std::int64_t{landing == kReplaces ? 1 : 0}}) &&
+             // Only the newest copy of a record needs sending.
+             client.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, id}) &&
+             client.exec("INSERT INTO queue (cls, id, data, create_only) VALUES (?, ?, ?, ?)",
+                         {cls, id, data, std::int64_t{landing}}) &&
+             client.commit();
+        if (!ok) client.rollback();
+        return ok ? Keep::Kept : Keep::Failed;
+    }
+
+    void pauseSaving(const std::string& cls, const std::string& id) {
+        if (!savingPaused) {
+            const std::string why = !client.isOpen() || !client.writable()
+                                        ? (client.problem().empty() ? "it cannot be opened" : client.problem())
+                                        : client.lastError();
+            eng::log::error("backend: the save of {} {} cannot be kept on this device: {} cannot be written ({}); "
+                            "saving is paused, the save waits in memory and is tried again every {} s",
+                            cls, id, client.path(), why, kRetryFrames / 30);
+        }
+        savingPaused = true;
+        askPump(kRetryFrames);
+    }
+
+    void flushWaiting() {
+        if (waiting.empty()) return;
+        std::vector<Waiting> still;
+        for (auto& w : waiting) {
+            // In order: once one has to wait, the later ones wait behind it.
+            if (still.empty()) {
+                const Keep k = keepOnDevice(w.cls, w.id, w.data, w.rule);
+                if (k == Keep::Stale) continue;
+                if (k == Keep::Kept || sendStraight(w)) {
+                    tellKept(w.kept);
+                    continue;
+                }
+            }
+            still.push_back(std::move(w));
+        }
+        waiting = std::move(still);
+        if (waiting.empty()) {
+            if (savingPaused) eng::log::info("backend: saving resumed; every waiting save is kept");
+            savingPaused = false;
+        } else {
+            askPump(kRetryFrames);
+        }
+    }
+
+    Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
+                 int landing, const std::string& line) {
+        if (!server.isOpen()) return Sent::Failed;
+        if (!server.writable() && !server.retryWriting()) return Sent::Failed;
+        if (!server.begin()) return Sent::Failed;
+        std::string uploadId = clientId + ":" + std::to_string(seq);
+        if (landing == kIfNone && !line.empty()) uploadId += ":" + line;
+        auto rows = server.query("SELECT upload_id, data FROM records WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows) {
+            server.rollback();
+            return Sent::Failed;
+        }
+        if (!rows->empty() && landing == kReplaces && staleAgainst(cls, data, asText(rows->front()[1]))) {
+            server.rollback();
+            return Sent::Stale;
+        }
+        const std::string stored = rows->empty() ? std::string() : asText(rows->front()[0]);
+        if (!rows->empty() && seq >= 0 && stored == uploadId) {
+            server.rollback();  // landed before, the client just did not hear of it
+            return Sent::Landed;
+        }
+        if (!rows->empty()) {
+            // A record first made on this device may be replaced by the device's later copies; one
+            // that came from elsewhere only once this device has loaded it. A record made out of
+            // reach replaces nothing but the copies of its own line.
+            const bool ours = stored.rfind(clientId + ":", 0) == 0;
+            const bool ownLine = !line.empty() && stored.size() > line.size() + 1 &&
+                                 stored.compare(stored.size() - line.size() - 1, std::string::npos, ":" + line) == 0;
+            if ((landing == kCreates && !ours) || (landing == kIfNone && !ownLine)) {
+                server.rollback();
+                return Sent::Refused;
+            }
+        }
+        bool ok = server.exec("INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
+                              "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
+                              "upload_id = excluded.upload_id",
+                              {cls, id, data, uploadId}) &&
+                  server.commit();
+        if (!ok) {
+            server.rollback();
+            return Sent::Failed;
+        }
+        return Sent::Landed;
+    }
+
+    void sendQueued() {
+        if (!reachable() || !client.isOpen()) return;
+        auto rows = client.query("SELECT seq, cls, id, data, create_only FROM queue ORDER BY seq");
+        if (!rows) return;
+        for (const auto& r : *rows) {
+            const auto seq = asInt(r[0]);
+            const auto cls = asText(r[1]), id = asText(r[2]), data = asText(r[3]);
+            const int landing = static_cast<int>(asInt(r[4]));
+            const std::string line = landing == kIfNone ? meta(offlineKey(cls, id)) : std::string();
+            const Sent s = sendOne(seq, cls, id, data, landing, line);
+            if (s == Sent::Failed) {
+                eng::log::warn("backend: upload of {} {} failed ({}); it stays queued and is tried again", cls, id,
+                               server.writable() ? server.lastError() : server.problem());
+                askPump(kRetryFrames);
+                return;
+            }
+            // What a refused copy must not lose reaches the server's record first; a kill before
+            // the device notes the refusal sends and merges it again, to the same end.
+            if (s == Sent::Refused || s == Sent::Stale) landMerged(cls, id, data);
+            if (!client.writable() || !client.begin()) {
+                askPump(kRetryFrames);  // sent; the device hears of it once it can write again
+                return;
+            }
+            bool ok = true;
+            if (s == Sent::Refused || s == Sent::Stale) {
+                if (s == Sent::Stale)
+                    eng::log::error("backend: upload of {} {} refused: the server holds a newer copy than the one it "
+                                    "was made from; the copy is kept aside in {} (table kept_aside)",
+                                    cls, id, client.path());
+                else if (landing == kIfNone)
+                    eng::log::warn("backend: {} {} was made while the server was out of reach, and the server holds "
+                                   "a record for it: the server's record stays, the one made out of reach is kept "
+                                   "aside in {} (table kept_aside)",
+                                   cls, id, client.path());
+                else
+                    eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
+                                   "loaded; the copy is kept aside",
+                                   cls, id);
+                ok = client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?)",
+                                 {cls, id, data, std::string(s == Sent::Stale ? "stale save" : "refused upload")});
+            } else {
+                ++landed;
+                ok = client.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
+                                 {"seen:" + cls + "/" + id});
+                if (ok && landing == kIfNone) ok = client.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
+            }
+            ok = ok && client.exec("DELETE FROM queue WHERE seq = ?", {seq}) && client.commit();
+            if (!ok) {
+                client.rollback();
+                return;
+            }
+            eng::log::info("backend: upload of {} {} {}", cls, id, s == Sent::Landed ? "landed" : "kept aside");
+        }
+    }
+
+    bool landMerged(const std::string& cls, const std::string& id, const std::string& refused) {
+        if (!mergeRefused) return false;
+        auto refusedRecord = parseRecord(refused);
+        if (!refusedRecord || !server.begin()) return false;
+        auto rows = server.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
+        std::optional<Json> stored;
+        if (rows && !rows->empty()) stored = parseRecord(asText(rows->front()[0]));
+        std::optional<Json> merged;
+        if (stored) merged = mergeRefused(cls, *stored, *refusedRecord);
+        // The server's record stays the server's (its upload id too): only what was carried over is new.
+        const bool ok = merged && merged->is_object() &&
+                        server.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
+                                    {merged->dump(), cls, id}) &&
+                        server.commit();
+        if (!ok) {
+            server.rollback();
+            return false;
+        }
+        return true;
+    }
+
+    std::string keepAside(const std::string& cls, const std::string& id, const std::string& data,
+                          const std::string& reason) {
+        // With the server where the record was stored, else on the device.
+        for (Sqlite* db : {reachable() ? &server : nullptr, &client}) {
+            if (!db || !db->isOpen() || (!db->writable() && !db->retryWriting())) continue;
+            auto row = db->query("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?) RETURNING n",
+                                 {cls, id, data, reason});
+            if (row && !row->empty())
+                return fmt::format("{}, table kept_aside, row {}", db->path(), asInt(row->front()[0]));
+        }
+        return {};
+    }
+
+    int count(Sqlite& db, const std::string& sql) {
+        auto rows = db.query(sql);
+        return rows && !rows->empty() ? static_cast<int>(asInt(rows->front()[0])) : 0;
+    }
+};
 
 LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLog& log,
                                    std::optional<std::string> guestId)
-    : dataDir_(std::move(dataDir)), mode_(mode), log_(log), rng_(std::random_device{}()) {
-    const auto dir = std::filesystem::path(dataDir_);
-    if (!server_.open((dir / "backend-server.sqlite").string(), kServerSchema))
+    : store_(std::make_shared<Store>(mode)), log_(log) {
+    // An earlier client of the same files finishes what it handed over before they are read.
+    if (eng::StorageWriter::exists()) eng::StorageWriter::instance().waitIdle();
+    Store& st = *store_;
+    const auto dir = std::filesystem::path(dataDir);
+    if (!st.server.open((dir / "backend-server.sqlite").string(), kServerSchema))
         eng::log::error("backend: the local server file cannot be used; the backend answers as unreachable");
-    else if (!server_.writable())
+    else if (!st.server.writable())
         eng::log::warn("backend: the local server file can only be read ({}); uploads wait until it can be written",
-                       server_.problem());
-    if (!client_.open((dir / "backend-client.sqlite").string(), kClientSchema))
+                       st.server.problem());
+    if (!st.client.open((dir / "backend-client.sqlite").string(), kClientSchema))
         eng::log::error("backend: the client cache cannot be used; uploads go straight to the server");
-    else if (!client_.writable())
+    else if (!st.client.writable())
         eng::log::warn("backend: the client cache can only be read ({}); saving is paused, saves wait in memory "
                        "and are tried again every {} s",
-                       client_.problem(), kRetryFrames / 30);
+                       st.client.problem(), kRetryFrames / 30);
+    serverPath_ = st.server.path();
+    clientPath_ = st.client.path();
 
-    clientId_ = meta("client_id");
-    if (clientId_.empty()) {
-        clientId_ = randomHex(16);
-        setMeta("client_id", clientId_);
+    st.clientId = st.meta("client_id");
+    if (st.clientId.empty()) {
+        st.clientId = st.randomHex(16);
+        st.setMeta("client_id", st.clientId);
     }
-    std::string guest = guestId.value_or(meta("guest_id"));
+    std::string guest = guestId.value_or(st.meta("guest_id"));
     if (guest.empty()) {
-        guest = "guest-" + randomHex(16);
-        setMeta("guest_id", guest);
+        guest = "guest-" + st.randomHex(16);
+        st.setMeta("guest_id", guest);
     }
-    guest_ = restorePlayer(guest, true);
-    const std::string last = meta("current_player");
-    current_ = (!last.empty() && last != guest) ? restorePlayer(last, false) : guest_;
-    eng::log::info("backend: local, mode {}", toString(mode_));
-    if (queuedUploads() > 0) schedulePump();
+    guest_ = player(guest, st.playerFields(guest), true);
+    const std::string last = st.meta("current_player");
+    current_ = (!last.empty() && last != guest) ? player(last, st.playerFields(last), false) : guest_;
+    std::weak_ptr<int> alive = alive_;
+    st.askPump = [this, alive](int frames) {
+        eng::StorageWriter::instance().answer([this, alive, frames] {
+            if (!alive.expired()) schedulePump(frames);
+        });
+    };
+    eng::log::info("backend: local, mode {}", toString(mode));
+    if (st.count(st.client, "SELECT COUNT(*) FROM queue") > 0) schedulePump();
 }
 
 LocalGameBackend::~LocalGameBackend() {
     // The game may hold players longer than the client lives.
     for (auto& w : handedOut_)
         if (auto p = w.lock()) p->onChanged = nullptr;
+    // The files close once the work handed over is done (the work holds the store); what it
+    // asks of this client from then on finds it gone.
+    alive_.reset();
 }
 
-std::string LocalGameBackend::randomHex(int digits) {
-    static const char* hex = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < digits; ++i) s += hex[rng_() & 15];
-    return s;
-}
-
-std::string LocalGameBackend::meta(const std::string& key) {
-    auto rows = client_.query("SELECT v FROM meta WHERE k = ?", {key});
-    if (!rows || rows->empty()) return {};
-    return asText(rows->front()[0]);
-}
-
-bool LocalGameBackend::setMeta(const std::string& key, const std::string& value) {
-    return client_.exec("INSERT INTO meta (k, v) VALUES (?, ?) ON CONFLICT(k) DO UPDATE SET v = excluded.v",
-                        {key, value});
-}
-
-std::shared_ptr<BackendPlayer> LocalGameBackend::restorePlayer(const std::string& id, bool guest) {
+std::shared_ptr<BackendPlayer> LocalGameBackend::player(const std::string& id,
+                                                        const std::map<std::string, std::string>& fields, bool guest) {
     auto p = std::make_shared<BackendPlayer>(id, playerClass_, guest);
-    auto rows = client_.query("SELECT fields FROM players WHERE id = ?", {id});
-    if (rows && !rows->empty()) {
-        auto j = Json::parse(asText(rows->front()[0]), nullptr, false);
-        if (j.is_object()) {
-            for (auto& [k, v] : j.items())
-                if (v.is_string()) p->fields_[k] = v.get<std::string>();
-        } else {
-            eng::log::warn("backend: the stored fields of a player are unreadable; starting them empty");
-        }
-    }
-    p->onChanged = [this](const BackendPlayer& pl) { savePlayer(pl); };
+    p->fields_ = fields;
+    std::weak_ptr<Store> store = store_;
+    p->onChanged = [store](const BackendPlayer& pl) {
+        auto st = store.lock();  // a player kept after its client is gone saves nothing
+        if (!st) return;
+        Json j = Json::object();
+        for (const auto& [k, v] : pl.fields()) j[k] = v;
+        eng::StorageWriter::instance().post(
+            [st, id = pl.id(), cls = pl.playerClass(), fields = j.dump()] { st->savePlayer(id, cls, fields); });
+    };
     handedOut_.push_back(p);
     return p;
-}
-
-void LocalGameBackend::savePlayer(const BackendPlayer& p) {
-    Json j = Json::object();
-    for (const auto& [k, v] : p.fields()) j[k] = v;
-    client_.exec("INSERT INTO players (id, cls, fields) VALUES (?, ?, ?) "
-                 "ON CONFLICT(id) DO UPDATE SET cls = excluded.cls, fields = excluded.fields",
-                 {p.id(), p.playerClass(), j.dump()});
 }
 
 void LocalGameBackend::setup(const std::string& gameId, const std::string& gameKey, const std::string& version) {
@@ -191,7 +755,6 @@ void LocalGameBackend::setup(const std::string& gameId, const std::string& gameK
 
 void LocalGameBackend::setPlayerClass(const std::string& className, const std::vector<std::string>& extraFields) {
     playerClass_ = className;
-    extraFields_ = extraFields;
     std::string fields;
     for (const auto& f : extraFields) fields += (fields.empty() ? "" : " ") + f;
     log_.record("backend", "setPlayerClass", {className, fields});
@@ -199,12 +762,25 @@ void LocalGameBackend::setPlayerClass(const std::string& className, const std::v
     current_->class_ = className;
 }
 
-int LocalGameBackend::answerFrames() const { return mode_ == BackendMode::Slow ? slowFrames_ : 1; }
+void LocalGameBackend::setMergeRefused(MergeRefused merge) {
+    eng::StorageWriter::instance().post([store = store_, merge = std::move(merge)] { store->mergeRefused = merge; });
+}
+
+void LocalGameBackend::setRevisionField(const std::string& entityClass, const std::string& field) {
+    eng::StorageWriter::instance().post(
+        [store = store_, entityClass, field] { store->revisionFields[entityClass] = field; });
+}
+
+BackendMode LocalGameBackend::mode() const { return store_->mode.load(); }
+bool LocalGameBackend::reachable() const { return store_->reachable(); }
+std::int64_t LocalGameBackend::uploadsLanded() const { return store_->landed.load(); }
+
+int LocalGameBackend::answerFrames() const { return mode() == BackendMode::Slow ? slowFrames_ : 1; }
 
 void LocalGameBackend::setMode(BackendMode mode) {
-    if (mode == mode_) return;
-    eng::log::info("backend: mode {} -> {}", toString(mode_), toString(mode));
-    mode_ = mode;
+    if (mode == this->mode()) return;
+    eng::log::info("backend: mode {} -> {}", toString(this->mode()), toString(mode));
+    store_->mode.store(mode);
     if (reachable() && queuedUploads() > 0) schedulePump();
 }
 
@@ -213,146 +789,50 @@ void LocalGameBackend::setMode(BackendMode mode) {
 void LocalGameBackend::login(const std::string& key, std::function<void(const LoginAnswer&)> done) {
     log_.addSecret(key);
     log_.record("backend", "login", {kWithheld});
-    later_.after(answerFrames(), [this, key, done = std::move(done)] {
-        LoginAnswer a;
-        if (!reachable() || !server_.isOpen()) {
-            a.error = "Network unreachable";
-        } else if (mode_ == BackendMode::LoginFailing) {
-            a.error = "Login failed";
-        } else if (key.empty()) {
-            a.error = "Login failed: no key";
-        } else {
-            const std::string hash = keyHash(gameKey_, key);
-            std::string id;
-            // A known key needs nothing written: the login works also while the file is read-only.
-            auto known = server_.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
-            if (known && !known->empty()) {
-                id = asText(known->front()[0]);
-                a.ok = true;
-            } else if (server_.begin()) {
-                auto rows = server_.query("SELECT player_id FROM players WHERE key_hash = ?", {hash});
-                if (rows && !rows->empty()) {
-                    id = asText(rows->front()[0]);
-                } else if (rows) {
-                    id = "p" + randomHex(23);
-                    if (!server_.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?)", {hash, id})) id.clear();
-                }
-                if (!id.empty() && server_.commit()) {
-                    a.ok = true;
+    std::weak_ptr<int> alive = alive_;
+    later_.after(answerFrames(), [this, alive, key, done = std::move(done)] {
+        auto result = std::make_shared<Store::LoginResult>();
+        eng::StorageWriter::instance().post(
+            [store = store_, result, key, gameKey = gameKey_, currentId = current_->id()] {
+                *result = store->login(key, gameKey, currentId);
+            },
+            [this, alive, result, done] {
+                if (alive.expired()) return;
+                LoginAnswer a;
+                a.ok = result->ok;
+                a.error = result->error;
+                if (a.ok) {
+                    if (current_->id() != result->id) current_ = player(result->id, result->fields, false);
+                    a.player = current_;
+                    eng::log::info("backend: login succeeded, player {}", a.player->id());
                 } else {
-                    server_.rollback();
-                    a.error = "Login failed: server error";
+                    eng::log::warn("backend: login failed: {}", a.error);
                 }
-            } else {
-                a.error = "Login failed: server busy";
-            }
-            if (a.ok) {
-                if (current_->id() != id) current_ = restorePlayer(id, false);
-                if (meta("current_player") != id) setMeta("current_player", id);
-                a.player = current_;
-            }
-        }
-        if (a.ok) eng::log::info("backend: login succeeded, player {}", a.player->id());
-        else eng::log::warn("backend: login failed: {}", a.error);
-        done(a);
+                done(a);
+            });
     });
 }
 
 // ---- load
 
-std::optional<Json> LocalGameBackend::readCache(const std::string& cls, const std::string& id) {
-    auto rows = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
-    if (!rows || rows->empty()) return std::nullopt;
-    const std::string text = asText(rows->front()[0]);
-    if (auto j = parseRecord(text)) return j;
-    eng::log::error("backend: the cached copy of {} {} is unreadable; kept aside", cls, id);
-    if (client_.begin()) {
-        client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'unreadable cache')",
-                     {cls, id, text});
-        client_.exec("DELETE FROM cache WHERE cls = ? AND id = ?", {cls, id});
-        if (!client_.commit()) client_.rollback();
-    }
-    return std::nullopt;
-}
-
-void LocalGameBackend::markSeen(const std::string& cls, const std::string& id) {
-    client_.exec("UPDATE cache SET server_seen = 1 WHERE cls = ? AND id = ?", {cls, id});
-    client_.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING", {"seen:" + cls + "/" + id});
-}
-
-LoadAnswer LocalGameBackend::answerLoad(const std::string& cls, const std::string& id) {
-    LoadAnswer a;
-    if (!reachable() || !server_.isOpen()) {
-        a.error = "Network unreachable";
-        a.httpStatus = 0;
-        if (mode_ != BackendMode::OfflineNoCache) a.cached = readCache(cls, id);
-        return a;
-    }
-    // Uploads asked for before this load reach the server before it answers.
-    flushWaiting();
-    sendQueued();
-    if (mode_ == BackendMode::NoRecord) {
-        a.error = "Not found";
-        a.httpStatus = 404;
-        a.cached = readCache(cls, id);
-        return a;
-    }
-    auto rows = server_.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
-    if (!rows) {
-        a.error = "Server error";
-        a.httpStatus = 500;
-        a.cached = readCache(cls, id);
-        return a;
-    }
-    auto waiting = client_.query("SELECT COUNT(*) FROM queue WHERE cls = ? AND id = ?", {cls, id});
-    const bool nothingWaits = waiting && !waiting->empty() && asInt(waiting->front()[0]) == 0;
-    // The server has answered for the record: a copy made out of reach has had its chance.
-    if (nothingWaits && !meta(offlineKey(cls, id)).empty())
-        client_.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
-    if (rows->empty()) {
-        a.error = "Not found";
-        a.httpStatus = 404;
-        a.cached = readCache(cls, id);
-        markSeen(cls, id);
-        return a;
-    }
-    const std::string text = asText(rows->front()[0]);
-    if (auto j = parseRecord(text)) {
-        a.record = std::move(j);
-        // The cache follows the server, unless newer copies of this record still wait to be sent.
-        if (nothingWaits)
-            client_.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
-                         "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
-                         {cls, id, text});
-        markSeen(cls, id);
-        return a;
-    }
-    // Unreadable on the server: keep it aside for a person, tell the game it could not be read.
-    eng::log::error("backend: the stored record {} {} is unreadable; kept aside", cls, id);
-    if (server_.begin()) {
-        server_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'unreadable record')",
-                     {cls, id, text});
-        server_.exec("DELETE FROM records WHERE cls = ? AND id = ?", {cls, id});
-        if (!server_.commit()) server_.rollback();
-    }
-    a.error = "Record unreadable";
-    a.httpStatus = 500;
-    a.setAside = true;
-    a.cached = readCache(cls, id);
-    return a;
-}
-
 void LocalGameBackend::load(const std::string& entityClass, const std::string& id,
                             std::function<void(const LoadAnswer&)> done) {
     log_.record("backend", "load", {entityClass, id});
-    later_.after(answerFrames(), [this, entityClass, id, done = std::move(done)] {
-        LoadAnswer a = answerLoad(entityClass, id);
-        if (a.found())
-            eng::log::info("backend: load {} {}: found", entityClass, id);
-        else
-            eng::log::info("backend: load {} {}: {} (status {}, {})", entityClass, id, a.error, a.httpStatus,
-                           a.cached ? "with cached copy" : "no cached copy");
-        done(a);
+    std::weak_ptr<int> alive = alive_;
+    later_.after(answerFrames(), [this, alive, entityClass, id, done = std::move(done)] {
+        auto answer = std::make_shared<LoadAnswer>();
+        eng::StorageWriter::instance().post(
+            [store = store_, answer, entityClass, id] { *answer = store->answerLoad(entityClass, id); },
+            [alive, answer, entityClass, id, done] {
+                if (alive.expired()) return;
+                const LoadAnswer& a = *answer;
+                if (a.found())
+                    eng::log::info("backend: load {} {}: found", entityClass, id);
+                else
+                    eng::log::info("backend: load {} {}: {} (status {}, {})", entityClass, id, a.error, a.httpStatus,
+                                   a.cached ? "with cached copy" : "no cached copy");
+                done(a);
+            });
     });
 }
 
@@ -360,365 +840,131 @@ void LocalGameBackend::load(const std::string& entityClass, const std::string& i
 
 void LocalGameBackend::queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
                                    UploadRule rule, Kept kept) {
-    log_.record("backend", "queueUpload", {entityClass, id});
+    log_.tally("backend", "queueUpload");
     if (!record.is_object()) {
         eng::log::error("backend: upload of {} {} refused: the record is not a JSON object", entityClass, id);
         return;
     }
-    std::string data = record.dump();
-    std::vector<Kept> told;
-    if (kept) told.push_back(std::move(kept));
-    // While saving is paused the pump tries again (every few seconds, not at every save).
-    if (!savingPaused_) {
-        const Keep k = keepOnDevice(entityClass, id, data, rule);
-        if (k == Keep::Stale) return;
-        if (k == Keep::Kept) {
-            tellKept(std::move(told));
-            schedulePump();
-            return;
-        }
-    }
-    // Kept in memory until the device can keep it; the newest copy of a record is what counts,
-    // and it answers for the copies it replaced. A record made out of reach keeps its rule with
-    // its newest copy.
-    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-        if (it->cls != entityClass || it->id != id) continue;
-        if (it->rule == UploadRule::NewOnlyIfNone && rule == UploadRule::OnlyIfNone) rule = it->rule;
-        for (auto& k : it->kept) told.push_back(std::move(k));
-        waiting_.erase(it);
-        break;
-    }
-    waiting_.push_back({entityClass, id, std::move(data), rule, std::move(told)});
-    if (!savingPaused_ && sendStraight(waiting_.back())) {
-        tellKept(std::move(waiting_.back().kept));
-        waiting_.pop_back();
-        return;
-    }
-    pauseSaving(entityClass, id);
+    eng::StorageWriter::instance().post(
+        [store = store_, entityClass, id, data = record.dump(), rule, kept = std::move(kept)]() mutable {
+            std::vector<Kept> told;
+            if (kept) told.push_back(std::move(kept));
+            store->upload(entityClass, id, data, rule, told);
+        });
+    if (mode() == BackendMode::Slow) schedulePump();
 }
 
-void LocalGameBackend::tellKept(std::vector<Kept> kept) {
-    for (auto& k : kept)
-        if (k) later_.next(std::move(k));
-}
-
-bool LocalGameBackend::sendStraight(const Waiting& w) {
-    // A record made out of reach lands only where the server holds none.
-    const int landing = w.rule == UploadRule::Replace ? kReplaces : kIfNone;
-    if (!reachable() || sendOne(-1, w.cls, w.id, w.data, landing, "") != Sent::Landed) return false;
-    ++landed_;
-    eng::log::info("backend: the save of {} {} went straight to the server (the device could not keep it)", w.cls,
-                   w.id);
-    return true;
-}
-
-bool LocalGameBackend::staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const {
-    auto field = revisionFields_.find(cls);
-    if (field == revisionFields_.end()) return false;
-    auto count = [&](const std::string& text) {
-        const auto j = parseRecord(text);
-        if (!j) return 0.0;
-        const auto it = j->find(field->second);
-        return it != j->end() && it->is_number() ? it->get<double>() : 0.0;
-    };
-    return count(data) <= count(stored);
-}
-
-LocalGameBackend::Keep LocalGameBackend::keepOnDevice(const std::string& cls, const std::string& id,
-                                                      const std::string& data, UploadRule rule) {
-    if (!client_.writable() && !client_.retryWriting()) return Keep::Failed;
-    if (!client_.begin()) return Keep::Failed;
-    const std::string key = offlineKey(cls, id);
-    auto seen = client_.query("SELECT 1 FROM meta WHERE k = ?", {"seen:" + cls + "/" + id});
-    std::string line = meta(key);
-    bool ok = seen.has_value();
-    if (ok && !seen->empty() && line.empty() && rule == UploadRule::Replace) {
-        // A copy from a record older than the one on the device: another game on this folder
-        // saved since. Both are kept: the device's stays, this one goes aside.
-        auto held = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
-        if (held && !held->empty() && staleAgainst(cls, data, asText(held->front()[0]))) {
-            const bool kept =
-                client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'stale save')",
-                             {cls, id, data}) &&
-                client_.commit();
-            if (!kept) {
-                client_.rollback();
-                return Keep::Failed;
-            }
-            eng::log::error("backend: a newer copy of {} {} is on this device than the one this save was made from "
-                            "(another game saved it since); the save is kept aside in {} (table kept_aside), not "
-                            "written over it",
-                            cls, id, client_.path());
-            return Keep::Stale;
-        }
+void LocalGameBackend::queueUpload(const std::string& entityClass, const std::string& id, RecordSource& source,
+                                   UploadRule rule, Kept kept) {
+    log_.tally("backend", "queueUpload");
+    if (source.owner_ != store_.get() || source.boundId_ != id || source.boundClass_ != entityClass) {
+        // The first save of this source for this record with this client: its text goes here.
+        eng::StorageWriter::instance().finish(source);
+        source.owner_ = store_.get();
+        source.boundClass_ = entityClass;
+        source.boundId_ = id;
+        source.sink_ = [store = std::weak_ptr<Store>(store_), entityClass, id](
+                           const std::string& text, UploadRule r, std::vector<Kept>& told) {
+            if (auto st = store.lock()) st->upload(entityClass, id, text, r, told);
+        };
     }
-    if (ok && rule == UploadRule::NewOnlyIfNone && !line.empty()) {
-        // An older record made out of reach that never reached the server: kept, not overwritten.
-        auto older = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
-        if (older && !older->empty()) {
-            ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'older offline record')",
-                              {cls, id, asText(older->front()[0])});
-            eng::log::warn("backend: an older record of {} {} made out of reach never reached the server; it is kept "
-                           "aside in {} (table kept_aside)",
-                           cls, id, client_.path());
-        }
-        line.clear();
-    }
-    if (ok && rule != UploadRule::Replace && line.empty()) {
-        line = randomHex(16);
-        ok = setMeta(key, line);
-    }
-    const int landing = !line.empty() ? kIfNone : (seen && !seen->empty() ? kReplaces : kCreates);
-    ok = ok &&
-         client_.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
-                      "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
-                      {cls, id, data, std::int64_t{landing == kReplaces ? 1 : 0}}) &&
-         // Only the newest copy of a record needs sending.
-         client_.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, id}) &&
-         client_.exec("INSERT INTO queue (cls, id, data, create_only) VALUES (?, ?, ?, ?)",
-                      {cls, id, data, std::int64_t{landing}}) &&
-         client_.commit();
-    if (!ok) client_.rollback();
-    return ok ? Keep::Kept : Keep::Failed;
-}
-
-void LocalGameBackend::pauseSaving(const std::string& cls, const std::string& id) {
-    if (!savingPaused_) {
-        const std::string why = !client_.isOpen() || !client_.writable()
-                                    ? (client_.problem().empty() ? "it cannot be opened" : client_.problem())
-                                    : client_.lastError();
-        eng::log::error("backend: the save of {} {} cannot be kept on this device: {} cannot be written ({}); "
-                        "saving is paused, the save waits in memory and is tried again every {} s",
-                        cls, id, client_.path(), why, kRetryFrames / 30);
-    }
-    savingPaused_ = true;
-    schedulePump(kRetryFrames);
-}
-
-void LocalGameBackend::flushWaiting() {
-    if (waiting_.empty()) return;
-    std::vector<Waiting> still;
-    for (auto& w : waiting_) {
-        // In order: once one has to wait, the later ones wait behind it.
-        if (still.empty()) {
-            const Keep k = keepOnDevice(w.cls, w.id, w.data, w.rule);
-            if (k == Keep::Stale) continue;
-            if (k == Keep::Kept || sendStraight(w)) {
-                tellKept(std::move(w.kept));
-                continue;
-            }
-        }
-        still.push_back(std::move(w));
-    }
-    waiting_ = std::move(still);
-    if (waiting_.empty()) {
-        if (savingPaused_) eng::log::info("backend: saving resumed; every waiting save is kept");
-        savingPaused_ = false;
-        schedulePump();
-    } else {
-        schedulePump(kRetryFrames);
-    }
+    source.handOver(rule, std::move(kept));
+    if (mode() == BackendMode::Slow) schedulePump();
 }
 
 void LocalGameBackend::schedulePump(int frames) {
     if (pumpScheduled_) return;
-    if (frames <= 0) frames = mode_ == BackendMode::Slow ? slowFrames_ : kUploadFrames;
-    pumpScheduled_ = later_.after(frames, [this] {
+    if (frames <= 0) frames = mode() == BackendMode::Slow ? slowFrames_ : kUploadFrames;
+    std::weak_ptr<int> alive = alive_;
+    pumpScheduled_ = later_.after(frames, [this, alive] {
+        if (alive.expired()) return;
         pumpScheduled_ = false;
-        flushWaiting();
-        sendQueued();
+        eng::StorageWriter::instance().post([store = store_] {
+            store->flushWaiting();
+            store->sendQueued();
+        });
     });
-}
-
-LocalGameBackend::Sent LocalGameBackend::sendOne(std::int64_t seq, const std::string& cls, const std::string& id,
-                                                 const std::string& data, int landing, const std::string& line) {
-    if (!server_.isOpen()) return Sent::Failed;
-    if (!server_.writable() && !server_.retryWriting()) return Sent::Failed;
-    if (!server_.begin()) return Sent::Failed;
-    std::string uploadId = clientId_ + ":" + std::to_string(seq);
-    if (landing == kIfNone && !line.empty()) uploadId += ":" + line;
-    auto rows = server_.query("SELECT upload_id, data FROM records WHERE cls = ? AND id = ?", {cls, id});
-    if (!rows) {
-        server_.rollback();
-        return Sent::Failed;
-    }
-    if (!rows->empty() && landing == kReplaces && staleAgainst(cls, data, asText(rows->front()[1]))) {
-        server_.rollback();
-        return Sent::Stale;
-    }
-    const std::string stored = rows->empty() ? std::string() : asText(rows->front()[0]);
-    if (!rows->empty() && seq >= 0 && stored == uploadId) {
-        server_.rollback();  // landed before, the client just did not hear of it
-        return Sent::Landed;
-    }
-    if (!rows->empty()) {
-        // A record first made on this device may be replaced by the device's later copies; one
-        // that came from elsewhere only once this device has loaded it. A record made out of reach
-        // replaces nothing but the copies of its own line.
-        const bool ours = stored.rfind(clientId_ + ":", 0) == 0;
-        const bool ownLine = !line.empty() && stored.size() > line.size() + 1 &&
-                             stored.compare(stored.size() - line.size() - 1, std::string::npos, ":" + line) == 0;
-        if ((landing == kCreates && !ours) || (landing == kIfNone && !ownLine)) {
-            server_.rollback();
-            return Sent::Refused;
-        }
-    }
-    bool ok = server_.exec("INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
-                           "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
-                           "upload_id = excluded.upload_id",
-                           {cls, id, data, uploadId}) &&
-              server_.commit();
-    if (!ok) {
-        server_.rollback();
-        return Sent::Failed;
-    }
-    return Sent::Landed;
-}
-
-void LocalGameBackend::sendQueued() {
-    if (!reachable() || !client_.isOpen()) return;
-    auto rows = client_.query("SELECT seq, cls, id, data, create_only FROM queue ORDER BY seq");
-    if (!rows) return;
-    for (const auto& r : *rows) {
-        const auto seq = asInt(r[0]);
-        const auto cls = asText(r[1]), id = asText(r[2]), data = asText(r[3]);
-        const int landing = static_cast<int>(asInt(r[4]));
-        const std::string line = landing == kIfNone ? meta(offlineKey(cls, id)) : std::string();
-        const Sent s = sendOne(seq, cls, id, data, landing, line);
-        if (s == Sent::Failed) {
-            eng::log::warn("backend: upload of {} {} failed ({}); it stays queued and is tried again", cls, id,
-                           server_.writable() ? server_.lastError() : server_.problem());
-            schedulePump(kRetryFrames);
-            return;
-        }
-        // What a refused copy must not lose reaches the server's record first; a kill before
-        // the device notes the refusal sends and merges it again, to the same end.
-        if (s == Sent::Refused || s == Sent::Stale) landMerged(cls, id, data);
-        if (!client_.writable() || !client_.begin()) {
-            schedulePump(kRetryFrames);  // sent; the device hears of it once it can write again
-            return;
-        }
-        bool ok = true;
-        if (s == Sent::Refused || s == Sent::Stale) {
-            if (s == Sent::Stale)
-                eng::log::error("backend: upload of {} {} refused: the server holds a newer copy than the one it was "
-                                "made from; the copy is kept aside in {} (table kept_aside)",
-                                cls, id, client_.path());
-            else if (landing == kIfNone)
-                eng::log::warn("backend: {} {} was made while the server was out of reach, and the server holds a "
-                               "record for it: the server's record stays, the one made out of reach is kept aside "
-                               "in {} (table kept_aside)",
-                               cls, id, client_.path());
-            else
-                eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
-                               "loaded; the copy is kept aside",
-                               cls, id);
-            ok = client_.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?)",
-                              {cls, id, data, std::string(s == Sent::Stale ? "stale save" : "refused upload")});
-        } else {
-            ++landed_;
-            ok = client_.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
-                              {"seen:" + cls + "/" + id});
-            if (ok && landing == kIfNone) ok = client_.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, id)});
-        }
-        ok = ok && client_.exec("DELETE FROM queue WHERE seq = ?", {seq}) && client_.commit();
-        if (!ok) {
-            client_.rollback();
-            return;
-        }
-        eng::log::info("backend: upload of {} {} {}", cls, id, s == Sent::Landed ? "landed" : "kept aside");
-    }
-}
-
-bool LocalGameBackend::landMerged(const std::string& cls, const std::string& id, const std::string& refused) {
-    if (!mergeRefused_) return false;
-    auto refusedRecord = parseRecord(refused);
-    if (!refusedRecord || !server_.begin()) return false;
-    auto rows = server_.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
-    std::optional<Json> stored;
-    if (rows && !rows->empty()) stored = parseRecord(asText(rows->front()[0]));
-    std::optional<Json> merged;
-    if (stored) merged = mergeRefused_(cls, *stored, *refusedRecord);
-    // The server's record stays the server's (its upload id too): only what was carried over is new.
-    const bool ok = merged && merged->is_object() &&
-                    server_.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
-                                 {merged->dump(), cls, id}) &&
-                    server_.commit();
-    if (!ok) {
-        server_.rollback();
-        return false;
-    }
-    return true;
 }
 
 std::string LocalGameBackend::keepAside(const std::string& cls, const std::string& id, const Json& record,
                                         const std::string& reason) {
     log_.record("backend", "keepAside", {cls, id, reason});
     const std::string data = record.is_string() ? record.get<std::string>() : record.dump();
-    // With the server where the record was stored, else on the device.
-    for (Sqlite* db : {reachable() ? &server_ : nullptr, &client_}) {
-        if (!db || !db->isOpen() || (!db->writable() && !db->retryWriting())) continue;
-        auto row = db->query("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?) RETURNING n",
-                             {cls, id, data, reason});
-        if (row && !row->empty())
-            return fmt::format("{}, table kept_aside, row {}", db->path(), asInt(row->front()[0]));
-    }
-    return {};
+    return onWriter([&] { return store_->keepAside(cls, id, data, reason); });
 }
 
-// ---- test views
+// ---- test views: each waits for the work handed over before it
 
 std::optional<Json> LocalGameBackend::serverRecord(const std::string& cls, const std::string& id) {
-    auto rows = server_.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
-    if (!rows || rows->empty()) return std::nullopt;
-    return parseRecord(asText(rows->front()[0]));
+    return onWriter([&]() -> std::optional<Json> {
+        auto rows = store_->server.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows || rows->empty()) return std::nullopt;
+        return parseRecord(asText(rows->front()[0]));
+    });
 }
 
 std::optional<Json> LocalGameBackend::cachedRecord(const std::string& cls, const std::string& id) {
-    auto rows = client_.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
-    if (!rows || rows->empty()) return std::nullopt;
-    return parseRecord(asText(rows->front()[0]));
+    return onWriter([&]() -> std::optional<Json> {
+        auto rows = store_->client.query("SELECT data FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows || rows->empty()) return std::nullopt;
+        return parseRecord(asText(rows->front()[0]));
+    });
 }
 
 void LocalGameBackend::putServerRecord(const std::string& cls, const std::string& id, const Json& record) {
-    server_.exec("INSERT INTO records (cls, id, data, rev) VALUES (?, ?, ?, 1) "
-                 "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, upload_id = NULL",
-                 {cls, id, record.is_string() ? record.get<std::string>() : record.dump()});
+    const std::string data = record.is_string() ? record.get<std::string>() : record.dump();
+    onWriter([&] {
+        store_->server.exec("INSERT INTO records (cls, id, data, rev) VALUES (?, ?, ?, 1) "
+                            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, upload_id = NULL",
+                            {cls, id, data});
+    });
 }
 
 int LocalGameBackend::queuedUploads() {
-    auto rows = client_.query("SELECT COUNT(*) FROM queue");
-    return rows && !rows->empty() ? static_cast<int>(asInt(rows->front()[0])) : 0;
+    return onWriter([&] { return store_->count(store_->client, "SELECT COUNT(*) FROM queue"); });
+}
+
+int LocalGameBackend::waitingInMemory() {
+    return onWriter([&] { return static_cast<int>(store_->waiting.size()); });
 }
 
 int LocalGameBackend::refusedUploads() {
-    auto rows = client_.query("SELECT COUNT(*) FROM kept_aside WHERE reason = 'refused upload'");
-    return rows && !rows->empty() ? static_cast<int>(asInt(rows->front()[0])) : 0;
+    return onWriter([&] {
+        return store_->count(store_->client, "SELECT COUNT(*) FROM kept_aside WHERE reason = 'refused upload'");
+    });
 }
 
 std::vector<LocalGameBackend::KeptAside> LocalGameBackend::keptAside() {
-    std::vector<KeptAside> out;
-    for (Sqlite* db : {&server_, &client_})
-        if (auto rows = db->query("SELECT cls, id, data, reason FROM kept_aside ORDER BY n"))
-            for (const auto& r : *rows)
-                out.push_back({db->path(), asText(r[0]), asText(r[1]), asText(r[2]), asText(r[3])});
-    return out;
+    return onWriter([&] {
+        std::vector<KeptAside> out;
+        for (Sqlite* db : {&store_->server, &store_->client})
+            if (auto rows = db->query("SELECT cls, id, data, reason FROM kept_aside ORDER BY n"))
+                for (const auto& r : *rows)
+                    out.push_back({db->path(), asText(r[0]), asText(r[1]), asText(r[2]), asText(r[3])});
+        return out;
+    });
 }
 
 std::vector<std::string> LocalGameBackend::storedRecordIds(const std::string& cls) {
-    std::vector<std::string> out;
-    if (auto rows = server_.query("SELECT id FROM records WHERE cls = ? ORDER BY id", {cls}))
-        for (const auto& r : *rows) out.push_back(asText(r[0]));
-    return out;
+    return onWriter([&] {
+        std::vector<std::string> out;
+        if (auto rows = store_->server.query("SELECT id FROM records WHERE cls = ? ORDER BY id", {cls}))
+            for (const auto& r : *rows) out.push_back(asText(r[0]));
+        return out;
+    });
 }
 
 int LocalGameBackend::recordsKeptAside() {
-    int n = 0;
-    for (Sqlite* db : {&server_, &client_}) {
-        auto rows = db->query("SELECT COUNT(*) FROM kept_aside WHERE reason LIKE 'unreadable%'");
-        if (rows && !rows->empty()) n += static_cast<int>(asInt(rows->front()[0]));
-    }
-    return n;
+    return onWriter([&] {
+        int n = 0;
+        for (Sqlite* db : {&store_->server, &store_->client})
+            n += store_->count(*db, "SELECT COUNT(*) FROM kept_aside WHERE reason LIKE 'unreadable%'");
+        return n;
+    });
+}
+
+void LocalGameBackend::sendQueued() {
+    onWriter([&] { store_->sendQueued(); });
 }
 
 }  // namespace svc

@@ -5,11 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/runtime/StorageWriter.h"
 
 namespace svc {
 
@@ -74,6 +77,40 @@ enum class UploadRule {
     NewOnlyIfNone,
 };
 
+// A record the game hands over as values, two buffers of them: while the storage writer
+// encodes one, the next save captures into the other, and a save that finds a capture still
+// waiting writes over it (only the newest is written). Nothing is allocated to hand a save
+// over once the buffers have grown.
+class RecordSource : public eng::StorageWriter::Slot {
+public:
+    ~RecordSource() override;
+
+protected:
+    // A derived source calls this first in its destructor: what it handed over is written
+    // (bounded), and the writer is done with it after.
+    void detach();
+    // Frame thread: copies the record's values as they stand into buffer `b` (0 or 1).
+    virtual void capture(int b) = 0;
+    // Writer thread: the record's text from buffer `b`.
+    virtual void encode(int b, std::string& out) const = 0;
+
+private:
+    friend class LocalGameBackend;
+    using Sink = std::function<void(const std::string& text, UploadRule rule, std::vector<std::function<void()>>& kept)>;
+    // Frame thread: captures a save and hands the source to the writer.
+    void handOver(UploadRule rule, std::function<void()> kept);
+    void write() final;
+    std::mutex mutex_;
+    int waiting_ = -1;  // the buffer captured and not yet taken up
+    int busy_ = -1;     // the buffer the writer encodes
+    UploadRule rule_ = UploadRule::Replace;
+    std::vector<std::function<void()>> kept_, keptBusy_;
+    Sink sink_;        // where the text goes (the backend that took the source up)
+    const void* owner_ = nullptr;  // the backend, class and id the sink writes to
+    std::string boundClass_, boundId_;
+    std::string text_;  // the writer's, kept from save to save
+};
+
 class GameBackend {
 public:
     virtual ~GameBackend() = default;
@@ -96,15 +133,21 @@ public:
     using Kept = std::function<void()>;
     virtual void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
                              UploadRule rule = UploadRule::Replace, Kept kept = {}) = 0;
-    // Where an upload made on this device is refused because the server holds another record
-    // of its id (one made out of reach, or one this device never loaded), the client asks this
-    // for a record that carries over what must not be lost from the refused copy; a record it
-    // returns replaces the server's. The refused copy is kept aside either way.
+    // The same, for a record the client encodes itself (see RecordSource): handing the save
+    // over copies the record's values only, and the text is made off the frame thread. One
+    // source stands for one record (class and id).
+    virtual void queueUpload(const std::string& entityClass, const std::string& id, RecordSource& source,
+                             UploadRule rule = UploadRule::Replace, Kept kept = {}) = 0;
     // The field of a record that counts its saves. A copy whose count is not above that of the
     // stored copy it would replace was made from an older record (another game saved it since):
     // it replaces nothing and is kept aside, and its caller is not told it is kept. A record
     // without the field counts 0.
     virtual void setRevisionField(const std::string& entityClass, const std::string& field) = 0;
+    // Where an upload made on this device is refused because the server holds another record
+    // of its id (one made out of reach, or one this device never loaded), the client asks this
+    // for a record that carries over what must not be lost from the refused copy; a record it
+    // returns replaces the server's. The refused copy is kept aside either way. It is asked on
+    // the storage writer's thread: it must work on its arguments alone.
     using MergeRefused = std::function<std::optional<Json>(const std::string& entityClass, const Json& stored,
                                                            const Json& refused)>;
     virtual void setMergeRefused(MergeRefused merge) = 0;

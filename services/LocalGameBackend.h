@@ -5,6 +5,11 @@
 // the device cannot keep a copy (a full disk, read-only media), saving is paused: the copy waits
 // in memory, is sent straight to the server where that can be written, and is tried again every
 // five seconds.
+//
+// The files are written on the storage writer's thread (eng::StorageWriter), in the order the
+// game asked: the game's calls hand their work over and go on; what the work answers (a load,
+// a login, a copy kept) comes back on the game loop. Only the construction reads the files on
+// the caller's thread.
 
 #include <cstdint>
 #include <map>
@@ -34,19 +39,19 @@ public:
               std::function<void(const LoadAnswer&)> done) override;
     void queueUpload(const std::string& entityClass, const std::string& id, const Json& record,
                      UploadRule rule = UploadRule::Replace, Kept kept = {}) override;
-    void setMergeRefused(MergeRefused merge) override { mergeRefused_ = std::move(merge); }
-    void setRevisionField(const std::string& entityClass, const std::string& field) override {
-        revisionFields_[entityClass] = field;
-    }
+    void queueUpload(const std::string& entityClass, const std::string& id, RecordSource& source,
+                     UploadRule rule = UploadRule::Replace, Kept kept = {}) override;
+    void setMergeRefused(MergeRefused merge) override;
+    void setRevisionField(const std::string& entityClass, const std::string& field) override;
     std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
                           const std::string& reason) override;
 
-    // --- for tests and people ---
+    // --- for tests and people (the views wait for the writer, then read) ---
     void setMode(BackendMode mode);
-    BackendMode mode() const { return mode_; }
+    BackendMode mode() const;
     // Frames an answer takes in the slow mode (default 90: three seconds).
     void setSlowFrames(int frames) { slowFrames_ = frames < 1 ? 1 : frames; }
-    bool reachable() const { return mode_ != BackendMode::OfflineCached && mode_ != BackendMode::OfflineNoCache; }
+    bool reachable() const;
 
     std::optional<Json> serverRecord(const std::string& entityClass, const std::string& id);
     std::optional<Json> cachedRecord(const std::string& entityClass, const std::string& id);
@@ -54,7 +59,7 @@ public:
     void putServerRecord(const std::string& entityClass, const std::string& id, const Json& record);
     int queuedUploads();
     // Saves the device could not keep yet (saving is paused): they wait in memory.
-    int waitingInMemory() const { return static_cast<int>(waiting_.size()); }
+    int waitingInMemory();
     // Uploads refused because the server holds a record this client never saw: kept aside.
     int refusedUploads();
     // Records moved aside because they could not be read.
@@ -68,76 +73,34 @@ public:
     const std::string& guestId() const { return guest_->id(); }
     // The ids of the records the server holds of a class.
     std::vector<std::string> storedRecordIds(const std::string& entityClass);
-    std::int64_t uploadsLanded() const { return landed_; }
+    std::int64_t uploadsLanded() const;
     // Sends every queued upload now, where the server is reachable.
     void sendQueued();
 
-    const std::string& serverPath() const { return server_.path(); }
-    const std::string& clientPath() const { return client_.path(); }
+    const std::string& serverPath() const { return serverPath_; }
+    const std::string& clientPath() const { return clientPath_; }
+
+    // What the writer's thread keeps: the two files and the uploads on their way (GameBackend.cpp).
+    struct Store;
 
 private:
-    enum class Sent { Landed, Refused, Stale, Failed };
-    // How a queued copy may land (the queue's create_only column).
-    enum Landing : int {
-        kReplaces = 0,  // replaces the stored record
-        kCreates = 1,   // never loaded here: lands where the server holds none, or one of this device's
-        kIfNone = 2,    // made out of reach: lands where the server holds none (or one of its own line)
-    };
-    struct Waiting {
-        std::string cls, id, data;
-        UploadRule rule;
-        std::vector<Kept> kept;  // told once this copy is kept
-    };
     int answerFrames() const;
     void schedulePump(int frames = 0);  // 0: the mode's usual delay
-    Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
-                 int landing, const std::string& line);
-    // Keeps the copy on the device (cache and queue) in one transaction; false when it could not.
-    enum class Keep { Kept, Stale, Failed };
-    Keep keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule);
-    // Whether `data` counts no more saves than `stored` (a stale copy; see setRevisionField).
-    bool staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const;
-    // Tells the callers that their copy is kept (later, on the loop).
-    void tellKept(std::vector<Kept> kept);
-    // A refused copy: the server's record with what the merge carries over, written to the
-    // server; false when nothing had to be carried over or it could not be written.
-    bool landMerged(const std::string& cls, const std::string& id, const std::string& refused);
-    // Tries the saves that wait in memory again.
-    void flushWaiting();
-    // Sends a save the device could not keep straight to the server; true when it landed.
-    bool sendStraight(const Waiting& w);
-    void pauseSaving(const std::string& cls, const std::string& id);
-    LoadAnswer answerLoad(const std::string& cls, const std::string& id);
-    std::optional<Json> readCache(const std::string& cls, const std::string& id);
-    void markSeen(const std::string& cls, const std::string& id);
-    std::shared_ptr<BackendPlayer> restorePlayer(const std::string& id, bool guest);
-    void savePlayer(const BackendPlayer& p);
-    std::string meta(const std::string& key);
-    bool setMeta(const std::string& key, const std::string& value);
-    static std::string offlineKey(const std::string& cls, const std::string& id) { return "offline:" + cls + "/" + id; }
-    std::string randomHex(int digits);
+    std::shared_ptr<BackendPlayer> player(const std::string& id, const std::map<std::string, std::string>& fields,
+                                          bool guest);
 
-    std::string dataDir_;
-    BackendMode mode_;
+    std::shared_ptr<Store> store_;
     CallLog& log_;
     Later later_;
-    Sqlite server_;
-    Sqlite client_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::string serverPath_, clientPath_;
     std::string gameKey_;
     std::string playerClass_ = "Player";
-    std::vector<std::string> extraFields_;
     std::shared_ptr<BackendPlayer> guest_;
     std::shared_ptr<BackendPlayer> current_;
     std::vector<std::weak_ptr<BackendPlayer>> handedOut_;
-    std::string clientId_;
     int slowFrames_ = 90;
     bool pumpScheduled_ = false;
-    std::vector<Waiting> waiting_;  // saves the device could not keep yet, newest per record
-    bool savingPaused_ = false;
-    std::int64_t landed_ = 0;
-    std::mt19937_64 rng_;
-    MergeRefused mergeRefused_;
-    std::map<std::string, std::string> revisionFields_;
 };
 
 }  // namespace svc

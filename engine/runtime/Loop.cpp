@@ -1,5 +1,7 @@
 #include "engine/runtime/Loop.h"
 
+#include "engine/runtime/StorageWriter.h"
+
 #include <algorithm>
 #include <cassert>
 #include <exception>
@@ -133,6 +135,8 @@ void Loop::step() {
     for (auto& h : added_)
         if (h.alive) handlers_.push_back(std::move(h));
     added_.clear();  // both lists keep their room: no allocation once they have grown
+    // 5. what the storage writer answered (tests and headless runs wait for it here)
+    if (StorageWriter::exists()) StorageWriter::instance().endOfFrame();
     stage_ = LoopStage::Idle;
 }
 

@@ -8,6 +8,8 @@
 //   2. runtime timers (eng::Timer), then the Timers phase hook
 //   3. tweens and delayed calls (completions in creation order): the Tweens phase hook
 //   4. frame handlers, in registration order
+//   5. the storage writer's answers (eng::StorageWriter; where the loop waits for the writer,
+//      after everything handed over to it so far has been written)
 //
 // In a window the host calls step() as often as eng::FixedStepper says, so the clock follows
 // real time in whole steps; headless, every step() is one frame, as fast as the machine goes.

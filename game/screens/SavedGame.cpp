@@ -78,13 +78,6 @@ void fillProgressValues(std::vector<std::uint64_t>& v) {
     for (double d : g._worldcomplete) add(d);
 }
 
-std::vector<std::uint64_t> progressValues() {
-    std::vector<std::uint64_t> v;
-    v.reserve(200);
-    fillProgressValues(v);
-    return v;
-}
-
 bool diamondCountRunning() {
     const auto& c = currencyscreens::state;
     return c.gemsnuminc != 0 || c.gemsnum != 0;
@@ -544,15 +537,14 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
         // Kept on this device so that nothing of the play is lost; it reaches the backend only
         // where the backend holds no record of the player.
         eng::log::debug("SavedGame: the record made out of reach is kept on this device; trying to load again");
-        s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()),
+        s.backend->queueUpload(kRecordClass, *record.id(), snapshot_,
                                offlineKept_ ? svc::UploadRule::OnlyIfNone : svc::UploadRule::NewOnlyIfNone,
                                std::move(kept));
         offlineKept_ = true;
         retryLoad();
         return;
     }
-    s.backend->queueUpload(kRecordClass, *record.id(), svc::Json(record.toJson()), svc::UploadRule::Replace,
-                           std::move(kept));
+    s.backend->queueUpload(kRecordClass, *record.id(), snapshot_, svc::UploadRule::Replace, std::move(kept));
 }
 
 void SavedGame::retryLoad() {
@@ -561,7 +553,7 @@ void SavedGame::retryLoad() {
     startLoad(true);
 }
 
-void SavedGame::takeSnapshot() { snapshot_ = progressValues(); }
+void SavedGame::takeSnapshot() { fillProgressValues(progressSeen_); }
 
 // At most one save a frame, after any change of progress the player would mind losing: with the
 // record saved only at a few set moments, a player below level 8 (who never spends a heart)
@@ -574,7 +566,7 @@ void SavedGame::onFrame() {
     if (!state.so) return;
     if (state.soMadeOffline) retryLoad();
     fillProgressValues(now_);
-    if (now_ == snapshot_) return;
+    if (now_ == progressSeen_) return;
     eng::log::debug("SavedGame: progress changed; saving");
     queueRecord(*state.so);
 }

@@ -44,10 +44,7 @@
 #include "game/CustomPlayer.h"
 #include "game/Savegame.h"
 
-namespace svc {
-struct LoadAnswer;
-using Json = nlohmann::json;
-}
+#include "services/GameBackend.h"
 
 namespace orv {
 
@@ -151,7 +148,21 @@ private:
     void takeSnapshot();
     void onFrame();
 
+    // The live record as the backend client encodes it on its writer (two buffers of values).
+    class Snapshot : public svc::RecordSource {
+    public:
+        ~Snapshot() override { detach(); }
+
+    protected:
+        void capture(int b) override { SavedGame::so().capture(values_[b]); }
+        void encode(int b, std::string& out) const override { Savegame::encode(values_[b], out); }
+
+    private:
+        Savegame::Values values_[2];
+    };
+
     static SavedGame* current_;
+    Snapshot snapshot_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool reachableAtStart_ = false;
     bool offlineKept_ = false;  // the record made out of reach has been kept on the device
@@ -160,8 +171,8 @@ private:
     int answeredLoad_ = 0;
     std::int64_t lastLoadFrame_ = 0;
     std::optional<std::int64_t> clearPendingAt_;
-    std::vector<std::uint64_t> snapshot_;
-    std::vector<std::uint64_t> now_;  // this frame's values, reused
+    std::vector<std::uint64_t> progressSeen_;  // the progress as the last save held it
+    std::vector<std::uint64_t> now_;           // this frame's, reused
     std::vector<std::function<void()>> whenInHand_;
 };
 
