@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/StorageWriter.h"
 #include "services/Ids.h"
 #include "services/LocalGameServices.h"
 
@@ -28,9 +29,10 @@ CREATE TABLE IF NOT EXISTS progress (family TEXT NOT NULL, id TEXT NOT NULL, per
 LocalGameServiceStore::LocalGameServiceStore(const std::string& dataDir, CallLog& log,
                                              std::optional<std::string> playerId)
     : playerId_(playerId.value_or("")) {
-    db_.open((std::filesystem::path(dataDir) / "services-local.sqlite").string(), kStoreSchema);
+    Sqlite& db = *db_;
+    db.open((std::filesystem::path(dataDir) / "services-local.sqlite").string(), kStoreSchema);
     if (playerId_.empty()) {
-        auto rows = db_.query("SELECT v FROM meta WHERE k = 'player_id'");
+        auto rows = db.query("SELECT v FROM meta WHERE k = 'player_id'");
         if (rows && !rows->empty()) playerId_ = asText(rows->front()[0]);
     }
     if (playerId_.empty()) {
@@ -38,57 +40,74 @@ LocalGameServiceStore::LocalGameServiceStore(const std::string& dataDir, CallLog
         static const char* digits = "0123456789";
         playerId_ = "g";
         for (int i = 0; i < 20; ++i) playerId_ += digits[rng() % 10];
-        db_.exec("INSERT OR REPLACE INTO meta (k, v) VALUES ('player_id', ?)", {playerId_});
+        db.exec("INSERT OR REPLACE INTO meta (k, v) VALUES ('player_id', ?)", {playerId_});
     }
     // The player id is the backend's login key.
     log.addSecret(playerId_);
+    if (auto rows = db.query("SELECT family, id FROM achievements ORDER BY at, id"))
+        for (auto& r : *rows) achievements_[asText(r[0])].push_back(asText(r[1]));
+    if (auto rows = db.query("SELECT family, board, best FROM scores"))
+        for (auto& r : *rows) scores_[asText(r[0])][asText(r[1])] = asInt(r[2]);
+    if (auto rows = db.query("SELECT family, id, percent FROM progress"))
+        for (auto& r : *rows) progress_[asText(r[0])][asText(r[1])] = static_cast<int>(asInt(r[2]));
+}
+
+void LocalGameServiceStore::write(std::string sql, std::vector<SqlValue> values) {
+    eng::StorageWriter::instance().post(
+        [db = db_, sql = std::move(sql), values = std::move(values)] { db->exec(sql, values); });
 }
 
 bool LocalGameServiceStore::unlock(const std::string& family, const std::string& id) {
-    auto before = db_.query("SELECT 1 FROM achievements WHERE family = ? AND id = ?", {family, id});
-    if (before && !before->empty()) return false;
-    return db_.exec("INSERT OR IGNORE INTO achievements (family, id) VALUES (?, ?)", {family, id});
+    auto& held = achievements_[family];
+    if (std::find(held.begin(), held.end(), id) != held.end()) return false;
+    held.push_back(id);
+    write("INSERT OR IGNORE INTO achievements (family, id) VALUES (?, ?)", {family, id});
+    return db_->isOpen();
 }
 
 bool LocalGameServiceStore::submit(const std::string& family, const std::string& board, std::int64_t score) {
-    return db_.exec("INSERT INTO scores (family, board, best) VALUES (?, ?, ?) "
-                    "ON CONFLICT(family, board) DO UPDATE SET best = MAX(best, excluded.best)",
-                    {family, board, score});
+    auto& boards = scores_[family];
+    auto it = boards.find(board);
+    if (it == boards.end() || it->second < score) boards[board] = score;
+    write("INSERT INTO scores (family, board, best) VALUES (?, ?, ?) "
+          "ON CONFLICT(family, board) DO UPDATE SET best = MAX(best, excluded.best)",
+          {family, board, score});
+    return db_->isOpen();
 }
 
 std::vector<std::string> LocalGameServiceStore::achievements(const std::string& family) {
-    std::vector<std::string> out;
-    if (auto rows = db_.query("SELECT id FROM achievements WHERE family = ? ORDER BY at, id", {family}))
-        for (auto& r : *rows) out.push_back(asText(r[0]));
-    return out;
+    auto it = achievements_.find(family);
+    return it == achievements_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool LocalGameServiceStore::setProgress(const std::string& family, const std::string& id, double percent) {
     if (!(percent > 0)) return true;  // nothing done yet (or not a number): nothing to show
     const auto whole = static_cast<std::int64_t>(std::floor(std::min(percent, 99.0)));
-    return db_.exec(
-        "INSERT INTO progress (family, id, percent) VALUES (?, ?, ?) "
-        "ON CONFLICT(family, id) DO UPDATE SET percent = MAX(percent, excluded.percent)",
-        {family, id, whole});
+    int& kept = progress_[family][id];
+    kept = std::max(kept, static_cast<int>(whole));
+    write("INSERT INTO progress (family, id, percent) VALUES (?, ?, ?) "
+          "ON CONFLICT(family, id) DO UPDATE SET percent = MAX(percent, excluded.percent)",
+          {family, id, whole});
+    return db_->isOpen();
 }
 
 std::map<std::string, int> LocalGameServiceStore::progress(const std::string& family) {
-    std::map<std::string, int> out;
-    if (auto rows = db_.query("SELECT id, percent FROM progress WHERE family = ?", {family}))
-        for (auto& r : *rows) out[asText(r[0])] = static_cast<int>(asInt(r[1]));
-    return out;
+    auto it = progress_.find(family);
+    return it == progress_.end() ? std::map<std::string, int>{} : it->second;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> LocalGameServiceStore::scores(const std::string& family) {
     std::vector<std::pair<std::string, std::int64_t>> out;
-    if (auto rows = db_.query("SELECT board, best FROM scores WHERE family = ? ORDER BY board", {family}))
-        for (auto& r : *rows) out.emplace_back(asText(r[0]), asInt(r[1]));
+    if (auto it = scores_.find(family); it != scores_.end())
+        for (const auto& [board, best] : it->second) out.emplace_back(board, best);
     return out;
 }
 
 std::int64_t LocalGameServiceStore::bestScore(const std::string& family, const std::string& board) {
-    auto rows = db_.query("SELECT best FROM scores WHERE family = ? AND board = ?", {family, board});
-    return rows && !rows->empty() ? asInt(rows->front()[0]) : 0;
+    auto it = scores_.find(family);
+    if (it == scores_.end()) return 0;
+    auto b = it->second.find(board);
+    return b == it->second.end() ? 0 : b->second;
 }
 
 // ---------------------------------------------------------------- Play Games

@@ -17,7 +17,8 @@
 
 namespace svc {
 
-// What both local clients hold: the player and the achievements and scores.
+// What both local clients hold: the player and the achievements and scores. They are read from
+// the file at the start and kept in memory; what changes is written on the storage writer.
 class LocalGameServiceStore {
 public:
     // playerId: the local player, where the caller keeps it (else the store's own file).
@@ -40,10 +41,16 @@ public:
     const GameServicePage& page() const { return page_; }
 
 private:
-    Sqlite db_;
+    void write(std::string sql, std::vector<SqlValue> values);
+    std::shared_ptr<Sqlite> db_ = std::make_shared<Sqlite>();
     std::string playerId_;
     std::string playerName_ = "Local Player";
     GameServicePage page_;
+    // By family: the achievements in the order unlocked, the best score per board, the
+    // percentages below 100.
+    std::map<std::string, std::vector<std::string>> achievements_;
+    std::map<std::string, std::map<std::string, std::int64_t>> scores_;
+    std::map<std::string, std::map<std::string, int>> progress_;
 };
 
 // A score as the platforms' boards write it: 1800 as "1,800".

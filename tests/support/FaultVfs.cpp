@@ -3,18 +3,27 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace orv::test {
 
 namespace {
 
+// Set by the test's thread, read where SQLite works (the storage writer's thread too): under `lock`.
 struct Rules {
+    std::mutex lock;
     DiskFault fault = DiskFault::None;
     std::string match;
     int allowedWrites = 0;
     int injected = 0;
+    std::chrono::milliseconds syncDelay{0};
+    std::vector<FaultVfs::Sync> syncs;
 };
 
 Rules& rules() {
@@ -34,7 +43,8 @@ struct FaultFile {
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
 
 DiskFault faultOf(sqlite3_file* f) {
-    const Rules& r = rules();
+    Rules& r = rules();
+    std::lock_guard g(r.lock);
     if (r.fault == DiskFault::None) return DiskFault::None;
     const std::string* path = reinterpret_cast<FaultFile*>(f)->path;
     if (!r.match.empty() && (!path || path->find(r.match) == std::string::npos)) return DiskFault::None;
@@ -42,8 +52,18 @@ DiskFault faultOf(sqlite3_file* f) {
 }
 
 int inject(int code) {
+    std::lock_guard g(rules().lock);
     ++rules().injected;
     return code;
+}
+
+// A write that a full disk refuses once its allowance is spent; true when it may go through.
+bool allowWrite() {
+    Rules& r = rules();
+    std::lock_guard g(r.lock);
+    if (r.allowedWrites <= 0) return false;
+    --r.allowedWrites;
+    return true;
 }
 
 int xClose(sqlite3_file* f) {
@@ -63,10 +83,7 @@ int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     switch (faultOf(f)) {
     case DiskFault::IoError: return inject(SQLITE_IOERR_WRITE);
     case DiskFault::Full:
-        if (rules().allowedWrites > 0) {
-            --rules().allowedWrites;
-            break;
-        }
+        if (allowWrite()) break;
         return inject(SQLITE_FULL);
     case DiskFault::None: break;
     }
@@ -77,6 +94,15 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->x
 
 int xSync(sqlite3_file* f, int flags) {
     if (faultOf(f) == DiskFault::IoError) return inject(SQLITE_IOERR_FSYNC);
+    std::chrono::milliseconds delay{0};
+    {
+        Rules& r = rules();
+        std::lock_guard g(r.lock);
+        const std::string* path = reinterpret_cast<FaultFile*>(f)->path;
+        r.syncs.push_back({std::this_thread::get_id(), path ? *path : std::string()});
+        delay = r.syncDelay;
+    }
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);  // a slow flash chip
     return real(f)->pMethods->xSync(real(f), flags);
 }
 
@@ -190,11 +216,25 @@ FaultVfs& FaultVfs::install() {
 
 void FaultVfs::fail(DiskFault fault, std::string match, int allowedWrites) {
     Rules& r = rules();
+    std::lock_guard g(r.lock);
     r.fault = fault;
     r.match = std::move(match);
     r.allowedWrites = allowedWrites;
 }
 
-int FaultVfs::injected() const { return rules().injected; }
+int FaultVfs::injected() const {
+    std::lock_guard g(rules().lock);
+    return rules().injected;
+}
+
+void FaultVfs::delaySyncs(std::chrono::milliseconds each) {
+    std::lock_guard g(rules().lock);
+    rules().syncDelay = each;
+}
+
+std::vector<FaultVfs::Sync> FaultVfs::takeSyncs() {
+    std::lock_guard g(rules().lock);
+    return std::exchange(rules().syncs, {});
+}
 
 }  // namespace orv::test

@@ -7,7 +7,8 @@
 //     gone through;
 //   - DiskFault::IoError: every read, write, sync and shared-memory map fails with SQLITE_IOERR
 //     ("disk I/O error").
-// The files themselves stay as they are: nothing is written where a write fails.
+// The files themselves stay as they are: nothing is written where a write fails. It also notes
+// every sync (file and thread), and can make each sync slow, as a phone's flash can be.
 //
 //     auto& disk = orv::test::FaultVfs::install();   // the default VFS from now on
 //     disk.fail(orv::test::DiskFault::Full, "backend-client.sqlite");
@@ -16,7 +17,10 @@
 //
 // Installed once per process and never taken away (connections keep using it).
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace orv::test {
 
@@ -31,6 +35,14 @@ public:
     void heal() { fail(DiskFault::None); }
     // Faults handed out since install.
     int injected() const;
+    // Every sync from now on takes `each` longer (0: as the disk does).
+    void delaySyncs(std::chrono::milliseconds each);
+    // The syncs since the last call: which thread asked, for which file.
+    struct Sync {
+        std::thread::id thread;
+        std::string path;
+    };
+    std::vector<Sync> takeSyncs();
 
 private:
     FaultVfs();
