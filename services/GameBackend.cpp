@@ -158,6 +158,7 @@ bool LocalGameBackend::setMeta(const std::string& key, const std::string& value)
 }
 
 std::shared_ptr<BackendPlayer> LocalGameBackend::restorePlayer(const std::string& id, bool guest) {
+    log_.addSecret(id);  // the key of the player's records: masked in the log like the other ids
     auto p = std::make_shared<BackendPlayer>(id, playerClass_, guest);
     auto rows = client_.query("SELECT fields FROM players WHERE id = ?", {id});
     if (rows && !rows->empty()) {
