@@ -35,14 +35,6 @@ using orv::test::fileMode;
 constexpr const char* kInUse = "Orvellion is already running with this data folder";
 constexpr int kInUseExit = 3;
 
-fs::path freshFolder() {
-    const fs::path dir = fs::temp_directory_path() / ("orv-app-folder-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Changes to the environment of a start: a value, or nothing to take the variable away.
 using Env = std::map<std::string, std::optional<std::string>>;
 
@@ -136,7 +128,7 @@ void expectNothingOpened(const std::string& output) {
 // ---------------------------------------------------------------- one game per folder
 
 TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = orv::test::freshTestFolder("app-folder");
     const fs::path log = dir / "orvellion.log";
     // The first in a window, on real time.
     Game first = start({"--data-dir", dir.string(), "--seconds", "6", "--window", "400x240"});
@@ -164,7 +156,7 @@ TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
 }
 
 TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();
     ::kill(first.pid, SIGKILL);
@@ -179,7 +171,7 @@ TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
 
 // For tests of what the save does when two games share a folder all the same.
 TEST(OneGamePerFolder, TheLockIsTurnedOffByAnEnvironmentVariable) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();
     const Game second =
@@ -200,7 +192,7 @@ class PlantedLink : public ::testing::TestWithParam<const char*> {};
 // where it is, also when the folder's start-up tightening runs (the folder open to others).
 TEST_P(PlantedLink, IsReportedAndItsTargetLeftAsItWas) {
     const std::string name = GetParam();
-    const fs::path root = freshFolder();
+    const fs::path root = orv::test::freshTestFolder("app-folder");
     const fs::path dir = root / "data";
     const fs::path outside = root / "outside";
     fs::create_directories(dir);
@@ -237,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(DataFolder, PlantedLink,
 // ---------------------------------------------------------------- where the folder is
 
 TEST(DataHome, ARelativeXdgDataHomeIsIgnoredAndNothingIsMadeWhereTheGameStarted) {
-    const fs::path root = freshFolder();
+    const fs::path root = orv::test::freshTestFolder("app-folder");
     fs::create_directories(root / "home");
     fs::create_directories(root / "work");
     const Game g =
@@ -284,7 +276,7 @@ std::vector<std::string> playerIds(const fs::path& dir) {
 }
 
 TEST(PlayerIds, NeverReachTheLogUnmasked) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = orv::test::freshTestFolder("app-folder");
     // The first start makes the ids and logs in; the later ones use the ids stored, with and
     // without a backend to log in to.
     for (const char* mode : {"reachable", "reachable", "offline-cached", "login-failing"}) {

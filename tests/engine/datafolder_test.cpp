@@ -32,15 +32,6 @@ using orv::test::fileBytes;
 using orv::test::fileMode;
 using orv::test::LogCapture;
 
-fs::path freshFolder(const char* what) {
-    const fs::path dir =
-        fs::temp_directory_path() / (std::string("orv-") + what + "-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // ---------------------------------------------------------------- links
 
 struct LinkCase {
@@ -58,7 +49,7 @@ class PlantedLink : public ::testing::TestWithParam<LinkCase> {};
 // link's target outside keeps its bytes and its mode, the link stays, and the log says so.
 TEST_P(PlantedLink, IsLeftAloneAndItsTargetUntouched) {
     const LinkCase& c = GetParam();
-    const fs::path root = freshFolder("links");
+    const fs::path root = orv::test::freshTestFolder("links");
     const fs::path dir = root / "data";
     const fs::path outside = root / "outside";
     if (c.database)
@@ -134,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A real file in the folder is still tightened to the owner alone (the file opened is the file
 // changed), and its bytes are kept.
 TEST(DataFolderFiles, AreTightenedThroughTheFileOpened) {
-    const fs::path dir = freshFolder("tighten");
+    const fs::path dir = orv::test::freshTestFolder("tighten");
     std::ofstream(dir / "localstore.sqlite") << "bytes";
     ::chmod((dir / "localstore.sqlite").c_str(), 0644);
     ::chmod(dir.c_str(), 0755);
@@ -149,7 +140,7 @@ TEST(DataFolderFiles, AreTightenedThroughTheFileOpened) {
 // The folder may itself be reached through a link (a player's data home on another disk): the
 // databases in it are opened all the same.
 TEST(DataFolderFiles, AFolderReachedThroughALinkIsUsed) {
-    const fs::path root = freshFolder("linked-folder");
+    const fs::path root = orv::test::freshTestFolder("linked-folder");
     fs::create_directories(root / "real");
     fs::create_directory_symlink(root / "real", root / "data");
     auto o = eng::storefile::open(root / "data" / "services-local.sqlite", kSchema);
@@ -163,7 +154,7 @@ TEST(DataFolderFiles, AFolderReachedThroughALinkIsUsed) {
 // ---------------------------------------------------------------- the lock
 
 TEST(FolderLock, OneHolderAtATimeAndFreeOnceLetGo) {
-    const fs::path dir = freshFolder("lock") / "data";  // made by the lock, private
+    const fs::path dir = orv::test::freshTestFolder("lock") / "data";  // made by the lock, private
     eng::FolderLock first, second;
     ASSERT_EQ(first.take(dir), eng::FolderLock::Outcome::Held) << first.problem();
     EXPECT_EQ(fileMode(dir), 0700u);

@@ -14,6 +14,7 @@
 #include "engine/runtime/FolderLock.h"
 #include "engine/runtime/LocalStore.h"
 #include "game/screens/SavedGame.h"
+#include "tests/support/FileChecks.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -21,13 +22,6 @@ namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path freshFolder() {
-    const fs::path dir = fs::temp_directory_path() / ("orv-harness-lock-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    return dir;
-}
 
 // The message of a boot refused, or empty when it booted.
 std::string refusal(const HarnessOptions& options) {
@@ -40,7 +34,7 @@ std::string refusal(const HarnessOptions& options) {
 }
 
 TEST(HarnessFolderLock, ASecondBootOnAFolderInUseIsRefusedBeforeItOpensAnything) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = freshTestFolder("harness-lock");
     {
         GameHarness first(HarnessOptions{.dataDir = dir});
         ASSERT_TRUE(first.runUntilLoaded());
@@ -62,7 +56,7 @@ TEST(HarnessFolderLock, ASecondBootOnAFolderInUseIsRefusedBeforeItOpensAnything)
 }
 
 TEST(HarnessFolderLock, WithTheLockOffASecondBootGoesAhead) {
-    const fs::path dir = freshFolder();
+    const fs::path dir = freshTestFolder("harness-lock");
     {
         GameHarness first(HarnessOptions{.dataDir = dir});
         ASSERT_TRUE(first.runUntilLoaded());

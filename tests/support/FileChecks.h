@@ -1,9 +1,11 @@
 #pragma once
-// What tests of the data folder look at in files: their bytes and modes, and a database of
-// someone else's outside the folder for a planted link to name.
+// What tests of files use: a fresh folder of the test's own, the bytes and modes of files, and
+// a database of someone else's outside the data folder for a planted link to name.
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,16 @@
 #include <string>
 
 namespace orv::test {
+
+// An empty folder in the temporary folder, named after `what`, the process and the test.
+inline std::filesystem::path freshTestFolder(const std::string& what) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("orv-" + what + "-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 inline std::string fileBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
