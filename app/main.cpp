@@ -14,11 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Orvellion.h"
 #include "engine/display/Stage.h"
 #include "engine/host/Haptics.h"
 #include "engine/host/Host.h"
+#include "engine/runtime/DataHome.h"
+#include "engine/runtime/FolderLock.h"
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
@@ -35,13 +38,22 @@
 
 namespace {
 
-std::string defaultDataDir() {
+// The exit code of a start refused because another game has the data folder.
+constexpr int kFolderInUse = 3;
+
+// The data folder when no option names one: ORV_DATA_DIR, else the user's data home. Nothing
+// when no home can be found (no folder relative to wherever the game was started).
+std::optional<std::string> defaultDataDir(std::vector<std::string>& notes) {
     if (const char* env = std::getenv("ORV_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (std::filesystem::path(xdg) / "orvellion").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "orvellion").string();
-    return "orvellion-data";
+    if (auto home = eng::userDataFolder("orvellion", notes)) return home->string();
+    return std::nullopt;
+}
+
+// ORV_NO_FOLDER_LOCK=1 starts the game without the data folder's lock (for tests of what the
+// save does when two games share a folder all the same).
+bool folderLockOff() {
+    const char* v = std::getenv("ORV_NO_FOLDER_LOCK");
+    return v && *v && std::string(v) != "0";
 }
 
 // A game time on the command line: a finite number of seconds, 0 or more, whose frames a
@@ -88,7 +100,9 @@ int main(int argc, char** argv) {
     bool headless = false;
     long long frames = -1;
     double seconds = -1;
-    std::string dataDir = defaultDataDir();
+    std::vector<std::string> homeNotes;
+    const std::optional<std::string> homeDir = defaultDataDir(homeNotes);
+    std::string dataDir = homeDir.value_or("");
     std::string assetDir = ORV_BUILD_ASSET_DIR;
     std::string backendMode;
     std::string platform;
@@ -120,15 +134,38 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The data folder and every file in it are the player's alone (the login key is in there).
+    if (dataDir.empty()) {
+        std::fprintf(stderr,
+                     "Orvellion: no data folder: no home folder is known (HOME is not set, nor is one in the user "
+                     "database); give one with --data-dir DIR or ORV_DATA_DIR\n");
+        return 2;
+    }
+
+    // One game per data folder, taken before any file of the folder is opened (the log too: a
+    // second game adds its line to the first one's log and opens nothing else).
+    std::string folderProblem;
+    if (!eng::storefile::makePrivateFolder(dataDir, folderProblem))
+        std::fprintf(stderr, "Orvellion: the data folder %s cannot be made: %s\n", dataDir.c_str(),
+                     folderProblem.c_str());
+    eng::FolderLock lock;
+    const bool lockOff = folderLockOff();
+    const auto locked = lockOff ? eng::FolderLock::Outcome::Unlocked : lock.take(dataDir);
     const auto logFile = std::filesystem::path(dataDir) / "orvellion.log";
-    std::string logProblem;
-    const bool logReady = eng::storefile::ensurePrivateFile(logFile, logProblem);
-    eng::log::init(logReady ? logFile.string() : std::string());
-    if (!logReady)
-        eng::log::warn("the log file {} cannot be made ({}); the log stays on the console", logFile.string(),
-                       logProblem);
+    eng::log::init(logFile.string(), false, locked == eng::FolderLock::Outcome::InUse);
+    if (locked == eng::FolderLock::Outcome::InUse) {
+        eng::log::error("{} ({}); this start ends", eng::FolderLock::kInUse, dataDir);
+        if (!headless) eng::showMessageBox("Orvellion", eng::FolderLock::kInUse);
+        return kFolderInUse;
+    }
+    if (homeDir && dataDir == *homeDir)
+        for (const auto& note : homeNotes) eng::log::info("data folder: {}", note);
+    if (lockOff)
+        eng::log::warn("data folder {}: not locked (ORV_NO_FOLDER_LOCK is set)", dataDir);
+    else if (locked == eng::FolderLock::Outcome::Unlocked)
+        eng::log::warn("data folder {} cannot be locked ({}); a second game on it would not be stopped", dataDir,
+                       lock.problem());
     eng::log::info("Orvellion: data in {}, assets in {}", dataDir, assetDir);
+    // The data folder and every file in it are the player's alone (the login key is in there).
     eng::storefile::preparePrivateFolder(dataDir);
     eng::LocalStore::setDirectory(dataDir);
     orv::Assets::setRoot(assetDir);

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/Log.h"
 #include "assetnames/AssetNames.h"
+#include "engine/runtime/AssetFile.h"
+#include "engine/runtime/Log.h"
 
 #ifndef ORV_DEFAULT_ASSET_DIR
 #define ORV_DEFAULT_ASSET_DIR "assets"
@@ -57,15 +56,6 @@ bool listed(const std::array<std::string_view, N>& list, const std::string& name
 }
 
 std::string path(const std::string& rel) { return caches().root + "/" + rel; }
-
-bool readFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // The picture at `base` (its path without the extension, at the current scale): the
 // generator's fast copy (.qoi), a part at a time; when it is missing or broken (logged), the PNG.
@@ -160,9 +150,10 @@ std::shared_ptr<eng::TextureAtlas> Assets::getAtlas() {
     auto& c = caches();
     if (c.gameTextureAtlas) return c.gameTextureAtlas;
     auto sheet = getTexture(std::string(kSheet));
-    std::string xml;
+    std::string xml, error;
     const std::string xmlPath = path(assetnames::scaled(assetnames::kAtlasXml, c.scale));
-    if (!readFile(xmlPath, xml)) eng::log::error("Assets: cannot read the atlas descriptor {}", xmlPath);
+    if (!eng::readAssetFile(xmlPath, xml, error))
+        eng::log::error("Assets: cannot read the atlas descriptor {}: {}", xmlPath, error);
     c.gameTextureAtlas = std::make_shared<eng::TextureAtlas>(sheet, xml, xmlPath);
     return c.gameTextureAtlas;
 }
@@ -180,8 +171,8 @@ std::shared_ptr<eng::BitmapFont> Assets::getFont() {
         c.fontTexture = atlas && atlas->has(std::string(assetnames::kFontAtlasPage))
                             ? atlas->getTexture(std::string(assetnames::kFontAtlasPage))
                             : eng::Texture::fromSource(readPicture(scaledPath("font/font")), c.scale);
-        if (!readFile(xmlPath, c.fontXml)) {
-            eng::log::error("bitmap font {}: cannot read the file", xmlPath);
+        if (std::string error; !eng::readAssetFile(xmlPath, c.fontXml, error)) {
+            eng::log::error("bitmap font {}: {}", xmlPath, error);
             c.fontXml.clear();
         }
     }

@@ -1,12 +1,11 @@
 #include "game/AssetsParticles.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "assetnames/AssetNames.h"
+#include "engine/runtime/AssetFile.h"
 #include "engine/runtime/Log.h"
 #include "game/Assets.h"
-#include "assetnames/AssetNames.h"
 
 namespace orv {
 
@@ -37,14 +36,12 @@ std::string AssetsParticles::xml(const std::string& configName) {
         eng::log::error("AssetsParticles: no configuration named \"{}\"", configName);
         return {};
     }
-    std::ifstream in(particlePath(configName + ".pex"), std::ios::binary);
-    if (!in) {
-        eng::log::error("AssetsParticles: cannot read {}", particlePath(configName + ".pex"));
+    std::string text, error;
+    if (!eng::readAssetFile(particlePath(configName + ".pex"), text, error)) {
+        eng::log::error("AssetsParticles: cannot read {}: {}", particlePath(configName + ".pex"), error);
         return {};
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return text;
 }
 
 eng::ParticleConfig AssetsParticles::config(const std::string& configName) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libqoi-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libqoi-dev zlib1g-dev
   fonts-dejavu-core
   xvfb xauth
 )

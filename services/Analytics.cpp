@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/LocalStoreFiles.h"
@@ -21,13 +19,9 @@ LocalAnalytics::LocalAnalytics(bool supported, std::string dataDir, CallLog& log
 void LocalAnalytics::append(const std::string& line) {
     if (!supported_) return;
     std::string error;
-    eng::storefile::ensurePrivateFile(path_, error);  // the player's own, like every file of the folder
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    out.flush();
-    if (!out && !warned_) {
+    if (!eng::storefile::appendLine(path_, line, error) && !warned_) {
         warned_ = true;
-        eng::log::warn("analytics: cannot write {}; reports are only logged", path_.string());
+        eng::log::warn("analytics: cannot write {} ({}); reports are only logged", path_.string(), error);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "services/CallLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/runtime/Log.h"
@@ -12,23 +11,11 @@ void CallLog::addSecret(const std::string& secret) {
     // Very short texts would mask ordinary words; the settings' secrets are long.
     if (secret.size() < 4) return;
     if (std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end()) secrets_.push_back(secret);
+    eng::log::withhold(secret);  // in every line of the log, not only the calls'
 }
 
 std::string CallLog::mask(std::string text) const {
-    // A secret counts where it stands as a whole word: "00000" is masked, "100000" is a number.
-    auto inWord = [&](std::size_t i) {
-        return i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]));
-    };
-    for (const auto& s : secrets_) {
-        for (auto pos = text.find(s); pos != std::string::npos;) {
-            if ((pos > 0 && inWord(pos - 1)) || inWord(pos + s.size())) {
-                pos = text.find(s, pos + 1);
-                continue;
-            }
-            text.replace(pos, s.size(), "***");
-            pos = text.find(s, pos + 3);
-        }
-    }
+    text.resize(eng::log::maskWords(text.data(), text.size(), secrets_));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every call the game makes on a local service is recorded here (service, operation, arguments)
-// and written to the debug log. Secrets registered with addSecret() are masked in both.
+// and written to the debug log. Secrets registered with addSecret() are masked in both (and in
+// every other line of the log).
 
 #include <string>
 #include <vector>

@@ -731,6 +731,7 @@ LocalGameBackend::~LocalGameBackend() {
 
 std::shared_ptr<BackendPlayer> LocalGameBackend::player(const std::string& id,
                                                         const std::map<std::string, std::string>& fields, bool guest) {
+    log_.addSecret(id);  // the key of the player's records: masked in the log like the other ids
     auto p = std::make_shared<BackendPlayer>(id, playerClass_, guest);
     p->fields_ = fields;
     std::weak_ptr<Store> store = store_;

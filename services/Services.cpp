@@ -94,14 +94,13 @@ std::unique_ptr<Services> makeLocalServices(const ServiceOptions& o) {
     s->backend = std::move(backend);
     if (who.newPlayer) {
         const auto ids = backendView->storedRecordIds("Savegame");
-        if (!ids.empty()) {
-            std::string listed;
-            for (std::size_t i = 0; i < ids.size() && i < 10; ++i) listed += (i ? ", " : "") + ids[i];
-            if (ids.size() > 10) listed += fmt::format(" and {} more", ids.size() - 10);
-            eng::log::warn("identity: the new player cannot reach the {} save records the local backend holds "
-                           "under other players ({}, in backend-server.sqlite)",
-                           ids.size(), listed);
-        }
+        // The ids are the records' keys and stay out of the log; the file lists them.
+        if (!ids.empty())
+            eng::log::warn(
+                "identity: the new player cannot reach the {} save records the local backend holds "
+                "under other players (in backend-server.sqlite: sqlite3 backend-server.sqlite "
+                "\"SELECT id FROM records WHERE cls = 'Savegame'\" lists them)",
+                ids.size());
     }
 
     auto gsStore = std::make_shared<LocalGameServiceStore>(o.dataDir, log, who.playerId);

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "services/LocalServices.h"
@@ -64,10 +62,8 @@ void LocalSocial::showTwitter(const std::string& text) {
     if (!isTwitterAvailable()) return;
     eng::log::info("[social] tweet: {}", log_.mask(text));
     std::string error;
-    eng::storefile::ensurePrivateFile(twitterPath_, error);
-    std::ofstream out(twitterPath_, std::ios::app | std::ios::binary);
-    out << text << '\n';
-    if (!out) eng::log::warn("social: cannot write {}", twitterPath_.string());
+    if (!eng::storefile::appendLine(twitterPath_, text, error))
+        eng::log::warn("social: cannot write {} ({})", twitterPath_.string(), error);
     later_.next([this] {
         if (events.twitterSheetClosed) events.twitterSheetClosed();
     });

@@ -1,12 +1,11 @@
 #include "engine/display/BitmapFont.h"
+#include "engine/runtime/AssetFile.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/runtime/Log.h"
 
@@ -18,15 +17,6 @@ std::map<std::string, std::shared_ptr<BitmapFont>>& registry() {
     return r;
 }
 std::uint64_t g_registryVersion = 1;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 bool num(const pugi::xml_node& n, const char* attr, double& out) {
     const pugi::xml_attribute a = n.attribute(attr);
@@ -177,9 +167,9 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> texture, const std::string& xml,
 
 std::shared_ptr<BitmapFont> BitmapFont::fromFiles(const std::string& picturePath, const std::string& xmlPath,
                                                   double scale) {
-    std::string xml;
-    if (!readFile(xmlPath, xml)) {
-        log::error("bitmap font {}: cannot read the file", xmlPath);
+    std::string xml, error;
+    if (!readAssetFile(xmlPath, xml, error)) {
+        log::error("bitmap font {}: {}", xmlPath, error);
         xml.clear();
     }
     return std::make_shared<BitmapFont>(Texture::fromFile(picturePath, scale), xml, xmlPath);

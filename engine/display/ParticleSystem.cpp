@@ -1,14 +1,13 @@
 #include "engine/display/ParticleSystem.h"
+#include "engine/runtime/AssetFile.h"
 
 #include <pugixml.hpp>
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <numbers>
-#include <sstream>
-#include <strings.h>
 
 #include "engine/display/RenderContext.h"
 #include "engine/runtime/Log.h"
@@ -156,16 +155,14 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
 }
 
 ParticleConfig ParticleConfig::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::error("particle configuration {}: cannot read the file; the emitter emits nothing", path);
+    std::string text, error;
+    if (!readAssetFile(path, text, error)) {
+        log::error("particle configuration {}: {}; the emitter emits nothing", path, error);
         ParticleConfig c;
         c.sourceName = path;
         return c;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(text, path);
 }
 
 void ParticleSystem::setSeedBase(std::uint64_t base) {

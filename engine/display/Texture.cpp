@@ -1,14 +1,17 @@
 #include "engine/display/Texture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/image/FileBytes.h"
 #include "engine/image/PngReader.h"
 #include "engine/image/QoiReader.h"
+#include "engine/runtime/AssetFile.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
@@ -18,8 +21,8 @@ std::atomic<std::uint64_t> g_nextSourceId{1};
 
 // The picture files themselves are read by the engine's image part.
 using image::FileBytes;
-using image::imagePixels;
 using image::kPngHead;
+using image::pngPixels;
 using image::pngSize;
 
 // The magenta and black checker of missing pictures, in squares of `square` pixels.
@@ -35,7 +38,7 @@ std::shared_ptr<TextureSource> checker(const std::string& name, int w, int h, in
 // Rows of this many pixels at most are read again at a time.
 constexpr std::size_t kBandPixels = std::size_t{1} << 18;
 
-// Hands on the picture file at path band by band (QOI), or whole (any other), checking every
+// Hands on the picture file at path band by band (QOI), or whole (a PNG), checking every
 // chunk on the way; false (with why) when it cannot or it is not width x height.
 bool readFileBands(const std::string& path, int width, int height, const PixelBand& take, std::string& error) {
     FileBytes bytes;
@@ -58,7 +61,7 @@ bool readFileBands(const std::string& path, int width, int height, const PixelBa
     }
     int w = 0, h = 0;
     std::vector<std::uint32_t> px;
-    if (!imagePixels(bytes.data(), bytes.size(), path, w, h, px)) {
+    if (!pngPixels(bytes.data(), bytes.size(), path, w, h, px)) {
         error = "it does not read";
         return false;
     }
@@ -252,7 +255,7 @@ std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std
             log::error("cannot read picture {}: {}", name, error);
             return nullptr;
         }
-    } else if (!imagePixels(data, size, name, w, h, pixels)) {
+    } else if (!pngPixels(data, size, name, w, h, pixels)) {
         return nullptr;
     }
     return std::make_shared<TextureSource>(name, w, h, std::move(pixels));
@@ -277,8 +280,8 @@ public:
     }
 
     // A QOI file's header is checked against the file now, its chunks as its pixels are first
-    // read (a file broken there gives the fallback's pixels then, logged). Any other picture is
-    // read now; both are read again from the file once given up.
+    // read (a file broken there gives the fallback's pixels then, logged). A PNG is read now;
+    // both are read again from the file once given up.
     std::shared_ptr<TextureSource> finish() override {
         if (!opened_) open();
         std::shared_ptr<TextureSource> src;
@@ -289,7 +292,7 @@ public:
             } else {
                 int w = 0, h = 0;
                 std::vector<std::uint32_t> pixels;
-                if (imagePixels(bytes_.data(), bytes_.size(), path_, w, h, pixels))
+                if (pngPixels(bytes_.data(), bytes_.size(), path_, w, h, pixels))
                     src = std::make_shared<TextureSource>(path_, w, h, std::move(pixels), rereadFile(path_));
             }
         } else {
@@ -324,16 +327,17 @@ std::unique_ptr<PictureReader> pictureFileReader(const std::string& path, const 
 }
 
 bool readPictureSize(const std::string& path, int& width, int& height) {
-    unsigned char head[kPngHead];
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    const std::size_t got = std::fread(head, 1, sizeof head, f);
-    long fileSize = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) fileSize = std::ftell(f);
-    std::fclose(f);
-    if (fileSize <= 0) return false;
-    const auto bytes = static_cast<std::size_t>(fileSize);
     std::string error;
+    const int fd = openAssetFile(path, error);
+    if (fd < 0) return false;
+    unsigned char head[kPngHead];
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    const ssize_t n = sized ? ::pread(fd, head, sizeof head, 0) : -1;
+    ::close(fd);
+    if (n < 0) return false;
+    const auto got = static_cast<std::size_t>(n);
+    const auto bytes = static_cast<std::size_t>(st.st_size);
     if (qoi::looksLikeQoi(head, got))
         return qoi::readSize(head, got, width, height, error) && qoi::fitsFile(width, height, bytes, error);
     return pngSize(head, got, bytes, width, height, error);

@@ -22,8 +22,8 @@ public:
     virtual std::shared_ptr<TextureSource> finish() = 0;
 };
 
-// The reader of a picture file: a QOI file (engine/image/QoiReader.h) a part at a time, a PNG or any other
-// picture SDL_image reads at once. The file is opened on the first read. With a fallback (a PNG
+// The reader of a picture file: a QOI file (engine/image/QoiReader.h) a part at a time, a PNG at
+// once; nothing else is read. The file (a regular file only) is opened on the first read. With a fallback (a PNG
 // of the same picture), a file that is missing or broken is logged and the fallback read instead.
 std::unique_ptr<PictureReader> pictureFileReader(const std::string& path, const std::string& fallback = {});
 
@@ -93,15 +93,16 @@ private:
     mutable bool failed_ = false;
 };
 
-// Reads a QOI file, a PNG or any picture SDL_image reads into RGBA pixels; null (and a log line
-// naming the file) when it cannot. A header that promises a size over the largest texture
-// (qoi::kMaxSide a side) or more pixels than the file can hold is refused before anything is
-// allocated.
+// Reads a QOI file or a PNG into RGBA pixels; null (and a log line naming the file) when it
+// cannot, or the bytes are neither. A header that promises a size over the largest texture
+// (qoi::kMaxSide a side), more pixels than the file can hold or than a picture may take
+// (qoi::kMaxPixelBytes) is refused before anything is allocated.
 std::shared_ptr<TextureSource> loadTextureSource(const std::string& path);
 std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
                                                            const std::string& name);
 // The size in pixels of a QOI file or a PNG from its first bytes; false when the file cannot be
-// opened, is neither, or gives a size over the largest texture (nothing is logged).
+// opened or is no regular file, is neither, or gives a size over the largest texture or the
+// budget (nothing is logged).
 bool readPictureSize(const std::string& path, int& width, int& height);
 
 }  // namespace eng

@@ -1,25 +1,15 @@
 #include "engine/display/TextureAtlas.h"
+#include "engine/runtime/AssetFile.h"
 
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/runtime/Log.h"
 
 namespace eng {
 
 namespace {
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 // A number attribute; false when present but not a number.
 bool numberAttr(const pugi::xml_node& n, const char* name, double& out, bool& present) {
     const pugi::xml_attribute a = n.attribute(name);
@@ -100,9 +90,9 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> sheet, const std::string& xm
 }
 
 std::shared_ptr<TextureAtlas> TextureAtlas::fromFiles(const std::string& picturePath, const std::string& xmlPath) {
-    std::string xml;
-    if (!readFile(xmlPath, xml)) {
-        log::error("texture atlas {}: cannot read the file", xmlPath);
+    std::string xml, error;
+    if (!readAssetFile(xmlPath, xml, error)) {
+        log::error("texture atlas {}: {}", xmlPath, error);
         auto a = std::make_shared<TextureAtlas>(Texture::fromFile(picturePath), "<TextureAtlas/>", xmlPath);
         a->ok_ = false;
         return a;

@@ -176,6 +176,13 @@ void applyKeepAwake(bool awake) {
 }
 }  // namespace
 
+bool showMessageBox(const std::string& title, const std::string& message) {
+    // These drivers draw nowhere: a box would either fail or wait for a click no one can give.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
     if (!openWindow(options, cb)) return 1;
     while (windowFrame()) {

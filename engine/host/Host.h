@@ -66,6 +66,11 @@ struct HeadlessOptions {
     bool stopAfterScreenshot = true;
 };
 
+// A short message in a box of the system's (a game that cannot start says why before it ends).
+// False when the video driver has none to offer (SDL's dummy and offscreen drivers, no display):
+// the caller has written the message elsewhere too.
+bool showMessageBox(const std::string& title, const std::string& message);
+
 class Host {
 public:
     Host(Loop& loop, Stage& stage);

@@ -1,9 +1,10 @@
 #include "engine/image/FileBytes.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/runtime/AssetFile.h"
 
 namespace eng::image {
 
@@ -12,11 +13,8 @@ FileBytes::~FileBytes() {
 }
 
 bool FileBytes::open(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open the file";
-        return false;
-    }
+    const int fd = openAssetFile(path, error);
+    if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
     if (ok && st.st_size > 0) {

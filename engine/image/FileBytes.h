@@ -14,7 +14,7 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
     ~FileBytes();
 
-    // False (with why) when the file cannot be opened or read.
+    // False (with why) when the file cannot be opened or read, or is no regular file (never waits).
     bool open(const std::string& path, std::string& error);
     const unsigned char* data() const { return static_cast<const unsigned char*>(map_); }
     std::size_t size() const { return size_; }

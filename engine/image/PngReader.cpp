@@ -52,9 +52,6 @@ bool looksLikePng(const void* data, std::size_t size) {
     return size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0;
 }
 
-// A PNG's size from its first bytes; false (with why) when the header is broken or promises a
-// size over the largest texture. With the whole file (fileSize > 0), also false when it promises
-// more pixels than its bytes can hold (deflate packs at most 1032 bytes into one).
 bool pngSize(const unsigned char* head, std::size_t got, std::size_t fileSize, int& width, int& height,
              std::string& error) {
     if (got < kPngHead || !looksLikePng(head, got) || std::memcmp(head + 12, "IHDR", 4) != 0) {
@@ -82,32 +79,36 @@ bool pngSize(const unsigned char* head, std::size_t got, std::size_t fileSize, i
             return false;
         }
     }
+    if (!qoi::withinBudget(w, h, error)) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
 }
 
-// Any picture SDL_image reads, from its bytes. A PNG's header is checked before it is decoded.
-bool imagePixels(const void* data, std::size_t size, const std::string& name, int& w, int& h,
-                 std::vector<std::uint32_t>& pixels) {
+bool pngPixels(const void* data, std::size_t size, const std::string& name, int& w, int& h,
+               std::vector<std::uint32_t>& pixels) {
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         log::error("cannot read picture {}: the file is too large", name);
         return false;
     }
-    if (looksLikePng(data, size)) {
-        std::string error;
-        int pw = 0, ph = 0;
-        if (!pngSize(static_cast<const unsigned char*>(data), size, size, pw, ph, error)) {
-            log::error("cannot read picture {}: {}", name, error);
-            return false;
-        }
+    if (!looksLikePng(data, size)) {
+        log::error("cannot read picture {}: neither a PNG nor a QOI picture (no other kind is read)", name);
+        return false;
+    }
+    std::string error;
+    int pw = 0, ph = 0;
+    if (!pngSize(static_cast<const unsigned char*>(data), size, size, pw, ph, error)) {
+        log::error("cannot read picture {}: {}", name, error);
+        return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) {
         log::error("cannot read picture {}: {}", name, SDL_GetError());
         return false;
     }
-    return surfacePixels(IMG_Load_RW(rw, 1), name, w, h, pixels);
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    return surfacePixels(loaded, name, w, h, pixels);
 }
 
 }  // namespace eng::image

@@ -68,6 +68,13 @@ bool readSize(const void* data, std::size_t size, int& width, int& height, std::
     return true;
 }
 
+bool withinBudget(std::uint64_t width, std::uint64_t height, std::string& error) {
+    if (width * height * 4 <= kMaxPixelBytes) return true;
+    error = "a size of " + std::to_string(width) + " x " + std::to_string(height) + ", more than the " +
+            std::to_string(kMaxPixelBytes >> 20) + " MiB a picture may take";
+    return false;
+}
+
 bool fitsFile(int width, int height, std::size_t fileSize, std::string& error) {
     if (fileSize < kHeaderBytes + kEndBytes) {
         error = "the data ends before the end marker";
@@ -79,7 +86,7 @@ bool fitsFile(int width, int height, std::size_t fileSize, std::string& error) {
                 " pixels, more than its " + std::to_string(fileSize) + " bytes can hold";
         return false;
     }
-    return true;
+    return withinBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error);
 }
 
 Decoder::Decoder(const void* data, std::size_t size)

@@ -17,6 +17,12 @@ constexpr std::size_t kHeaderBytes = 14;
 constexpr std::size_t kEndBytes = 8;
 // The largest side of a picture the renderers are asked to hold.
 constexpr std::uint32_t kMaxSide = 8192;
+// The most a picture may take once read, as RGBA words (4096 x 4096; the game's largest sheet
+// takes 40 MiB).
+constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{64} << 20;
+
+// False (with why) when width x height RGBA pixels take more than kMaxPixelBytes.
+bool withinBudget(std::uint64_t width, std::uint64_t height, std::string& error);
 
 // Whether the bytes start like a QOI file (enough to choose the reader).
 bool looksLikeQoi(const void* data, std::size_t size);
@@ -25,7 +31,8 @@ bool looksLikeQoi(const void* data, std::size_t size);
 // when the header is broken or promises a size over the largest texture.
 bool readSize(const void* data, std::size_t size, int& width, int& height, std::string& error);
 
-// Whether a file of fileSize bytes can hold width x height pixels; false, with why, when not.
+// Whether a file of fileSize bytes can hold width x height pixels and they fit the budget;
+// false, with why, when not.
 bool fitsFile(int width, int height, std::size_t fileSize, std::string& error);
 
 class Decoder {

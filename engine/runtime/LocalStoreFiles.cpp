@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
+#include "engine/runtime/AssetFile.h"
 #include "engine/runtime/Log.h"
 
 namespace eng::storefile {
@@ -38,10 +41,15 @@ bool isPassing(int code) {
 
 namespace {
 
-// "file:" form of a path, for the read-only options.
+// "file:" form of a path, for the read-only options. SQLite refuses a name with a link anywhere
+// in it: the folder is named by its own path (the player may keep the data folder behind a
+// link), and only a link in the folder itself is refused.
 std::string uriOf(const fs::path& file) {
+    std::error_code ec;
+    fs::path name = fs::canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    name = ec ? file : name / file.filename();
     std::string out = "file:";
-    for (char c : file.string()) {
+    for (char c : name.string()) {
         if (c == '%') out += "%25";
         else if (c == '?') out += "%3f";
         else if (c == '#') out += "%23";
@@ -85,7 +93,7 @@ bool run(Attempt& a, const char* step, const std::string& sql) {
 // One try at the file, for writing or read-only. On a fault db is null and code says which.
 Attempt attempt(const fs::path& file, bool write, const std::string& schema) {
     Attempt a;
-    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     std::string name;
     if (write) {
         flags |= SQLITE_OPEN_READWRITE;
@@ -171,6 +179,12 @@ bool create(const fs::path& file, const std::string& schema, std::string& error)
 Opened open(const fs::path& file, const std::string& schema) {
     Opened out;
     std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm"}) {
+        if (fs::is_symlink(fs::symlink_status(withSuffix(file, side), ec))) {
+            out.problem = file.filename().string() + side + " is a symbolic link; it is left alone and not followed";
+            return out;
+        }
+    }
     const auto st = fs::status(file, ec);
     if (fs::exists(st)) {
         if (!fs::is_regular_file(st)) {
@@ -239,32 +253,88 @@ std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
     return aside;
 }
 
+int openPrivate(const fs::path& file, int flags, std::string& error) {
+    const int fd = openRegularFile(file.string(), flags | O_NOFOLLOW);
+    if (fd >= 0) return fd;
+    const int why = errno;
+    struct stat st {};
+    const bool there = ::lstat(file.c_str(), &st) == 0;
+    if (there && S_ISLNK(st.st_mode))
+        error = "it is a symbolic link; it is left alone and not followed";
+    else if (why == ENOTSUP || (there && !S_ISREG(st.st_mode)))
+        error = "not a file";
+    else
+        error = std::strerror(why);
+    return -1;
+}
+
 bool ensurePrivateFile(const fs::path& file, std::string& error) {
     std::error_code ec;
     const fs::path parent = file.parent_path();
     if (!parent.empty() && !fs::exists(parent, ec)) preparePrivateFolder(parent);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
+    const int fd = openPrivate(file, O_WRONLY | O_CREAT, error);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool appendLine(const fs::path& file, const std::string& line, std::string& error) {
+    const int fd = openPrivate(file, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd < 0) return false;
+    const std::string whole = line + '\n';
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t n = ::write(fd, whole.data() + done, whole.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing could be written";
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    return true;
+}
+
+namespace {
+
+// A link in the data folder, told once a run.
+void tellLink(const fs::path& link) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard lock(m);
+    if (!told.insert(link.string()).second) return;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(link, ec);
+    log::warn("data folder: {} is a symbolic link (to {}); it is left alone and not followed", link.string(),
+              ec ? std::string("?") : target.string());
+}
+
+}  // namespace
+
+bool makePrivateFolder(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(dir, ec)) return true;
+    // Made private from the start: no moment in which others could read it.
+    const mode_t before = ::umask(077);
+    fs::create_directories(dir, ec);
+    ::umask(before);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     return true;
 }
 
 bool preparePrivateFolder(const fs::path& dir) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
-        // Made private from the start: no moment in which others could read it.
-        const mode_t before = ::umask(077);
-        fs::create_directories(dir, ec);
-        ::umask(before);
-        if (ec) {
-            log::error("data folder {} cannot be made: {}", dir.string(), ec.message());
-            return false;
-        }
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-        return true;
+        std::string error;
+        if (makePrivateFolder(dir, error)) return true;
+        log::error("data folder {} cannot be made: {}", dir.string(), error);
+        return false;
     }
     if (!fs::is_directory(dir, ec)) {
         log::error("data folder {} is not a folder", dir.string());
@@ -283,11 +353,16 @@ bool preparePrivateFolder(const fs::path& dir) {
     int files = 0, failed = 0;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         std::error_code fec;
-        if (!entry.is_regular_file(fec)) continue;
-        const auto p = entry.status(fec).permissions();
-        if (fec || (p & others) == fs::perms::none) continue;
-        fs::permissions(entry.path(), p & ~others, fs::perm_options::replace, fec);
-        fec ? ++failed : ++files;
+        const auto st = entry.symlink_status(fec);
+        if (fs::is_symlink(st)) tellLink(entry.path());
+        if (fec || !fs::is_regular_file(st) || (st.permissions() & others) == fs::perms::none) continue;
+        // The file opened is the one changed: never a link's target put in its place meanwhile.
+        std::string error;
+        const int fd = openPrivate(entry.path(), O_RDONLY, error);
+        struct stat now {};
+        const bool done = fd >= 0 && ::fstat(fd, &now) == 0 && ::fchmod(fd, now.st_mode & 07700) == 0;
+        if (fd >= 0) ::close(fd);
+        done ? ++files : ++failed;
     }
     if (folderTightened || files > 0)
         log::info("data folder {} made private: the folder to 0700{}, {} files to owner-only", dir.string(),

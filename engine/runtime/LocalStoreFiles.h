@@ -41,10 +41,23 @@ Opened open(const std::filesystem::path& file, const std::string& schema);
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file, std::string& error);
 
 // The data folder: made with mode 0700 where it is missing; an existing one that others may
-// read is made 0700 and its files 0600, with a log line. False when it cannot be had.
+// read is made 0700 and its files 0600, with a log line. A symbolic link in it is never
+// followed: it is reported once and left alone. False when the folder cannot be had.
 bool preparePrivateFolder(const std::filesystem::path& dir);
-// An empty file of mode 0600 where none is (its folder made private where it is missing). False
+// The folder made with mode 0700 where it is missing (nothing else is checked or logged). False
 // (with `error`) when it cannot be made.
+bool makePrivateFolder(const std::filesystem::path& dir, std::string& error);
+// An empty file of mode 0600 where none is (its folder made private where it is missing). False
+// (with `error`) when it cannot be made, or it is a symbolic link or no file.
 bool ensurePrivateFile(const std::filesystem::path& file, std::string& error);
+
+// Opens a file of the data folder with these open(2) flags, never through a symbolic link and
+// never waiting (a FIFO is refused at once); made with mode 0600 when the flags say O_CREAT.
+// The descriptor (close-on-exec), or -1 with `error` saying why ("a symbolic link ..." for a
+// link, "not a file" for anything but a regular file).
+int openPrivate(const std::filesystem::path& file, int flags, std::string& error);
+// Adds `line` and a line end to the end of a file of the data folder (made, 0600, where it is
+// missing), never through a symbolic link. False (with `error`) when it cannot.
+bool appendLine(const std::filesystem::path& file, const std::string& line, std::string& error);
 
 }  // namespace eng::storefile

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/sound/Audio.h"
+#include "engine/sound/SoundFile.h"
 
 namespace eng {
 
@@ -38,7 +39,7 @@ public:
 
 protected:
     bool loadSound(int id, const std::string& path) override {
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        SDL_RWops* rw = openSoundFile(path);
         Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (static_cast<std::size_t>(id) >= chunks_.size()) chunks_.resize(static_cast<std::size_t>(id) + 1, nullptr);

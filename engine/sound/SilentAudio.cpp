@@ -10,6 +10,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
+#include "engine/sound/SoundFile.h"
 
 namespace eng {
 
@@ -37,7 +38,7 @@ protected:
             Uint8* buf = nullptr;
             Uint32 len = 0;
             // The file is closed here: SDL leaks it when the header is broken and it owns it.
-            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_RWops* rw = openSoundFile(path);
             if (!rw) return false;
             const bool ok = SDL_LoadWAV_RW(rw, 0, &spec, &buf, &len) != nullptr;
             SDL_RWclose(rw);

@@ -1,5 +1,6 @@
 #include "game/levels/LevelLoader.h"
 
+#include "engine/runtime/AssetFile.h"
 #include "engine/runtime/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -217,13 +218,11 @@ bool isLevelFileName(const std::string& name, int& number) {
     return true;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+// A level file's text; nothing (with why) when it is no file or cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string& error) {
+    std::string text;
+    if (!eng::readAssetFile(path.string(), text, error)) return std::nullopt;
+    return text;
 }
 
 // The longest wait a level may give (its blocks' delays, its finish delay), in seconds.
@@ -503,14 +502,11 @@ bool LevelFolderReader::readSome(std::size_t count) {
     for (; count > 0 && next_ < files_.size(); --count, ++next_) {
         const auto& [n, path] = files_[next_];
         const std::string name = path.filename().string();
-        std::error_code ec;
-        const bool isFile = std::filesystem::is_regular_file(path, ec);
-        auto text = isFile ? readFile(path) : std::nullopt;
+        std::string error;
+        auto text = readFile(path, error);
         LevelParseResult r;
-        if (!isFile)
-            r.errors.push_back({name, -1, "", "not a file"});
-        else if (!text)
-            r.errors.push_back({name, -1, "", "cannot read the file"});
+        if (!text)
+            r.errors.push_back({name, -1, "", error});
         else
             r = parseLevel(*text, name, n);
         for (const auto& e : r.errors) eng::log::error("levels: {}", e.text());
@@ -569,10 +565,11 @@ BallStartTable parseBallStarts(std::string_view text, const std::string& fileNam
 }
 
 BallStartTable loadBallStarts(const std::filesystem::path& file) {
-    auto text = readFile(file);
+    std::string error;
+    auto text = readFile(file, error);
     BallStartTable table;
     if (!text) {
-        table.errors.push_back({file.filename().string(), -1, "", "cannot read the file"});
+        table.errors.push_back({file.filename().string(), -1, "", error});
     } else {
         table = parseBallStarts(*text, file.filename().string());
     }

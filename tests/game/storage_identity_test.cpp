@@ -170,7 +170,8 @@ TEST_F(IdentityTest, ANewPlayerIsMadeOnlyWhenNoCopyIsLeftAndTheLogNamesWhatItCou
     EXPECT_TRUE(log.has("a new one is made")) << log.text();
     EXPECT_TRUE(log.has("services-local.sqlite.unreadable-1")) << "the damaged file kept aside is named";
     EXPECT_TRUE(log.has("cannot reach the 1 save records")) << log.text();
-    EXPECT_TRUE(log.has(playerBefore)) << "the record it could not use is named";
+    EXPECT_TRUE(log.has("SELECT id FROM records WHERE cls = 'Savegame'")) << "where the records it could not use are";
+    EXPECT_FALSE(log.has(playerBefore)) << "a record's key stays out of the log";
 }
 
 TEST_F(IdentityTest, AFirstStartMakesTheIdsAndKeepsThemInThreePlaces) {

@@ -214,25 +214,6 @@ TEST_P(PictureFile, AFileSpoiltBeforeItIsReadAgainDrawsTheChecker) {
     }
 }
 
-// A picture SDL_image reads as one of no size (here a GIMP header of no width) is refused: the
-// log names it and the placeholder stands in, as for any picture that does not read.
-TEST(PictureOfNoSize, IsRefusedLoggedAndGivesThePlaceholder) {
-    const std::vector<unsigned char> bytes = {'g', 'i', 'm', 'p', ' ', 'x', 'c', 'f', ' ', ' ', 0x0e, 0, 0, 0,
-                                              0,   0,   0,   0,   0,   0,   0,   0x20, 0,  0};
-    {
-        disptest::LogCatcher log;
-        EXPECT_EQ(eng::loadTextureSourceFromMemory(bytes.data(), bytes.size(), "flat.xcf"), nullptr);
-        EXPECT_TRUE(log.contains("flat.xcf"));
-        EXPECT_TRUE(log.contains("no pixels"));
-    }
-    const fs::path path = fs::temp_directory_path() / ("orv-no-size-" + std::to_string(::getpid()) + ".xcf");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    disptest::LogCatcher log;
-    EXPECT_TRUE(eng::Texture::fromFile(path.string())->isPlaceholder());
-    EXPECT_TRUE(log.contains(path.string()));
-    fs::remove(path);
-}
-
 INSTANTIATE_TEST_SUITE_P(Kinds, PictureFile, ::testing::Values(".qoi", ".png"),
                          [](const auto& kind) { return std::string(kind.param).substr(1); });
 

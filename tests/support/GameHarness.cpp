@@ -82,6 +82,9 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::boot() {
+    // The folder's lock before any of its files is opened.
+    if (options_.lockDataFolder && lock_.take(dataDir_) == eng::FolderLock::Outcome::InUse)
+        throw std::runtime_error(eng::FolderLock::kInUse);
     // Each boot is a fresh start of the game, as a new process would be.
     eng::ParticleSystem::setSeedBase();
     loop_ = std::make_unique<eng::Loop>();
@@ -154,6 +157,7 @@ void GameHarness::shutdown() {
     eng::Audio::install(nullptr);
     audio_.reset();
     eng::LocalStore::close();
+    lock_.release();
 }
 
 void GameHarness::restart() {

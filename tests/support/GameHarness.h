@@ -26,8 +26,9 @@
 #include <vector>
 
 #include "engine/display/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/display/Stage.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/FolderLock.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
@@ -55,6 +56,9 @@ struct HarnessOptions {
     bool notificationsOn = true;
     // The data folder; empty: a fresh temporary one, removed with the harness.
     std::filesystem::path dataDir;
+    // Each boot takes the data folder's lock first, as the game binary does (a second harness
+    // on a folder in use throws FolderLock::kInUse); false boots without it.
+    bool lockDataFolder = true;
     // Changes to the service options before the services are made.
     std::function<void(svc::ServiceOptions&)> tweakServices;
     // Collect the display tree into a draw list every frame (as the headless renderer does).
@@ -194,6 +198,7 @@ private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownDataDir_ = false;
+    eng::FolderLock lock_;
     std::unique_ptr<eng::Loop> loop_;
     std::unique_ptr<eng::Stage> stage_;
     std::shared_ptr<eng::Audio> audio_;
