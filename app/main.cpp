@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
+#include "engine/runtime/StorageWriter.h"
 #include "game/Assets.h"
 #include "game/levels/LevelScript.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -213,6 +215,10 @@ int main(int argc, char** argv) {
     cb.stopping = [&] {
         tellFirstFrame();
         app.reset();
+        // What the game handed over reaches the disk before the window closes (bounded).
+        using namespace std::chrono_literals;
+        if (!eng::StorageWriter::instance().drain(2s))
+            eng::log::error("quitting: the disk took more than 2 s; saves still on their way may be lost");
     };
 
     int rc = 0;

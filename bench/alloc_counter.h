@@ -1,20 +1,21 @@
 #pragma once
 // Counts every heap allocation of the benchmark program that includes this header (include it in
-// one source file of the program only: it replaces the global operators new and delete).
-// g_onAlloc, when set, is called on each allocation (to trace where they come from).
+// one source file of the program only: it replaces the global operators new and delete), by
+// thread: allocations() is the calling thread's count, so the frame thread's allocations are
+// told apart from the storage writer's. g_onAlloc, when set, is called on each allocation of
+// any thread (to trace where they come from).
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace orv::bench {
-inline std::atomic<std::size_t> g_allocs{0};
+inline thread_local std::size_t t_allocs = 0;
 inline void (*g_onAlloc)() = nullptr;
-inline std::size_t allocations() { return g_allocs.load(std::memory_order_relaxed); }
+inline std::size_t allocations() { return t_allocs; }
 
 inline void* countedAlloc(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocs;
     if (g_onAlloc) g_onAlloc();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();

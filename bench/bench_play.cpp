@@ -7,7 +7,14 @@
 //                      counts every play frame (a fresh game's first use of its lists and sounds
 //                      among them), steady_allocs_per_frame only the second play's, in a game
 //                      that has played the level before (goal 0).
-// The autopilot's own thinking is not counted. (The busiest frame is in bench_busiest.cpp.)
+//   SaveOnSlowDisk     the same play as a window runs it (the loop never waits for the storage
+//                      writer), once on the disk as it is and once with every sync slowed to
+//                      30 ms as a phone's flash can be: slow_disk_step_p99_ratio is the p99 of
+//                      the frame step on the slow disk over the p99 on the normal one (goal
+//                      1.1 or less: no frame waits on the disk), syncs_per_level the syncs of
+//                      every stored file per level won.
+// The autopilot's own thinking is not counted. Allocations are the frame thread's. (The
+// busiest frame is in bench_busiest.cpp.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,9 +27,12 @@
 #include <execinfo.h>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/play_session.h"
+#include "engine/runtime/StorageWriter.h"
+#include "tests/support/FaultVfs.h"
 
 namespace {
 // ORV_ALLOC_TRACE=N: the call stacks of the allocations of N play frames (5 when N is not a
@@ -33,8 +43,9 @@ thread_local bool g_inTrace = false;
 // The stacks of the frame being traced, printed once it is known whether it counts.
 char g_trace[1 << 16];
 std::size_t g_traceLength = 0;
+thread_local bool g_frameThread = false;
 void traceAlloc() {
-    if (!g_traceOn || g_inTrace) return;
+    if (!g_traceOn || g_inTrace || !g_frameThread) return;
     g_inTrace = true;
     const auto put = [](const char* fmt, auto... args) {
         if (g_traceLength >= sizeof g_trace) return;
@@ -68,6 +79,7 @@ using Clock = std::chrono::steady_clock;
 using namespace orv::bench;
 
 void BM_Level8Logic(benchmark::State& state) {
+    g_frameThread = true;
     orv::bench::g_onAlloc = traceAlloc;
     quiet();
     Session s;
@@ -145,6 +157,85 @@ void BM_Level8Logic(benchmark::State& state) {
 }
 BENCHMARK(BM_Level8Logic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The step times of `frames` play frames of level 8 (new games as the level is won), and the
+// wins and syncs on the way.
+struct PlayTimes {
+    std::vector<double> steps;
+    std::size_t wins = 0, syncs = 0;
+};
+
+PlayTimes playLevel8(std::size_t frames, std::uint32_t& seed) {
+    PlayTimes out;
+    Session s;
+    if (!s.start(8, seed, false)) return out;
+    out.steps.reserve(frames);
+    while (out.steps.size() < frames) {
+        if (!s.playing()) {
+            if (InGame* f = s.h->game().screenInGame.get(); f && f->levelWon) {
+                ++out.wins;
+                // the win's saves are part of the level: the tally's frames count too
+                for (int i = 0; i < 60; ++i) s.h->step();
+                if (!s.start(8, ++seed, false)) break;
+            } else {
+                s.pilot->step();
+            }
+            continue;
+        }
+        s.pilot->decide();
+        const auto t0 = Clock::now();
+        s.h->step();
+        out.steps.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return out;
+}
+
+double p99(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
+}
+
+void BM_SaveOnSlowDisk(benchmark::State& state) {
+    quiet();
+    auto& disk = FaultVfs::install();
+    auto& writer = eng::StorageWriter::instance();
+    writer.setWaitEachFrame(false);  // as a window runs
+    std::uint32_t seed = 1;
+    double ratio = 0, syncsPerLevel = 0, normalP99 = 0, slowP99 = 0;
+    for (auto _ : state) {
+        disk.delaySyncs(std::chrono::milliseconds(0));
+        disk.takeSyncs();
+        const PlayTimes normal = playLevel8(6000, seed);
+        writer.drain();
+        const std::size_t syncs = disk.takeSyncs().size();
+        disk.delaySyncs(std::chrono::milliseconds(30));
+        const PlayTimes slow = playLevel8(6000, seed);
+        writer.drain();
+        disk.delaySyncs(std::chrono::milliseconds(0));
+        disk.takeSyncs();
+        normalP99 = p99(normal.steps);
+        slowP99 = p99(slow.steps);
+        ratio = normalP99 > 0 ? slowP99 / normalP99 : 0;
+        syncsPerLevel = normal.wins > 0 ? static_cast<double>(syncs) / static_cast<double>(normal.wins) : 0;
+        state.SetIterationTime(1);
+    }
+    writer.setWaitEachFrame(true);
+    state.counters["slow_disk_step_p99_ratio"] = ratio;
+    state.counters["step_p99_us"] = normalP99 * 1e6;
+    state.counters["slow_disk_step_p99_us"] = slowP99 * 1e6;
+    state.counters["syncs_per_level"] = syncsPerLevel;
+}
+BENCHMARK(BM_SaveOnSlowDisk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The test disk stands before every file the games open (it only passes calls through until
+    // a benchmark slows it).
+    orv::test::FaultVfs::install();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,6 +15,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
+#include "engine/runtime/StorageWriter.h"
 #include "engine/sound/Audio.h"
 
 namespace eng {
@@ -195,6 +196,8 @@ bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
     stop_ = false;
     // A window runs on real time: the time the app spent stalled or sent away counts too.
     DeviceClock::current().followRealTime();
+    // ... and never waits for the disk: the storage writer's answers come when they come.
+    StorageWriter::instance().setWaitEachFrame(false);
     shotTaken_ = shotFailed_ = false;
     // One pointer per finger or mouse: no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -299,6 +302,7 @@ int Host::closeWindow() {
     if (!win_) return 1;
     Window& run = *win_;
     if (run.cb.stopping) run.cb.stopping();
+    StorageWriter::instance().setWaitEachFrame(true);
     loop_.part<Input>().setPointerSink({});
     if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
     ownAudio_.reset();

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <variant>
 
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/StorageWriter.h"
 
 namespace eng {
 
@@ -22,21 +24,46 @@ constexpr const char* kSchema =
 // A record's value as the store keeps it: a number, a text, or nothing.
 using Value = std::variant<std::monostate, double, std::string>;
 
-struct Store {
+// The file is opened, read and written on the storage writer's thread only (the frame thread
+// waits for a read of a record it has not seen yet, which the start-up does); the values live
+// in `cache` for the frame thread. What is shared is guarded by `lock`.
+struct Store : StorageWriter::Slot {
+    std::mutex lock;
     std::filesystem::path dir;
     bool dirSet = false;
     sqlite3* db = nullptr;
     bool readOnly = false;
     bool opened = false;      // tried to open since the last close
     bool warnedMemory = false;
-    bool paused = false;      // writing failed; the values wait in `pending`
+    bool paused = false;      // writing failed; the values wait, marked in `pending`
     std::string problem;      // why the file cannot be written, while it cannot
     // Both tables by name: records hold numbers, texts hold texts.
     std::map<std::string, std::optional<double>> cache;
     std::map<std::string, std::optional<std::string>> textCache;
-    std::set<std::pair<bool, std::string>> pending;  // (is a text, name) not on the disk yet
+    // By name, numbers [0] and texts [1]: true while the value is not on the disk yet. A name
+    // stays once written (marking it again allocates nothing).
+    std::map<std::string, bool, std::less<>> pending[2];
+    bool anyPending() const {
+        for (const auto& m : pending)
+            for (const auto& [name, waits] : m)
+                if (waits) return true;
+        return false;
+    }
+    void mark(bool text, const std::string& name, bool waits) {
+        auto& m = pending[text ? 1 : 0];
+        if (auto it = m.find(name); it != m.end())
+            it->second = waits;
+        else if (waits)
+            m.emplace(name, true);
+    }
 
-    ~Store() { closeDb(); }
+    ~Store() override { closeDb(); }
+
+    // On the writer: what waits goes to the disk.
+    void write() override {
+        std::unique_lock g(lock);
+        flush(g);
+    }
 
     void closeDb() {
         if (db) sqlite3_close_v2(db);
@@ -47,7 +74,7 @@ struct Store {
         problem.clear();
         cache.clear();
         textCache.clear();
-        pending.clear();
+        for (auto& m : pending) m.clear();
     }
 
     std::filesystem::path file() const { return dir / LocalStore::kFileName; }
@@ -145,48 +172,62 @@ struct Store {
         return v;
     }
 
-    std::optional<double> read(const std::string& name) {
-        auto it = cache.find(name);
-        if (it != cache.end()) return it->second;
-        const Value v = readRow(false, name);
-        std::optional<double> out;
-        if (auto* d = std::get_if<double>(&v)) out = *d;
-        cache[name] = out;
+    // A record the frame thread has not seen: read on the writer, after what was handed over.
+    template <class T, class Cache>
+    std::optional<T> readThrough(Cache& c, bool text, const std::string& name) {
+        {
+            std::lock_guard g(lock);
+            auto it = c.find(name);
+            if (it != c.end()) return it->second;
+        }
+        std::optional<T> out;
+        StorageWriter::instance().call([&] {
+            std::lock_guard g(lock);
+            auto it = c.find(name);  // written meanwhile
+            if (it != c.end()) {
+                out = it->second;
+                return;
+            }
+            const Value v = readRow(text, name);
+            if (auto* x = std::get_if<T>(&v)) out = *x;
+            c[name] = out;
+        });
         return out;
     }
-
+    std::optional<double> read(const std::string& name) { return readThrough<double>(cache, false, name); }
     std::optional<std::string> readText(const std::string& name) {
-        auto it = textCache.find(name);
-        if (it != textCache.end()) return it->second;
-        const Value v = readRow(true, name);
-        std::optional<std::string> out;
-        if (auto* t = std::get_if<std::string>(&v)) out = *t;
-        textCache[name] = out;
-        return out;
+        return readThrough<std::string>(textCache, true, name);
     }
 
-    bool writeRow(sqlite3* d, bool text, const std::string& name) {
+    // One value on its way to the disk, copied out of the caches.
+    struct Row {
+        bool text;
+        std::string name;
+        Value value;  // monostate: the record is emptied
+    };
+
+    static bool writeRow(sqlite3* d, const Row& r) {
         sqlite3_stmt* st = nullptr;
         bool ok;
-        if (text) {
-            const auto& v = textCache[name];
+        if (r.text) {
+            const auto* v = std::get_if<std::string>(&r.value);
             ok = sqlite3_prepare_v2(d,
                                     v ? "INSERT INTO texts (name, value) VALUES (?, ?) "
                                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value"
                                       : "DELETE FROM texts WHERE name = ?",
                                     -1, &st, nullptr) == SQLITE_OK;
             if (ok) {
-                sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 1, r.name.c_str(), static_cast<int>(r.name.size()), SQLITE_TRANSIENT);
                 if (v) sqlite3_bind_text(st, 2, v->c_str(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
             }
         } else {
-            const auto& v = cache[name];
+            const auto* v = std::get_if<double>(&r.value);
             ok = sqlite3_prepare_v2(d,
                                     "INSERT INTO records (name, value) VALUES (?, ?) "
                                     "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
                                     -1, &st, nullptr) == SQLITE_OK;
             if (ok) {
-                sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 1, r.name.c_str(), static_cast<int>(r.name.size()), SQLITE_TRANSIENT);
                 if (v) sqlite3_bind_double(st, 2, *v);
                 else sqlite3_bind_null(st, 2);
             }
@@ -196,9 +237,19 @@ struct Store {
         return ok;
     }
 
-    // Writes every value that is not on the disk yet, in one transaction.
-    bool flush() {
-        if (pending.empty()) return true;
+    Value valueOf(bool text, const std::string& name) {
+        if (text) {
+            const auto& v = textCache[name];
+            return v ? Value(*v) : Value();
+        }
+        const auto& v = cache[name];
+        return v ? Value(*v) : Value();
+    }
+
+    // Writes every value that is not on the disk yet, in one transaction. Called with `lock`
+    // held, on the writer; the lock is let go while the disk works (the values are copied).
+    bool flush(std::unique_lock<std::mutex>& held) {
+        if (!anyPending()) return true;
         if (opened && !db) opened = false;  // the file could not be had: try again
         sqlite3* d = handle(true);
         if (d && readOnly) {
@@ -213,16 +264,22 @@ struct Store {
             }
         }
         std::string failure;
+        std::vector<Row> rows;
         if (!d || readOnly) {
             failure = problem.empty() ? "it cannot be opened" : problem;
         } else {
+            for (int t = 0; t < 2; ++t)
+                for (const auto& [name, waits] : pending[t])
+                    if (waits) rows.push_back({t == 1, name, valueOf(t == 1, name)});
+            held.unlock();
             bool ok = sqlite3_exec(d, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-            for (auto it = pending.begin(); ok && it != pending.end(); ++it) ok = writeRow(d, it->first, it->second);
+            for (auto it = rows.begin(); ok && it != rows.end(); ++it) ok = writeRow(d, *it);
             ok = ok && sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;  // on the disk now
             if (!ok) {
                 failure = sqlite3_errmsg(d);
                 if (!sqlite3_get_autocommit(d)) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
             }
+            held.lock();
         }
         if (!failure.empty()) {
             if (!paused)
@@ -233,30 +290,42 @@ struct Store {
             return false;
         }
         if (paused) log::info("local store: {} can be written again; {} waiting values written", file().string(),
-                              pending.size());
+                              rows.size());
         paused = false;
-        pending.clear();
+        // What changed while the disk worked waits for the next write.
+        for (const Row& r : rows)
+            if (valueOf(r.text, r.name) == r.value) mark(r.text, r.name, false);
+        if (anyPending()) StorageWriter::instance().post(*this);
         return true;
     }
 
-    bool store(const std::string& name, std::optional<double> v) {
-        cache[name] = v;
-        if (!dirSet) {
-            handle();  // says once that the records live in memory
-            return true;  // memory-only by choice is no failure
+    // The value is the record's at once; the writer puts it on the disk. false where the file
+    // cannot be written now (it is tried again at the next write, and at close).
+    template <class Cache, class V>
+    bool put(Cache& c, bool text, const std::string& name, V v) {
+        bool firstUse = false;
+        {
+            std::lock_guard g(lock);
+            c[name] = std::move(v);
+            if (!dirSet) {
+                handle();     // says once that the records live in memory
+                return true;  // memory-only by choice is no failure
+            }
+            mark(text, name, true);
+            firstUse = !opened;
         }
-        pending.emplace(false, name);
-        return flush();
-    }
-
-    bool storeText(const std::string& name, std::optional<std::string> v) {
-        textCache[name] = std::move(v);
-        if (!dirSet) {
+        // The first write of a run opens the file (at start-up): whether it can be written is known then.
+        if (firstUse) StorageWriter::instance().call([this] {
+            std::lock_guard g(lock);
             handle();
-            return true;
-        }
-        pending.emplace(true, name);
-        return flush();
+        });
+        StorageWriter::instance().post(*this);
+        std::lock_guard g(lock);
+        return db && !readOnly && !paused;
+    }
+    bool store(const std::string& name, std::optional<double> v) { return put(cache, false, name, v); }
+    bool storeText(const std::string& name, std::optional<std::string> v) {
+        return put(textCache, true, name, std::move(v));
     }
 };
 
@@ -287,27 +356,46 @@ bool LocalRecord::clearText() { return theStore().storeText(name_, std::nullopt)
 
 void LocalStore::setDirectory(const std::filesystem::path& dir) {
     Store& s = theStore();
-    s.closeDb();
-    s.dir = dir;
-    s.dirSet = !dir.empty();
+    StorageWriter::instance().call([&] {
+        std::lock_guard g(s.lock);
+        s.closeDb();
+        s.dir = dir;
+        s.dirSet = !dir.empty();
+    });
 }
 
-std::filesystem::path LocalStore::filePath() { return theStore().file(); }
+std::filesystem::path LocalStore::filePath() {
+    Store& s = theStore();
+    std::lock_guard g(s.lock);
+    return s.file();
+}
 
 std::optional<std::filesystem::path> LocalStore::directory() {
-    const Store& s = theStore();
+    Store& s = theStore();
+    std::lock_guard g(s.lock);
     if (!s.dirSet) return std::nullopt;
     return s.dir;
 }
 
-bool LocalStore::fileReadable() { return theStore().handle() != nullptr; }
+bool LocalStore::fileReadable() {
+    Store& s = theStore();
+    bool readable = false;
+    StorageWriter::instance().call([&] {
+        std::lock_guard g(s.lock);
+        readable = s.handle() != nullptr;
+    });
+    return readable;
+}
 
 LocalRecord LocalStore::open(const std::string& name) { return LocalRecord(name); }
 
 void LocalStore::close() {
     Store& s = theStore();
-    s.flush();  // a last try for values that wait
-    s.closeDb();
+    StorageWriter::instance().call([&] {
+        std::unique_lock g(s.lock);
+        s.flush(g);  // a last try for values that wait
+        s.closeDb();
+    });
 }
 
 }  // namespace eng

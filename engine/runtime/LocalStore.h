@@ -1,12 +1,13 @@
 #pragma once
 // The local key-value store: named records, each holding at most one number under the key
-// `storedArray`, kept in one SQLite file in the data folder (WAL, synchronous FULL). Every write
-// is flushed to the disk before it returns, so a crash never loses or half-writes a record.
+// `storedArray`, kept in one SQLite file in the data folder (WAL, synchronous FULL). A write
+// holds at once for every reader of the record, and the storage writer puts it on the disk in a
+// transaction of its own (the frame thread does not wait), so a crash never half-writes a record.
 //
 //   eng::LocalStore::setDirectory(dataDir);             // once, at start-up
 //   auto music = eng::LocalStore::open("togglemusic0000.1");
 //   if (auto v = music.value()) ...;                     // std::nullopt: no value stored
-//   music.write(1);                                      // stored and flushed
+//   music.write(1);                                      // stored, on the disk soon after
 //
 // A record may hold a text instead (kept apart from the numbers). A damaged store file is logged
 // and moved aside (never silently replaced); the game then goes on with a fresh store. A file
@@ -26,7 +27,8 @@ public:
     // The number under `storedArray`, or nothing when the record holds no value.
     std::optional<double> value() const;
     bool hasValue() const { return value().has_value(); }
-    // Puts v under `storedArray` and flushes. false when the disk write failed (logged).
+    // Puts v under `storedArray`, to be written on the storage writer. false when the file
+    // cannot be written now (logged; the value is written once it can).
     bool write(double v);
     // Takes the value away (the record is empty again), flushed.
     bool clear();

@@ -75,18 +75,21 @@ void currencyscreens::readDateRecords() {
 void currencyscreens::writeDateRecords() {
     auto& cs = state;
     const eng::LocalDateTime now = eng::DeviceClock::current().now();
-    auto put = [](const char* record, int value, int& copy) {
-        auto rec = eng::LocalStore::open(record);
+    // Opened once: written every minute while hearts count back, they allocate nothing then.
+    static eng::LocalRecord mins = eng::LocalStore::open(kRecMins), hour = eng::LocalStore::open(kRecHour),
+                            month = eng::LocalStore::open(kRecMonth), day = eng::LocalStore::open(kRecDay),
+                            year = eng::LocalStore::open(kRecYear), hourCounter = eng::LocalStore::open(kRecHourCounter);
+    auto put = [](eng::LocalRecord& rec, int value, int& copy) {
         rec.write(value);
         copy = static_cast<int>(rec.value().value_or(value));
     };
-    put(kRecMins, now.minutes, cs.saveddatevarmins);
-    put(kRecHour, now.hours, cs.saveddatevarhour);
-    put(kRecMonth, now.month, cs.saveddatevarmonth);
+    put(mins, now.minutes, cs.saveddatevarmins);
+    put(hour, now.hours, cs.saveddatevarhour);
+    put(month, now.month, cs.saveddatevarmonth);
     // The day of the month: with it the heart catch-up counts the time away across month ends.
-    put(kRecDay, now.date, cs.saveddatevarday);
-    put(kRecYear, now.fullYear, cs.saveddatevaryear);
-    eng::LocalStore::open(kRecHourCounter).write(cs.saveddatenumhour);
+    put(day, now.date, cs.saveddatevarday);
+    put(year, now.fullYear, cs.saveddatevaryear);
+    hourCounter.write(cs.saveddatenumhour);
 }
 
 // While hearts are counting back, the date records follow the countdown minute by minute (its

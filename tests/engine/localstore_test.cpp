@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/runtime/LocalStore.h"
+#include "engine/runtime/StorageWriter.h"
 
 namespace {
 
@@ -46,13 +47,16 @@ TEST_F(LocalStoreTest, WriteFlushesAndSurvivesAReopen) {
     EXPECT_EQ(music.value(), 1.0) << "a record opened earlier reads the same";
 }
 
-TEST_F(LocalStoreTest, AWriteIsOnTheDiskEvenIfTheAppDiesRightAfterIt) {
+// The storage writer has the write (the frame that made it has ended): an app that dies then
+// keeps it.
+TEST_F(LocalStoreTest, AWriteIsOnTheDiskOnceTheWriterHasItEvenIfTheAppDiesThen) {
     eng::LocalStore::open("dateminstest0.91").write(1);
     eng::LocalStore::close();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         eng::LocalStore::open("dateminstest0.91").write(59);
+        eng::StorageWriter::instance().waitIdle();
         ::_exit(0);  // killed: no close, no destructors
     }
     int status = 0;

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "engine/runtime/LocalStore.h"
+#include "engine/runtime/StorageWriter.h"
 #include "engine/runtime/LocalStoreFiles.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/LogCapture.h"
@@ -86,7 +87,11 @@ TEST_P(StoreFileCases, OnlyDamageMovesTheFileAndNothingCommittedIsLost) {
     disk->fail(c.fault, eng::LocalStore::kFileName);
     auto music = eng::LocalStore::open("togglemusic0000.1");
     EXPECT_EQ(music.value().has_value() && *music.value() == 1, c.readable) << log.text();
-    const bool wrote = eng::LocalStore::open("togglesfx0000.1").write(1);
+    bool wrote = eng::LocalStore::open("togglesfx0000.1").write(1);
+    // The writer tries it; a write the disk refused pauses saving, which the next write tells.
+    eng::StorageWriter::instance().waitIdle();
+    wrote = eng::LocalStore::open("togglesfx0000.1").write(1) && wrote;
+    eng::StorageWriter::instance().waitIdle();
     if (c.damage) {
         EXPECT_TRUE(wrote) << "a fresh store takes the write";
         ASSERT_EQ(keptAside(dir).size(), 1u) << log.text();
@@ -102,7 +107,9 @@ TEST_P(StoreFileCases, OnlyDamageMovesTheFileAndNothingCommittedIsLost) {
 
     // The disk is well again: the next write takes the one that waited along.
     disk->heal();
-    EXPECT_TRUE(eng::LocalStore::open("togglevibration0000.1").write(1));
+    eng::LocalStore::open("togglevibration0000.1").write(1);  // still says paused: the writer tells later
+    eng::StorageWriter::instance().waitIdle();
+    EXPECT_TRUE(eng::LocalStore::open("togglevibration0000.1").write(1)) << "saving resumed";
     eng::LocalStore::close();
     EXPECT_EQ(eng::LocalStore::open("togglemusic0000.1").value(), 1.0) << "stored before the fault";
     EXPECT_EQ(eng::LocalStore::open("datehourtest0.91").value(), 7.0);
@@ -132,8 +139,10 @@ TEST_F(StoreFiles, ADiskThatFillsUpDuringPlayLosesNoWrite) {
     ASSERT_EQ(hour.value(), 7.0);  // the file is open and in use
     disk->fail(DiskFault::Full, eng::LocalStore::kFileName);
     LogCapture log;
-    EXPECT_FALSE(hour.write(8));
-    EXPECT_FALSE(hour.write(9));
+    hour.write(8);  // handed over; the writer finds the disk full
+    eng::StorageWriter::instance().waitIdle();
+    EXPECT_FALSE(hour.write(9)) << "saving is paused";
+    eng::StorageWriter::instance().waitIdle();
     EXPECT_EQ(hour.value(), 9.0) << "the game goes on with the newest value";
     EXPECT_EQ(log.text().find("kept aside"), std::string::npos);
     disk->heal();
