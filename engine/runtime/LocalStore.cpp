@@ -302,11 +302,11 @@ struct Store : StorageWriter::Slot {
     // The value is the record's at once; the writer puts it on the disk. false where the file
     // cannot be written now (it is tried again at the next write, and at close).
     template <class Cache, class V>
-    bool put(Cache& c, bool text, const std::string& name, V v) {
+    bool put(Cache& c, bool text, const std::string& name, const V& v) {
         bool firstUse = false;
         {
             std::lock_guard g(lock);
-            c[name] = std::move(v);
+            c[name] = v;
             if (!dirSet) {
                 handle();     // says once that the records live in memory
                 return true;  // memory-only by choice is no failure
@@ -324,8 +324,8 @@ struct Store : StorageWriter::Slot {
         return db && !readOnly && !paused;
     }
     bool store(const std::string& name, std::optional<double> v) { return put(cache, false, name, v); }
-    bool storeText(const std::string& name, std::optional<std::string> v) {
-        return put(textCache, true, name, std::move(v));
+    bool storeText(const std::string& name, const std::optional<std::string>& v) {
+        return put(textCache, true, name, v);
     }
 };
 
