@@ -157,35 +157,53 @@ void BM_Level8Logic(benchmark::State& state) {
 }
 BENCHMARK(BM_Level8Logic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The step times of `frames` play frames of level 8 (new games as the level is won), and the
-// wins and syncs on the way.
+// Level 8 played by the autopilot (new games as it is won) for `frames` play frames, the disk's
+// syncs slowed to 30 ms in every other stretch of 300 frames, so that both disks see the same
+// play and the same load on the machine: the step times on each, the wins and the syncs of the
+// normal stretches.
 struct PlayTimes {
-    std::vector<double> steps;
+    std::vector<double> normal, slow;
     std::size_t wins = 0, syncs = 0;
 };
 
-PlayTimes playLevel8(std::size_t frames, std::uint32_t& seed) {
+PlayTimes playLevel8(std::size_t frames, FaultVfs& disk) {
+    constexpr std::size_t kStretch = 300;
     PlayTimes out;
+    std::uint32_t seed = 1;
     Session s;
     if (!s.start(8, seed, false)) return out;
-    out.steps.reserve(frames);
-    while (out.steps.size() < frames) {
+    out.normal.reserve(frames);
+    out.slow.reserve(frames);
+    std::size_t played = 0;
+    bool slow = false;
+    disk.takeSyncs();
+    while (played < frames) {
         if (!s.playing()) {
             if (InGame* f = s.h->game().screenInGame.get(); f && f->levelWon) {
-                ++out.wins;
-                // the win's saves are part of the level: the tally's frames count too
-                for (int i = 0; i < 60; ++i) s.h->step();
+                if (!slow) ++out.wins;
+                for (int i = 0; i < 60; ++i) s.h->step();  // the win's saves
                 if (!s.start(8, ++seed, false)) break;
             } else {
                 s.pilot->step();
             }
             continue;
         }
+        if (played % kStretch == 0 && (played / kStretch) % 2 != (slow ? 1u : 0u)) {
+            eng::StorageWriter::instance().drain();
+            const std::size_t syncs = disk.takeSyncs().size();
+            if (!slow) out.syncs += syncs;
+            slow = !slow;
+            disk.delaySyncs(std::chrono::milliseconds(slow ? 30 : 0));
+        }
         s.pilot->decide();
         const auto t0 = Clock::now();
         s.h->step();
-        out.steps.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        (slow ? out.slow : out.normal).push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        ++played;
     }
+    disk.delaySyncs(std::chrono::milliseconds(0));
+    eng::StorageWriter::instance().drain();
+    if (!slow) out.syncs += disk.takeSyncs().size();
     return out;
 }
 
@@ -200,23 +218,14 @@ void BM_SaveOnSlowDisk(benchmark::State& state) {
     auto& disk = FaultVfs::install();
     auto& writer = eng::StorageWriter::instance();
     writer.setWaitEachFrame(false);  // as a window runs
-    std::uint32_t seed = 1;
     double ratio = 0, syncsPerLevel = 0, normalP99 = 0, slowP99 = 0;
     for (auto _ : state) {
-        disk.delaySyncs(std::chrono::milliseconds(0));
-        disk.takeSyncs();
-        const PlayTimes normal = playLevel8(6000, seed);
-        writer.drain();
-        const std::size_t syncs = disk.takeSyncs().size();
-        disk.delaySyncs(std::chrono::milliseconds(30));
-        const PlayTimes slow = playLevel8(6000, seed);
-        writer.drain();
-        disk.delaySyncs(std::chrono::milliseconds(0));
-        disk.takeSyncs();
-        normalP99 = p99(normal.steps);
-        slowP99 = p99(slow.steps);
+        const PlayTimes t = playLevel8(24000, disk);
+        normalP99 = p99(t.normal);
+        slowP99 = p99(t.slow);
         ratio = normalP99 > 0 ? slowP99 / normalP99 : 0;
-        syncsPerLevel = normal.wins > 0 ? static_cast<double>(syncs) / static_cast<double>(normal.wins) : 0;
+        // the normal stretches are half the play: their wins are about half the levels won
+        syncsPerLevel = t.wins > 0 ? static_cast<double>(t.syncs) / static_cast<double>(t.wins) : 0;
         state.SetIterationTime(1);
     }
     writer.setWaitEachFrame(true);
