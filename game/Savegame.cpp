@@ -103,6 +103,13 @@ Property text(std::string key, const std::optional<std::string>& (Savegame::*get
             .text = [get](const Savegame& s) -> const std::optional<std::string>& { return (s.*get)(); }};
 }
 
+// Marks a property as progress the player would mind losing: a change of it is saved at the
+// end of its frame (SavedGame). Counters along the way, the texts and the save count are not.
+Property progress(Property p) {
+    p.progress = true;
+    return p;
+}
+
 // The credited purchases, kept in currencyscreens' fields.
 Property purchaseList(std::string key) {
     return {.key = std::move(key), .type = Type::List,
@@ -116,19 +123,19 @@ std::vector<Property> makeTable() {
     using S = Savegame;
     std::vector<Property> t;
     t.reserve(200);
-    t.push_back(integer("thelevel", &S::thelevel, &S::set_thelevel, range(0, 61)));
-    t.push_back(integer("tutorialboostcheck", &S::tutorialboostcheck, &S::set_tutorialboostcheck,
-                        upTo(4)));
+    t.push_back(progress(integer("thelevel", &S::thelevel, &S::set_thelevel, range(0, 61))));
+    t.push_back(progress(integer("tutorialboostcheck", &S::tutorialboostcheck, &S::set_tutorialboostcheck,
+                        upTo(4))));
     t.push_back(text("alias", &S::alias, &S::set_alias));
     t.push_back(text("GameID", &S::GameID, &S::set_GameID));
-    t.push_back(integer("Deathblocktut", &S::Deathblocktut, &S::set_Deathblocktut, flag()));
-    t.push_back(integer("saveddatenummins", &S::saveddatenummins, &S::set_saveddatenummins,
-                        upTo(29)));
-    t.push_back(integer("Speciallockblocktut", &S::Speciallockblocktut,
-                        &S::set_Speciallockblocktut, flag()));
-    t.push_back(integer("tutorialboostcheck1", &S::tutorialboostcheck1,
-                        &S::set_tutorialboostcheck1, wholeInteger()));
-    t.push_back(integer("tutorialdone", &S::tutorialdone, &S::set_tutorialdone, upTo(3)));
+    t.push_back(progress(integer("Deathblocktut", &S::Deathblocktut, &S::set_Deathblocktut, flag())));
+    t.push_back(progress(integer("saveddatenummins", &S::saveddatenummins, &S::set_saveddatenummins,
+                        upTo(29))));
+    t.push_back(progress(integer("Speciallockblocktut", &S::Speciallockblocktut,
+                        &S::set_Speciallockblocktut, flag())));
+    t.push_back(progress(integer("tutorialboostcheck1", &S::tutorialboostcheck1,
+                        &S::set_tutorialboostcheck1, wholeInteger())));
+    t.push_back(progress(integer("tutorialdone", &S::tutorialdone, &S::set_tutorialdone, upTo(3))));
     t.push_back(number("lockppop", &S::lockppop, &S::set_lockppop, upTo(50)));
     t.push_back(number("keyppop", &S::keyppop, &S::set_keyppop, upTo(101)));
     t.push_back(number("diamondppop", &S::diamondppop, &S::set_diamondppop, upTo(101)));
@@ -136,59 +143,59 @@ std::vector<Property> makeTable() {
     t.push_back(number("bouncetime", &S::bouncetime, &S::set_bouncetime, upTo(1000)));
     // Levels 61 to 75 have no level to win them: their stars stay 0.
     for (int n = 1; n <= 75; ++n)
-        t.push_back(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum,
-                             &S::set_levelstarsnum, range(0, n <= 60 ? 3 : 0)));
-    t.push_back(number("booster1activated", &S::booster1activated, &S::set_booster1activated,
-                       whole()));
-    t.push_back(number("booster2activated", &S::booster2activated, &S::set_booster2activated,
-                       whole()));
-    t.push_back(number("booster3activated", &S::booster3activated, &S::set_booster3activated,
-                       whole()));
+        t.push_back(progress(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum,
+                             &S::set_levelstarsnum, range(0, n <= 60 ? 3 : 0))));
+    t.push_back(progress(number("booster1activated", &S::booster1activated, &S::set_booster1activated,
+                       whole())));
+    t.push_back(progress(number("booster2activated", &S::booster2activated, &S::set_booster2activated,
+                       whole())));
+    t.push_back(progress(number("booster3activated", &S::booster3activated, &S::set_booster3activated,
+                       whole())));
     t.push_back(number("boostertapped", &S::boostertapped, &S::set_boostertapped, range(0, 3)));
     t.push_back(number("boosteron", &S::boosteron, &S::set_boosteron, range(0, 3)));
-    t.push_back(number("heartlives", &S::heartlives, &S::set_heartlives, upTo(5, 5)));
-    t.push_back(number("theworld", &S::theworld, &S::set_theworld, range(1, 4, 1)));
-    t.push_back(number("globalcurrency", &S::globalcurrency, &S::set_globalcurrency, whole()));
-    t.push_back(number("globalcurrencyback", &S::globalcurrencyback, &S::set_globalcurrencyback,
-                       whole()));
-    t.push_back(number("globalcurrencybought", &S::globalcurrencybought,
-                       &S::set_globalcurrencybought, whole()));
-    t.push_back(number("globalcurrencyspent", &S::globalcurrencyspent,
-                       &S::set_globalcurrencyspent, negativeSum()));
-    t.push_back(number("globalcurrencyearnt", &S::globalcurrencyearnt,
-                       &S::set_globalcurrencyearnt, whole()));
-    t.push_back(number("stargate1", &S::stargate1, &S::set_stargate1, flag()));
-    t.push_back(number("stargate2", &S::stargate2, &S::set_stargate2, flag()));
-    t.push_back(number("stargate3", &S::stargate3, &S::set_stargate3, flag()));
-    t.push_back(number("Rainbow", &S::Rainbow, &S::set_Rainbow, flag()));
-    t.push_back(number("Pop", &S::Pop, &S::set_Pop, flag()));
-    t.push_back(number("Diamonds", &S::Diamonds, &S::set_Diamonds, flag()));
-    t.push_back(number("KeySuccess", &S::KeySuccess, &S::set_KeySuccess, flag()));
-    t.push_back(number("threeX3", &S::threeX3, &S::set_threeX3, flag()));
-    t.push_back(number("AccessGranted1", &S::AccessGranted1, &S::set_AccessGranted1, flag()));
-    t.push_back(number("Gravity", &S::Gravity, &S::set_Gravity, flag()));
-    t.push_back(number("Marksman1", &S::Marksman1, &S::set_Marksman1, flag()));
-    t.push_back(number("Marksman2", &S::Marksman2, &S::set_Marksman2, flag()));
-    t.push_back(number("Marksman3", &S::Marksman3, &S::set_Marksman3, flag()));
-    t.push_back(number("Marksman4", &S::Marksman4, &S::set_Marksman4, flag()));
-    t.push_back(number("Marksman1ball", &S::Marksman1ball, &S::set_Marksman1ball, flag()));
-    t.push_back(number("Marksman2ball", &S::Marksman2ball, &S::set_Marksman2ball, flag()));
-    t.push_back(number("Marksman3ball", &S::Marksman3ball, &S::set_Marksman3ball, flag()));
-    t.push_back(number("Marksman4ball", &S::Marksman4ball, &S::set_Marksman4ball, flag()));
-    t.push_back(number("Kaboom", &S::Kaboom, &S::set_Kaboom, flag()));
-    t.push_back(number("Kaboomball", &S::Kaboomball, &S::set_Kaboomball, flag()));
+    t.push_back(progress(number("heartlives", &S::heartlives, &S::set_heartlives, upTo(5, 5))));
+    t.push_back(progress(number("theworld", &S::theworld, &S::set_theworld, range(1, 4, 1))));
+    t.push_back(progress(number("globalcurrency", &S::globalcurrency, &S::set_globalcurrency, whole())));
+    t.push_back(progress(number("globalcurrencyback", &S::globalcurrencyback, &S::set_globalcurrencyback,
+                       whole())));
+    t.push_back(progress(number("globalcurrencybought", &S::globalcurrencybought,
+                       &S::set_globalcurrencybought, whole())));
+    t.push_back(progress(number("globalcurrencyspent", &S::globalcurrencyspent,
+                       &S::set_globalcurrencyspent, negativeSum())));
+    t.push_back(progress(number("globalcurrencyearnt", &S::globalcurrencyearnt,
+                       &S::set_globalcurrencyearnt, whole())));
+    t.push_back(progress(number("stargate1", &S::stargate1, &S::set_stargate1, flag())));
+    t.push_back(progress(number("stargate2", &S::stargate2, &S::set_stargate2, flag())));
+    t.push_back(progress(number("stargate3", &S::stargate3, &S::set_stargate3, flag())));
+    t.push_back(progress(number("Rainbow", &S::Rainbow, &S::set_Rainbow, flag())));
+    t.push_back(progress(number("Pop", &S::Pop, &S::set_Pop, flag())));
+    t.push_back(progress(number("Diamonds", &S::Diamonds, &S::set_Diamonds, flag())));
+    t.push_back(progress(number("KeySuccess", &S::KeySuccess, &S::set_KeySuccess, flag())));
+    t.push_back(progress(number("threeX3", &S::threeX3, &S::set_threeX3, flag())));
+    t.push_back(progress(number("AccessGranted1", &S::AccessGranted1, &S::set_AccessGranted1, flag())));
+    t.push_back(progress(number("Gravity", &S::Gravity, &S::set_Gravity, flag())));
+    t.push_back(progress(number("Marksman1", &S::Marksman1, &S::set_Marksman1, flag())));
+    t.push_back(progress(number("Marksman2", &S::Marksman2, &S::set_Marksman2, flag())));
+    t.push_back(progress(number("Marksman3", &S::Marksman3, &S::set_Marksman3, flag())));
+    t.push_back(progress(number("Marksman4", &S::Marksman4, &S::set_Marksman4, flag())));
+    t.push_back(progress(number("Marksman1ball", &S::Marksman1ball, &S::set_Marksman1ball, flag())));
+    t.push_back(progress(number("Marksman2ball", &S::Marksman2ball, &S::set_Marksman2ball, flag())));
+    t.push_back(progress(number("Marksman3ball", &S::Marksman3ball, &S::set_Marksman3ball, flag())));
+    t.push_back(progress(number("Marksman4ball", &S::Marksman4ball, &S::set_Marksman4ball, flag())));
+    t.push_back(progress(number("Kaboom", &S::Kaboom, &S::set_Kaboom, flag())));
+    t.push_back(progress(number("Kaboomball", &S::Kaboomball, &S::set_Kaboomball, flag())));
     for (int n = 1; n <= 4; ++n)
-        t.push_back(numberAt(fmt::format("world{}complete", n), n, &S::worldcomplete,
-                             &S::set_worldcomplete, flag()));
+        t.push_back(progress(numberAt(fmt::format("world{}complete", n), n, &S::worldcomplete,
+                             &S::set_worldcomplete, flag())));
     for (int n = 1; n <= 60; ++n)
-        t.push_back(numberAt(fmt::format("level{}score", n), n, &S::levelscore, &S::set_levelscore,
-                             whole()));
+        t.push_back(progress(numberAt(fmt::format("level{}score", n), n, &S::levelscore, &S::set_levelscore,
+                             whole())));
     // World 5 has no levels that add to it: its score stays 0.
     for (int n = 1; n <= 15; ++n)
-        t.push_back(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore,
-                             &S::set_WWorldscore, n == 5 ? range(0, 0) : whole()));
+        t.push_back(progress(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore,
+                             &S::set_WWorldscore, n == 5 ? range(0, 0) : whole())));
     // Added after the first stored version: a record without it has credited nothing yet.
-    t.push_back(purchaseList(kCreditedPurchasesKey));
+    t.push_back(progress(purchaseList(kCreditedPurchasesKey)));
     t.push_back(number(kSaveRevisionKey, &S::saverevision, &S::set_saverevision, whole()));
     return t;
 }

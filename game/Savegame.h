@@ -42,6 +42,8 @@ public:
         // The value as it stands, without making a JSON value of it: numbers and integers, texts.
         std::function<double(const Savegame&)> number;
         std::function<const std::optional<std::string>&(const Savegame&)> text;
+        // Progress the player would mind losing: a change of it is saved at the end of its frame.
+        bool progress = false;
     };
 
     // The record's values as a save hands them over: copied without allocating once the

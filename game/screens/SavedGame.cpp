@@ -8,10 +8,7 @@
 #include "engine/runtime/Loop.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
-#include "game/screens/InGame.h"
 #include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
 #include "services/Services.h"
 
 namespace orv {
@@ -38,44 +35,21 @@ std::string withoutKey(std::string text, const std::optional<std::string>& key) 
     return text;
 }
 
-// The progress that a save must not wait for, as bits (so that a NaN compares equal to itself).
-// The values a save must follow, written into v (kept from frame to frame: no allocation).
+// The values of the record's progress (its properties marked so), as bits so that a NaN compares
+// equal to itself; written into v, which keeps its room from frame to frame.
 void fillProgressValues(std::vector<std::uint64_t>& v) {
     v.clear();
     auto add = [&v](double d) { v.push_back(std::bit_cast<std::uint64_t>(d)); };
-    const auto& m = mainMenu::state;
-    add(m._thelevel);
-    add(m._theworld);
-    for (double d : m._levelstarsnum) add(d);
-    for (double d : m._levelscore) add(d);
-    for (double d : m._WWorldscore) add(d);
-    add(m._tutorialboostcheck);
-    add(m._tutorialboostcheck1);
-    add(m._tutorialdone);
-    add(m._Deathblocktut);
-    add(m._Speciallockblocktut);
-    const auto& c = currencyscreens::state;
-    add(c._globalcurrency);
-    add(c._globalcurrencyback);
-    add(c._globalcurrencybought);
-    add(c._globalcurrencyspent);
-    add(c._globalcurrencyearnt);
-    add(c._heartlives);
-    // The heart countdown's minutes: saved as they change, with the date records beside them.
-    add(c._saveddatenummins);
-    add(static_cast<double>(c._creditedpurchases.entries().size()));
-    add(static_cast<double>(c._creditedpurchases.doneCount()));
-    const auto& b = ingamemenuscreens::state;
-    add(b._booster1activated);
-    add(b._booster2activated);
-    add(b._booster3activated);
-    const auto& g = InGame::state;
-    for (double d : {g._stargate1, g._stargate2, g._stargate3, g._Rainbow, g._Pop, g._Diamonds,
-                     g._KeySuccess, g._threeX3, g._AccessGranted1, g._Gravity, g._Marksman1,
-                     g._Marksman2, g._Marksman3, g._Marksman4, g._Marksman1ball, g._Marksman2ball,
-                     g._Marksman3ball, g._Marksman4ball, g._Kaboom, g._Kaboomball})
-        add(d);
-    for (double d : g._worldcomplete) add(d);
+    static const Savegame values;  // every record shows the same fields
+    for (const Savegame::Property& p : Savegame::properties()) {
+        if (!p.progress) continue;
+        if (p.number) {
+            add(p.number(values));
+        } else if (p.type == Savegame::Type::List) {
+            add(static_cast<double>(values.creditedpurchases().entries().size()));
+            add(static_cast<double>(values.creditedpurchases().doneCount()));
+        }
+    }
 }
 
 bool diamondCountRunning() {
