@@ -5,6 +5,13 @@
 //     level 12: won, 3 stars, 78.4 s of play (seed 1)
 //     level 13: not won: every ball lost (3 in this play)
 //
+// A level that cannot be won because of the level (its counters wait for blocks the field does not
+// have, or its file has no way to the win) is reported as such after its first seed, naming what
+// is left on the field:
+//
+//     level 14: not won: the level cannot be won: it waits for 1 more diamond block(s) and the
+//     field has none; left on the field: nothing but greys and skulls (nothing broken, …) (seed 1)
+//
 // Usage: autoplay [--levels A-B] [--seeds A-B] [--keys] [--verbose]
 // --keys steers by the arrow keys instead of a finger; --verbose prints every seed's play. The
 // exit status is 0 when every level was won, 1 when one was not, 2 for a bad command line.
@@ -83,10 +90,11 @@ int main(int argc, char** argv) {
             } else {
                 if (reason.empty()) reason = out.reason + " (seed " + std::to_string(seed) + ")";
                 ++tried;
+                if (out.levelFault) break;  // no other seed does better: the level itself stops the play
             }
         }
         if (!won) {
-            if (tried > 1) reason += ", nor with seeds up to " + std::to_string(seeds.second);
+            if (tried > 1) reason += ", nor with seeds up to " + std::to_string(seeds.first + tried - 1);
             std::printf("level %d: not won: %s\n", n, reason.c_str());
             ++failed;
         }
