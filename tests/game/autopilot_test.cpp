@@ -147,6 +147,25 @@ TEST(Autopilot, ASeedPlaysTheSameGameEveryTime) {
     EXPECT_EQ(a.out.panels, b.out.panels);
 }
 
+// Plays it once gave up on ("nothing worth meeting is in reach"): on level 51 the purple ball
+// bouncing between two diamonds has to pass under switches it did not choose to get to the yellow
+// one; on level 53 the ball has to slip close past a skull out of a pocket; level 57 by the keys
+// takes a detour under the switches of its lower corridor.
+TEST(Autopilot, TakesTheWaysRoundAPlayerTakes) {
+    struct Case {
+        int level;
+        Steering steering;
+        std::uint32_t seed;
+    };
+    for (const Case& c : {Case{51, Steering::Touch, 2}, Case{51, Steering::Keys, 1}, Case{53, Steering::Touch, 4},
+                          Case{57, Steering::Keys, 2}}) {
+        const LevelPlay run = playLevel(c.level, {.seed = c.seed, .steering = c.steering});
+        ASSERT_TRUE(run.opened) << "level " << c.level;
+        EXPECT_TRUE(run.out.won) << "level " << c.level << (c.steering == Steering::Keys ? " by keys" : "") << ", seed "
+                                 << c.seed << ": " << run.out.reason;
+    }
+}
+
 // A level that no play can win because of the level itself: the give-up says so and names what
 // is left on the field. Each is a small level in the place of level 3 (a blue block and a
 // diamond), broken one way; the same level sound is won.

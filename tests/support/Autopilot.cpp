@@ -689,7 +689,7 @@ void Autopilot::setBodies(const std::vector<Seen>& field, int frame, Probe probe
 int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     *goal = -1;
     double x = n.x, y = n.y, d = n.d;
-    const double size = kSquashed[std::min(n.squash, 2)];
+    const double size = kSquashed[std::min<int>(n.squash, 2)];
     auto side = [&] {
         // kept inside the walls by the ball's size of the moment
         x += a * speed_;
@@ -777,7 +777,8 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     if (bottom) d = collide::awayFromBottom(d), y -= collide::kEdgePushY;
     contact = contact || left || right || top || bottom;
     if (!sideFirst_) side();
-    *out = Node{x, y, d, -1, a, contact ? 0 : std::min(n.squash + 1, 2), n.t + 1, f};
+    const auto small = [](int v) { return static_cast<std::int8_t>(v); };
+    *out = Node{x, y, d, -1, small(a), small(contact ? 0 : std::min(n.squash + 1, 2)), n.t + 1, small(f)};
     return *goal >= 0 ? 1 : 0;
 }
 
@@ -787,7 +788,7 @@ bool Autopilot::survives(const Node& after, int goal) const {
     gone_ = bodies_[static_cast<std::size_t>(goal)].to < 0 ? goal : -1;
     std::vector<Node>& q = escape_;
     q.assign(1, after);
-    q[0].frame = bodyFrame_;  // a way on is judged with the bodies' look
+    q[0].frame = static_cast<std::int8_t>(bodyFrame_);  // a way on is judged with the bodies' look
     escapeSeen_.clear();
     bool ok = false;
     for (std::size_t i = 0; i < q.size() && !ok; ++i) {
@@ -868,7 +869,7 @@ void Autopilot::startSearch(const Node& start) {
             std::fill_n(seen_.begin() + static_cast<std::ptrdiff_t>(f * kSeenLayer), kSeenLayer, 0);
     layersUsed_ = 0;
     Node first = start;
-    first.frame = bodyFrame_;  // the look the bodies' roles were set for
+    first.frame = static_cast<std::int8_t>(bodyFrame_);  // the look the bodies' roles were set for
     visit(first);
     nodes_.push_back(first);
 }
@@ -876,7 +877,7 @@ void Autopilot::startSearch(const Node& start) {
 bool Autopilot::visit(const Node& n) {
     const int i = std::clamp(static_cast<int>(n.x - kLeft), 0, kSeenW - 1);
     const int j = std::clamp(static_cast<int>((n.y - kMaskTop) * 2), 0, kSeenH - 1);
-    const int f = std::clamp(n.frame, 0, BallFrame::kCount - 1);
+    const int f = std::clamp<int>(n.frame, 0, BallFrame::kCount - 1);
     const std::size_t bit = (static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0);
     std::uint64_t& w = seen_[static_cast<std::size_t>(f) * kSeenLayer + bit / 64];
     const std::uint64_t m = std::uint64_t{1} << (bit % 64);
@@ -971,7 +972,7 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     const eng::MovieClip* ball = pieces().ball_mc.get();
     const double w = ball->width();
     const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
-    const Node start{bx, by, dir, -1, 0, squash, 0};
+    const Node start{bx, by, dir, -1, 0, static_cast<std::int8_t>(squash), 0};
     escape_required_ = true;
     if (planTiers(field, frame, start)) return;
     if (idle_.empty()) idleSince_ = out_.playFrames;  // nothing worth meeting since then

@@ -134,10 +134,10 @@ private:
         double x, y;
         double d;
         int parent;
-        int act;
-        int squash;  // frames since the ball last met something (it shrinks for two frames)
-        int t;       // frames from now
-        int frame = 0;  // the ball's look there (a switch passed on the way recolours it)
+        std::int8_t act;
+        std::int8_t squash;     // frames since the ball last met something (it shrinks for two frames)
+        int t;                  // frames from now
+        std::int8_t frame = 0;  // the ball's look there (a switch passed on the way recolours it)
     };
     // A block as one plan sees it: a wall, passed through, never touched, or worth meeting.
     struct Body {
