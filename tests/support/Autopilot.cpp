@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/display/Button.h"
@@ -859,10 +860,14 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
 
 namespace {
 constexpr std::size_t kSeenLayer = static_cast<std::size_t>(kSeenW) * kSeenH * 2 / 64;  // words per look
+// The states a search for a way round (a detour, a skull to give the ball to) may hold, about as
+// many as a plain search of a busy field (10 MB).
+constexpr std::size_t kWayRoundNodes = std::size_t{1} << 18;
 }  // namespace
 
 void Autopilot::startSearch(const Node& start) {
     nodes_.clear();
+    if (nodes_.capacity() < kWayRoundNodes) nodes_.reserve(kWayRoundNodes);  // grown, it would be held twice
     if (seen_.size() != kSeenLayer * BallFrame::kCount) seen_.assign(kSeenLayer * BallFrame::kCount, 0);
     for (int f = 0; f < BallFrame::kCount; ++f)
         if (layersUsed_ & (1u << f))
@@ -891,7 +896,7 @@ Autopilot::Found Autopilot::searchSkull(const Node& start) {
     seekSkull_ = true;
     startSearch(start);
     Found found;
-    for (std::size_t q = 0; q < nodes_.size() && found.node < 0; ++q) {
+    for (std::size_t q = 0; q < nodes_.size() && nodes_.size() < kWayRoundNodes && found.node < 0; ++q) {
         for (int a : order_) {
             Node m;
             int goal = -1;
@@ -913,7 +918,10 @@ void Autopilot::search(const Node& start) {
     breakNow_ = {};
     switchTo_.fill({});
     startSearch(start);
-    for (std::size_t q = 0; q < nodes_.size(); ++q) {
+    // a detour's search follows every look the ball can take, several times the states of a plain
+    // one: it stops at kWayRoundNodes, so that it takes no more room than a plain one of a busy field
+    const std::size_t most = detours_ ? kWayRoundNodes : std::numeric_limits<std::size_t>::max();
+    for (std::size_t q = 0; q < nodes_.size() && nodes_.size() < most; ++q) {
         for (int a : order_) {
             Node m;
             int goal = -1;
