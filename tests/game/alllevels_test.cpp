@@ -9,13 +9,18 @@
 //
 // One case per world, so the four run side by side; each starts where the one before ends (the
 // next world's first level started, its card and its first cell open), so together they prove the
-// chain from level 1 to level 61. A seed that does not win gives the level up through the game's
-// own menus (Restart, or Retry! after the last ball) and the next seed plays it; a new run past
-// level 7 costs a heart, and with none left the player waits on the panel for the heart clock.
-// Each win is reported with its seed, its stars and its time of play.
+// chain from level 1 to level 61. Each world plays on a seed nobody picked for it (its own number),
+// world 4 by the arrow keys; a seed that does not win gives the level up through the game's own
+// menus (Restart, or Retry! after the last ball) and the next seed plays it; a new run past level
+// 7 costs a heart, and with none left the player waits on the panel for the heart clock. After
+// each win the save record holds at least the stars of the win and the best score of the level
+// (the higher of the one before and the total the tally showed). Each win is reported with its
+// seed, its stars and its time of play.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -46,7 +51,9 @@ int worldOf(int n) { return (n - 1) / 15 + 1; }
 
 class Chain {
 public:
-    explicit Chain(GameHarness& h) : h_(h) {}
+    // Seeds from `firstSeed` on (1 to kSeeds, round), steering as `steering` says.
+    Chain(GameHarness& h, std::uint32_t firstSeed, Steering steering)
+        : h_(h), firstSeed_(firstSeed), steering_(steering) {}
 
     // The main menu at rest, its Play button taking touches.
     AssertionResult menuAtRest() {
@@ -96,11 +103,14 @@ public:
     // Plays the open level to its win, a seed after another.
     AssertionResult win(int n) {
         std::string reasons;
-        for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        scoreBefore_ = n <= 60 ? Savegame().levelscore(n) : 0;
+        for (std::uint32_t k = 0; k < kSeeds; ++k) {
+            const std::uint32_t seed = (firstSeed_ - 1 + k) % kSeeds + 1;
             waitForAHeart();
-            Autopilot pilot(h_, {.seed = seed});
+            Autopilot pilot(h_, {.seed = seed, .steering = steering_});
             const PlayOutcome out = pilot.play(30 * 300);
             if (out.won) {
+                starsWon_ = out.stars;
                 std::cout << "[all levels] level " << n << ": seed " << seed << ", " << out.stars << " stars, "
                           << out.playFrames / 30 << " s of play" << std::endl;
                 return AssertionSuccess();
@@ -113,10 +123,26 @@ public:
         return AssertionFailure() << "level " << n << " was not won by any seed" << reasons;
     }
 
+    // After a win, at the end of the tally: the level's stars stored are at least the stars won,
+    // and its best score is the higher of the one stored before and the total shown.
+    AssertionResult stored(int n) {
+        if (!road::waitForTally(h_)) return AssertionFailure() << "level " << n << ": the tally did not end";
+        const std::string shown = overlayParts().totalscorenum ? overlayParts().totalscorenum->text() : "";
+        const double total = std::atof(shown.c_str());
+        Savegame so;
+        if (so.levelstarsnum(n) < starsWon_)
+            return AssertionFailure() << "level " << n << ": " << starsWon_ << " stars won, " << so.levelstarsnum(n)
+                                      << " stored";
+        if (const double best = std::max(scoreBefore_, total); total < 1 || so.levelscore(n) != best)
+            return AssertionFailure() << "level " << n << ": the tally showed \"" << shown << "\" (best before "
+                                      << scoreBefore_ << "), the best score stored is " << so.levelscore(n);
+        return AssertionSuccess();
+    }
+
     // After a win: the tally, then the next-level button. Level n + 1 starts and raises the
     // highest level reached; after 15, 30 and 45 with the next world's backdrop and music.
     AssertionResult next(int n) {
-        if (!road::waitForTally(h_)) return AssertionFailure() << "level " << n << ": the tally did not end";
+        if (AssertionResult r = stored(n); !r) return r;
         h_.clearMessages();
         if (!road::tapOn(h_, overlayParts().nextlevelBtn.get()))
             return AssertionFailure() << "level " << n << ": no next-level button";
@@ -159,7 +185,7 @@ public:
     // After level 60: the next-level button opens "Complete", whose Continue stores level 61 as
     // reached and leaves for the main menu.
     AssertionResult complete() {
-        if (!road::waitForTally(h_)) return AssertionFailure() << "level 60: the tally did not end";
+        if (AssertionResult r = stored(60); !r) return r;
         if (!road::tapOn(h_, overlayParts().nextlevelBtn.get())) return AssertionFailure() << "level 60: no next-level button";
         currencyscreens& cs = *h_.game().screencurrency;
         if (!h_.stepUntil([&] { return cs.errortitle->text() == "Complete" && road::takesTouches(cs.continueBtn.get()); }, 30 * 5))
@@ -196,6 +222,10 @@ private:
     }
 
     GameHarness& h_;
+    std::uint32_t firstSeed_;
+    Steering steering_;
+    int starsWon_ = 0;        // by the last win
+    double scoreBefore_ = 0;  // the best score of the level played, before its win
 };
 
 // A fresh game at the main menu; past world 1, with the progress of a player who has won the
@@ -213,7 +243,8 @@ protected:
     }
 
     GameHarness h{{.collect = false}};
-    Chain chain{h};
+    // the world's own number for its seed, and world 4 by the arrow keys
+    Chain chain{h, static_cast<std::uint32_t>(GetParam()), GetParam() == 4 ? Steering::Keys : Steering::Touch};
 };
 
 // Each world's levels in turn; worlds 1 to 3 to the next world's first level, reached and opened;

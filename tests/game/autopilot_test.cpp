@@ -2,7 +2,8 @@
 // taps, a held finger or the arrow keys only. Each level gets a fresh game whose save record
 // says the levels before it are done (the progress a player has when the level first opens, so
 // its cards come up), and a few seeds; a level counts as won when one seed wins it with the
-// three-star bar.
+// three-star bar. Small broken levels in the place of level 3 show the give-up naming the level's
+// own fault.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/LevelScript.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -143,6 +145,90 @@ TEST(Autopilot, ASeedPlaysTheSameGameEveryTime) {
     EXPECT_EQ(a.out.frames, b.out.frames);
     EXPECT_DOUBLE_EQ(a.out.barAtWin, b.out.barAtWin);
     EXPECT_EQ(a.out.panels, b.out.panels);
+}
+
+// Plays it once gave up on ("nothing worth meeting is in reach"): on level 51 the purple ball
+// bouncing between two diamonds has to pass under switches it did not choose to get to the yellow
+// one; on level 53 the ball has to slip close past a skull out of a pocket; level 57 by the keys
+// takes a detour under the switches of its lower corridor.
+TEST(Autopilot, TakesTheWaysRoundAPlayerTakes) {
+    struct Case {
+        int level;
+        Steering steering;
+        std::uint32_t seed;
+    };
+    for (const Case& c : {Case{51, Steering::Touch, 2}, Case{51, Steering::Keys, 1}, Case{53, Steering::Touch, 4},
+                          Case{57, Steering::Keys, 2}}) {
+        const LevelPlay run = playLevel(c.level, {.seed = c.seed, .steering = c.steering});
+        ASSERT_TRUE(run.opened) << "level " << c.level;
+        EXPECT_TRUE(run.out.won) << "level " << c.level << (c.steering == Steering::Keys ? " by keys" : "") << ", seed "
+                                 << c.seed << ": " << run.out.reason;
+    }
+}
+
+// A level that no play can win because of the level itself: the give-up says so and names what
+// is left on the field. Each is a small level in the place of level 3 (a blue block and a
+// diamond), broken one way; the same level sound is won.
+struct Placed {
+    BlockKind kind;
+    int column, row;
+};
+
+LevelDefinition smallLevel(const std::vector<Placed>& blocks, int colourblocks, int diamondblocks) {
+    LevelDefinition d = *levels().find(3);
+    d.entries.clear();
+    for (const Placed& b : blocks) {
+        BlockEntry e;
+        e.kind = b.kind;
+        e.cell = Cell{b.column, b.row};
+        const std::optional<Point> at = cellTopLeft(*e.cell, d.column9x);
+        e.x = at->x;
+        e.y = at->y;
+        e.delay = 1 + 0.05 * static_cast<double>(d.entries.size());
+        d.entries.push_back(e);
+    }
+    d.colourblocks = colourblocks;
+    d.diamondblocks = diamondblocks;
+    return d;
+}
+
+TEST(Autopilot, SaysWhenTheLevelItselfCannotBeWonAndWhatIsLeft) {
+    const LevelSet shipped = levels();
+    const std::vector<Placed> sound = {{BlockKind::Blue, 5, 5}, {BlockKind::Diamond, 5, 8}};
+    std::vector<Placed> walled = sound;  // greys on every side of the diamond
+    for (int c = 4; c <= 6; ++c)
+        for (int r = 7; r <= 9; ++r)
+            if (c != 5 || r != 8) walled.push_back({BlockKind::Grey, c, r});
+    struct Case {
+        const char* what;
+        LevelDefinition def;
+        std::string says;   // "" for a level that is won
+        std::string names;  // what is left on the field
+    };
+    const Case cases[] = {
+        {"sound", smallLevel(sound, 1, 1), "", ""},
+        {"a diamond walled in", smallLevel(walled, 1, 1),
+         "the level cannot be won: as its file starts it, no way leads to the win (",
+         "; left on the field: diamond (5, 8)"},
+        {"one diamond more counted than placed", smallLevel(sound, 1, 2),
+         "the level cannot be won: it waits for 1 more diamond block(s) and the field has none",
+         "; left on the field: nothing but greys and skulls"},
+        {"one colour block more counted than placed", smallLevel(sound, 2, 1),
+         "the level cannot be won: it waits for 1 more colour block(s) and the field has none",
+         "; left on the field: diamond (5, 8)"},
+    };
+    for (const Case& c : cases) {
+        LevelSet set = shipped;
+        set.levels[3] = c.def;
+        setLevels(std::move(set));
+        const LevelPlay run = playLevel(3, {.seed = 1});
+        ASSERT_TRUE(run.opened) << c.what;
+        EXPECT_EQ(run.out.won, c.says.empty()) << c.what << ": " << run.out.reason;
+        EXPECT_EQ(run.out.levelFault, !c.says.empty()) << c.what << ": " << run.out.reason;
+        EXPECT_EQ(run.out.reason.rfind(c.says, 0), 0u) << c.what << ": " << run.out.reason;
+        EXPECT_NE(run.out.reason.find(c.names), std::string::npos) << c.what << ": " << run.out.reason;
+    }
+    setLevels(shipped);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/display/Button.h"
@@ -32,9 +33,11 @@ constexpr double kBall = 18.7;
 // A ball that meets something shrinks (over the next frame) and grows back (over the one after):
 // its size in the collision step by frames since the contact.
 constexpr double kSquashed[3] = {16.7556, 16.7, kBall};
-// The grid of ball positions that may touch a body: 2 points across, 1 down, from (kLeft, kMaskTop).
+// The squares of ball positions (its top-left corner) with the bodies each may touch, from
+// (kLeft, kMaskTop).
 constexpr double kMaskTop = 85;
-constexpr int kMaskW = 400, kMaskH = 400;
+constexpr double kNear = 8;
+constexpr int kNearW = 100, kNearH = 50;
 // The search's grid of visited states, finer (1 point across, half a point down): the ball's
 // height through a bounce decides what it can slip past.
 constexpr int kSeenW = 800, kSeenH = 800;
@@ -118,6 +121,10 @@ constexpr int kSkullFrames = 30 * 15;
 constexpr double kSkullRoom = 2;
 // After a block worth meeting is met, the ball must have a way on for this many frames.
 constexpr int kAfterGoalFrames = 20;
+// Frames with nothing worth meeting in reach before the ball is given up to start again, and
+// before (and between) the searches for a way round when skull balls move.
+constexpr int kTrappedFrames = 30 * 3;
+constexpr int kWaitFrames = 30;
 
 eng::Rect grown(const eng::Rect& r, double m) { return {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m}; }
 
@@ -299,8 +306,13 @@ PlayOutcome Autopilot::play(int maxFrames) {
             if (orv::test::hud().timebonustimer) out_.barAtWin = orv::test::hud().timebonustimer->x();
             if (const auto now = progress(); now != last) last = now, lastProgress = out_.playFrames;
             if (out_.playFrames - lastProgress > kGiveUpFrames) {
-                out_.reason = "nothing broken, taken or opened in " + std::to_string(kGiveUpFrames / 30) +
-                              " s of play: " + (idle_.empty() ? "the ball kept missing what it went for" : idle_);
+                const std::string stuck =
+                    "nothing broken, taken or opened in " + std::to_string(kGiveUpFrames / 30) + " s of play";
+                const std::string fault = levelFault();
+                out_.levelFault = !fault.empty();
+                out_.reason = out_.levelFault
+                                  ? fault + " (" + stuck + ")"
+                                  : stuck + ": " + (idle_.empty() ? "the ball kept missing what it went for" : idle_);
                 break;
             }
         }
@@ -323,6 +335,48 @@ PlayOutcome Autopilot::play(int maxFrames) {
     }
     hold(0);
     return out_;
+}
+
+std::string Autopilot::levelFault() const {
+    auto& s = InGame::state;
+    const std::vector<Seen> field = look(h_.game().screenInGame.get());
+    const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
+    int colour = 0, slock = 0, diamond = 0;
+    std::string left;
+    int named = 0, more = 0;
+    for (const Seen& b : field) {
+        if (b.opening) continue;
+        colour += isColour(b.kind);
+        slock += b.kind == code(BlockKind::SpecialLock);
+        diamond += b.kind == code(BlockKind::Diamond);
+        if (b.kind == code(BlockKind::Grey) || b.kind == code(BlockKind::Death)) continue;
+        const int c = CellModel::columnAt(b.r.x + b.r.width / 2), r = CellModel::rowAt(b.r.y + b.r.height / 2);
+        if (named == 8) {
+            ++more;
+            continue;
+        }
+        left += std::string(named++ ? ", " : "") + CellModel::kindName(b.kind) +
+                (c >= 0 && r >= 0 ? " " + CellModel::cellName(r * CellModel::kColumns + c) : std::string());
+    }
+    if (more) left += " and " + std::to_string(more) + " more";
+    if (left.empty()) left = "nothing but greys and skulls";
+    // the game's counters wait for blocks the field no longer has
+    std::string why;
+    auto wants = [&](double counted, int there, const char* what) {
+        if (count(counted) <= there) return;
+        why += std::string(why.empty() ? "" : "; ") + "it waits for " + std::to_string(count(counted)) + " more " +
+               what + " and the field has " + (there ? std::to_string(there) : std::string("none"));
+    };
+    wants(s.colourblocknumber, colour, "colour block(s)");
+    wants(s.slockblocknumber, slock, "special lock(s)");
+    wants(s.diamondblocknumber, diamond, "diamond block(s)");
+    // or the level as its file starts it has no way to the win
+    if (why.empty())
+        if (const LevelDefinition* def = levels().find(static_cast<int>(s.Level) + 1))
+            if (const CellModel::Verdict v = CellModel::ofLevel(*def).solve(); !v.winnable)
+                why = "as its file starts it, no way leads to the win (" + v.deadEnd + ")";
+    if (why.empty()) return "";
+    return "the level cannot be won: " + why + "; left on the field: " + left;
 }
 
 bool Autopilot::retry() {
@@ -560,12 +614,22 @@ void Autopilot::setBodies(const std::vector<Seen>& field, int frame, Probe probe
     const bool switchesAct = switchesActFor(frame);
     const bool carrying = s.key == 1;
     bodyFrame_ = frame;
+    probe_ = probe;
     bodies_.clear();
     for (std::size_t i = 0; i < field.size(); ++i) {
         const Seen& b = field[i];
         const int k = b.kind;
         const bool ok = i < allowed_.size() ? allowed_[i] != 0 : true;
-        Body body{b.r, k, Wall, -1};
+        Body body{b.r, k, Wall, -1, 0, ok};
+        // the frames for which its rule acts (on the way to a goal past another switch)
+        for (int f = 0; f < BallFrame::kCount; ++f) {
+            const int kf = kindBrokenBy(f);
+            const bool on = (isColour(k) && (kf == k || kf == -2)) ||
+                            (k == code(BlockKind::Key) && f == BallFrame::Red && !carrying) ||
+                            (isLockKind(k) && f == BallFrame::Red && carrying && !b.opening) ||
+                            (k == code(BlockKind::Diamond) && diamondsOpen);
+            if (on) body.actsOn = static_cast<std::uint8_t>(body.actsOn | (1u << f));
+        }
         // what the block's rule does when this ball touches it
         const bool acts = (isColour(k) && (mine == k || mine == -2)) ||
                           (k == code(BlockKind::Key) && frame == BallFrame::Red && !carrying) ||
@@ -590,27 +654,43 @@ void Autopilot::setBodies(const std::vector<Seen>& field, int frame, Probe probe
         }
         bodies_.push_back(body);
     }
-    // the ball positions that may touch a body: the rest of the field needs no test
-    mask_.assign(static_cast<std::size_t>(kMaskW) * kMaskH, 0);
-    for (const Body& b : bodies_) {
-        if (b.role == Pass) continue;
+    // the bodies each ball position may touch, by squares of the ball's top-left corner, the last
+    // listed first: the rest of the field needs no test
+    const std::size_t squares = static_cast<std::size_t>(kNearW) * kNearH;
+    nearStart_.assign(squares + 1, 0);
+    auto span = [&](const Body& b, int& i0, int& i1, int& j0, int& j1) {
         const double m = b.role == Forbidden ? margin_ + 1 : 1;
-        const int i0 = std::max(0, static_cast<int>(std::floor((b.r.x - kBall - m - kLeft) / 2)));
-        const int i1 = std::min(kMaskW - 1, static_cast<int>(std::floor((b.r.x + b.r.width + m - kLeft) / 2)));
-        const int j0 = std::max(0, static_cast<int>(std::floor(b.r.y - kBall - m - kMaskTop)));
-        const int j1 = std::min(kMaskH - 1, static_cast<int>(std::floor(b.r.y + b.r.height + m - kMaskTop)));
-        // a body off the field (an opened lock flying off to x -300) marks nothing
-        if (i1 < i0 || j1 < j0) continue;
-        for (int j = j0; j <= j1; ++j)
-            std::fill(mask_.begin() + j * kMaskW + i0, mask_.begin() + j * kMaskW + i1 + 1, 1);
-    }
+        i0 = std::max(0, static_cast<int>(std::floor((b.r.x - m - kBall - kLeft) / kNear)));
+        i1 = std::min(kNearW - 1, static_cast<int>(std::floor((b.r.x + b.r.width + m - kLeft) / kNear)));
+        j0 = std::max(0, static_cast<int>(std::floor((b.r.y - m - kBall - kMaskTop) / kNear)));
+        j1 = std::min(kNearH - 1, static_cast<int>(std::floor((b.r.y + b.r.height + m - kMaskTop) / kNear)));
+        // a body off the field (an opened lock flying off to x -300) is near nothing
+        return i0 <= i1 && j0 <= j1 && b.r.width > 0 && b.r.height > 0;
+    };
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    for (const Body& b : bodies_)
+        if (span(b, i0, i1, j0, j1))
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) ++nearStart_[static_cast<std::size_t>(j * kNearW + i) + 1];
+    for (std::size_t k = 0; k < squares; ++k) nearStart_[k + 1] += nearStart_[k];
+    nearBodies_.resize(static_cast<std::size_t>(nearStart_[squares]));
+    std::vector<int>& fill = nearFill_;
+    fill.assign(nearStart_.begin(), nearStart_.end() - 1);
+    for (std::size_t k = bodies_.size(); k-- > 0;)
+        if (span(bodies_[k], i0, i1, j0, j1))
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                    nearBodies_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j * kNearW + i)]++)] =
+                        static_cast<int>(k);
+    allBodies_.resize(bodies_.size());
+    for (std::size_t k = 0; k < bodies_.size(); ++k) allBodies_[k] = static_cast<int>(bodies_.size() - 1 - k);
 }
 
 // One frame of the ball from n with side a (before the reversal), as the game steps it.
 int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     *goal = -1;
     double x = n.x, y = n.y, d = n.d;
-    const double size = kSquashed[std::min(n.squash, 2)];
+    const double size = kSquashed[std::min<int>(n.squash, 2)];
     auto side = [&] {
         // kept inside the walls by the ball's size of the moment
         x += a * speed_;
@@ -619,52 +699,70 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     if (sideFirst_) side();
     y += d;
     bool contact = false;
+    int f = n.frame;
     const eng::Rect start{x, y, size, size};
     // a skull ball where the ball would be in this frame
     const std::size_t t = static_cast<std::size_t>(n.t) * 2;
+    // (sought out, the ball is lost at the first touch: 2)
+    const double room = seekSkull_ ? 0 : margin_ + kSkullRoom, skullMargin = seekSkull_ ? 0 : margin_;
     for (const auto& path : skullPaths_)
-        if (t < path.size() && collide::overlaps(start, grown(path[t], margin_ + kSkullRoom))) return -1;
-    const int mi = static_cast<int>((x - kLeft) / 2), mj = static_cast<int>(y - kMaskTop);
-    const bool near =
-        mi < 0 || mj < 0 || mi >= kMaskW || mj >= kMaskH || mask_[static_cast<std::size_t>(mj * kMaskW + mi)];
-    if (near) {
+        if (t < path.size() && collide::overlaps(start, grown(path[t], room))) return seekSkull_ ? 2 : -1;
+    // the bodies near (all of them off the grid), the last listed first
+    const int* near = allBodies_.data();
+    const int* nearEnd = near + allBodies_.size();
+    if (x >= kLeft && y >= kMaskTop) {
+        const int i = static_cast<int>((x - kLeft) / kNear), j = static_cast<int>((y - kMaskTop) / kNear);
+        if (i < kNearW && j < kNearH) {
+            const std::size_t k = static_cast<std::size_t>(j * kNearW + i);
+            near = nearBodies_.data() + nearStart_[k];
+            nearEnd = nearBodies_.data() + nearStart_[k + 1];
+        }
+    }
+    if (near != nearEnd) {
         // a skull anywhere in the rectangle (with the margin) ends the plan
-        for (std::size_t i = bodies_.size(); i-- > 0;) {
-            const Body& b = bodies_[i];
-            if (b.role == Forbidden && collide::overlaps(start, grown(b.r, margin_))) return -1;
-            if (b.role == Avoid && static_cast<int>(i) != gone_ && collide::overlaps(start, b.r)) return -1;
+        for (const int* p = near; p != nearEnd; ++p) {
+            const int i = *p;
+            const Body& b = bodies_[static_cast<std::size_t>(i)];
+            if (b.role == Forbidden && collide::overlaps(start, grown(b.r, skullMargin))) return seekSkull_ ? 2 : -1;
+            if (b.role == Avoid && i != gone_ && collide::overlaps(start, b.r)) return -1;
         }
         // the contacts in the game's order (the last listed first), each rule seeing the ball's look
         // as the contacts before it left it: a goal must act when its turn comes, and a switch the
-        // plan did not choose must not recolour the ball
-        int f = bodyFrame_, met = -1, switchMet = -1;
-        bool goalTouched = false;
-        for (std::size_t i = bodies_.size(); i-- > 0;) {
-            const Body& b = bodies_[i];
-            if (b.role == Forbidden || b.role == Avoid || static_cast<int>(i) == gone_ || !collide::overlaps(start, b.r))
-                continue;
+        // plan did not choose must not recolour the ball, but on a detour, where the look it
+        // gives must act on nothing before the goal
+        int met = -1, switchMet = -1;
+        bool goalTouched = false, unplanned = false;
+        for (const int* p = near; p != nearEnd; ++p) {
+            const int i = *p;
+            const Body& b = bodies_[static_cast<std::size_t>(i)];
+            if (b.role == Forbidden || b.role == Avoid || i == gone_ || !collide::overlaps(start, b.r)) continue;
             contact = true;  // a control switch shrinks the ball too
             if (b.role == Pass) continue;
             goalTouched = goalTouched || b.role == Goal;
             if (const int to = frameOfSwitch(b.kind); to >= 0) {
                 if (switchesActFor(f) && to != f) {
                     f = to;
-                    if (b.role == Goal) switchMet = static_cast<int>(i);
+                    if (b.role == Goal) switchMet = i;
                 }
             } else if (b.role == Goal && met < 0 && actsFor(b.kind, f)) {
-                met = static_cast<int>(i);
+                met = i;
+            } else if (f != bodyFrame_ && (b.actsOn >> f & 1u)) {
+                // the detour's look breaks, takes or opens it: a goal where it may be used
+                if (b.allowed && probe_ == Probe::None && met < 0)
+                    met = i;
+                else
+                    unplanned = true;
             }
         }
         if (met >= 0 || (switchMet >= 0 && bodies_[static_cast<std::size_t>(switchMet)].to == f)) {
             *goal = met >= 0 ? met : switchMet;
-        } else if (goalTouched || f != bodyFrame_) {
+        } else if (goalTouched || unplanned || (f != bodyFrame_ && !detours_)) {
             return -1;
         }
         // every block met bounces the ball, whatever its rule does
-        for (std::size_t i = bodies_.size(); i-- > 0;) {
-            const Body& b = bodies_[i];
-            if ((b.role != Wall && b.role != Goal) || static_cast<int>(i) == gone_ || !collide::overlaps(start, b.r))
-                continue;
+        for (const int* p = near; p != nearEnd; ++p) {
+            const Body& b = bodies_[static_cast<std::size_t>(*p)];
+            if ((b.role != Wall && b.role != Goal) || *p == gone_ || !collide::overlaps(start, b.r)) continue;
             const auto bounce = collide::bounceOf(collide::sideOf(x, y, size, d, b.r));
             x += bounce.dx;
             y += bounce.dy;
@@ -680,7 +778,8 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
     if (bottom) d = collide::awayFromBottom(d), y -= collide::kEdgePushY;
     contact = contact || left || right || top || bottom;
     if (!sideFirst_) side();
-    *out = Node{x, y, d, -1, a, contact ? 0 : std::min(n.squash + 1, 2), n.t + 1};
+    const auto small = [](int v) { return static_cast<std::int8_t>(v); };
+    *out = Node{x, y, d, -1, small(a), small(contact ? 0 : std::min(n.squash + 1, 2)), n.t + 1, small(f)};
     return *goal >= 0 ? 1 : 0;
 }
 
@@ -690,6 +789,7 @@ bool Autopilot::survives(const Node& after, int goal) const {
     gone_ = bodies_[static_cast<std::size_t>(goal)].to < 0 ? goal : -1;
     std::vector<Node>& q = escape_;
     q.assign(1, after);
+    q[0].frame = static_cast<std::int8_t>(bodyFrame_);  // a way on is judged with the bodies' look
     escapeSeen_.clear();
     bool ok = false;
     for (std::size_t i = 0; i < q.size() && !ok; ++i) {
@@ -722,7 +822,7 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
     if (!winnable_) return true;  // nothing to keep
     const Body& met = bodies_[static_cast<std::size_t>(goal)];
     // one answer per goal, look and cells the ball stands in, for the field as it stands
-    std::uint64_t key = static_cast<std::uint64_t>(goal) * 8 + static_cast<std::uint64_t>(bodyFrame_);
+    std::uint64_t key = static_cast<std::uint64_t>(goal) * 8 + static_cast<std::uint64_t>(after.frame);
     for (double x : {after.x, after.x + kBall})
         for (double y : {after.y, after.y + kBall})
             key = key * 1000003 + static_cast<std::uint64_t>(CellModel::rowAt(y) * 12 + CellModel::columnAt(x) + 13);
@@ -732,8 +832,7 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
     CellModel::Counters counters{count(s.colourblocknumber), count(s.slockblocknumber), count(s.diamondblocknumber)};
     CellModel::Ball ball;
     ball.key = s.key == 1;
-    int frame = bodyFrame_;
-    if (met.to >= 0) frame = met.to;
+    const int frame = after.frame;  // a switch's look, or the look the goal was met in
     if (met.kind == code(BlockKind::Key)) ball.key = true;
     if (isLockKind(met.kind)) ball.key = false;
     if (met.kind == code(BlockKind::SpecialLock)) --counters.slock;
@@ -759,47 +858,91 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
     return on;
 }
 
+namespace {
+constexpr std::size_t kSeenLayer = static_cast<std::size_t>(kSeenW) * kSeenH * 2 / 64;  // words per look
+// The states a search for a way round (a detour, a skull to give the ball to) may hold, about as
+// many as a plain search of a busy field (10 MB).
+constexpr std::size_t kWayRoundNodes = std::size_t{1} << 18;
+}  // namespace
+
+void Autopilot::startSearch(const Node& start) {
+    nodes_.clear();
+    if (nodes_.capacity() < kWayRoundNodes) nodes_.reserve(kWayRoundNodes);  // grown, it would be held twice
+    if (seen_.size() != kSeenLayer * BallFrame::kCount) seen_.assign(kSeenLayer * BallFrame::kCount, 0);
+    for (int f = 0; f < BallFrame::kCount; ++f)
+        if (layersUsed_ & (1u << f))
+            std::fill_n(seen_.begin() + static_cast<std::ptrdiff_t>(f * kSeenLayer), kSeenLayer, 0);
+    layersUsed_ = 0;
+    Node first = start;
+    first.frame = static_cast<std::int8_t>(bodyFrame_);  // the look the bodies' roles were set for
+    visit(first);
+    nodes_.push_back(first);
+}
+
+bool Autopilot::visit(const Node& n) {
+    const int i = std::clamp(static_cast<int>(n.x - kLeft), 0, kSeenW - 1);
+    const int j = std::clamp(static_cast<int>((n.y - kMaskTop) * 2), 0, kSeenH - 1);
+    const int f = std::clamp<int>(n.frame, 0, BallFrame::kCount - 1);
+    const std::size_t bit = (static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0);
+    std::uint64_t& w = seen_[static_cast<std::size_t>(f) * kSeenLayer + bit / 64];
+    const std::uint64_t m = std::uint64_t{1} << (bit % 64);
+    if (w & m) return false;
+    w |= m;
+    layersUsed_ |= 1u << f;
+    return true;
+}
+
+Autopilot::Found Autopilot::searchSkull(const Node& start) {
+    seekSkull_ = true;
+    startSearch(start);
+    Found found;
+    for (std::size_t q = 0; q < nodes_.size() && nodes_.size() < kWayRoundNodes && found.node < 0; ++q) {
+        for (int a : order_) {
+            Node m;
+            int goal = -1;
+            const int r = advance(nodes_[q], a, &m, &goal);
+            if (r == 2) {
+                found = {static_cast<int>(q) * 3 + (a + 1), -1, m};
+                break;
+            }
+            if (r != 0 || !visit(m)) continue;  // nothing else is met on the way
+            m.parent = static_cast<int>(q);
+            nodes_.push_back(m);
+        }
+    }
+    seekSkull_ = false;
+    return found;
+}
+
 void Autopilot::search(const Node& start) {
     breakNow_ = {};
     switchTo_.fill({});
-    nodes_.clear();
-    const std::size_t states = static_cast<std::size_t>(kSeenW) * kSeenH * 2;
-    if (seen_.size() != states) seen_.assign(states, 0);
-    if (++generation_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        generation_ = 1;
-    }
-    auto visit = [&](const Node& n) {
-        const int i = std::clamp(static_cast<int>(n.x - kLeft), 0, kSeenW - 1);
-        const int j = std::clamp(static_cast<int>((n.y - kMaskTop) * 2), 0, kSeenH - 1);
-        std::uint8_t& v = seen_[(static_cast<std::size_t>(j) * kSeenW + i) * 2 + (n.d > 0)];
-        if (v == generation_) return false;
-        v = generation_;
-        return true;
-    };
-    visit(start);
-    nodes_.push_back(start);
-    for (std::size_t q = 0; q < nodes_.size(); ++q) {
+    startSearch(start);
+    // a detour's search follows every look the ball can take, several times the states of a plain
+    // one: it stops at kWayRoundNodes, so that it takes no more room than a plain one of a busy field
+    const std::size_t most = detours_ ? kWayRoundNodes : std::numeric_limits<std::size_t>::max();
+    for (std::size_t q = 0; q < nodes_.size() && nodes_.size() < most; ++q) {
         for (int a : order_) {
             Node m;
             int goal = -1;
             const int r = advance(nodes_[q], a, &m, &goal);
             if (r < 0) continue;
-            // met, but with no way out (a switch already found need not be tested again)
-            const bool known = r > 0 && bodies_[static_cast<std::size_t>(goal)].to >= 0 &&
-                               switchTo_[static_cast<std::size_t>(bodies_[static_cast<std::size_t>(goal)].to)].node >= 0;
-            if (r > 0 && escape_required_ && !known && (!survives(m, goal) || !leadsOn(m, goal))) continue;
             if (r > 0) {
                 const Body& b = bodies_[static_cast<std::size_t>(goal)];
-                // the goal is met by move a from node q
-                Found f{static_cast<int>(q) * 3 + (a + 1), goal, m};
-                if (b.to < 0) {
-                    breakNow_ = f;
-                    return;
+                // met, but with no way out (a switch already found need not be tested again)
+                const bool known = b.to >= 0 && switchTo_[static_cast<std::size_t>(b.to)].node >= 0;
+                if (!escape_required_ || known || (survives(m, goal) && leadsOn(m, goal))) {
+                    // the goal is met by move a from node q
+                    const Found f{static_cast<int>(q) * 3 + (a + 1), goal, m};
+                    if (b.to < 0) {
+                        breakNow_ = f;
+                        return;
+                    }
+                    Found& sw = switchTo_[static_cast<std::size_t>(b.to)];
+                    if (sw.node < 0) sw = f;
                 }
-                Found& sw = switchTo_[static_cast<std::size_t>(b.to)];
-                if (sw.node < 0) sw = f;
-                continue;
+                // on a detour the ball goes on past a switch, in its look
+                if (b.to < 0 || !detours_) continue;
             }
             if (!visit(m)) continue;
             m.parent = static_cast<int>(q);
@@ -837,9 +980,40 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     const eng::MovieClip* ball = pieces().ball_mc.get();
     const double w = ball->width();
     const int squash = w < 16.71 ? 2 : (w < 18.69 ? 1 : (eng::isTweening(ball) ? 0 : 2));
-    const Node start{bx, by, dir, -1, 0, squash, 0};
+    const Node start{bx, by, dir, -1, 0, static_cast<std::int8_t>(squash), 0};
     escape_required_ = true;
     if (planTiers(field, frame, start)) return;
+    if (idle_.empty()) idleSince_ = out_.playFrames;  // nothing worth meeting since then
+    const int idleFor = out_.playFrames - idleSince_;
+    // The ways round below are whole searches that mostly find nothing. On a field with no skull
+    // ball each is tried once for a state of the field (and ball lost): the ball drifting where it
+    // bounces reaches nothing the search did not see. With skull balls moving, they wait a second
+    // (the way may open by itself) and are tried once a second.
+    const std::uint64_t state =
+        lastSignature_ ^ (static_cast<std::uint64_t>(out_.ballsLost + 1) * 0x9e3779b97f4a7c15ull);
+    const bool still = skullPaths_.empty();
+    auto due = [&](std::uint64_t failed, int tried) {
+        return still ? state != failed : idleFor >= kWaitFrames && out_.playFrames - tried >= kWaitFrames;
+    };
+    if (due(roundFailed_, roundTried_)) {
+        roundTried_ = out_.playFrames;
+        // no plan keeps the ball's look on its way: one may pass other switches, as a player
+        // passes under a switch to get to the one beyond it
+        detours_ = true;
+        bool around = planTiers(field, frame, start);
+        if (around) trace("a plan past switches it did not choose");
+        // and where the room kept round the skulls leaves no way, the ball goes as close as it must
+        if (!around && margin_ > 0) {
+            const double kept = margin_;
+            margin_ = 0;
+            around = planTiers(field, frame, start);
+            margin_ = kept;
+            if (around) trace("a plan closer to the skulls");
+        }
+        detours_ = false;
+        if (around) return;
+        roundFailed_ = state;
+    }
     // Some blocks can only be met from where no way out is left: with a ball to spare, the ball
     // is given for the block, as a player does.
     if (s.livesball > 1) {
@@ -851,13 +1025,70 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
             return;
         }
     }
+    // Trapped where nothing is in reach, while the launch point has something: a player gives a
+    // ball to a skull on purpose, and the ball comes back there in its look.
+    if (s.livesball > 1 && idleFor >= kTrappedFrames && due(trapFailed_, trapTried_)) {
+        trapTried_ = out_.playFrames;
+        if (fromLaunch(field, frame)) {
+            setBodies(field, frame, Probe::None);
+            const Found f = searchSkull(start);
+            if (f.node >= 0) {
+                const Path p = pathTo(f);
+                plan_ = p.moves;
+                expect_ = p.expect;
+                idle_.clear();
+                trace("nothing in reach but from the launch point: the ball is given to a skull");
+                return;
+            }
+        }
+        trapFailed_ = state;
+    }
     // nothing worth meeting: say why
+    if (trace_ && idleFor == 0) {
+        // the field as the pilot saw it when nothing came in reach: a letter a block (switches in
+        // lower case, blocks in upper case), o the ball
+        static const char letters[] = "bgBypXDrG#KLPCYS";
+        std::string map(CellModel::kRows * (CellModel::kColumns + 1), '.');
+        for (int r = 0; r < CellModel::kRows; ++r) map[static_cast<std::size_t>(r * 13 + 12)] = '\n';
+        auto put = [&](double x, double y, char c) {
+            const int column = CellModel::columnAt(x), row = CellModel::rowAt(y);
+            if (column >= 0 && row >= 0) map[static_cast<std::size_t>(row * 13 + column)] = c;
+        };
+        for (const Seen& b : field)
+            put(b.r.x + b.r.width / 2, b.r.y + b.r.height / 2, b.kind >= 0 && b.kind < 16 ? letters[b.kind] : '?');
+        put(bx + kBall / 2, by + kBall / 2, 'o');
+        std::fprintf(stderr, "[trace] f%lld nothing in reach, the ball showing frame %d:\n%s",
+                     static_cast<long long>(h_.frame()), frame, map.c_str());
+    }
     if (!winnable_) {
         idle_ = "no winning order of keys and locks is left (" + deadEnd_ + ")";
     } else {
         idle_ = "nothing worth meeting is in reach of the ball";
         if (!skullPaths_.empty()) idle_ += " past the skull balls";
     }
+}
+
+bool Autopilot::fromLaunch(const std::vector<Seen>& field, int frame) {
+    const LevelDefinition* def = levels().find(static_cast<int>(InGame::state.Level) + 1);
+    if (!def) return false;
+    // the skull balls start again with the ball that comes back: their paths do not hold
+    std::vector<std::vector<eng::Rect>> kept;
+    kept.swap(skullPaths_);
+    const std::vector<int> plan = plan_;
+    const std::vector<Node> expect = expect_;
+    const std::string idle = idle_;
+    const Node launch{def->ball.x, def->ball.y, 3, -1, 0, 2, 0};
+    bool on = planTiers(field, frame, launch);
+    if (!on) {
+        detours_ = true;
+        on = planTiers(field, frame, launch);
+        detours_ = false;
+    }
+    kept.swap(skullPaths_);
+    plan_ = plan;
+    expect_ = expect;
+    idle_ = idle;
+    return on;
 }
 
 bool Autopilot::planTiers(const std::vector<Seen>& field, int frame, const Node& start) {

@@ -27,20 +27,31 @@
 //   contact leaves it. What the ball meets is sorted in tiers: first what it breaks now (its
 //   colour's blocks, a key for the red ball, a lock once it carries the key, the diamonds once
 //   they are open), then the switch of a colour whose blocks it could reach from that switch,
-//   then the red switch when a key or lock it may use is in reach of the red ball. Some blocks
-//   can only be met from where no way out is left: when nothing else is in reach and a ball is to
-//   spare, a ball is given for one, a switch first (its colour stays with the ball that comes
-//   back). Skull Blocks are never touched; a Control Switch Block breaks at the first touch, so it
-//   is no wall.
+//   then the red switch when a key or lock it may use is in reach of the red ball.
+// When none of that is in reach, the ways round, as a player takes them:
+// - a detour: the ball passes switches it did not choose on the way (the search follows its look
+//   too; what a look taken on the way breaks, takes or opens is the goal, where the cell model
+//   allows it, and nothing else may act);
+// - closer to the skulls: the room the seed keeps round them is given up;
+// - some blocks can only be met from where no way out is left: with a ball to spare, a ball is
+//   given for one, a switch first (its colour stays with the ball that comes back);
+// - trapped, with nothing in reach for a few seconds while the level's launch point has a plan, a
+//   ball to spare is given to the nearest skull, to come back there in the look it has.
+// With skull balls moving, the ways round wait a second (the way may open by itself) and are
+// searched once a second; on a field without them, once for a state of the field. Skull Blocks
+// are otherwise never touched; a Control Switch Block breaks at the first touch, so it is no wall.
 // The plan is followed as long as the ball is where the search put it, and renewed when the
 // field, the ball's look or the steering changes, a skull ball leaves its foreseen path, or the
 // ball is elsewhere. When nothing worth meeting is in reach the ball is left to bounce and the
-// pilot keeps the reason; after 45 s of play without any progress it gives up with that reason.
+// pilot keeps the reason; after 45 s of play without any progress it gives up with that reason,
+// or with the level's own fault when the level cannot be won from where it stands (its counters
+// wait for blocks the field does not have, or its file has no way to the win).
 // The seed only breaks ties (the order the moves are tried in, a margin round the skulls), so one
 // seed always plays the same game.
 //
-// AUTOPILOT_TRACE=1 writes a state line every 5 s, each lost ball and each frame off the plan on
-// stderr; AUTOPILOT_SHOTS=DIR adds a picture of the stage to DIR with each state line.
+// AUTOPILOT_TRACE=1 writes a state line every 5 s, each lost ball, each frame off the plan, each
+// way round taken and a map of the field when nothing comes in reach on stderr;
+// AUTOPILOT_SHOTS=DIR adds a picture of the stage to DIR with each state line.
 
 #include <array>
 #include <cstdint>
@@ -77,6 +88,7 @@ struct PlayOutcome {
     int ballsLost = 0;
     int offPlan = 0;          // frames the ball was not where the plan put it (the plan renewed)
     std::string reason;       // why the level was not won ("" when it was)
+    bool levelFault = false;  // the reason is the level's: no play can win it from where it stands
     std::vector<std::string> panels;  // the panels answered, in order ("play", "continue", …)
 };
 
@@ -104,6 +116,10 @@ public:
     const PlayOutcome& outcome() const { return out_; }
     // Why no plan is being followed now ("" while one is).
     const std::string& idleReason() const { return idle_; }
+    // Why the level open cannot be won from where it stands whatever the ball does, naming what is
+    // left on the field ("" when it can): the game's counters wait for blocks the field no longer
+    // has, or the level as its file starts it has no way to the win.
+    std::string levelFault() const;
 
     // One block as the planner sees it.
     struct Seen {
@@ -118,9 +134,10 @@ private:
         double x, y;
         double d;
         int parent;
-        int act;
-        int squash;  // frames since the ball last met something (it shrinks for two frames)
-        int t;       // frames from now
+        std::int8_t act;
+        std::int8_t squash;     // frames since the ball last met something (it shrinks for two frames)
+        int t;                  // frames from now
+        std::int8_t frame = 0;  // the ball's look there (a switch passed on the way recolours it)
     };
     // A block as one plan sees it: a wall, passed through, never touched, or worth meeting.
     struct Body {
@@ -128,6 +145,8 @@ private:
         int kind;
         int role;  // Role in Autopilot.cpp
         int to;    // a switch worth meeting: the ball frame it gives; -1 otherwise
+        std::uint8_t actsOn;  // the ball frames (bits) for which its rule breaks, takes or opens it
+        bool allowed;         // the cell model lets it be used now
     };
     // Where the search first met a goal: the node it was met from (times 3, plus the move + 1)
     // and the body.
@@ -153,6 +172,8 @@ private:
     void plan(const std::vector<Seen>& field, double bx, double by, double dir);
     // The tiers of goals from `start` for a ball showing `frame`; true when a plan was taken.
     bool planTiers(const std::vector<Seen>& field, int frame, const Node& start);
+    // Whether a ball coming back at the level's launch point in this look has a plan.
+    bool fromLaunch(const std::vector<Seen>& field, int frame);
     // What the blocks are worth now: the cell model of the field and the moves it allows.
     void judge(const std::vector<Seen>& field, const eng::Rect& ball);
     // The skull balls' rectangles over the next frames, as the game will move them.
@@ -169,6 +190,11 @@ private:
     bool leadsOn(const Node& after, int goal) const;
     // Breadth first from the ball over bodies_: fills breakNow_ and switchTo_.
     void search(const Node& start);
+    // The nearest touch of a skull, meeting nothing else on the way (its body is -1).
+    Found searchSkull(const Node& start);
+    // The search's start (its visited states cleared), and a state's first visit.
+    void startSearch(const Node& start);
+    bool visit(const Node& n);
     // The blocks' roles for a ball showing `frame`; a probe asks only for that frame's colour
     // blocks (Colour) or for the keys and locks the red ball may use (Red).
     void setBodies(const std::vector<Seen>& field, int frame, Probe probe);
@@ -212,14 +238,28 @@ private:
     // the search's buffers, kept between plans
     std::vector<Body> bodies_;
     int bodyFrame_ = 0;                // the ball frame the bodies' roles were set for
+    Probe probe_ = Probe::None;        // and what they were set to ask
     mutable int gone_ = -1;            // a body the search treats as gone (the goal just met)
     bool escape_required_ = true;      // a goal counts only with a way out after it
     mutable std::vector<Node> escape_;                  // the ways out after a goal
     mutable std::unordered_set<std::uint64_t> escapeSeen_;
     mutable std::unordered_map<std::uint64_t, bool> leadsOnKnown_;  // leadsOn() for the field judged
-    std::vector<unsigned char> mask_;  // ball positions that may touch a body
-    std::vector<std::uint8_t> seen_;   // visited states, by generation (one byte each: 1.3 MB)
-    std::uint8_t generation_ = 0;
+    // the bodies each square of ball positions may touch, the last listed first (nearBodies_ from
+    // nearStart_[square] to nearStart_[square + 1]); every body, in that order, off the squares
+    std::vector<int> nearStart_, nearBodies_, nearFill_, allBodies_;
+    // visited states, a bit each, a layer per ball frame (1.3 MB); the layers a search used are
+    // cleared by the next one
+    std::vector<std::uint64_t> seen_;
+    unsigned layersUsed_ = 0;
+    // a plan may pass switches it did not choose on its way (their looks must not act on anything
+    // before the goal): tried when no plan keeps the ball's look
+    bool detours_ = false;
+    bool seekSkull_ = false;  // the search looks for a skull to lose the ball to
+    int idleSince_ = 0;       // the play frame nothing worth meeting was first out of reach
+    // the last search for a way round (a detour, closer to the skulls) and for a skull to give the
+    // ball to: when it was tried, and the state of the field it found nothing in
+    int roundTried_ = -1000, trapTried_ = -1000;
+    std::uint64_t roundFailed_ = 0, trapFailed_ = 0;
     std::vector<Node> nodes_;
     Found breakNow_;                   // the nearest block the ball breaks now
     std::array<Found, 8> switchTo_{};  // the nearest switch to each ball frame

@@ -44,15 +44,15 @@ int colourOfSwitch(int k) {
     }
 }
 
-const char* kindName(int k) {
+}  // namespace
+
+const char* CellModel::kindName(int k) {
     static const char* const names[] = {"blue switch", "green switch", "blue",  "yellow switch", "purple switch",
                                         "skull",       "diamond",      "red switch", "green",     "grey",
                                         "key",         "lock",         "purple", "control switch", "yellow",
                                         "special lock"};
     return k >= 0 && k < 16 ? names[k] : "block";
 }
-
-}  // namespace
 
 struct CellModel::Closure {
     std::vector<std::uint8_t> gone;     // by block

@@ -64,6 +64,7 @@ public:
     static int columnAt(double x);
     static int rowAt(double y);
     static std::string cellName(int cell);  // "(column, row)"
+    static const char* kindName(int kind);  // "blue", "key", "special lock" …
 
     struct Verdict {
         bool winnable = false;
