@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
@@ -60,13 +61,9 @@ void Input::dispatch() {
                 break;
             case Kind::Pointer:
                 if (!sink_) break;
-                try {
+                {
                     const auto sink = sink_;  // the sink may replace itself
-                    (*sink)(e.pointer);
-                } catch (const std::exception& ex) {
-                    log::error("pointer sink threw: {}", ex.what());
-                } catch (...) {
-                    log::error("pointer sink threw an unknown error");
+                    guarded("pointer sink", [&] { (*sink)(e.pointer); });
                 }
                 break;
         }

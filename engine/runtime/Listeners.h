@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/Callback.h"
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
 
@@ -55,13 +56,7 @@ public:
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!entries_[i].alive) continue;
-            try {
-                entries_[i].fn(args...);  // in place: removal only marks, additions wait aside
-            } catch (const std::exception& ex) {
-                log::error("{} threw: {}", what, ex.what());
-            } catch (...) {
-                log::error("{} threw an unknown error", what);
-            }
+            guarded(what, [&] { entries_[i].fn(args...); });  // in place: removal only marks, additions wait aside
         }
         --depth_;
         settle();

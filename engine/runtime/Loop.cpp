@@ -1,13 +1,13 @@
 #include "engine/runtime/Loop.h"
 
-#include "engine/runtime/StorageWriter.h"
-
 #include <algorithm>
 #include <cassert>
 #include <exception>
 
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/StorageWriter.h"
 #include "engine/runtime/Timer.h"
 
 namespace eng {
@@ -16,16 +16,6 @@ namespace {
 Loop* g_current = nullptr;
 bool g_keepAwake = false;
 
-template <class F>
-void guarded(const char* what, F& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error("{} threw: {}", what, e.what());
-    } catch (...) {
-        log::error("{} threw an unknown error", what);
-    }
-}
 }  // namespace
 
 Loop::Loop() {

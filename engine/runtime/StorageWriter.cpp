@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
@@ -166,16 +167,12 @@ void StorageWriter::run(Shared* s) {
             w.slot->running_ = true;
         }
         g.unlock();
-        try {
+        guarded("storage writer: a write", [&] {
             if (w.slot)
                 w.slot->write();
             else if (w.job)
                 w.job();
-        } catch (const std::exception& e) {
-            log::error("storage writer: a write failed with an exception: {}", e.what());
-        } catch (...) {
-            log::error("storage writer: a write failed with an exception");
-        }
+        });
         g.lock();
         if (w.slot) w.slot->running_ = false;
         if (w.answer) s->answers.push_back(std::move(w.answer));
@@ -190,13 +187,7 @@ void StorageWriter::deliver() {
         if (s_->answers.empty()) return;
         delivering_.swap(s_->answers);
     }
-    for (auto& fn : delivering_) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log::error("storage writer: an answer failed with an exception: {}", e.what());
-        }
-    }
+    for (auto& fn : delivering_) guarded("storage writer: an answer", fn);
     delivering_.clear();  // keeps its room
 }
 

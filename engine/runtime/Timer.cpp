@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
@@ -12,14 +13,7 @@ namespace {
 constexpr double kEps = 1e-7;  // seconds; the clock is a sum of frame steps
 
 void guardedCall(std::shared_ptr<const std::function<void()>> fn, const char* what) {
-    if (!fn || !*fn) return;
-    try {
-        (*fn)();
-    } catch (const std::exception& e) {
-        log::error("{} threw: {}", what, e.what());
-    } catch (...) {
-        log::error("{} threw an unknown error", what);
-    }
+    if (fn && *fn) guarded(what, *fn);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/TweenManager.h"
 
@@ -14,15 +15,7 @@ namespace {
 constexpr double kEps = 1e-7;  // seconds: the clock is a sum of frame steps
 std::uint64_t g_nextSerial = 1;
 
-void callGuarded(const Callback& fn, const char* what) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error("{} threw: {}", what, e.what());
-    } catch (...) {
-        log::error("{} threw an unknown error", what);
-    }
-}
+void callGuarded(const Callback& fn, const char* what) { guarded(what, fn); }
 
 double cleanSeconds(double s, const char* what) {
     if (std::isfinite(s) && s >= 0) return s;
