@@ -76,23 +76,23 @@ public:
         double _stargate1 = 0;
         double _stargate2 = 0;
         double _stargate3 = 0;
-        double _Rainbow = 0;
-        double _Pop = 0;
-        double _Diamonds = 0;
-        double _KeySuccess = 0;
+        double _rainbow = 0;
+        double _pop = 0;
+        double _diamonds = 0;
+        double _keySuccess = 0;
         double _threeX3 = 0;
-        double _AccessGranted1 = 0;
-        double _Gravity = 0;
-        double _Marksman1 = 0;
-        double _Marksman2 = 0;
-        double _Marksman3 = 0;
-        double _Marksman4 = 0;
-        double _Marksman1ball = 0;
-        double _Marksman2ball = 0;
-        double _Marksman3ball = 0;
-        double _Marksman4ball = 0;
-        double _Kaboom = 0;
-        double _Kaboomball = 0;
+        double _accessGranted1 = 0;
+        double _gravity = 0;
+        double _marksman1 = 0;
+        double _marksman2 = 0;
+        double _marksman3 = 0;
+        double _marksman4 = 0;
+        double _marksman1ball = 0;
+        double _marksman2ball = 0;
+        double _marksman3ball = 0;
+        double _marksman4ball = 0;
+        double _kaboom = 0;
+        double _kaboomball = 0;
         std::array<double, 4> _worldcomplete{};  // world N at N - 1
 
         // Level and block counters.
