@@ -52,10 +52,6 @@ eng::Tween& finishTimer() {
     return t;
 }
 
-// Where the leveltext waits when the level-start panel slides it in.
-constexpr double kTitleWaitX = 321.2;
-constexpr double kTitleWaitY = -387.6;
-
 void setSize(block* b, double w, double h) {
     b->setWidth(w);
     b->setHeight(h);
@@ -202,7 +198,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, {kTitleWaitX, kTitleWaitY}, onFinish, finishTimer()))
+    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
 
     // The blocks.

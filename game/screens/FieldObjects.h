@@ -14,6 +14,11 @@
 
 namespace orv {
 
+// The main ball's two sizes: at rest (hidden at its home, and the size the HUD life balls and
+// the skull balls are drawn at) and in play.
+inline constexpr double kBallRestSize = 13.7;
+inline constexpr double kBallPlaySize = 18.7;
+
 struct FieldObjects {
     // The main ball, the four Multi Ball balls and the three skull balls.
     std::unique_ptr<eng::MovieClip> ball_mc;

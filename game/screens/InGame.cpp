@@ -190,7 +190,7 @@ void InGame::drawGame2() {
     std::unique_ptr<eng::MovieClip>* lifes[3] = {&hud_.life1, &hud_.life2, &hud_.life3};
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
-        clip->setQuadSize(13.7, 13.7);
+        clip->setQuadSize(kBallRestSize, kBallRestSize);
         clip->setCurrentFrame(0);
         clip->setTouchable(false);
         clip->setPosition(hud::kLifeX[i], hud::kLifeParkedY);

@@ -239,7 +239,7 @@ void InGame::multiball() {
     }
     if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
-        eng::tweenTo(ball, 0.1, {{Prop::Width, 18.7}, {Prop::Height, 18.7}}, {.delay = 0.1});
+        eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
     }
     s.timer->start();
     takeFromStock(2);

@@ -271,7 +271,7 @@ void InGame::completeLevel() {
     }
     // the ball parked
     if (pieces_.ball_mc) {
-        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         pieces_.ball_mc->setAlpha(0);
     }
@@ -459,7 +459,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 void InGame::hitdeath() {
     ingamemenuscreens::inplayButtonsEase(0.1);
     if (pieces_.ball_mc) {
-        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         pieces_.ball_mc->setAlpha(0);
     }
@@ -569,7 +569,7 @@ void InGame::ballsmall() {
 void InGame::ballnormal() {
     auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
-    eng::tweenTo(ball, 0.02, {{Prop::Width, 18.7}, {Prop::Height, 18.7}});
+    eng::tweenTo(ball, 0.02, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
 }
 
 // ---- block dims ----
