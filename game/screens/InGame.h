@@ -36,6 +36,15 @@ namespace test {
 struct FieldAccess;
 }
 
+// How the play field puts a look on (InGame::showLook).
+struct LookShow {
+    bool fade = true;             // the bars fade over 0.3 s, else they change at once
+    bool keepSilverBars = false;  // the silver set stays as it stands
+    bool clearTrails = false;     // the trails put out lose their particles at once
+    bool keepFireTrail = false;   // the Fire Ball's trail emits on, unseen
+    bool frame = true;            // the ball, the life balls and the colour numbers follow
+};
+
 class InGame : public eng::Sprite {
 public:
     struct Fields {
@@ -347,8 +356,15 @@ public:
     // Block dimming: by BlockKind code.
     void dimKind(int code, bool out);
 
-    // The colour look, applied at once (trail and bars; frames when asked) or faded.
-    void applyLook(Look look, bool faded, bool frames);
+    // Shows `look`, as the looks' table has it: its border bars in and the other sets out, its
+    // trail emitting and the other trails out, and with `frame` the ball and the HUD life balls
+    // in its frame, `colour` at its number and, but for the silver look, `bcolour` too.
+    void showLook(Look look, const LookShow& how = {});
+    // Its two halves. The bars of `look` in and the other sets out. `on` emitting at alpha 1 and
+    // every other main trail at alpha 0 and stopped (with `clear` its particles go at once; the
+    // diamond trail's always do), except `keep`, which emits on.
+    void showBars(Look look, bool fade, bool keepSilver);
+    void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
     // The bars of one look fade in and the other 24 out (0.3 s).
     static void applyLookBars(Look look);
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }

@@ -136,21 +136,11 @@ void InGame::game() {
     // the diamond phase
     if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
         s.silverballon == 0) {
-        applyLookBars(Look::Diamond);
         if (s.colour == BallColour::Booster) {
+            showBars(Look::Diamond, true, false);
             s.bcolour = BallColour::Diamond;
         } else {
-            s.colour = s.bcolour = BallColour::Diamond;
-            setBallFrame(BallFrame::Diamond);
-            if (pieces_.Diamondtrail) {
-                pieces_.Diamondtrail->start();
-                pieces_.Diamondtrail->setAlpha(1);
-            }
-            for (auto* t : {pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(), pieces_.Purpletrail.get(), pieces_.Redtrail.get()})
-                if (t) t->stop(true);
-            for (auto* t : {pieces_.Fireball.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
-                            pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
-                if (t) t->setAlpha(0);
+            showLook(Look::Diamond, {.clearTrails = true, .keepFireTrail = true});
         }
     }
     // the HUD stars
@@ -189,14 +179,7 @@ void InGame::game() {
 }
 
 void InGame::applyLookBars(Look look) {
-    InGame* f = live();
-    if (!f) return;
-    for (int l = 0; l < kLooks; ++l) {
-        Borders b = f->hud_.bars(static_cast<Look>(l));
-        const double a = static_cast<Look>(l) == look ? 1 : 0;
-        for (auto* bar : {b.left, b.bottom, b.right, b.top})
-            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
-    }
+    if (InGame* f = live()) f->showBars(look, true, false);
 }
 
 void InGame::removetings() {
