@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/LevelProgress.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
 #include "game/objects/block.h"
@@ -159,16 +160,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // Progress and world.
     Savegame& so = SavedGame::so();
-    const int reached = so.thelevel();
-    if (N == 2) {
-        if (reached < 2) so.set_thelevel(2);
-    } else if (N >= 3 && reached == N - 1) {
-        so.set_thelevel(N);
-    }
-    if (def.worldraise > 0 && so.theworld() < def.worldraise) {
-        so.set_theworld(def.worldraise);
-        so.saveQueued();
-    }
+    LevelProgress(so).started(N, def.worldraise);
 
     // Texts.
     InGame::showLevelNumber(N);

@@ -1,6 +1,6 @@
 #pragma once
 // The play field's HUD places and rules that other screens share: the time-bonus bar and its
-// star bands, the HUD stars and life balls, the time bonus, and the world of a level.
+// star bands, the HUD stars and life balls, and the time bonus.
 
 namespace orv {
 
@@ -34,8 +34,5 @@ inline constexpr double kLifeParkedY = -78.15;
 
 // The time bonus at completion: frames left over 10, nothing when none are left.
 inline int timeBonusOf(int framesLeft) { return framesLeft < 1 ? 0 : framesLeft / 10; }
-
-// The world (1-4) of level number n (1-60); 0 for level 61.
-inline int worldOfLevel(int n) { return (n >= 1 && n <= 60) ? (n - 1) / 15 + 1 : 0; }
 
 }  // namespace orv

@@ -6,12 +6,13 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/GameContext.h"
+#include "game/LevelProgress.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
-#include "game/GameContext.h"
 #include "services/Services.h"
 #include "services/Social.h"
 
@@ -313,10 +314,8 @@ void InGame::completeLevel() {
     // the first tutorial levels' achievement
     if (levelNumber == 7) ingame::reportAchievement("initiationcomplete");
     // best score and world score
-    if (levelNumber >= 1 && levelNumber <= 60 && so.levelscore(levelNumber) < s.totalscorenumcount) {
-        so.set_levelscore(levelNumber, s.totalscorenumcount);
+    if (LevelProgress(so).scored(levelNumber, s.totalscorenumcount)) {
         const int w = worldOfLevel(levelNumber);
-        so.set_WWorldscore(w, so.WWorldscore(w) + s.totalscorenumcount);
         ingame::submitWorldScore(w, so.WWorldscore(w));
     }
     send("addispressed");
