@@ -405,8 +405,8 @@ void Savegame::set_tutorialboostcheck(int v) {
     eng::log::debug("tutorialboostcheck {}", v);
 }
 
-int Savegame::Deathblocktut() const { return integerPart(mainMenu::state._Deathblocktut); }
-int Savegame::Speciallockblocktut() const { return integerPart(mainMenu::state._Speciallockblocktut); }
+int Savegame::Deathblocktut() const { return integerPart(mainMenu::state._deathblocktut); }
+int Savegame::Speciallockblocktut() const { return integerPart(mainMenu::state._speciallockblocktut); }
 int Savegame::tutorialdone() const { return integerPart(mainMenu::state._tutorialdone); }
 
 void Savegame::set_globalcurrency(double v) {
@@ -444,10 +444,10 @@ void Savegame::set_booster3activated(double v) {
 int Savegame::tutorialboostcheck() const { return mainMenu::state._tutorialboostcheck; }
 const std::optional<std::string>& Savegame::alias() const { return mainMenu::state._alias; }
 void Savegame::set_alias(std::optional<std::string> v) { mainMenu::state._alias = std::move(v); }
-const std::optional<std::string>& Savegame::GameID() const { return mainMenu::state._GameID; }
-void Savegame::set_GameID(std::optional<std::string> v) { mainMenu::state._GameID = std::move(v); }
-void Savegame::set_Deathblocktut(int v) { mainMenu::state._Deathblocktut = v; }
-void Savegame::set_Speciallockblocktut(int v) { mainMenu::state._Speciallockblocktut = v; }
+const std::optional<std::string>& Savegame::GameID() const { return mainMenu::state._gameID; }
+void Savegame::set_GameID(std::optional<std::string> v) { mainMenu::state._gameID = std::move(v); }
+void Savegame::set_Deathblocktut(int v) { mainMenu::state._deathblocktut = v; }
+void Savegame::set_Speciallockblocktut(int v) { mainMenu::state._speciallockblocktut = v; }
 int Savegame::tutorialboostcheck1() const { return mainMenu::state._tutorialboostcheck1; }
 void Savegame::set_tutorialboostcheck1(int v) { mainMenu::state._tutorialboostcheck1 = v; }
 void Savegame::set_tutorialdone(int v) { mainMenu::state._tutorialdone = v; }
@@ -467,8 +467,8 @@ double Savegame::theworld() const { return mainMenu::state._theworld; }
 void Savegame::set_theworld(double v) { mainMenu::state._theworld = v; }
 double Savegame::levelscore(int n) const { return mainMenu::state._levelscore.at(n - 1); }
 void Savegame::set_levelscore(int n, double v) { mainMenu::state._levelscore.at(n - 1) = v; }
-double Savegame::WWorldscore(int n) const { return mainMenu::state._WWorldscore.at(n - 1); }
-void Savegame::set_WWorldscore(int n, double v) { mainMenu::state._WWorldscore.at(n - 1) = v; }
+double Savegame::WWorldscore(int n) const { return mainMenu::state._wWorldscore.at(n - 1); }
+void Savegame::set_WWorldscore(int n, double v) { mainMenu::state._wWorldscore.at(n - 1) = v; }
 int Savegame::saveddatenummins() const { return currencyscreens::state._saveddatenummins; }
 void Savegame::set_saveddatenummins(int v) { currencyscreens::state._saveddatenummins = v; }
 double Savegame::heartlives() const { return currencyscreens::state._heartlives; }
@@ -499,40 +499,40 @@ double Savegame::stargate2() const { return InGame::state._stargate2; }
 void Savegame::set_stargate2(double v) { InGame::state._stargate2 = v; }
 double Savegame::stargate3() const { return InGame::state._stargate3; }
 void Savegame::set_stargate3(double v) { InGame::state._stargate3 = v; }
-double Savegame::Rainbow() const { return InGame::state._Rainbow; }
-void Savegame::set_Rainbow(double v) { InGame::state._Rainbow = v; }
-double Savegame::Pop() const { return InGame::state._Pop; }
-void Savegame::set_Pop(double v) { InGame::state._Pop = v; }
-double Savegame::Diamonds() const { return InGame::state._Diamonds; }
-void Savegame::set_Diamonds(double v) { InGame::state._Diamonds = v; }
-double Savegame::KeySuccess() const { return InGame::state._KeySuccess; }
-void Savegame::set_KeySuccess(double v) { InGame::state._KeySuccess = v; }
+double Savegame::Rainbow() const { return InGame::state._rainbow; }
+void Savegame::set_Rainbow(double v) { InGame::state._rainbow = v; }
+double Savegame::Pop() const { return InGame::state._pop; }
+void Savegame::set_Pop(double v) { InGame::state._pop = v; }
+double Savegame::Diamonds() const { return InGame::state._diamonds; }
+void Savegame::set_Diamonds(double v) { InGame::state._diamonds = v; }
+double Savegame::KeySuccess() const { return InGame::state._keySuccess; }
+void Savegame::set_KeySuccess(double v) { InGame::state._keySuccess = v; }
 double Savegame::threeX3() const { return InGame::state._threeX3; }
 void Savegame::set_threeX3(double v) { InGame::state._threeX3 = v; }
-double Savegame::AccessGranted1() const { return InGame::state._AccessGranted1; }
-void Savegame::set_AccessGranted1(double v) { InGame::state._AccessGranted1 = v; }
-double Savegame::Gravity() const { return InGame::state._Gravity; }
-void Savegame::set_Gravity(double v) { InGame::state._Gravity = v; }
-double Savegame::Marksman1() const { return InGame::state._Marksman1; }
-void Savegame::set_Marksman1(double v) { InGame::state._Marksman1 = v; }
-double Savegame::Marksman2() const { return InGame::state._Marksman2; }
-void Savegame::set_Marksman2(double v) { InGame::state._Marksman2 = v; }
-double Savegame::Marksman3() const { return InGame::state._Marksman3; }
-void Savegame::set_Marksman3(double v) { InGame::state._Marksman3 = v; }
-double Savegame::Marksman4() const { return InGame::state._Marksman4; }
-void Savegame::set_Marksman4(double v) { InGame::state._Marksman4 = v; }
-double Savegame::Marksman1ball() const { return InGame::state._Marksman1ball; }
-void Savegame::set_Marksman1ball(double v) { InGame::state._Marksman1ball = v; }
-double Savegame::Marksman2ball() const { return InGame::state._Marksman2ball; }
-void Savegame::set_Marksman2ball(double v) { InGame::state._Marksman2ball = v; }
-double Savegame::Marksman3ball() const { return InGame::state._Marksman3ball; }
-void Savegame::set_Marksman3ball(double v) { InGame::state._Marksman3ball = v; }
-double Savegame::Marksman4ball() const { return InGame::state._Marksman4ball; }
-void Savegame::set_Marksman4ball(double v) { InGame::state._Marksman4ball = v; }
-double Savegame::Kaboom() const { return InGame::state._Kaboom; }
-void Savegame::set_Kaboom(double v) { InGame::state._Kaboom = v; }
-double Savegame::Kaboomball() const { return InGame::state._Kaboomball; }
-void Savegame::set_Kaboomball(double v) { InGame::state._Kaboomball = v; }
+double Savegame::AccessGranted1() const { return InGame::state._accessGranted1; }
+void Savegame::set_AccessGranted1(double v) { InGame::state._accessGranted1 = v; }
+double Savegame::Gravity() const { return InGame::state._gravity; }
+void Savegame::set_Gravity(double v) { InGame::state._gravity = v; }
+double Savegame::Marksman1() const { return InGame::state._marksman1; }
+void Savegame::set_Marksman1(double v) { InGame::state._marksman1 = v; }
+double Savegame::Marksman2() const { return InGame::state._marksman2; }
+void Savegame::set_Marksman2(double v) { InGame::state._marksman2 = v; }
+double Savegame::Marksman3() const { return InGame::state._marksman3; }
+void Savegame::set_Marksman3(double v) { InGame::state._marksman3 = v; }
+double Savegame::Marksman4() const { return InGame::state._marksman4; }
+void Savegame::set_Marksman4(double v) { InGame::state._marksman4 = v; }
+double Savegame::Marksman1ball() const { return InGame::state._marksman1ball; }
+void Savegame::set_Marksman1ball(double v) { InGame::state._marksman1ball = v; }
+double Savegame::Marksman2ball() const { return InGame::state._marksman2ball; }
+void Savegame::set_Marksman2ball(double v) { InGame::state._marksman2ball = v; }
+double Savegame::Marksman3ball() const { return InGame::state._marksman3ball; }
+void Savegame::set_Marksman3ball(double v) { InGame::state._marksman3ball = v; }
+double Savegame::Marksman4ball() const { return InGame::state._marksman4ball; }
+void Savegame::set_Marksman4ball(double v) { InGame::state._marksman4ball = v; }
+double Savegame::Kaboom() const { return InGame::state._kaboom; }
+void Savegame::set_Kaboom(double v) { InGame::state._kaboom = v; }
+double Savegame::Kaboomball() const { return InGame::state._kaboomball; }
+void Savegame::set_Kaboomball(double v) { InGame::state._kaboomball = v; }
 double Savegame::worldcomplete(int n) const { return InGame::state._worldcomplete.at(n - 1); }
 void Savegame::set_worldcomplete(int n, double v) { InGame::state._worldcomplete.at(n - 1) = v; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/LevelProgress.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
 #include "game/objects/block.h"
@@ -51,10 +52,6 @@ eng::Tween& finishTimer() {
     static eng::Tween t;
     return t;
 }
-
-// Where the leveltext waits when the level-start panel slides it in.
-constexpr double kTitleWaitX = 321.2;
-constexpr double kTitleWaitY = -387.6;
 
 void setSize(block* b, double w, double h) {
     b->setWidth(w);
@@ -163,16 +160,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // Progress and world.
     Savegame& so = SavedGame::so();
-    const int reached = so.thelevel();
-    if (N == 2) {
-        if (reached < 2) so.set_thelevel(2);
-    } else if (N >= 3 && reached == N - 1) {
-        so.set_thelevel(N);
-    }
-    if (def.worldraise > 0 && so.theworld() < def.worldraise) {
-        so.set_theworld(def.worldraise);
-        so.saveQueued();
-    }
+    LevelProgress(so).started(N, def.worldraise);
 
     // Texts.
     InGame::showLevelNumber(N);
@@ -202,7 +190,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, {kTitleWaitX, kTitleWaitY}, onFinish, finishTimer()))
+    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
 
     // The blocks.

@@ -1,9 +1,10 @@
 #pragma once
 // The ball's looks in one table. A look is what the field shows for the ball: the ball clip's
 // frame, the colour number the play field keeps (`colour`, `bcolour`), the word in the names of
-// its border pictures ("side-bar-<word>", "top-bar-<word>"), and for the five colours their
-// place in the rainbow (the order of the colour-switch counters and of the switch bursts).
-// Every place that turns one of these into another goes through the table.
+// its border pictures ("side-bar-<word>", "top-bar-<word>"), its trail, and for the five
+// colours their place in the rainbow (the order of the colour-switch counters and of the ball
+// bursts of the Star Blocks). Every place that turns one of these into another goes through
+// the table.
 
 namespace orv {
 
@@ -36,23 +37,31 @@ inline constexpr int kCount = 8;
 enum class Look { Blue, Purple, Red, Yellow, Green, Silver, Diamond };
 inline constexpr int kLooks = 7;
 
+// The main ball's trails, in the order FieldObjects::mainTrails() gives them (the Fire Ball's
+// trail belongs to no look).
+namespace BallTrail {
+inline constexpr int Blue = 0, Green = 1, Yellow = 2, Purple = 3, Red = 4, Diamond = 5, Silver = 6, Fire = 7;
+inline constexpr int kCount = 8;
+}  // namespace BallTrail
+
 struct BallLook {
     Look look;
     double colour;     // BallColour while it shows
     int frame;         // BallFrame
     const char* word;  // in the border pictures' names
+    int trail;         // BallTrail
     int rainbow;       // 0 blue, 1 green, 2 yellow, 3 purple, 4 red; -1 for the others
 };
 
 // Indexed by Look.
 inline constexpr BallLook kBallLooks[kLooks] = {
-    {Look::Blue, BallColour::Blue, BallFrame::Blue, "blue", 0},
-    {Look::Purple, BallColour::Purple, BallFrame::Purple, "purple", 3},
-    {Look::Red, BallColour::Red, BallFrame::Red, "red", 4},
-    {Look::Yellow, BallColour::Yellow, BallFrame::Yellow, "yellow", 2},
-    {Look::Green, BallColour::Green, BallFrame::Green, "green", 1},
-    {Look::Silver, BallColour::Booster, BallFrame::Silver, "silver", -1},
-    {Look::Diamond, BallColour::Diamond, BallFrame::Diamond, "baby", -1},
+    {Look::Blue, BallColour::Blue, BallFrame::Blue, "blue", BallTrail::Blue, 0},
+    {Look::Purple, BallColour::Purple, BallFrame::Purple, "purple", BallTrail::Purple, 3},
+    {Look::Red, BallColour::Red, BallFrame::Red, "red", BallTrail::Red, 4},
+    {Look::Yellow, BallColour::Yellow, BallFrame::Yellow, "yellow", BallTrail::Yellow, 2},
+    {Look::Green, BallColour::Green, BallFrame::Green, "green", BallTrail::Green, 1},
+    {Look::Silver, BallColour::Booster, BallFrame::Silver, "silver", BallTrail::Silver, -1},
+    {Look::Diamond, BallColour::Diamond, BallFrame::Diamond, "baby", BallTrail::Diamond, -1},
 };
 
 constexpr const BallLook& ballLook(Look look) { return kBallLooks[static_cast<int>(look)]; }

@@ -100,8 +100,8 @@ void FieldObjects::buildBallsAndTrails(eng::Sprite& layer) {
 
     // balls
     ball_mc = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
-    ball_mc->setWidth(13.7);
-    ball_mc->setHeight(13.7);
+    ball_mc->setWidth(kBallRestSize);
+    ball_mc->setHeight(kBallRestSize);
     ball_mc->setPosition(kBallHome.x, kBallHome.y);
     ball_mc->setAlpha(0);
     ball_mc->setCurrentFrame(0);
@@ -112,8 +112,10 @@ void FieldObjects::buildBallsAndTrails(eng::Sprite& layer) {
     yellowball = build::picture({.name = "ball-yellow", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
     purpleball = build::picture({.name = "ball-purple", .at = {-600, -600}, .size = {15.7, 15.7}, .touchable = false});
     for (auto* skull : {&deathball, &deathball1, &deathball2})
-        *skull = build::picture(
-            {.name = "death-ball", .at = {-kBallHome.x, kBallHome.y}, .size = {13.7, 13.7}, .touchable = false});
+        *skull = build::picture({.name = "death-ball",
+                                 .at = {-kBallHome.x, kBallHome.y},
+                                 .size = {kBallRestSize, kBallRestSize},
+                                 .touchable = false});
     for (auto* b : {blueball.get(), greenball.get(), yellowball.get(), purpleball.get(), deathball.get(),
                     deathball1.get(), deathball2.get()})
         layer.addChild(b);

@@ -11,8 +11,14 @@
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
+#include "game/screens/BallLooks.h"
 
 namespace orv {
+
+// The main ball's two sizes: at rest (hidden at its home, and the size the HUD life balls and
+// the skull balls are drawn at) and in play.
+inline constexpr double kBallRestSize = 13.7;
+inline constexpr double kBallPlaySize = 18.7;
 
 struct FieldObjects {
     // The main ball, the four Multi Ball balls and the three skull balls.
@@ -44,10 +50,24 @@ struct FieldObjects {
     std::unique_ptr<eng::TextField> greenx5, onegreenx5, twogreenx5;
     std::unique_ptr<eng::Image> keyimage, switchimage;
 
-    // The eight main-ball trails, in the look order.
-    std::array<eng::ParticleSystem*, 8> mainTrails() const {
+    // The eight main-ball trails, in BallTrail order.
+    std::array<eng::ParticleSystem*, BallTrail::kCount> mainTrails() const {
         return {Bluetrail.get(), Greentrail.get(), Yellowtrail.get(), Purpletrail.get(),
                 Redtrail.get(), Diamondtrail.get(), Silvertrail.get(), Fireball.get()};
+    }
+    // The ball bursts of the Star Blocks, in rainbow order.
+    std::array<eng::ParticleSystem*, 5> ballBursts() const {
+        return {blueballexplosion.get(), greenballexplosion.get(), yellowballexplosion.get(), purpleballexplosion.get(),
+                redballexplosion.get()};
+    }
+    // The trail of a look, and its burst (null for the looks outside the rainbow), as the
+    // looks' table has them.
+    eng::ParticleSystem* trailOf(Look look) const {
+        return mainTrails()[static_cast<std::size_t>(ballLook(look).trail)];
+    }
+    eng::ParticleSystem* burstOf(Look look) const {
+        const int r = ballLook(look).rainbow;
+        return r < 0 ? nullptr : ballBursts()[static_cast<std::size_t>(r)];
     }
     // The small trails of the blue, green, yellow and purple Multi Ball balls.
     std::array<eng::ParticleSystem*, 4> smallTrails() const {

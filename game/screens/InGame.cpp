@@ -190,7 +190,7 @@ void InGame::drawGame2() {
     std::unique_ptr<eng::MovieClip>* lifes[3] = {&hud_.life1, &hud_.life2, &hud_.life3};
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_unique<eng::MovieClip>(ingame::textureFamily("ball-"));
-        clip->setQuadSize(13.7, 13.7);
+        clip->setQuadSize(kBallRestSize, kBallRestSize);
         clip->setCurrentFrame(0);
         clip->setTouchable(false);
         clip->setPosition(hud::kLifeX[i], hud::kLifeParkedY);
@@ -240,44 +240,45 @@ void InGame::onDidRate() { send("Thanksforrating"); }
 
 void InGame::send(const std::string& id) { orv::navigate(this, id); }
 
-void InGame::applyLook(Look look, bool faded, bool frames) {
+void InGame::showLook(Look look, const LookShow& how) {
+    showBars(look, how.fade, how.keepSilverBars);
+    showTrail(pieces_.trailOf(look), how.clearTrails, how.keepFireTrail ? pieces_.Fireball.get() : nullptr);
+    if (how.frame) {
+        const BallLook& row = ballLook(look);
+        setBallFrame(row.frame);
+        state.colour = row.colour;
+        if (look != Look::Silver) state.bcolour = row.colour;
+    }
+}
+
+void InGame::showBars(Look look, bool fade, bool keepSilver) {
     for (int l = 0; l < kLooks; ++l) {
+        if (keepSilver && static_cast<Look>(l) == Look::Silver) continue;
         Borders b = hud_.bars(static_cast<Look>(l));
         const double a = static_cast<Look>(l) == look ? 1 : 0;
         for (auto* bar : {b.left, b.bottom, b.right, b.top}) {
             if (!bar) continue;
-            if (faded) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
-            else {
+            if (fade) {
+                eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
+            } else {
                 eng::killTweensOf(bar);
                 bar->setAlpha(a);
             }
         }
     }
-    eng::ParticleSystem* trail = nullptr;
-    switch (look) {
-        case Look::Blue: trail = pieces_.Bluetrail.get(); break;
-        case Look::Green: trail = pieces_.Greentrail.get(); break;
-        case Look::Yellow: trail = pieces_.Yellowtrail.get(); break;
-        case Look::Purple: trail = pieces_.Purpletrail.get(); break;
-        case Look::Red: trail = pieces_.Redtrail.get(); break;
-        case Look::Diamond: trail = pieces_.Diamondtrail.get(); break;
-        case Look::Silver: trail = pieces_.Silvertrail.get(); break;
-    }
+}
+
+void InGame::showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep) {
     for (auto* t : pieces_.mainTrails()) {
         if (!t) continue;
-        if (t == trail) {
+        if (t == on) {
             t->start();
             t->setAlpha(1);
-        } else {
-            t->stop();
-            t->setAlpha(0);
+            continue;
         }
-    }
-    if (frames) {
-        const BallLook& row = ballLook(look);
-        setBallFrame(row.frame);
-        state.colour = row.colour;
-        if (look != Look::Silver) state.bcolour = row.colour;
+        // the diamond trail's sparkle never lingers behind the next look
+        if (t != keep) t->stop(clear || t == pieces_.Diamondtrail.get());
+        t->setAlpha(0);
     }
 }
 
@@ -483,10 +484,10 @@ void InGame::myFunction() {
     if (s.colour != BallColour::None) {
         const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
         if (frame == BallFrame::Silver) {
-            applyLook(Look::Silver, false, false);
+            showLook(Look::Silver, {.fade = false, .frame = false});
             s.colour = BallColour::Booster;
         } else if (!(frame == BallFrame::Fire && s.colour == BallColour::Booster)) {
-            if (s.colour != BallColour::Booster) applyLook(lookOfColour(s.colour), false, false);
+            if (s.colour != BallColour::Booster) showLook(lookOfColour(s.colour), {.fade = false, .frame = false});
         }
     }
     // the keys come back with every launch, a relaunch after a lost ball too

@@ -25,6 +25,7 @@
 #include "game/objects/block.h"
 #include "game/screens/BallLooks.h"
 #include "game/screens/FieldObjects.h"
+#include "game/screens/HudPlaces.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
@@ -35,39 +36,14 @@ namespace test {
 struct FieldAccess;
 }
 
-// The time-bonus bar: its x is the star clock.
-namespace TimeBar {
-inline constexpr double kStartX = 337.35;
-inline constexpr double kEndX = 213.7;
-inline constexpr double kSeconds = 360;
-inline constexpr double kThreeStars = 275.38;  // x at or above: three stars
-inline constexpr double kTwoStars = 245.44;    // x at or above: two stars
-inline constexpr double kWidth = 122.8;
-inline constexpr double kY = 50.85;
-// Stars earned with the bar at x.
-inline int starsAt(double x) { return x >= kThreeStars ? 3 : (x >= kTwoStars ? 2 : 1); }
-// The length of the bar that shows through its window with its left edge at x.
-inline double visibleLength(double x) {
-    double v = x + kWidth - kStartX;
-    return v < 0 ? 0 : (v > kWidth ? kWidth : v);
-}
-}  // namespace TimeBar
-
-// The HUD's places on the top bar, and the life balls' parking height above the stage.
-namespace hud {
-inline constexpr double kStarX[3] = {418.35, 371.1, 340.75};  // first, second, third star
-inline constexpr double kStarY = 45;
-inline constexpr double kStarW = 22, kStarH = 22.2;
-inline constexpr double kLifeX[3] = {256.25, 272.15, 287.55};  // life1, life2, life3
-inline constexpr double kLifeY = 41.9;
-inline constexpr double kLifeParkedY = -78.15;
-}  // namespace hud
-
-// The time bonus at completion: frames left over 10, nothing when none are left.
-inline int timeBonusOf(int framesLeft) { return framesLeft < 1 ? 0 : framesLeft / 10; }
-
-// The world (1-4) of level number n (1-60); 0 for level 61.
-inline int worldOfLevel(int n) { return (n >= 1 && n <= 60) ? (n - 1) / 15 + 1 : 0; }
+// How the play field puts a look on (InGame::showLook).
+struct LookShow {
+    bool fade = true;             // the bars fade over 0.3 s, else they change at once
+    bool keepSilverBars = false;  // the silver set stays as it stands
+    bool clearTrails = false;     // the trails put out lose their particles at once
+    bool keepFireTrail = false;   // the Fire Ball's trail emits on, unseen
+    bool frame = true;            // the ball, the life balls and the colour numbers follow
+};
 
 class InGame : public eng::Sprite {
 public:
@@ -76,23 +52,23 @@ public:
         double _stargate1 = 0;
         double _stargate2 = 0;
         double _stargate3 = 0;
-        double _Rainbow = 0;
-        double _Pop = 0;
-        double _Diamonds = 0;
-        double _KeySuccess = 0;
+        double _rainbow = 0;
+        double _pop = 0;
+        double _diamonds = 0;
+        double _keySuccess = 0;
         double _threeX3 = 0;
-        double _AccessGranted1 = 0;
-        double _Gravity = 0;
-        double _Marksman1 = 0;
-        double _Marksman2 = 0;
-        double _Marksman3 = 0;
-        double _Marksman4 = 0;
-        double _Marksman1ball = 0;
-        double _Marksman2ball = 0;
-        double _Marksman3ball = 0;
-        double _Marksman4ball = 0;
-        double _Kaboom = 0;
-        double _Kaboomball = 0;
+        double _accessGranted1 = 0;
+        double _gravity = 0;
+        double _marksman1 = 0;
+        double _marksman2 = 0;
+        double _marksman3 = 0;
+        double _marksman4 = 0;
+        double _marksman1ball = 0;
+        double _marksman2ball = 0;
+        double _marksman3ball = 0;
+        double _marksman4ball = 0;
+        double _kaboom = 0;
+        double _kaboomball = 0;
         std::array<double, 4> _worldcomplete{};  // world N at N - 1
 
         // Level and block counters.
@@ -380,8 +356,15 @@ public:
     // Block dimming: by BlockKind code.
     void dimKind(int code, bool out);
 
-    // The colour look, applied at once (trail and bars; frames when asked) or faded.
-    void applyLook(Look look, bool faded, bool frames);
+    // Shows `look`, as the looks' table has it: its border bars in and the other sets out, its
+    // trail emitting and the other trails out, and with `frame` the ball and the HUD life balls
+    // in its frame, `colour` at its number and, but for the silver look, `bcolour` too.
+    void showLook(Look look, const LookShow& how = {});
+    // Its two halves. The bars of `look` in and the other sets out. `on` emitting at alpha 1 and
+    // every other main trail at alpha 0 and stopped (with `clear` its particles go at once; the
+    // diamond trail's always do), except `keep`, which emits on.
+    void showBars(Look look, bool fade, bool keepSilver);
+    void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
     // The bars of one look fade in and the other 24 out (0.3 s).
     static void applyLookBars(Look look);
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }

@@ -66,20 +66,6 @@ void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool 
     }
 }
 
-// The one main trail `on` emits at alpha 1; the others go to alpha 0 and, except `keep`, stop.
-void showTrail(const FieldObjects& pieces, eng::ParticleSystem* on, eng::ParticleSystem* keep) {
-    for (auto* t : pieces.mainTrails()) {
-        if (!t) continue;
-        if (t == on) {
-            t->start();
-            t->setAlpha(1);
-            continue;
-        }
-        if (t != keep) t->stop(t == pieces.Diamondtrail.get());
-        t->setAlpha(0);
-    }
-}
-
 }  // namespace
 
 // Cancelling every pending call at a booster's end also dropped the diamond count, the Multi Ball
@@ -154,13 +140,11 @@ void InGame::silverball() {
     }
     s.timer->start();
     s.silverballon = 1;
-    applyLookBars(Look::Silver);
     ingamemenuscreens::inplayButtonSettles(1);
     takeFromStock(1);
     ingamemenuscreens::inplayButtonSpent(1);
-    setBallFrame(BallFrame::Silver);
-    showTrail(pieces_, pieces_.Silvertrail.get(), pieces_.Fireball.get());
-    s.colour = BallColour::Booster;
+    // the steel look over the colour: `bcolour` keeps the colour beneath
+    showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
     s.endsilverballact = 0;
     boosterseconds = mainSeconds(kSteelSeconds, 2);
@@ -179,17 +163,11 @@ void InGame::fireball() {
     ingamemenuscreens::inplayButtonSpent(3);
     s.death = 1;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
+    // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
     setBallFrame(BallFrame::Fire);
-    showTrail(pieces_, pieces_.Fireball.get(), nullptr);
+    showTrail(pieces_.Fireball.get(), false, nullptr);
     s.colour = BallColour::Booster;
-    // the yellow set in, the others out; the silver one stays as it is
-    for (int l = 0; l < kLooks; ++l) {
-        const Look look = static_cast<Look>(l);
-        if (look == Look::Silver) continue;
-        Borders b = hud_.bars(look);
-        for (auto* bar : {b.left, b.bottom, b.right, b.top})
-            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, look == Look::Yellow ? 1.0 : 0.0}});
-    }
+    showBars(Look::Yellow, true, true);
     s.fireballact = 1;
     s.endfireballact = 0;
     boosterseconds = mainSeconds(kFireSeconds, 6);
@@ -219,13 +197,12 @@ void InGame::restoreLook() {
     const double c = s.bcolour;
     const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
     if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
-        applyLook(Look::Diamond, true, false);
+        // the diamond look; `bcolour` keeps the colour it had
+        showLook(Look::Diamond, {.frame = false});
         setBallFrame(BallFrame::Diamond);
         s.colour = BallColour::Diamond;
     } else if (colourful) {
-        applyLook(lookOfColour(c), false, true);
-        if (auto* d = pieces_.Diamondtrail.get()) d->stop(true);
-        s.colour = c;
+        showLook(lookOfColour(c), {.fade = false});
     }
 }
 
@@ -239,7 +216,7 @@ void InGame::multiball() {
     }
     if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
-        eng::tweenTo(ball, 0.1, {{Prop::Width, 18.7}, {Prop::Height, 18.7}}, {.delay = 0.1});
+        eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
     }
     s.timer->start();
     takeFromStock(2);

@@ -335,56 +335,17 @@ private:
         for (double* f : flags) g_.totalcolorswitch += *f;
         if (g_.totalcolorswitch == 5) report("rainbow", &Savegame::Rainbow, &Savegame::set_Rainbow);
 
-        eng::ParticleSystem* trails[5] = {p_.Bluetrail.get(), p_.Greentrail.get(),
-                                          p_.Yellowtrail.get(), p_.Purpletrail.get(),
-                                          p_.Redtrail.get()};
-        for (int i = 0; i < 5; ++i) {
-            if (!trails[i]) continue;
-            if (i == to.rainbow) {
-                trails[i]->start();
-                trails[i]->setAlpha(1);
-            } else {
-                trails[i]->stop(true);
-                trails[i]->setAlpha(0);
-            }
-        }
-        for (auto* t : {p_.Silvertrail.get(), p_.Diamondtrail.get()})
-            if (t) t->stop(true), t->setAlpha(0);
-        if (p_.Fireball) p_.Fireball->setAlpha(0);
+        // The new look: its trail and bars, the ball's frame and colour; the silver bars are
+        // left alone and the Fire Ball's trail only hidden.
+        g_.showLook(to.look, {.keepSilverBars = true, .clearTrails = true, .keepFireTrail = true});
 
-        if (ball_) ball_->setCurrentFrame(to.frame);
-        for (auto* life : h_.lifeBalls())
-            if (life) life->setCurrentFrame(to.frame);
-
-        eng::ParticleSystem* bursts[5] = {
-            need(p_.blueballexplosion, "blueballexplosion"),
-            need(p_.greenballexplosion, "greenballexplosion"),
-            need(p_.yellowballexplosion, "yellowballexplosion"),
-            need(p_.purpleballexplosion, "purpleballexplosion"),
-            need(p_.redballexplosion, "redballexplosion")};
-        if (auto* burst = bursts[to.rainbow]; burst && ball_) {
+        eng::ParticleSystem* burst = p_.burstOf(to.look);
+        if (!burst) missing("the ball burst of the Star Block's colour");
+        if (burst && ball_) {
             burst->setWidth(ball_->width());
             burst->setHeight(ball_->height());
             emit(burst, ball_->x(), ball_->y() + rule.burstDy, 1e-7);
         }
-
-        // Borders: the new colour's set fades in, the other colour sets and the diamond set
-        // fade out; the silver set is left alone.
-        using Set = std::array<eng::Image*, 4>;
-        const Set sets[6] = {
-            {h_.bordertopblue.get(), h_.borderleftblue.get(), h_.borderrightblue.get(), h_.borderbottomblue.get()},
-            {h_.bordertopgreen.get(), h_.borderleftgreen.get(), h_.borderrightgreen.get(), h_.borderbottomgreen.get()},
-            {h_.bordertopyellow.get(), h_.borderleftyellow.get(), h_.borderrightyellow.get(), h_.borderbottomyellow.get()},
-            {h_.bordertoppurple.get(), h_.borderleftpurple.get(), h_.borderrightpurple.get(), h_.borderbottompurple.get()},
-            {h_.bordertopred.get(), h_.borderleftred.get(), h_.borderrightred.get(), h_.borderbottomred.get()},
-            {h_.bordertopdiamond.get(), h_.borderleftdiamond.get(), h_.borderrightdiamond.get(), h_.borderbottomdiamond.get()},
-        };
-        for (int i = 0; i < 6; ++i)
-            for (eng::Image* bar : sets[i])
-                if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, i == to.rainbow ? 1.0 : 0.0}});
-
-        s_.colour = to.colour;
-        s_.bcolour = to.colour;
     }
 
     void takeKey(block* b, const Rect& br) {

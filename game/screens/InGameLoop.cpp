@@ -6,12 +6,13 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/GameContext.h"
+#include "game/LevelProgress.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/currencyscreens.h"
 #include "game/screens/ingamemenuscreens.h"
 #include "game/screens/mainMenu.h"
-#include "game/GameContext.h"
 #include "services/Services.h"
 #include "services/Social.h"
 
@@ -136,21 +137,11 @@ void InGame::game() {
     // the diamond phase
     if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
         s.silverballon == 0) {
-        applyLookBars(Look::Diamond);
         if (s.colour == BallColour::Booster) {
+            showBars(Look::Diamond, true, false);
             s.bcolour = BallColour::Diamond;
         } else {
-            s.colour = s.bcolour = BallColour::Diamond;
-            setBallFrame(BallFrame::Diamond);
-            if (pieces_.Diamondtrail) {
-                pieces_.Diamondtrail->start();
-                pieces_.Diamondtrail->setAlpha(1);
-            }
-            for (auto* t : {pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(), pieces_.Purpletrail.get(), pieces_.Redtrail.get()})
-                if (t) t->stop(true);
-            for (auto* t : {pieces_.Fireball.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
-                            pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
-                if (t) t->setAlpha(0);
+            showLook(Look::Diamond, {.clearTrails = true, .keepFireTrail = true});
         }
     }
     // the HUD stars
@@ -189,14 +180,7 @@ void InGame::game() {
 }
 
 void InGame::applyLookBars(Look look) {
-    InGame* f = live();
-    if (!f) return;
-    for (int l = 0; l < kLooks; ++l) {
-        Borders b = f->hud_.bars(static_cast<Look>(l));
-        const double a = static_cast<Look>(l) == look ? 1 : 0;
-        for (auto* bar : {b.left, b.bottom, b.right, b.top})
-            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, a}});
-    }
+    if (InGame* f = live()) f->showBars(look, true, false);
 }
 
 void InGame::removetings() {
@@ -271,7 +255,7 @@ void InGame::completeLevel() {
     }
     // the ball parked
     if (pieces_.ball_mc) {
-        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         pieces_.ball_mc->setAlpha(0);
     }
@@ -330,10 +314,8 @@ void InGame::completeLevel() {
     // the first tutorial levels' achievement
     if (levelNumber == 7) ingame::reportAchievement("initiationcomplete");
     // best score and world score
-    if (levelNumber >= 1 && levelNumber <= 60 && so.levelscore(levelNumber) < s.totalscorenumcount) {
-        so.set_levelscore(levelNumber, s.totalscorenumcount);
+    if (LevelProgress(so).scored(levelNumber, s.totalscorenumcount)) {
         const int w = worldOfLevel(levelNumber);
-        so.set_WWorldscore(w, so.WWorldscore(w) + s.totalscorenumcount);
         ingame::submitWorldScore(w, so.WWorldscore(w));
     }
     send("addispressed");
@@ -459,7 +441,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 void InGame::hitdeath() {
     ingamemenuscreens::inplayButtonsEase(0.1);
     if (pieces_.ball_mc) {
-        pieces_.ball_mc->setWidth(13.7), pieces_.ball_mc->setHeight(13.7);
+        pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
         pieces_.ball_mc->setAlpha(0);
     }
@@ -569,7 +551,7 @@ void InGame::ballsmall() {
 void InGame::ballnormal() {
     auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
-    eng::tweenTo(ball, 0.02, {{Prop::Width, 18.7}, {Prop::Height, 18.7}});
+    eng::tweenTo(ball, 0.02, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
 }
 
 // ---- block dims ----

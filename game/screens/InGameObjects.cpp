@@ -47,9 +47,10 @@ void InGame::launchBall(const BallStart& b, double delay, std::function<void()> 
     auto* ball = f ? f->pieces_.ball_mc.get() : nullptr;
     if (!ball) return;
     ball->setPosition(b.placex, b.placey);
-    eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, b.x}, {Prop::Y, b.y}},
-                 {.delay = delay, .onComplete = std::move(onLanded)});
+    eng::tweenTo(
+        ball, 0.15,
+        {{Prop::Alpha, 1}, {Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}, {Prop::X, b.x}, {Prop::Y, b.y}},
+        {.delay = delay, .onComplete = std::move(onLanded)});
 }
 
 void InGame::placeSkullBall(const SkullBallStart& sb) {
@@ -59,7 +60,11 @@ void InGame::placeSkullBall(const SkullBallStart& sb) {
     if (!ball) return;
     ball->setPosition(sb.x, sb.y);
     eng::tweenTo(ball, 0.15,
-                 {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}, {Prop::X, sb.glidex}, {Prop::Y, sb.glidey}},
+                 {{Prop::Alpha, 1},
+                  {Prop::Width, kBallPlaySize},
+                  {Prop::Height, kBallPlaySize},
+                  {Prop::X, sb.glidex},
+                  {Prop::Y, sb.glidey}},
                  {.delay = 1});
 }
 
@@ -82,13 +87,13 @@ void InGame::ballWaitsAtHome() {
 void InGame::ballShrinksAway() {
     if (auto* f = live())
         if (auto* ball = f->pieces_.ball_mc.get())
-            eng::tweenTo(ball, 0.4, {{Prop::Width, 13.7}, {Prop::Height, 13.7}, {Prop::Alpha, 0}});
+            eng::tweenTo(ball, 0.4, {{Prop::Width, kBallRestSize}, {Prop::Height, kBallRestSize}, {Prop::Alpha, 0}});
 }
 
 void InGame::ballBackInView() {
     if (auto* f = live())
         if (auto* ball = f->pieces_.ball_mc.get())
-            eng::tweenTo(ball, 0.15, {{Prop::Alpha, 1}, {Prop::Width, 18.7}, {Prop::Height, 18.7}});
+            eng::tweenTo(ball, 0.15, {{Prop::Alpha, 1}, {Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
 }
 
 void InGame::nudgeBall(double dx) {

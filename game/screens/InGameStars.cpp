@@ -7,6 +7,7 @@
 
 #include "engine/display/ParticleSystem.h"
 #include "engine/runtime/Log.h"
+#include "game/LevelProgress.h"
 #include "game/Savegame.h"
 #include "game/screens/InGame.h"
 #include "game/screens/InGameShared.h"
@@ -54,16 +55,12 @@ void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
     }
     field.star01();
     burst(ps, a);
-    if (n < 1 || n > 60) return;  // the last level keeps no stars
     // the count judged at the win decides; the bar has moved on since (read again, a band it
     // crossed during the awards cost a star, its event or "3X")
     if (a.star > field.wonStars) return;
     Savegame& so = ingame::so();
-    const double held = so.levelstarsnum(n);
-    // the star below is not there yet, or this one is already
-    const bool next = a.star == 1 ? held < 1 : (held > a.star - 2 && held < a.star);
-    if (!next) return;
-    so.set_levelstarsnum(n, a.star);
+    // kept (and paid) only as the next star the level can hold; the last level keeps none
+    if (!LevelProgress(so).starWon(n, a.star)) return;
     field.send(a.payId);
     field.checkworldcomplete();
     if (a.star != field.wonStars) return;  // only the top star of the result is reported

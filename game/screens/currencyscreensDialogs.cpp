@@ -6,6 +6,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
+#include "game/LevelProgress.h"
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGame.h"
@@ -343,7 +344,7 @@ void currencyscreens::box1Answer() {
                 0.5, [this] { videoavailable(); }, this);
             break;
         case 8:
-            SavedGame::so().set_thelevel(61);
+            LevelProgress(SavedGame::so()).allDone();
             send("home");
             errorscreenout();
             break;

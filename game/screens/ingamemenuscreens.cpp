@@ -217,7 +217,8 @@ void ingamemenuscreens::drawObjects() {
     InGame::buildEdgePiecesIn(*this);
 
     // pause button
-    parts_.pauseBtn = build::button({.picture = "pausebtn", .at = {492, -104.2}, .size = {65, 70.15}, .name = "pausebtn"});
+    parts_.pauseBtn =
+        build::button({.picture = "pausebtn", .at = igm::kPauseParked, .size = {65, 70.15}, .name = "pausebtn"});
     addChild(parts_.pauseBtn.get());
 
     // the trails, bursts, score pops and balls of play
@@ -268,9 +269,9 @@ void ingamemenuscreens::drawPanels() {
 
     // level-start panel
     parts_.levelstartscreen = build::picture(
-        {.name = "boostmenu", .at = {217.7, -395.85}, .size = {346.5, 386.85}, .alpha = 0, .touchable = false});
-    parts_.levelstartscreendent = build::picture(
-        {.name = "dent2", .at = {283.2, -311.45}, .size = {211.95, 111.85}, .alpha = 0, .touchable = false});
+        {.name = "boostmenu", .at = kPanelParked, .size = {346.5, 386.85}, .alpha = 0, .touchable = false});
+    parts_.levelstartscreendent =
+        build::picture({.name = "dent2", .at = kDentParked, .size = {211.95, 111.85}, .alpha = 0, .touchable = false});
     addChild(parts_.levelstartscreen.get());
     addChild(parts_.levelstartscreendent.get());
     levelstartBtn_ = build::button({.picture = "greenbtn", .at = {0, 0}, .size = {166.1, 58}, .name = "greenbtn"});
@@ -286,11 +287,11 @@ void ingamemenuscreens::drawPanels() {
     levelstartBtn_->overlay().addChild(playhearttext_.get());
     addChild(levelstartBtn_.get());
     parts_.leveltext =
-        build::text({.text = "Level 1", .box = {160.9, 60.9}, .fontSize = 45, .at = {313.2, -387.6}, .alpha = 0});
+        build::text({.text = "Level 1", .box = {160.9, 60.9}, .fontSize = 45, .at = kTitleParked, .alpha = 0});
     parts_.currentlevelscore =
-        build::text({.text = "0", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
+        build::text({.text = "0", .box = {132.9, 58.9}, .fontSize = 25, .at = kScoreParked, .alpha = 0});
     parts_.currentlevelscoretext =
-        build::text({.text = "Level Score:", .box = {132.9, 58.9}, .fontSize = 25, .at = {321.2, -387.6}, .alpha = 0});
+        build::text({.text = "Level Score:", .box = {132.9, 58.9}, .fontSize = 25, .at = kScoreParked, .alpha = 0});
     parts_.currentlevelscoretext->setWordWrap(false);  // a label of one line, smaller rather than broken
     addChild(parts_.leveltext.get());
     addChild(parts_.currentlevelscore.get());
@@ -338,10 +339,10 @@ void ingamemenuscreens::drawPanels() {
         o->setVisible(false);
         addChild(o);
     }
-    pause_.resumeBtn =
-        build::button({.picture = "resumebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "resumebtn"});
+    pause_.resumeBtn = build::button(
+        {.picture = "resumebtn", .at = kPauseMenuButtonsParked, .size = {92.7, 97.6}, .name = "resumebtn"});
     pause_.homeBtn =
-        build::button({.picture = "homebtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "homebtn"});
+        build::button({.picture = "homebtn", .at = kPauseMenuButtonsParked, .size = {92.7, 97.6}, .name = "homebtn"});
     pause_.restartBtn1 = build::button({.picture = "redbtn",
                                         .caption = "Restart",
                                         .fontSize = 55,
@@ -360,8 +361,8 @@ void ingamemenuscreens::drawPanels() {
                                       .at = {325.8, -106.75},
                                       .size = {147.6, 51.2},
                                       .name = "greenbtn"});
-    pause_.restartBtn =
-        build::button({.picture = "restartbtn", .at = {-93, -104.2}, .size = {92.7, 97.6}, .name = "restartbtn"});
+    pause_.restartBtn = build::button(
+        {.picture = "restartbtn", .at = kPauseMenuButtonsParked, .size = {92.7, 97.6}, .name = "restartbtn"});
     resumetext_ = build::text({.text = "Resume", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
     hometext_ = build::text({.text = "Home", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
     restarttext_ = build::text({.text = "Restart", .box = {104, 22.3}, .fontSize = 15, .at = {-3, 100.9}});
@@ -410,12 +411,12 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // in-play booster buttons
-    parts_.activatebooster1Btn =
-        build::button({.picture = "steelballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    parts_.activatebooster2Btn =
-        build::button({.picture = "multiballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    parts_.activatebooster3Btn =
-        build::button({.picture = "fireballbtn", .at = {680, -76}, .size = {76.95, 80.55}, .name = "fireballbtn"});
+    parts_.activatebooster1Btn = build::button(
+        {.picture = "steelballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "steelballbtn"});
+    parts_.activatebooster2Btn = build::button(
+        {.picture = "multiballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "multiballbtn"});
+    parts_.activatebooster3Btn = build::button(
+        {.picture = "fireballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "fireballbtn"});
     eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
                                        m.activatebooster3quantity.get()};
     int i = 0;

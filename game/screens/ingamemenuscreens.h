@@ -308,9 +308,10 @@ public:
     static void activateFolded();
     // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
     static bool panelTimer(double seconds, std::function<void()> done);
-    // The level's title ("Level N"), and the level's finish timer on it; false without a title.
+    // The level's title ("Level N"), and the level's finish timer on it (the title waiting for
+    // the panel above the stage); false without a title.
     static void setLevelTitle(const std::string& text);
-    static bool levelTitleTimer(double delay, eng::Point waitAt, std::function<void()> done, eng::Tween& timer);
+    static bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer);
     // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
     // slot k pulsing between size 1 and (sx, sy).
     static void boosterSlotsTakeTaps(bool on);

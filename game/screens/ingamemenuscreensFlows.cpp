@@ -507,7 +507,7 @@ void ingamemenuscreens::hidePauseMenu() {
         if (o) o->setVisible(false), o->setX(-593);
     if (pause_.pausetext) pause_.pausetext->setX(-314);
     for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()})
-        if (b) b->setVisible(false), b->setPosition(-93, -104.2);
+        if (b) b->setVisible(false), b->setPosition(kPauseMenuButtonsParked.x, kPauseMenuButtonsParked.y);
 }
 
 void ingamemenuscreens::Resume() {
@@ -520,8 +520,10 @@ void ingamemenuscreens::Resume() {
     g.gamerunning = 1;
     so().set_boostertapped(0);
     // the in-play booster menu goes away, open or not
-    if (parts_.levelstartscreen) eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(-395.85);
-    if (parts_.levelstartscreendent) eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(-311.45);
+    if (parts_.levelstartscreen)
+        eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(kPanelParked.y);
+    if (parts_.levelstartscreendent)
+        eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(kDentParked.y);
     if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
     if (auto* c = closeButton()) c->setY(kCloseParked.y);
     m.boosterz = 0;
@@ -840,8 +842,8 @@ void ingamemenuscreens::continueRun(bool three) {
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
-        if (b) b->setX(-93);
-    if (parts_.pauseBtn) parts_.pauseBtn->setX(492);
+        if (b) b->setX(kPauseMenuButtonsParked.x);
+    if (parts_.pauseBtn) parts_.pauseBtn->setX(kPauseInPlay.x);
     // the HUD goes and the blocks glow
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
     // the panel goes, "Get Ready!", steering back, the boosters pulse

@@ -18,6 +18,7 @@
 #include "game/Savegame.h"
 #include "game/screens/Build.h"
 #include "game/screens/Captions.h"
+#include "game/screens/HudPlaces.h"
 #include "game/screens/InGameShared.h"
 #include "game/screens/closebtn.h"
 #include "game/screens/ingamemenuscreens.h"
@@ -57,6 +58,9 @@ inline constexpr Point kTitleParked{313.2, -387.6};
 inline constexpr Point kScoreOpen{321.2, 224};
 inline constexpr Point kScoreLabelOpen{321.2, 185};
 inline constexpr Point kScoreParked{321.2, -387.6};
+// Where the title waits for the panel while a level's blocks come in (the level's finish timer
+// runs on it).
+inline constexpr Point kTitleWaiting{321.2, -387.6};
 // The Play button's caption by what the next run costs: free, a run going on, a heart (the
 // heart stands at its left). Sizes for our font, which runs larger than the one the button was
 // drawn around; the box centres the caption's line on the pill.
@@ -78,6 +82,14 @@ inline constexpr double kBoosterParkedY = -133.6;
 inline constexpr double kLockX[3] = {272.15, 349.15, 435.15};
 inline constexpr double kLockOpenY = 320.05;
 inline constexpr double kLockParkedY = -173.8;
+// The pause button parked above the stage and in its place on the top bar; the pause menu's
+// three round buttons parked off the stage; the in-play booster buttons where a level starts
+// them (half seen at the corner) and parked above the stage.
+inline constexpr Point kPauseParked{492, -104.2};
+inline constexpr Point kPauseInPlay{492, 3.95};
+inline constexpr Point kPauseMenuButtonsParked{-93, -104.2};
+inline constexpr Point kInplayAtLevelStart{680, -76};
+inline constexpr Point kInplayParked{680, -173.8};
 // The unlock card's two lines: the first across the stage under the best score, above the
 // inset's lower rim; the second between the inset and the booster slots, in a box narrow
 // enough to take it a little smaller.

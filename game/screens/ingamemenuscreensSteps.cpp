@@ -7,10 +7,12 @@
 #include "engine/tween/Tween.h"
 #include "game/screens/LiveScreens.h"
 #include "game/screens/ingamemenuscreens.h"
+#include "game/screens/ingamemenuscreensParts.h"
 
 namespace orv {
 
 using eng::Prop;
+using namespace igm;
 
 ingamemenuscreens* ingamemenuscreens::live() { return LiveScreens<ingamemenuscreens>::first(); }
 
@@ -208,7 +210,7 @@ void ingamemenuscreens::inplayButtonsAtLevelStart(int on) {
     const auto act = liveInplayButtons();
     for (auto* b : act) {
         if (!b) continue;
-        b->setPosition(680, -76);
+        b->setPosition(kInplayAtLevelStart.x, kInplayAtLevelStart.y);
         b->setAlpha(0.5);
     }
     if (on >= 1 && on <= 3) {
@@ -220,7 +222,7 @@ void ingamemenuscreens::inplayButtonsAtLevelStart(int on) {
 
 void ingamemenuscreens::inplayButtonsUp(double delay) {
     for (auto* b : liveInplayButtons())
-        if (b) eng::tweenTo(b, 0.3, {{Prop::X, 680}, {Prop::Y, -173.8}}, {.delay = delay});
+        if (b) eng::tweenTo(b, 0.3, {{Prop::X, kInplayParked.x}, {Prop::Y, kInplayParked.y}}, {.delay = delay});
 }
 
 // ---- the pause button
@@ -232,14 +234,16 @@ void ingamemenuscreens::pauseButtonTakesTaps(bool on) {
 
 void ingamemenuscreens::pauseButtonSlidesIn() {
     if (auto* o = live())
-        if (auto* p = o->parts_.pauseBtn.get()) eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, 3.95}});
+        if (auto* p = o->parts_.pauseBtn.get())
+            eng::tweenTo(p, 0.3, {{Prop::X, kPauseInPlay.x}, {Prop::Y, kPauseInPlay.y}});
 }
 
 bool ingamemenuscreens::pauseButtonUp(std::function<void()> done) {
     auto* o = live();
     auto* p = o ? o->parts_.pauseBtn.get() : nullptr;
     if (!p) return false;
-    eng::tweenTo(p, 0.3, {{Prop::X, 492}, {Prop::Y, -104.2}}, {.delay = 1.2, .onComplete = std::move(done)});
+    eng::tweenTo(p, 0.3, {{Prop::X, kPauseParked.x}, {Prop::Y, kPauseParked.y}},
+                 {.delay = 1.2, .onComplete = std::move(done)});
     return true;
 }
 
@@ -294,11 +298,9 @@ void anchorAll(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h,
         if (p) p->alignPivot(h, v);
 }
 
-void place(eng::DisplayObject* o, double x, double y) {
-    if (o) o->setPosition(x, y);
+void place(eng::DisplayObject* o, Point at) {
+    if (o) o->setPosition(at.x, at.y);
 }
-
-constexpr double kSlotX[3] = {301.6, 386.5, 473.45};
 
 }  // namespace
 
@@ -338,7 +340,9 @@ void ingamemenuscreens::panelComesBack() {
     const auto btns = m.panelBoosters();
     for (int i = 0; i < 3; ++i)
         if (btns[i])
-            eng::tweenTo(btns[i], 0.1, {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, kSlotX[i]}, {Prop::Y, 360.25}}, {.delay = 0.1});
+            eng::tweenTo(btns[i], 0.1,
+                         {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, kBoosterX[i]}, {Prop::Y, kBoosterOpenY}},
+                         {.delay = 0.1});
 }
 
 void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
@@ -379,33 +383,34 @@ void ingamemenuscreens::panelAtLevelStartPlaces() {
     if (!o) return;
     auto& m = o->parts_;
     panelPiecesTopLeft(false);
-    place(m.levelstartscreen.get(), 217.7, 98.15);
-    place(m.levelstartscreendent.get(), 282.95, 184.15);
-    place(m.activateBtn.get(), 307.25, 394.16);
-    place(m.leveltext.get(), 313.2, 124);
-    place(m.currentlevelscore.get(), 321.2, 224);
-    place(m.currentlevelscoretext.get(), 321.2, 185);
+    place(m.levelstartscreen.get(), kPanelOpen);
+    place(m.levelstartscreendent.get(), kDentOpen);
+    place(m.activateBtn.get(), {307.25, 394.16});
+    place(m.leveltext.get(), kTitleOpen);
+    place(m.currentlevelscore.get(), kScoreOpen);
+    place(m.currentlevelscoretext.get(), kScoreLabelOpen);
     const auto btns = m.panelBoosters();
-    for (int i = 0; i < 3; ++i) place(btns[i], kSlotX[i], 360.25);
+    for (int i = 0; i < 3; ++i) place(btns[i], {kBoosterX[i], kBoosterOpenY});
 }
 
 void ingamemenuscreens::panelParksUp() {
     auto* o = live();
     if (!o) return;
     auto& m = o->parts_;
-    auto park = [](eng::DisplayObject* obj, double x, double y) {
-        if (obj) eng::tweenTo(obj, 0.5, {{Prop::X, x}, {Prop::Y, y}, {Prop::Alpha, 0}}, {.ease = eng::ease::backInOut});
+    auto park = [](eng::DisplayObject* obj, Point at) {
+        if (obj)
+            eng::tweenTo(obj, 0.5, {{Prop::X, at.x}, {Prop::Y, at.y}, {Prop::Alpha, 0}},
+                         {.ease = eng::ease::backInOut});
     };
-    park(m.levelstartscreen.get(), 217.7, -395.85);
-    park(m.levelstartscreendent.get(), 283.2, -311.45);
+    park(m.levelstartscreen.get(), kPanelParked);
+    park(m.levelstartscreendent.get(), kDentParked);
     const auto btns = m.panelBoosters();
-    for (int i = 0; i < 3; ++i) park(btns[i], kSlotX[i], -133.6);
-    park(m.boosterlock1.get(), 272.15, -173.8);
-    park(m.boosterlock2.get(), 349.15, -173.8);
-    park(m.boosterlock3.get(), 435.15, -173.8);
-    park(m.leveltext.get(), 313.2, -387.6);
-    park(m.currentlevelscore.get(), 321.2, -387.6);
-    park(m.currentlevelscoretext.get(), 321.2, -387.6);
+    for (int i = 0; i < 3; ++i) park(btns[i], {kBoosterX[i], kBoosterParkedY});
+    const auto locks = m.locks();
+    for (int i = 0; i < 3; ++i) park(locks[i], {kLockX[i], kLockParkedY});
+    park(m.leveltext.get(), kTitleParked);
+    park(m.currentlevelscore.get(), kScoreParked);
+    park(m.currentlevelscoretext.get(), kScoreParked);
 }
 
 void ingamemenuscreens::panelFolded() {
@@ -431,11 +436,12 @@ void ingamemenuscreens::setLevelTitle(const std::string& text) {
         if (auto* t = o->parts_.leveltext.get()) t->setText(text);
 }
 
-bool ingamemenuscreens::levelTitleTimer(double delay, eng::Point waitAt, std::function<void()> done, eng::Tween& timer) {
+bool ingamemenuscreens::levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) {
     auto* o = live();
     auto* t = o ? o->parts_.leveltext.get() : nullptr;
     if (!t) return false;
-    timer = eng::tweenTo(t, 0, {{Prop::X, waitAt.x}, {Prop::Y, waitAt.y}}, {.delay = delay, .onComplete = std::move(done)});
+    timer = eng::tweenTo(t, 0, {{Prop::X, kTitleWaiting.x}, {Prop::Y, kTitleWaiting.y}},
+                         {.delay = delay, .onComplete = std::move(done)});
     return true;
 }
 

@@ -362,19 +362,42 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
     auto& s = InGame::state;
     pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
     orv::test::hud().life1 = std::make_unique<eng::MovieClip>(eightFrames());
+    using Trail = std::unique_ptr<eng::ParticleSystem> FieldObjects::*;
+    const Trail trails[] = {&FieldObjects::Bluetrail,   &FieldObjects::Greentrail, &FieldObjects::Yellowtrail,
+                            &FieldObjects::Purpletrail, &FieldObjects::Redtrail,   &FieldObjects::Diamondtrail,
+                            &FieldObjects::Silvertrail, &FieldObjects::Fireball};
+    for (Trail t : trails) {
+        eng::ParticleConfig config;
+        config.ok = true;
+        config.maxParticles = 10;
+        pieces().*t = std::make_unique<eng::ParticleSystem>(config, nullptr);
+    }
     struct Case {
         InGame::Look look;
         int frame;
         double colour;
+        Trail trail;
     };
-    const Case cases[] = {{InGame::Look::Blue, 0, 1},   {InGame::Look::Green, 1, 2}, {InGame::Look::Yellow, 5, 3},
-                          {InGame::Look::Purple, 2, 4}, {InGame::Look::Red, 3, 5},   {InGame::Look::Diamond, 7, 7}};
+    const Case cases[] = {{InGame::Look::Blue, 0, 1, &FieldObjects::Bluetrail},
+                          {InGame::Look::Green, 1, 2, &FieldObjects::Greentrail},
+                          {InGame::Look::Yellow, 5, 3, &FieldObjects::Yellowtrail},
+                          {InGame::Look::Purple, 2, 4, &FieldObjects::Purpletrail},
+                          {InGame::Look::Red, 3, 5, &FieldObjects::Redtrail},
+                          {InGame::Look::Diamond, 7, 7, &FieldObjects::Diamondtrail}};
+    auto onlyTrail = [&](Trail on) {
+        for (Trail t : trails) {
+            EXPECT_EQ((pieces().*t)->running(), t == on);
+            EXPECT_EQ((pieces().*t)->alpha(), t == on ? 1 : 0);
+        }
+    };
     for (const auto& c : cases) {
-        field->applyLook(c.look, false, true);
+        SCOPED_TRACE(static_cast<int>(c.look));
+        field->showLook(c.look, {.fade = false});
         EXPECT_EQ(pieces().ball_mc->currentFrame(), c.frame);
         EXPECT_EQ(orv::test::hud().life1->currentFrame(), c.frame);
         EXPECT_EQ(s.colour, c.colour);
         EXPECT_EQ(s.bcolour, c.colour);
+        onlyTrail(c.trail);
         int shown = 0;
         for (int l = 0; l < InGame::kLooks; ++l) {
             auto b = orv::test::hud().bars(static_cast<InGame::Look>(l));
@@ -382,9 +405,10 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
         }
         EXPECT_EQ(shown, 4);
     }
-    field->applyLook(InGame::Look::Silver, false, true);
+    field->showLook(InGame::Look::Silver, {.fade = false});
     EXPECT_EQ(s.colour, 0);
     EXPECT_EQ(s.bcolour, 7);
+    onlyTrail(&FieldObjects::Silvertrail);
 }
 
 TEST_F(PlayField, TheBarIsClippedToItsWindowInPlay) {

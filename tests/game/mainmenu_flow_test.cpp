@@ -110,7 +110,7 @@ TEST_F(MainMenuFlow, WorldCardsShowTheRecordAndOpenByTheWorld) {
     mainMenu::state._levelstarsnum[14] = 2;   // level 15
     mainMenu::state._levelstarsnum[15] = 1;   // level 16 (world 2)
     mainMenu::state._levelstarsnum[60] = 3;   // level 61 (card 5)
-    mainMenu::state._WWorldscore[1] = 12345;  // world 2
+    mainMenu::state._wWorldscore[1] = 12345;  // world 2
     for (const Case& c : cases) {
         SCOPED_TRACE("thelevel " + std::to_string(c.thelevel));
         progress(c.thelevel, c.theworld);

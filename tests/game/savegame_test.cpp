@@ -258,19 +258,19 @@ TEST_F(SavegameTest, RoundTripRestoresEveryField) {
     EXPECT_EQ(orv::mainMenu::state._thelevel, 37);
     EXPECT_EQ(orv::mainMenu::state._levelstarsnum[59], 1);
     EXPECT_EQ(orv::mainMenu::state._levelscore[0], 1007);
-    EXPECT_EQ(orv::mainMenu::state._WWorldscore[14], 50015);
-    EXPECT_EQ(orv::mainMenu::state._GameID, "G:0815");
+    EXPECT_EQ(orv::mainMenu::state._wWorldscore[14], 50015);
+    EXPECT_EQ(orv::mainMenu::state._gameID, "G:0815");
     EXPECT_EQ(orv::currencyscreens::state._saveddatenummins, 17);
     EXPECT_EQ(orv::currencyscreens::state._globalcurrencyspent, -350);
     EXPECT_EQ(orv::ingamemenuscreens::state._booster3activated, 1005);
-    EXPECT_EQ(orv::InGame::state._Marksman4ball, 1);
+    EXPECT_EQ(orv::InGame::state._marksman4ball, 1);
     EXPECT_EQ(orv::InGame::state._worldcomplete[3], 1);
 }
 
 TEST_F(SavegameTest, IntegerPropertiesOverNumberFieldsReadTheIntegerPart) {
     orv::mainMenu::state._thelevel = 7.9;
     orv::mainMenu::state._tutorialdone = 2.5;
-    orv::mainMenu::state._Deathblocktut = std::numeric_limits<double>::quiet_NaN();
+    orv::mainMenu::state._deathblocktut = std::numeric_limits<double>::quiet_NaN();
     Savegame r;
     EXPECT_EQ(r.thelevel(), 7);
     EXPECT_EQ(r.tutorialdone(), 2);
