@@ -30,7 +30,7 @@
 #include "engine/runtime/StorageWriter.h"
 #include "game/Assets.h"
 #include "game/levels/LevelScript.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/LocalServices.h"
 #include "services/Services.h"
 

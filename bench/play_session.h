@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"

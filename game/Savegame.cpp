@@ -2,11 +2,11 @@
 
 #include "engine/runtime/Log.h"
 #include "game/ClassState.h"
-#include "game/screens/InGame.h"
-#include "game/screens/SavedGame.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/menu/mainMenu.h"
 
 #include <fmt/format.h>
 

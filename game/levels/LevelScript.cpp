@@ -10,9 +10,9 @@
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
 #include "game/objects/block.h"
-#include "game/screens/InGame.h"
-#include "game/screens/SavedGame.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
 #define ORV_DEFAULT_LEVEL_DIR "data/levels"

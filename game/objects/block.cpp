@@ -6,7 +6,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/InGame.h"
+#include "game/screens/play/InGame.h"
 
 namespace orv {
 

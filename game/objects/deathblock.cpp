@@ -1,6 +1,6 @@
 #include "game/objects/deathblock.h"
 
-#include "game/screens/InGameShared.h"
+#include "game/screens/play/FieldSupport.h"
 
 namespace orv {
 

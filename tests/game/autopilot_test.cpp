@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "game/levels/LevelScript.h"
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"

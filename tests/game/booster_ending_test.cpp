@@ -11,8 +11,8 @@
 
 #include "engine/display/Button.h"
 #include "game/Savegame.h"
-#include "game/screens/InGame.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/LocalServices.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/closebtn.h"
+#include "game/screens/shell/closebtn.h"
 #include "tests/game/boosters_fixture.h"
 #include "tests/support/ScreenAccess.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/objects/block.h"
-#include "game/screens/InGameCollision.h"
+#include "game/screens/play/Collision.h"
 
 namespace {
 

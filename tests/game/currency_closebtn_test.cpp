@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/mainMenu.h"
+#include "game/screens/menu/mainMenu.h"
 #include "tests/game/currency_fixture.h"
 
 namespace orv::test {

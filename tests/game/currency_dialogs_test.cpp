@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/mainMenu.h"
+#include "game/screens/menu/mainMenu.h"
 #include "services/LocalServices.h"
 #include "tests/game/currency_fixture.h"
 

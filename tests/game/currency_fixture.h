@@ -11,11 +11,11 @@
 #include "engine/runtime/DeviceClock.h"
 #include "game/Game.h"
 #include "game/Savegame.h"
-#include "game/screens/InGame.h"
-#include "game/screens/SavedGame.h"
-#include "game/screens/closebtn.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
 
 namespace orv::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/DeviceClock.h"
-#include "game/screens/gameLogo.h"
+#include "game/screens/shell/gameLogo.h"
 #include "tests/game/currency_fixture.h"
 
 namespace orv::test {

@@ -4,7 +4,7 @@
 
 #include "engine/sound/Audio.h"
 #include "game/Savegame.h"
-#include "game/screens/closebtn.h"
+#include "game/screens/shell/closebtn.h"
 #include "tests/support/ScreenAccess.h"
 #include "services/Social.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/game/ingame_fixture.h"
 
-#include "game/screens/touch.h"
+#include "game/screens/play/touch.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace orv::test {

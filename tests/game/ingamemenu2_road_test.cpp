@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/menu/mainMenu.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"

@@ -17,11 +17,11 @@
 #include "game/ClassState.h"
 #include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/closebtn.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/menu/mainMenu.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace orv::test {

@@ -1,7 +1,7 @@
 // The level-start panel and Play, pause and resume, quit and restart, the next-level button and
 // the continues.
 
-#include "game/screens/currencyscreens.h"
+#include "game/screens/economy/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
 #include "tests/support/ScreenAccess.h"
 

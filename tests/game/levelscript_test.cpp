@@ -12,7 +12,7 @@
 #include "game/Savegame.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
-#include "game/screens/SavedGame.h"
+#include "game/screens/shell/SavedGame.h"
 #include "tests/game/ingame_fixture.h"
 
 namespace orv::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/mainMenu.h"
+#include "game/screens/menu/mainMenu.h"
 
 namespace orv {
 namespace {

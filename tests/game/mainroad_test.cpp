@@ -16,7 +16,7 @@
 #include <string>
 
 #include "game/Savegame.h"
-#include "game/screens/InGame.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"

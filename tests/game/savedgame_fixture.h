@@ -8,8 +8,8 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/Savegame.h"
-#include "game/screens/SavedGame.h"
-#include "game/screens/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/economy/currencyscreens.h"
 
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Loop.h"

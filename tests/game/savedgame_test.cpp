@@ -1,7 +1,7 @@
 // Sign-in, load and save: every way a record gets into the game against the local backend's
 // modes, what is queued when, and that progress survives from one run to the next.
 
-#include "game/screens/mainMenu.h"
+#include "game/screens/menu/mainMenu.h"
 #include "tests/game/savedgame_fixture.h"
 
 #include <sstream>

@@ -1,9 +1,9 @@
 #include "game/ClassState.h"
 #include "game/Savegame.h"
-#include "game/screens/InGame.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/menu/mainMenu.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>

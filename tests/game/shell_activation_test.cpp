@@ -9,8 +9,8 @@
 #include "engine/runtime/DeviceClock.h"
 #include "engine/runtime/LocalStore.h"
 #include "game/Game.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/menu/mainMenu.h"
 #include "services/Services.h"
 #include "tests/support/GameHarness.h"
 

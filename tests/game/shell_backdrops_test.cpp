@@ -11,8 +11,8 @@
 #include "engine/sound/Audio.h"
 #include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/backgrounds.h"
-#include "game/screens/emptyLogo.h"
+#include "game/screens/shell/backgrounds.h"
+#include "game/screens/shell/emptyLogo.h"
 
 namespace orv {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/runtime/FolderLock.h"
 #include "engine/runtime/LocalStore.h"
-#include "game/screens/SavedGame.h"
+#include "game/screens/shell/SavedGame.h"
 #include "tests/support/FileChecks.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"

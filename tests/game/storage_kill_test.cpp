@@ -20,7 +20,7 @@
 #include <random>
 #include <sstream>
 
-#include "game/screens/SavedGame.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/LocalGameBackend.h"
 #include "tests/game/kill_support.h"
 #include "tests/game/mainroad_steps.h"

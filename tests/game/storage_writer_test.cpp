@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/runtime/StorageWriter.h"
-#include "game/screens/InGame.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/FaultVfs.h"

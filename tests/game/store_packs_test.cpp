@@ -9,7 +9,7 @@
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
 #include "game/Savegame.h"
-#include "game/screens/currencyscreens.h"
+#include "game/screens/economy/currencyscreens.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
 

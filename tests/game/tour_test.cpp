@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/InGame.h"
-#include "game/screens/InGameShared.h"
-#include "game/screens/currencyscreens.h"
-#include "game/screens/ingamemenuscreens.h"
-#include "game/screens/mainMenu.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/menu/mainMenu.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"

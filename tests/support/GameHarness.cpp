@@ -22,7 +22,7 @@
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Log.h"
 #include "game/GameContext.h"
-#include "game/screens/gameLogo.h"
+#include "game/screens/shell/gameLogo.h"
 
 namespace orv::test {
 

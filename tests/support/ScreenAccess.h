@@ -2,9 +2,9 @@
 // The tests' way to the screens' private pieces: they build them by hand on a bare screen and
 // read them after a step. Game code reaches them through the owners' named steps only.
 
-#include "game/screens/FieldObjects.h"
-#include "game/screens/InGame.h"
-#include "game/screens/ingamemenuscreens.h"
+#include "game/screens/play/FieldObjects.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 
 namespace orv::test {
 

@@ -1,0 +1,404 @@
+// The overlay's booster flows: the booster detail panel of the level-start panel, the purchase
+// for diamonds (or the shop), Activate and the HUD slot, the in-play booster buttons and the
+// in-play booster menu.
+
+#include <algorithm>
+#include <array>
+
+#include "engine/runtime/Log.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/overlay/OverlayParts.h"
+
+namespace orv {
+
+using eng::Prop;
+using namespace igm;
+
+namespace {
+
+bool validBooster(int k) { return k >= 1 && k <= 3; }
+
+const char* kNames[3] = {"Steel Ball", "Multi Ball", "Fire Ball"};
+const char* kLines[3] = {"Break any color block!", "Release all four color Balls at once!",
+                         "Unleash a destructive Ball of fire!"};
+const char* kPriceLabels[3] = {"50  ", "100    ", "250    "};
+const char* kSpendIds[3] = {"-50", "-100", "-250"};
+const double kPictureWidth[3] = {130, 126.1, 126.1};
+const double kFreePulse[3] = {0.6, 0.5, 0.5};
+
+// The diamond inside the buy button stands at its right end (the label's blanks leave it room),
+// in the button's own, unscaled units.
+void placeBuyDiamond(eng::Image* icon) {
+    if (!icon) return;
+    auto t = tex("greenbtn");
+    const double texW = t && t->width() > 0 ? t->width() : 118.7;
+    const double s = texW / 118.7;  // units per point at the grown width
+    icon->setX((118.7 - 40.8 - 6) * s);
+}
+
+void setStock(int k, double v) {
+    auto& s = so();
+    if (k == 1) s.set_booster1activated(v);
+    else if (k == 2) s.set_booster2activated(v);
+    else if (k == 3) s.set_booster3activated(v);
+}
+
+}  // namespace
+
+double ingamemenuscreens::priceOf(int k) { return k == 1 ? 50 : (k == 2 ? 100 : (k == 3 ? 250 : 0)); }
+
+double ingamemenuscreens::stockOf(int k) {
+    auto& s = so();
+    return k == 1 ? s.booster1activated() : (k == 2 ? s.booster2activated() : (k == 3 ? s.booster3activated() : 0));
+}
+
+bool ingamemenuscreens::unlockTutorialRuns(int k) {
+    const int tl = so().thelevel(), tbc = so().tutorialboostcheck();
+    const int lv = static_cast<int>(InGame::state.Level);
+    return validBooster(k) && tl == 2 * k && lv == 2 * k - 1 && tbc == k - 1;
+}
+
+void ingamemenuscreens::sizeStockTexts() {
+    auto& m = state;
+    eng::TextField* texts[3][2] = {{m.booster1quantity.get(), m.activatebooster1quantity.get()},
+                                   {m.booster2quantity.get(), m.activatebooster2quantity.get()},
+                                   {m.booster3quantity.get(), m.activatebooster3quantity.get()}};
+    for (int k = 0; k < 3; ++k) {
+        const double stock = stockOf(k + 1);
+        if (stock >= 10000) continue;
+        for (eng::TextField* t : texts[k]) {
+            if (!t) continue;
+            t->setFontSize(boosterCounterFontSize(stock, static_cast<int>(t->fontSize())));
+            t->setX(38.45);
+        }
+    }
+}
+
+// In-play button k takes the HUD slot; the other two hide on their panel buttons. None takes touches.
+void ingamemenuscreens::showInplayInSlot(int k) {
+    auto inplay = parts_.inplayButtons();
+    auto slots = parts_.panelBoosters();
+    for (int i = 0; i < 3; ++i) {
+        eng::Button* b = inplay[i];
+        if (!b) continue;
+        b->setTouchable(false);
+        if (i == k - 1) {
+            b->setVisible(true);
+            b->setPosition(680, 3);
+        } else {
+            b->setVisible(false);
+            if (slots[i]) b->setPosition(slots[i]->x(), slots[i]->y());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- detail panel
+
+void ingamemenuscreens::boosterSlotTapped(int k) { openDetailPanel(k); }
+
+void ingamemenuscreens::openDetailPanel(int k) {
+    if (!validBooster(k)) return;
+    auto& g = InGame::state;
+    auto& m = state;
+    const int i = k - 1;
+    eng::Button* buy = buyboostBtn_.get();
+    // the panel of booster k opens
+    g.plusnum = 2;
+    click("Booster" + std::to_string(k) + "-Button");
+    if (unlockTutorialRuns(k)) {
+        // "FREE!" is the panel's only control
+        if (auto* c = closeButton()) c->setTouchable(false), tw(c, 0.1, {{Prop::Alpha, 0}});
+        tw(parts_.panelBoosters()[i], 0.1, {{Prop::Scale, 1}});
+        if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
+        if (parts_.tutorialtext2) parts_.tutorialtext2->setWidth(0);
+        if (buy) {
+            eng::killTweensOf(buy);
+            buy->setText("FREE!");
+            buy->setTouchable(true);
+            centre(buy, 390.3, 409.35);
+            tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}}, {.delay = 0.1});
+            tw(buy, kFreePulse[i], {{Prop::Width, 133.2}, {Prop::Height, 49.7}},
+               {.delay = 0.2, .repeat = -1, .yoyo = true});
+        }
+        if (buydiamond1_) buydiamond1_->setVisible(false);
+    } else {
+        // a bought booster: its price, its diamond, Activate and the close button
+        if (buy) {
+            eng::killTweensOf(buy);
+            buy->setText(kPriceLabels[i]);
+            buy->setTouchable(true);
+            buy->setScale(1);
+            centre(buy, 316.8, 409.35);
+            tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}}, {.delay = 0.1});
+        }
+        if (buydiamond1_) {
+            placeBuyDiamond(buydiamond1_.get());
+            buydiamond1_->setVisible(true);
+            buydiamond1_->setWidth(0);
+            tw(buydiamond1_.get(), 0.1, {{Prop::Width, 40.8}}, {.delay = 0.1});
+        }
+        if (parts_.activateBtn) parts_.activateBtn->setVisible(true), parts_.activateBtn->setTouchable(true);
+        if (auto* c = closeButton()) {
+            c->setTouchable(true);
+            c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
+            tw(c, 0.1, {{Prop::Alpha, 1}});
+        }
+        send("anstart");
+    }
+    // Activate beside the buy button
+    if (auto* a = parts_.activateBtn.get()) {
+        centre(a, 463.8, 409.35);
+        tw(a, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}}, {.delay = 0.1});
+    }
+    if (k >= 2) tw(parts_.tutorialtext2.get(), 0.1, {{Prop::Alpha, 0}});
+    so().set_boostertapped(k);
+    m.levelstartnumber = 1;
+    if (auto* t = parts_.tutorialtext1.get()) {
+        eng::killTweensOf(t);
+        t->setFontSize(20);
+        t->setText(kLines[i]);
+        t->setPosition(205, 345);
+        t->setHeight(28.4);
+        tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 370}}, {.delay = 0.1});
+    }
+    if (auto* t = parts_.boosttext.get()) {
+        t->setText(kNames[i]);
+        t->setPosition(300, 110);
+        tw(t, 0.07, {{Prop::Alpha, 1}, {Prop::Width, 184.45}}, {.delay = 0.11});
+    }
+    if (auto* t = parts_.plus3text.get()) {
+        t->setPosition(450, 200);
+        tw(t, 0.07, {{Prop::Alpha, 1}, {Prop::Width, 31.8}}, {.delay = 0.1});
+    }
+    if (auto* bg = parts_.levelstartscreen.get()) {
+        tw(bg, 0.1, {{Prop::Width, 0}});
+        tw(bg, 0.1, {{Prop::Width, 346.5}}, {.delay = 0.1});
+    }
+    auto pics = parts_.boosterPictures();
+    for (int j = 0; j < 3; ++j) {
+        if (!pics[j]) continue;
+        eng::killTweensOf(pics[j]);
+        if (j == i) {
+            pics[j]->setPosition(388.95, 279.15);
+            tw(pics[j], 0.1, {{Prop::Alpha, 1}, {Prop::Width, kPictureWidth[i]}}, {.delay = 0.1});
+        } else {
+            pics[j]->setWidth(0), pics[j]->setAlpha(0);
+        }
+    }
+    // the level-start panel's own items fold away
+    if (auto* p = levelstartBtn_.get()) {
+        eng::killTweensOf(p);
+        tw(p, 0.1, {{Prop::ScaleX, 0}});
+        tw(p, 0.1, {{Prop::ScaleY, 0}}, {.delay = 0.1});
+        p->setTouchable(false);
+    }
+    tw(parts_.levelstartscreendent.get(), 0.1, {{Prop::Width, 0}});
+    for (auto* b : parts_.panelBoosters())
+        if (b) eng::killTweensOf(b), tw(b, 0.05, {{Prop::ScaleX, 0}}), b->setTouchable(false);
+    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) tw(l, 0.05, {{Prop::Width, 0}});
+    for (auto* t : {parts_.leveltext.get(), parts_.currentlevelscore.get(), parts_.currentlevelscoretext.get()})
+        tw(t, 0.07, {{Prop::Alpha, 0}, {Prop::Width, 0}});
+}
+
+// ---------------------------------------------------------------- buying
+
+void ingamemenuscreens::openShop() {
+    auto& g = InGame::state;
+    auto& m = state;
+    if (m.boosterz >= 1 && m.boosterz <= 3 && m.levelstartnumber == 8) {
+        g.plusnum = 6;
+        m.levelstartnumber = 7;
+        m.pauseallnum = 0;
+        cancelPendingFreeze();
+    } else {
+        m.levelstartnumber = 3;
+        g.plusnum = 2;
+    }
+    if (auto* c = closeButton()) {
+        eng::tweenTo(c, 0.5, {{Prop::X, 593.45}, {Prop::Y, 86.3}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+        c->setTouchable(true);
+    }
+    setTouch(buyboostBtn_.get(), false);
+    setTouch(parts_.activateBtn.get(), false);
+    send("ppurchasescreen");
+}
+
+void ingamemenuscreens::buyTapped() {
+    send("menubutton");
+    const int k = static_cast<int>(so().boostertapped());
+    if (!validBooster(k)) return;
+    click("BuyBoost" + std::to_string(k) + "-Button");
+    const double price = priceOf(k);
+    const double balance = so().globalcurrency();
+
+    if (unlockTutorialRuns(k)) {
+        // The tutorial's booster is free, whatever the balance: nothing is spent.
+        so().set_tutorialboostcheck(k);
+        // the "FREE!" pulse ends here; the panel's return then folds the button away
+        if (auto* b = buyboostBtn_.get()) {
+            eng::killTweensOf(b);
+            b->setTouchable(false);
+            tw(b, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
+        }
+        if (auto* c = closeButton()) eng::killTweensOf(c), c->setAlpha(0), c->setTouchable(false);
+        tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1});
+        send("animationin1");
+        send("boostbought");
+        if (k == 3) sizeStockTexts();
+        auto inplay = parts_.inplayButtons();
+        tw(inplay[k - 1], 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        setTouch(levelstartBtn_.get(), true);
+        for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) setTouch(l, false);
+        auto slots = parts_.panelBoosters();
+        for (int i = 0; i < 3; ++i) setTouch(slots[i], i == k - 1);
+        if (parts_.square1) parts_.square1->setPosition(-14, -9), tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
+        setStock(k, stockOf(k) + 3);
+        so().set_boosteron(k);
+        // the activation tutorial that follows needs this booster tapped and in the slot
+        so().set_boostertapped(k);
+        showInplayInSlot(k);
+        return;
+    }
+    if (!(balance >= price)) {
+        openShop();
+        return;
+    }
+    // The normal buy. The spend takes the price off the balance at once; the stock follows in the
+    // same step, so the record never holds one change without the other, and a second tap tests
+    // the balance that is left.
+    so().set_boosteron(k);
+    sizeStockTexts();
+    send(kSpendIds[k - 1]);
+    const double expected = balance - price;
+    if (so().globalcurrency() > expected) {
+        // no currency screen took the spend (it is not in the tree): take it from the record here
+        so().set_globalcurrency(expected);
+        so().set_globalcurrencyspent(so().globalcurrencyspent() - price);
+    }
+    setStock(k, stockOf(k) + 3);
+    send("boostbought");
+    showInplayInSlot(k);
+}
+
+void ingamemenuscreens::activateTapped() {
+    send("menubutton");
+    send("boostactivate");
+    const int k = static_cast<int>(so().boostertapped());
+    if (!validBooster(k)) return;
+    click("BoosterSwitched" + std::to_string(k) + "-Button");
+    so().set_boosteron(k);
+    showInplayInSlot(k);
+}
+
+void ingamemenuscreens::buyandactivetrue() {
+    if (!buyboostBtn_ || buyboostBtn_->alpha() != 1) return;
+    setTouch(buyboostBtn_.get(), true);
+    setTouch(parts_.activateBtn.get(), true);
+}
+
+void ingamemenuscreens::buyboostalphaandwidth0() { tw(buyboostBtn_.get(), 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}}); }
+
+void ingamemenuscreens::buyboostwidth0() {
+    if (buyboostBtn_) buyboostBtn_->setWidth(0);
+}
+
+void ingamemenuscreens::buyboostxy() {
+    setTouch(parts_.pauseBtn.get(), true);
+    if (buyboostBtn_) centre(buyboostBtn_.get(), 316.8, 409.35);
+}
+
+// ---------------------------------------------------------------- in-play buttons and menu
+
+void ingamemenuscreens::activateboosterTapped(int k) {
+    if (!validBooster(k)) return;
+    auto& g = InGame::state;
+    auto& m = state;
+    auto inplay = parts_.inplayButtons();
+    for (auto* b : inplay) setTouch(b, false);
+    // a menu whose opening a booster's end cancelled left its booster behind: no menu is open now
+    m.boosterz = 0;
+    sizeStockTexts();
+    click("BoosterActivated" + std::to_string(k) + "-Button");
+    if (so().thelevel() == 2 * k && g.Level == 2 * k - 1 && so().tutorialdone() == k - 1) {
+        boosterTutorialTap(k);
+        return;
+    }
+    if (stockOf(k) < 1) {
+        m.boosterz = k;
+        eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->Boosterbuymenu(); }), this);
+        return;
+    }
+    send(k == 1 ? "silverball" : (k == 2 ? "multiball" : "fireball"));
+    tw(inplay[k - 1], 0.5, {{Prop::Scale, 1}});
+}
+
+void ingamemenuscreens::Boosterbuymenu() {
+    auto& g = InGame::state;
+    auto& m = state;
+    const int k = static_cast<int>(m.boosterz);
+    if (!validBooster(k) || g.livesball < 1 || g.diamondblocknumber < 1) {
+        // the run ended before the menu came up: it does not open
+        m.boosterz = 0;
+        return;
+    }
+    const int i = k - 1;
+    // the close button takes touches, the trails go away
+    setTouch(closeButton(), true);
+    moveTrailsAway();
+    // the field stops
+    m.levelstartnumber = 8;
+    send("stopblockanimation");
+    g.gamerunning = 0;
+    // the in-play buttons and the pause button dimmed and off
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    setTouch(parts_.pauseBtn.get(), false);
+    // the white dimmer over the field
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    // the game is frozen in 3 s
+    m.pauseallnum = 1;
+    send("removetings");
+    send("anstart");
+    schedulePauseall(3);
+    // the card
+    if (auto* bg = parts_.levelstartscreen.get()) {
+        eng::killTweensOf(bg);
+        topLeft(bg);
+        bg->setPosition(kPanelOpen.x, kPanelOpen.y);
+        bg->setWidth(346.5);
+        tw(bg, 0.1, {{Prop::Alpha, 1}});
+    }
+    if (auto* t = parts_.plus3text.get()) t->setPosition(450, 200), tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 31.8}});
+    if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
+    if (auto* buy = buyboostBtn_.get()) {
+        eng::killTweensOf(buy);
+        buy->setScale(1);
+        centre(buy, 390.3, 409.35);
+        buy->setTouchable(true);
+        tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}});
+    }
+    if (buydiamond1_) buydiamond1_->setVisible(true), buydiamond1_->setWidth(40.8);
+    if (auto* c = closeButton()) {
+        c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
+        tw(c, 0.1, {{Prop::Alpha, 1}});
+    }
+    auto pics = parts_.boosterPictures();
+    for (auto* p : pics)
+        if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
+    // the card is the in-play booster menu
+    g.plusnum = 6;
+    m.levelstartnumber = 8;
+    // the booster's name and its lines
+    if (auto* t = parts_.boosttext.get()) {
+        t->setText(kNames[i]);
+        t->setPosition(300, 110);
+        tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 184.45}});
+    }
+    if (auto* p = pics[i]) tw(p, 0.1, {{Prop::Y, 279.15}, {Prop::Alpha, 1}, {Prop::Width, kPictureWidth[i]}});
+    so().set_boostertapped(k);
+    if (buyboostBtn_) buyboostBtn_->setText(kPriceLabels[i]);
+    placeBuyDiamond(buydiamond1_.get());
+}
+
+}  // namespace orv

@@ -1,0 +1,867 @@
+// The overlay's flows: the level-start panel and Play, pause and resume, quit and restart, the
+// level-complete buttons and the continues.
+
+#include <algorithm>
+#include <array>
+
+#include "engine/runtime/Log.h"
+#include "game/GameContext.h"
+#include "game/levels/LevelScript.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/menu/mainMenu.h"
+#include "services/Services.h"
+#include "services/Social.h"
+
+namespace orv {
+
+using eng::Prop;
+using namespace igm;
+
+namespace {
+
+const eng::TweenVars kBack{.ease = eng::ease::backInOut};
+
+}  // namespace
+
+// ---------------------------------------------------------------- level-start panel
+
+void ingamemenuscreens::levelobjective1() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // the run stops; no offer or booster menu is left from the last one
+    g.gamerunning = 0;
+    m.levelstartnumber = 0;
+    rewarded = 0;
+    m.boosterz = 0;  // no in-play booster menu outlives its level
+    // best score (level 61 keeps the text it had)
+    const int lv = static_cast<int>(g.Level);
+    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore) parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+    // Play caption
+    const int tl = so().thelevel();
+    const bool heartShown = tl >= 8 && g.livesball <= 0;
+    const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
+    if (heart_) heart_->setVisible(heartShown);
+    if (playhearttext_) playhearttext_->setVisible(heartShown);
+    if (auto* t = parts_.playbtntext.get()) {
+        t->setText(caption.text);
+        t->setFontSize(caption.size);
+        t->setPosition(caption.x, kPlayCaptionY);
+    }
+    // the panel comes in with its sound
+    g.plusnum = 3;
+    send("menuin");
+    g.death = 0;
+    // slide-in
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
+        topLeft(o);
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5,
+       {{Prop::X, kScoreLabelOpen.x}, {Prop::Y, kScoreLabelOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}}, kBack);
+    if (auto* c = closeButton()) {
+        c->setVisible(true);
+        tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 0}}, kBack);
+    }
+    // slots by progress
+    showProgressRow();
+}
+
+void ingamemenuscreens::showProgressRow() {
+    auto& g = InGame::state;
+    const int tl = so().thelevel();
+    const int tbc = so().tutorialboostcheck();
+    const int lv = static_cast<int>(g.Level);
+    auto slots = parts_.panelBoosters();
+    auto lk = parts_.locks();
+    for (auto* l : lk)
+        if (l) l->setVisible(false), l->setTouchable(false);
+    for (auto* b : slots)
+        if (b) b->setVisible(false);
+
+    auto slotIn = [&](int k, double alpha, bool touch) {
+        eng::Button* b = slots[k];
+        if (!b) return;
+        b->setVisible(true);
+        b->setTouchable(touch);
+        tw(b, 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterOpenY}, {Prop::Alpha, alpha}}, kBack);
+    };
+    auto lockIn = [&](int k, double alpha) {
+        eng::Image* l = lk[k];
+        if (!l) return;
+        l->setVisible(true);
+        topLeft(l);  // the return from the booster panel leaves the locks anchored on their centres
+        tw(l, 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockOpenY}, {Prop::Alpha, alpha}}, kBack);
+    };
+    auto closeIn = [&] {
+        if (auto* c = closeButton()) {
+            c->setTouchable(true);
+            tw(c, 0.5, {{Prop::X, kCloseOnPanel.x}, {Prop::Y, kCloseOnPanel.y}, {Prop::Alpha, 1}}, kBack);
+        }
+    };
+    auto closeAway = [&] {
+        if (auto* c = closeButton()) {
+            eng::killTweensOf(c);
+            c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
+            c->setAlpha(0);
+            c->setTouchable(false);
+        }
+    };
+    auto playOn = [&](bool pulse) {
+        setTouch(levelstartBtn_.get(), pulse);
+        playPulse(pulse);
+    };
+    auto dimSquare = [&] { tw(parts_.square.get(), 0.5, {{Prop::Alpha, 1}}, {.delay = 0.1}); };
+    auto dimSquare1 = [&] { tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 1}}); };
+    auto hudOff = [&] {
+        setTouch(parts_.pauseBtn.get(), false);
+        for (auto* b : parts_.inplayButtons()) setTouch(b, false);
+    };
+    auto card = [&](const char* line1, int booster) {
+        if (parts_.pauseBtn) parts_.pauseBtn->setAlpha(0.5);
+        auto* t1 = parts_.tutorialtext1.get();
+        auto* t2 = parts_.tutorialtext2.get();
+        if (t1) {
+            t1->setText(line1);
+            t1->setWidth(kCardLine1.width), t1->setHeight(kCardLine1.height), t1->setFontSize(20);
+            t1->setPosition(kCardLine1.x, kCardLine1.y);
+            t1->setAlpha(0);
+            tw(t1, 0.4, {{Prop::Alpha, 1}}, {.delay = 0.7});
+        }
+        if (t2) {
+            t2->setText("Let's try one out!");
+            t2->setWidth(kCardLine2.width), t2->setHeight(kCardLine2.height), t2->setFontSize(20);
+            t2->setPosition(kCardLine2.x, kCardLine2.y);
+            t2->setAlpha(0);
+            tw(t2, 0.4, {{Prop::Alpha, 1}},
+               {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {
+                    if (booster == 1) o->Booster1an();
+                    else if (booster == 2) o->Booster2an();
+                    else o->Booster3an();
+                })});
+        }
+    };
+
+    if (tbc == 0 && lv == 0 && tl == 0) {  // A
+        hudOff();
+        for (int k = 0; k < 3; ++k) lockIn(k, 1);
+        playOn(true);
+        dimSquare();
+    } else if (tbc == 1 && (tl < 4 || (tl == 4 && lv < 3))) {  // B
+        hudOff();
+        slotIn(0, 1, true);
+        lockIn(1, 1), lockIn(2, 1);
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    } else if (tbc == 2 && (tl < 6 || (tl == 6 && lv < 5))) {  // C
+        hudOff();
+        slotIn(0, 1, true), slotIn(1, 1, true);
+        lockIn(2, 1);
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    } else if (tl == 2 && lv == 1 && tbc == 0) {  // D
+        hudOff();
+        slotIn(0, 0.3, true);
+        lockIn(1, 0.3), lockIn(2, 0.3);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("Boosts are a great way of helping you complete levels and of course are so much fun!", 1);
+    } else if (tl == 4 && lv == 3 && tbc == 1) {  // E
+        hudOff();
+        slotIn(0, 0.3, false), slotIn(1, 0.3, true);
+        lockIn(2, 0.3);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("A new Boost has been unlocked!", 2);
+    } else if (tl == 6 && lv == 5 && tbc == 2) {  // F
+        hudOff();
+        slotIn(0, 0.3, false), slotIn(1, 0.3, false), slotIn(2, 0.3, true);
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card("A new Boost has been unlocked!", 3);
+    } else if (tl > 6 || (tl == 6 && tbc >= 3)) {  // G
+        hudOff();
+        for (int k = 0; k < 3; ++k) {
+            if (slots[k]) slots[k]->setScale(1), slots[k]->setWidth(76.95), slots[k]->setHeight(80.55);
+            slotIn(k, 1, true);
+        }
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+        so().set_tutorialboostcheck(4);
+    } else {
+        // No row of the table: show what is unlocked so far, keep Play and the close button usable.
+        eng::log::warn("level-start panel: no row for thelevel {}, tutorialboostcheck {}, level index {}", tl, tbc, lv);
+        hudOff();
+        const int open = std::clamp(tbc, 0, 3);
+        for (int k = 0; k < 3; ++k) {
+            if (k < open) slotIn(k, 1, true);
+            else lockIn(k, 1);
+        }
+        closeIn();
+        playOn(true);
+        dimSquare();
+        send("anstart");
+    }
+}
+
+void ingamemenuscreens::playPulse(bool pulse) {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    tw(b, 0.1, {{Prop::Alpha, 1}, {Prop::Scale, 1}});
+    if (pulse)
+        tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
+           {.delay = 0.1, .repeat = -1, .yoyo = true});
+}
+
+void ingamemenuscreens::animationin3() {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    tw(b, 0.1, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}, {Prop::Scale, 1}}, {.delay = 0.1});
+    tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
+       {.delay = 0.2, .repeat = -1, .yoyo = true});
+}
+
+void ingamemenuscreens::animationout1() {
+    auto* b = levelstartBtn_.get();
+    if (!b) return;
+    b->setPosition(kPlayOpen.x, kPlayOpen.y);
+    tw(b, 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 0}}, kBack);
+}
+
+void ingamemenuscreens::Booster1an() { send("Booster1an"); }
+void ingamemenuscreens::Booster2an() { send("Booster2an"); }
+void ingamemenuscreens::Booster3an() { send("Booster3an"); }
+
+void ingamemenuscreens::levelstartandboostfalse() {
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
+    setTouch(levelstartBtn_.get(), false);
+}
+
+void ingamemenuscreens::levelstartandboosttrue() {
+    for (auto* b : parts_.panelBoosters()) setTouch(b, true);
+    setTouch(levelstartBtn_.get(), true);
+}
+
+// ---------------------------------------------------------------- Play
+
+void ingamemenuscreens::threeBalls() {
+    auto& g = InGame::state;
+    g.livesball = 3;
+    InGame::lifeBallsTo(3, kLifeY);
+}
+
+void ingamemenuscreens::playTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // prologue: one tap starts one run
+    setTouch(levelstartBtn_.get(), false);
+    setTouch(closeButton(), false);
+    for (auto* b : parts_.panelBoosters()) setTouch(b, false);
+    m.Gamestopped = 0;
+    g.gamerunningboost = 1;
+    send("plusbuttontouchableoff");
+    click("Levelstart-Button");
+
+    const int tl = so().thelevel();
+    const double hearts = so().heartlives();
+    const double balls = g.livesball;
+    const int lv = static_cast<int>(g.Level);
+    auto freeRun = [&] {
+        threeBalls();
+        nextlevel();
+        send("menubutton");
+    };
+    if (const int n = boosterTutorialDue()) {
+        boosterTutorialStart(n);
+    } else if (tl == 7 && lv == 6) {
+        cardPrelude(4);
+    } else if (tl == 5 && lv == 4) {
+        cardPrelude(5);
+    } else if (tl == 0 && so().tutorialboostcheck() == 0) {
+        cardPrelude(6);
+    } else if (tl > 7 && (hearts > 0 || balls > 0)) {
+        InGame::dimField(0, 0);
+        if (balls < 1) {
+            threeBalls();
+            send("menubutton");
+            eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
+            send("Heartusedanimation");
+            g.anotherchance = 0;
+            g.lastchance = 0;
+        } else {
+            nextlevel();
+            send("menubutton");
+        }
+    } else if (tl < 8) {
+        freeRun();
+    } else {
+        setTouch(closeButton(), true);
+        send("heartscreen");
+        send("menubutton");
+        send("currencyplusvisoff");
+        m.levelstartnumber = 5;
+    }
+}
+
+void ingamemenuscreens::panelExit(bool closeFades) {
+    // back at once where the open panel shows them
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.leveltext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscoretext.get()),
+                                  static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
+        if (o) eng::killTweensOf(o), topLeft(o);
+    auto at = [](eng::DisplayObject* o, Point p) {
+        if (o) o->setPosition(p.x, p.y);
+    };
+    at(parts_.levelstartscreen.get(), kPanelOpen);
+    at(parts_.levelstartscreendent.get(), kDentOpen);
+    at(parts_.leveltext.get(), kTitleOpen);
+    at(parts_.currentlevelscoretext.get(), kScoreLabelOpen);
+    at(parts_.currentlevelscore.get(), kScoreOpen);
+    at(levelstartBtn_.get(), kPlayOpen);
+    auto slots = parts_.panelBoosters();
+    for (int k = 0; k < 3; ++k) {
+        if (!slots[k]) continue;
+        eng::killTweensOf(slots[k]);
+        slots[k]->setScale(1);
+        centre(slots[k], kBoosterX[k], kBoosterOpenY);
+    }
+    at(parts_.activateBtn.get(), kActivateRest);
+
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
+    for (int k = 0; k < 3; ++k)
+        tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
+    auto lk = parts_.locks();
+    for (int k = 0; k < 3; ++k)
+        tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
+    tw(closeButton(), 0.5, {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}},
+       kBack);
+}
+
+void ingamemenuscreens::getReady(double fadeInDelay) {
+    auto* t = parts_.getreadytext.get();
+    if (!t) return;
+    t->setY(161.85);
+    tw(t, 0.2, {{Prop::Alpha, 1}}, {.delay = fadeInDelay});
+    tw(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9});
+}
+
+void ingamemenuscreens::boosterButtonsPulse() {
+    for (auto* b : parts_.inplayButtons()) {
+        tw(b, 0.5, {{Prop::Alpha, 1}});
+        tw(b, 0.5, {{Prop::ScaleX, newScaleX}, {Prop::ScaleY, newScaleY}}, {.repeat = -1, .yoyo = true});
+    }
+}
+
+void ingamemenuscreens::nextlevel() {
+    // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
+    InGame::ballToBlue();
+    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
+    send("anend");
+    send("menuout");
+    if (auto* b = levelstartBtn_.get()) {
+        b->setScale(1);
+        tw(b, 0.01, {{Prop::Scale, 1}});
+    }
+    send("blockanimationadd");
+    send("glow");
+    // the panel goes
+    panelExit(false);
+    // "Get Ready!", then the pause button takes touches
+    getReady(0.5);
+    eng::delayedCall(1.0, safe(this, [](ingamemenuscreens* o) { o->pausevis(); }), this);
+    // steering back
+    eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
+    boosterButtonsPulse();
+    // the pause button shows, taking no touches yet
+    if (auto* p = parts_.pauseBtn.get()) {
+        p->setTouchable(false);
+        tw(p, 0.1, {{Prop::Alpha, 1}}, {.delay = 0.9});
+    }
+    // the ball to its start
+    levelpos();
+}
+
+// ---------------------------------------------------------------- pause
+
+// The trails follow the balls far off the stage while play is stopped, beside them in play.
+void ingamemenuscreens::moveTrailsAway() { InGame::placeTrails(200072); }
+
+// The ball back to its blue picture with no colour, its small trails hidden.
+void ingamemenuscreens::clearBallColour() {
+    InGame::ballWithoutColour();
+    InGame::hideSmallTrails();
+}
+
+// The trails moved away and stopped, and the field's edge particles with them.
+void ingamemenuscreens::stopTrails() {
+    moveTrailsAway();
+    InGame::stopEveryTrail();
+}
+
+void ingamemenuscreens::tutorialAndKeyBack() {
+    auto& m = state;
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    InGame::parkKeySign();
+}
+
+void ingamemenuscreens::panelScoresToZero() {
+    resultScoresToZero();
+    if (auto* o = live())
+        if (auto& sq = o->parts_.square) sq->setAlpha(0);
+}
+
+void ingamemenuscreens::placeTrailsInPlay() { InGame::placeTrails(572); }
+
+void ingamemenuscreens::gamepaused() {
+    auto& g = InGame::state;
+    auto& m = state;
+    moveTrailsAway();
+    eng::pauseAll();
+    g.gamerunning = 0;
+    if (g.timer) g.timer->stop();
+    if (g.timer1) g.timer1->stop();
+    send("blockanimationremove");
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            if (t && t->alpha() == 1) t->setAlpha(0.5);
+    m.Gamestopped = 1;
+    click("Pause-Button");
+    send("stopblockanimation");
+    for (auto* b : parts_.inplayButtons())
+        if (b) b->setTouchable(false), b->setAlpha(0.5), b->setScale(1);
+    setTouch(parts_.pauseBtn.get(), false);
+    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+    // the pause menu, at once
+    auto show = [](eng::DisplayObject* o, double x, double y) {
+        if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
+    };
+    show(pause_.pauseMenu.get(), 160.4, 56.5);
+    show(pause_.pauseMenudent.get(), 202.1, 100);
+    show(pause_.pausetext.get(), 333, 70);
+    show(pause_.resumeBtn.get(), 215, 180);
+    show(pause_.restartBtn.get(), 353.6, 180);
+    show(pause_.homeBtn.get(), 492, 180);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()}) setTouch(b, true);
+    send("removetings");
+}
+
+bool ingamemenuscreens::boosterUsable(int booster) const {
+    const auto& g = InGame::state;
+    if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
+    // out of its main period: idle, or in its ending, when it can be started again
+    switch (booster) {
+        case 1: return g.silverballact == 0;
+        case 2: return g.multiballact == 0;
+        case 3: return g.fireballact == 0;
+        default: return false;
+    }
+}
+
+void ingamemenuscreens::restoreBoosters() {
+    auto& g = InGame::state;
+    const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
+    auto buttons = parts_.inplayButtons();
+    for (int k = 0; k < 3; ++k) {
+        if (main[k] == 1) {
+            if (g.timer) g.timer->start();
+        } else if (buttons[k] && boosterUsable(k + 1)) {
+            buttons[k]->setTouchable(true);
+            buttons[k]->setAlpha(1);
+        }
+    }
+    if (g.endmultiballact == 1 || g.endmultiballact == 2 || g.endsilverballact == 1 || g.endfireballact == 1)
+        if (g.timer1) g.timer1->start();
+}
+
+void ingamemenuscreens::hidePauseMenu() {
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(pause_.pausetext.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenu.get()),
+                                  static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
+        if (o) o->setVisible(false), o->setX(-593);
+    if (pause_.pausetext) pause_.pausetext->setX(-314);
+    for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()})
+        if (b) b->setVisible(false), b->setPosition(kPauseMenuButtonsParked.x, kPauseMenuButtonsParked.y);
+}
+
+void ingamemenuscreens::Resume() {
+    auto& g = InGame::state;
+    auto& m = state;
+    cancelPendingFreeze();
+    eng::resumeAll();
+    placeTrailsInPlay();
+    m.Gamestopped = 0;
+    g.gamerunning = 1;
+    so().set_boostertapped(0);
+    // the in-play booster menu goes away, open or not
+    if (parts_.levelstartscreen)
+        eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(kPanelParked.y);
+    if (parts_.levelstartscreendent)
+        eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(kDentParked.y);
+    if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
+    if (auto* c = closeButton()) c->setY(kCloseParked.y);
+    m.boosterz = 0;
+    for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
+        if (t) t->setWidth(0), t->setY(-197.05);
+    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()})
+        if (p) p->setWidth(0), p->setAlpha(0);
+    send("anend");
+    setTouch(closeButton(), false);
+    send("blockanimationadd");
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            if (t && t->alpha() == 0.5) t->setAlpha(1);
+    restoreBoosters();
+    setTouch(parts_.pauseBtn.get(), true);
+    click("Resume-Button");
+    send("menubutton");
+    hidePauseMenu();
+    m.pauseallnum = 0;
+    if (parts_.square) parts_.square->setAlpha(0);
+    send("addtings");
+}
+
+namespace {
+// The pause menu gives way to a confirmation: its title, the line under it, the confirming
+// button and Play on.
+void openConfirmation(const ingamemenuscreens::PauseMenu& p, eng::DisplayObject* title, double titleX,
+                      eng::DisplayObject* confirm) {
+    if (p.pauseMenudent) p.pauseMenudent->setVisible(false);
+    if (p.pausetext) p.pausetext->setVisible(false);
+    for (auto* b : {p.resumeBtn.get(), p.restartBtn.get(), p.homeBtn.get()})
+        if (b) b->setVisible(false), b->setTouchable(false);
+    auto show = [](eng::DisplayObject* o, double x, double y) {
+        if (o) o->setPosition(x, y), o->setVisible(true), o->setTouchable(dynamic_cast<eng::Button*>(o) != nullptr);
+    };
+    show(title, titleX, 100);
+    show(p.quitinfo.get(), 219.3, 170);
+    show(confirm, 235, 290);
+    show(p.playonBtn.get(), 415, 290);
+}
+}  // namespace
+
+void ingamemenuscreens::homeTapped() {
+    click("Home-Button");
+    send("menubutton");
+    openConfirmation(pause_, pause_.quit.get(), 297.3, pause_.homeBtn1.get());
+}
+
+void ingamemenuscreens::restartTapped() {
+    click("Restart-Button");
+    send("menubutton");
+    rewarded = 0;
+    openConfirmation(pause_, pause_.restart.get(), 273, pause_.restartBtn1.get());
+}
+
+void ingamemenuscreens::playonTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    click("Playon-Button");
+    send("menubutton");
+    cancelPendingFreeze();
+    setTouch(parts_.pauseBtn.get(), true);
+    g.gamerunning = 1;  // the boosters are given back only while play runs
+    restoreBoosters();
+    if (pause_.pausetext) pause_.pausetext->setVisible(false);
+    m.pauseallnum = 0;
+    if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
+    if (parts_.square) parts_.square->setAlpha(0);
+    eng::resumeAll();
+    for (auto* o : {static_cast<eng::DisplayObject*>(pause_.resumeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.restartBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.homeBtn.get()),
+                    static_cast<eng::DisplayObject*>(pause_.pauseMenudent.get())})
+        if (o) o->setVisible(false);
+    for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
+        if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
+    for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
+        if (t) t->setVisible(false), t->setY(-500);
+    m.Gamestopped = 0;
+    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            if (t && t->alpha() == 0.5) t->setAlpha(1);
+    send("addtings");
+}
+
+// ---------------------------------------------------------------- quit and restart
+
+void ingamemenuscreens::levelReset(bool endGame) {
+    auto& g = InGame::state;
+    auto& m = state;
+    // the tap is counted and heard
+    click(endGame ? "Home1-Button" : "Restart1-Button");
+    send("menubutton");
+    // tutorial checks and counts back to 0
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    g.slockblocknumber = 0;
+    InGame::hideSwitchSign();
+    if (!endGame) {
+        g.diamondblocknumber = 0;
+        InGame::hideBall();
+    }
+    // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
+    InGame::parkEverySkullBall();
+    if (endGame) {
+        rewarded = 0;
+        const double w = mainMenu::state.wworldnumber;
+        if (w > 1) send("startworld1");
+        if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
+    } else {
+        for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        InGame::popsOut(0);
+        InGame::scoreTextBack(15);
+    }
+    // the movement tutorial's graphics go out
+    for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+        tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+    tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+    tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+    if (leftcircle_) leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0), leftcircle_->setHeight(0);
+    if (rightcircle_) rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0), rightcircle_->setHeight(0);
+    // the blocks stop moving
+    send("stopblockanimation");
+    send("blockanimationremove");
+    // home: panels, key sign and score counters at once
+    auto r9 = [&] {
+        hidePauseMenu();
+        for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
+            if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
+        for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
+            if (t) t->setVisible(false), t->setY(-500);
+        InGame::parkKeySign();
+        InGame::scoresToZero();
+        panelScoresToZero();
+    };
+    if (endGame) r9();
+    clearBallColour();
+    stopTrails();
+    if (endGame) {
+        InGame::stopSmallTrails();
+        g.livesball = 0;
+    }
+    // the booster ends cancel every pending delayed call (a pending freeze too)
+    cancelPendingFreeze();
+    send("endsilverball");
+    send("endmultiball");
+    if (!endGame) send("completelyendmultiball");
+    send("endfireball");
+    // restart: panels, key sign and score counters now
+    if (!endGame) r9();
+}
+
+void ingamemenuscreens::endGameTapped() {
+    levelReset(true);
+    send("home");
+}
+
+void ingamemenuscreens::restartConfirmed() {
+    auto& g = InGame::state;
+    levelReset(false);
+    InGame::timeBarAndStarsBack(0.3);
+    hidePauseMenu();
+    send("blockout");
+    InGame::ballToBlue();
+    g.livesball = 0;
+    InGame::lifeBallsTo(3, kLifeParkedY);
+    eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
+    InGame::applyLookBars(InGame::Look::Blue);
+}
+
+// ---------------------------------------------------------------- level complete
+
+void ingamemenuscreens::nextlevelTapped() {
+    auto& g = InGame::state;
+    auto& m = state;
+    // Only a won level goes on: a tap can never skip a level. The tally need not have ended
+    // (the button is back after a shop opened from the result panel).
+    if (g.nxtlvl != 1) {
+        eng::log::info("next level: the level is not complete yet (tap ignored)");
+        return;
+    }
+    // A level whose file did not load is never opened: the player stays on the result panel.
+    if (const int next = static_cast<int>(g.Level) + 2; g.Level != 59 && !levels().has(next)) {
+        eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
+        return;
+    }
+    // the stars of the result stored and paid, the tally stopped
+    InGame::resultLeft();
+    // the tap is counted and heard; the score text white again, sharing off
+    click("Nextlevel-Button");
+    InGame::scoreTextWhite();
+    setTouch(parts_.shareBtn.get(), false);
+    send("menubutton");
+    // tutorial checks and the panel number back to 0
+    m.tutorialcheck = 0;
+    m.leftside = m.rightside = 0;
+    m.levelstartnumber = 0;
+    g.nxtlvl = 0;
+    InGame::parkEverySkullBall();
+    // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
+    InGame::hideSwitchSign();
+    send("anend");
+    setTouch(parts_.pauseBtn.get(), false);
+    InGame::parkKeySign();
+    if (parts_.square) parts_.square->setAlpha(0);
+    setTouch(parts_.nextlevelBtn.get(), false);
+    InGame::timeBarAndStarsBack(0.3);
+    // the level-complete panel leaves upwards and its stars shrink away
+    auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
+    up(parts_.levelcompletescreen.get(), -371);
+    up(parts_.levelcompletescreentext.get(), -340);
+    currencyscreens::blackStarsUp();
+    up(parts_.shareBtn.get(), -56.75);
+    for (auto* t : {parts_.levelscore.get(), parts_.levelscorenum.get()}) up(t, -207.2);
+    for (auto* t : {parts_.bonusscore.get(), parts_.bonusscorenum.get()}) up(t, -160.5);
+    for (auto* t : {parts_.totalscore.get(), parts_.totalscorenum.get()}) up(t, -113.8);
+    if (auto* nb = parts_.nextlevelBtn.get()) {
+        eng::killTweensOf(nb);
+        tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
+           {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
+    }
+    auto& cs = currencyscreens::state;
+    // a star whose grow-in is still due (a tap before the result's end) would come back after its
+    // shrink and stand grown at the next result before its turn
+    for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
+        if (s) eng::killTweensOf(s);
+    if (auto* s = cs.leftstar.get())
+        tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
+           {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
+    for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
+    // the ball and the pause button back in view, the ball back to blue
+    InGame::showBall();
+    if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
+    clearBallColour();
+    stopTrails();
+    // the in-play booster buttons dimmed
+    for (auto* b : parts_.inplayButtons())
+        if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
+    InGame::applyLookBars(InGame::Look::Blue);
+    // the blocks go
+    send("blockout");
+    send("stopblockanimation");
+    // world change
+    const int lv = static_cast<int>(g.Level);
+    const double world = so().theworld();
+    if (lv == 14) {
+        if (world == 2) ingame::analyticsEvent("Worlds", "WorldUnlocked", "2");
+        for (const char* id : {"bg2", "stopworld1", "startworld2", "stopworld3", "stopworld4"}) send(id);
+    } else if (lv == 29) {
+        if (world == 3) ingame::analyticsEvent("Worlds", "WorldUnlocked", "3");
+        for (const char* id : {"stopworld1", "stopworld2", "startworld3", "stopworld4", "bg3"}) send(id);
+    } else if (lv == 44) {
+        if (world == 4) ingame::analyticsEvent("Worlds", "WorldUnlocked", "4");
+        for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "startworld4", "bg4"}) send(id);
+    }
+    // after level 60 the end of the levels; else the next level
+    if (lv == 59) {
+        eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
+        return;
+    }
+    g.Level = lv + 1;
+    activatelevel();
+}
+
+void ingamemenuscreens::activatelevel() {
+    for (auto* b : parts_.inplayButtons())
+        if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+    send("stopblockanimation");
+    const int lv = static_cast<int>(InGame::state.Level);
+    if (lv < 0 || lv > 60 || InGame::state.Level != lv) {
+        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", InGame::state.Level);
+        return;
+    }
+    send("level" + std::to_string(lv + 1));
+}
+
+void ingamemenuscreens::gamecomplete() { send("gamecomplete"); }
+
+void ingamemenuscreens::starvisibleoff() {
+    auto& cs = currencyscreens::state;
+    for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
+        if (s) s->setVisible(false);
+}
+
+void ingamemenuscreens::resetscore() {
+    InGame::scoresToZero();
+    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
+        if (t) t->setText("0");
+}
+
+void ingamemenuscreens::shareTapped() {
+    auto& g = InGame::state;
+    click("Share-Button");
+    send("menubutton");
+    if (!hasServices()) return;
+    auto& s = services();
+    if (s.social && s.social->isTwitterAvailable()) s.social->showTwitter(shareText(g.totalscorenumcount, g.thislevel));
+}
+
+// ---------------------------------------------------------------- continues
+
+void ingamemenuscreens::continueRun(bool three) {
+    auto& g = InGame::state;
+    // world music by the world last opened
+    const int w = static_cast<int>(mainMenu::state.worldnumber);
+    if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
+        for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
+    // the continue given: the offer is used up and the balls come back
+    rewarded = 1;
+    if (three) g.anotherchance = 1;
+    else g.lastchance = 1;
+    g.death = 0;
+    g.livesball = three ? 3 : 1;
+    InGame::lifeBallsTo(three ? 3 : 1, kLifeY);
+    // the dimmer clears and the pause menu's buttons go off to the side
+    if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
+    for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
+        if (b) b->setX(kPauseMenuButtonsParked.x);
+    if (parts_.pauseBtn) parts_.pauseBtn->setX(kPauseInPlay.x);
+    // the HUD goes and the blocks glow
+    for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
+    // the panel goes, "Get Ready!", steering back, the boosters pulse
+    panelExit(false);
+    getReady(0.5);
+    eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->addcontroll(); }), this);
+    for (auto* b : parts_.inplayButtons()) setTouch(b, false);
+    boosterButtonsPulse();
+    // the ball to its start
+    levelpos();
+}
+
+void ingamemenuscreens::Rewardedone() { continueRun(false); }
+void ingamemenuscreens::Rewardedthree() { continueRun(true); }
+
+void ingamemenuscreens::afterTween(double seconds, std::function<void()> fn) {
+    stepClock_ = 0;
+    eng::tweenTo(&stepClock_, seconds, 1, {.onComplete = std::move(fn)});
+}
+
+}  // namespace orv

@@ -1,0 +1,280 @@
+// The three boosters: Steel Ball, Multi Ball and Fire Ball, their shared seconds counter, the
+// two one-second timers, the blinking ending and the looks they put on and take off.
+
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+
+namespace orv {
+
+using eng::Prop;
+
+namespace {
+
+constexpr int kSteelSeconds = 8;
+constexpr int kMultiSeconds = 30;
+constexpr int kFireSeconds = 8;
+constexpr int kUnlockSeconds = 14;  // on a booster's unlock level while it is the highest reached
+constexpr int kEndingSeconds = 2;
+constexpr double kBlinkStep = 0.2;
+
+// Main period of a booster unlocked on level `unlockLevel`.
+int mainSeconds(int normal, int unlockLevel) {
+    const bool onUnlock = ingame::so().thelevel() == unlockLevel && InGame::state.Level == unlockLevel - 1;
+    return onUnlock ? kUnlockSeconds : normal;
+}
+
+using ingame::guarded;
+
+// Takes one booster from the stock; false (and nothing taken) when none is left.
+bool takeFromStock(int booster) {
+    Savegame& so = ingame::so();
+    const double owned = booster == 1 ? so.booster1activated()
+                                      : (booster == 2 ? so.booster2activated() : so.booster3activated());
+    if (owned < 1) {
+        eng::log::warn("booster {} started with none in stock: not started", booster);
+        return false;
+    }
+    if (booster == 1) so.set_booster1activated(owned - 1);
+    else if (booster == 2) so.set_booster2activated(owned - 1);
+    else so.set_booster3activated(owned - 1);
+    return true;
+}
+
+double stockOf(int booster) {
+    Savegame& so = ingame::so();
+    return booster == 1 ? so.booster1activated() : (booster == 2 ? so.booster2activated() : so.booster3activated());
+}
+
+// The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
+// while the level still has diamond blocks and balls.
+void giveButtonBack(InGame& g, int booster) {
+    auto& s = InGame::state;
+    if (s.diamondblocknumber > 0 && s.livesball > 0) {
+        ingamemenuscreens::inplayButtonBack(booster);
+        g.ABooster1an();
+    }
+}
+
+void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool on) {
+    for (auto* p : edges) {
+        if (!p) continue;
+        if (on) p->start();
+        else p->stop(true);
+    }
+}
+
+}  // namespace
+
+// Cancelling every pending call at a booster's end also dropped the diamond count, the Multi Ball
+// all-spent check, the trails' and the tutorials' steps and a save under way.
+const void* InGame::boosterCalls() {
+    static const char tag = 0;
+    return &tag;
+}
+
+// ---- the timers ----
+
+void InGame::clock() {
+    auto& s = state;
+    boosterseconds -= 1;
+    if (boosterseconds < 1) {
+        boosterseconds = 0;
+        s.timer->stop();
+    }
+    if (boosterseconds != 0) return;
+    if (s.silverballact == 1) endingsilverball();
+    if (s.multiballact == 1) endingmultiball();
+    if (s.fireballact == 1) endingfireball();
+}
+
+void InGame::clock1() {
+    auto& s = state;
+    boosterseconds -= 1;
+    if (boosterseconds < 1) {
+        boosterseconds = 0;
+        s.timer1->stop();
+    }
+    if (boosterseconds != 0) return;
+    if (s.endsilverballact == 1) endsilverball();
+    if (s.endmultiballact == 1) endmultiball();
+    if (s.endmultiballact == 2) completelyendmultiball();
+    if (s.endfireballact == 1) endfireball();
+}
+
+// A booster's main period is over: its two-second ending with the blinking button begins.
+void InGame::startEnding(double& mainPeriod, double& ending, int booster) {
+    mainPeriod = 0;
+    ending = 1;
+    boosterseconds = kEndingSeconds;
+    state.timer1->start();
+    blinkStep(booster, 0);
+}
+
+void InGame::endingsilverball() { startEnding(state.silverballact, state.endsilverballact, 1); }
+void InGame::endingmultiball() { startEnding(state.multiballact, state.endmultiballact, 2); }
+void InGame::endingfireball() { startEnding(state.fireballact, state.endfireballact, 3); }
+
+void InGame::blinkStep(int booster, int n) {
+    // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
+    static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
+    if (n < 0 || n > 10) return;
+    if (ingamemenuscreens::state.Gamestopped == 1) {
+        ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
+        return;
+    }
+    std::function<void()> next;
+    if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
+    ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
+}
+
+// ---- Steel Ball and Fire Ball ----
+
+void InGame::silverball() {
+    auto& s = state;
+    if (stockOf(1) < 1) {
+        takeFromStock(1);  // logs the refusal
+        return;
+    }
+    s.timer->start();
+    s.silverballon = 1;
+    ingamemenuscreens::inplayButtonSettles(1);
+    takeFromStock(1);
+    ingamemenuscreens::inplayButtonSpent(1);
+    // the steel look over the colour: `bcolour` keeps the colour beneath
+    showLook(Look::Silver, {.keepFireTrail = true});
+    s.silverballact = 1;
+    s.endsilverballact = 0;
+    boosterseconds = mainSeconds(kSteelSeconds, 2);
+}
+
+void InGame::fireball() {
+    auto& s = state;
+    if (stockOf(3) < 1) {
+        takeFromStock(3);
+        return;
+    }
+    s.fireballon = 1;
+    s.timer->start();
+    s.mainSpeed = 6;
+    takeFromStock(3);
+    ingamemenuscreens::inplayButtonSpent(3);
+    s.death = 1;
+    startBorderEmitters(hud_.edgeEmitters(pieces_), true);
+    // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
+    setBallFrame(BallFrame::Fire);
+    showTrail(pieces_.Fireball.get(), false, nullptr);
+    s.colour = BallColour::Booster;
+    showBars(Look::Yellow, true, true);
+    s.fireballact = 1;
+    s.endfireballact = 0;
+    boosterseconds = mainSeconds(kFireSeconds, 6);
+}
+
+void InGame::endsilverball() {
+    auto& s = state;
+    s.silverballon = s.silverballact = s.endsilverballact = 0;
+    giveButtonBack(*this, 1);
+    eng::killDelayedCallsOf(boosterCalls());
+    restoreLook();
+}
+
+void InGame::endfireball() {
+    auto& s = state;
+    s.fireballon = s.fireballact = s.endfireballact = 0;
+    s.mainSpeed = 4;
+    giveButtonBack(*this, 3);
+    s.death = 0;
+    eng::killDelayedCallsOf(boosterCalls());
+    startBorderEmitters(hud_.edgeEmitters(pieces_), false);
+    restoreLook();
+}
+
+void InGame::restoreLook() {
+    auto& s = state;
+    const double c = s.bcolour;
+    const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
+    if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
+        // the diamond look; `bcolour` keeps the colour it had
+        showLook(Look::Diamond, {.frame = false});
+        setBallFrame(BallFrame::Diamond);
+        s.colour = BallColour::Diamond;
+    } else if (colourful) {
+        showLook(lookOfColour(c), {.fade = false});
+    }
+}
+
+// ---- Multi Ball ----
+
+void InGame::multiball() {
+    auto& s = state;
+    if (stockOf(2) < 1) {
+        takeFromStock(2);
+        return;
+    }
+    if (auto* ball = pieces_.ball_mc.get()) {
+        eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
+        eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
+    }
+    s.timer->start();
+    takeFromStock(2);
+    // started again while the last one's balls wait to be cleared: the new balls are not cleared
+    multiClearing.kill();
+    ingamemenuscreens::inplayButtonSpent(2);
+    blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
+    const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
+    const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
+        if (!ball) continue;
+        eng::killTweensOf(ball);  // a fade of the last Multi Ball must not hide the new balls
+        ball->setAlpha(1);
+        ball->setVisible(true);
+        ball->setPosition(x, y);
+    }
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()}) {
+        if (!t) continue;
+        t->setAlpha(1);
+        t->start();
+    }
+    s.multiballact = 1;
+    s.endmultiballact = 0;
+    ingamemenuscreens::inplayButtonSettles(2);
+    boosterseconds = mainSeconds(kMultiSeconds, 4);
+}
+
+void InGame::endmultiball() {
+    auto& s = state;
+    giveButtonBack(*this, 2);
+    eng::killDelayedCallsOf(boosterCalls());
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
+        if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
+    s.multiballact = 0;
+    s.endmultiballact = 2;
+    multiClearing = eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
+}
+
+void InGame::completelyendmultiball() {
+    auto& s = state;
+    s.multiballact = s.endmultiballact = 0;
+    eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
+                                      pieces_.littlePurpletrail.get()};
+    for (auto* t : trails)
+        if (t) t->stop();
+    blueballnum = greenballnum = yellowballnum = purpleballnum = 0;
+    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
+        if (!ball) continue;
+        eng::killTweensOf(ball);  // cleared balls stay at alpha 0, whatever fade was running
+        ball->setAlpha(0);
+        ball->setPosition(-600, -600);
+    }
+    for (auto* t : trails)
+        if (t) t->setAlpha(0);
+}
+
+void InGame::colourballnumzero() {
+    if (blueballnum == 0 && greenballnum == 0 && yellowballnum == 0 && purpleballnum == 0) endmultiball();
+}
+
+}  // namespace orv

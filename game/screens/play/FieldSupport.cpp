@@ -1,0 +1,102 @@
+#include "game/screens/play/FieldSupport.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "engine/sound/Audio.h"
+#include "engine/tween/Tween.h"
+#include "game/Assets.h"
+#include "game/AssetsParticles.h"
+#include "game/GameContext.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "services/Analytics.h"
+#include "services/GameServices.h"
+#include "services/Ids.h"
+#include "services/Services.h"
+
+namespace orv::ingame {
+
+std::shared_ptr<eng::Texture> texture(const std::string& name) {
+    if (Assets::knowsTexture(name)) return Assets::getTexture(name);
+    auto atlas = Assets::getAtlas();
+    return atlas ? atlas->getTexture(name) : nullptr;
+}
+
+std::vector<std::shared_ptr<eng::Texture>> textureFamily(const std::string& prefix) {
+    auto atlas = Assets::getAtlas();
+    return atlas ? atlas->getTextures(prefix) : std::vector<std::shared_ptr<eng::Texture>>{};
+}
+
+std::unique_ptr<eng::ParticleSystem> particles(const std::string& config, const std::string& picture) {
+    return std::make_unique<eng::ParticleSystem>(AssetsParticles::config(config), AssetsParticles::texture(picture));
+}
+
+std::string fontName() { return Assets::kFontName; }
+
+void playSound(const std::string& name, float volume, float pan) {
+    Assets::getSound(name).play(volume, pan);
+}
+
+Savegame& so() { return SavedGame::so(); }
+
+bool reportAchievement(const std::string& gameCenterId) {
+    if (!hasServices()) return false;
+    auto& s = services();
+    if (s.playGames && s.playGames->isSupported()) {
+        s.playGames->unlockAchievement(svc::playGamesAchievementId(gameCenterId));
+        return true;
+    }
+    if (s.gameCenter && s.gameCenter->isSupported()) {
+        s.gameCenter->reportAchievement(gameCenterId, 100);
+        return true;
+    }
+    return false;
+}
+
+void submitWorldScore(int world, double score) {
+    if (!hasServices()) return;
+    auto& s = services();
+    const auto value = static_cast<std::int64_t>(score);
+    if (s.playGames && s.playGames->isSupported()) {
+        s.playGames->submitScore(svc::playGamesLeaderboardId(world), value);
+    } else if (s.gameCenter && s.gameCenter->isSupported()) {
+        s.gameCenter->reportScore(svc::gameCenterLeaderboardId(world), value);
+    }
+}
+
+void analyticsEvent(const std::string& category, const std::string& action, const std::string& label) {
+    if (!hasServices()) return;
+    auto& s = services();
+    if (s.analytics) s.analytics->event(category, action, label, 0);
+}
+
+// Steering has no limit of its own: keys and touch together at Fire Ball's speed carried the
+// ball through a side wall before the walls' bounce could push it back.
+void clampToField(eng::DisplayObject* ball) {
+    if (!ball) return;
+    const double w = ball->width();
+    const double maxX = kInnerRight - w;
+    if (ball->x() < kInnerLeft) ball->setX(kInnerLeft);
+    else if (ball->x() > maxX) ball->setX(std::max(kInnerLeft, maxX));
+}
+
+void moveCloseButton(double x, double y) {
+    auto* b = closebtn::state.closeBtn.get();
+    if (!b) {
+        eng::log::warn("close button asked to ({}, {}) before it exists", x, y);
+        return;
+    }
+    eng::tweenTo(b, 0.5, {{eng::Prop::X, x}, {eng::Prop::Y, y}, {eng::Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+}
+
+std::string kindName(int code) {
+    static const char* names[16] = {"blueswitch", "greenswitch", "blue", "yellowswitch", "purpleswitch", "death",
+                                    "diamond", "redswitch", "green", "grey", "key", "lock", "purple", "switch",
+                                    "yellow", "slock"};
+    return (code >= 0 && code < 16) ? names[code] : std::string{};
+}
+
+}  // namespace orv::ingame

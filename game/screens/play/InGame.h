@@ -1,0 +1,506 @@
+#pragma once
+// The play field: borders, HUD, the per-frame loop, steering by keys, completion, the score
+// tally, the respawn after a lost ball, the sound effects and the block pool.
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Image.h"
+#include "engine/display/ParticleSystem.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
+#include "engine/display/Texture.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Timer.h"
+#include "engine/sound/Audio.h"
+#include "engine/tween/Tween.h"
+#include "game/ClassState.h"
+#include "game/objectpool/SpritePool.h"
+#include "game/objects/block.h"
+#include "game/screens/play/BallLooks.h"
+#include "game/screens/play/FieldObjects.h"
+#include "game/screens/HudPlaces.h"
+#include "services/AdNetwork.h"
+
+namespace orv {
+
+struct BallStart;
+struct SkullBallStart;
+namespace test {
+struct FieldAccess;
+}
+
+// How the play field puts a look on (InGame::showLook).
+struct LookShow {
+    bool fade = true;             // the bars fade over 0.3 s, else they change at once
+    bool keepSilverBars = false;  // the silver set stays as it stands
+    bool clearTrails = false;     // the trails put out lose their particles at once
+    bool keepFireTrail = false;   // the Fire Ball's trail emits on, unseen
+    bool frame = true;            // the ball, the life balls and the colour numbers follow
+};
+
+class InGame : public eng::Sprite {
+public:
+    struct Fields {
+        // Achievement flags behind the save record.
+        double _stargate1 = 0;
+        double _stargate2 = 0;
+        double _stargate3 = 0;
+        double _rainbow = 0;
+        double _pop = 0;
+        double _diamonds = 0;
+        double _keySuccess = 0;
+        double _threeX3 = 0;
+        double _accessGranted1 = 0;
+        double _gravity = 0;
+        double _marksman1 = 0;
+        double _marksman2 = 0;
+        double _marksman3 = 0;
+        double _marksman4 = 0;
+        double _marksman1ball = 0;
+        double _marksman2ball = 0;
+        double _marksman3ball = 0;
+        double _marksman4ball = 0;
+        double _kaboom = 0;
+        double _kaboomball = 0;
+        std::array<double, 4> _worldcomplete{};  // world N at N - 1
+
+        // Level and block counters.
+        double Level = 0;
+        double colourblocknumber = std::numeric_limits<double>::quiet_NaN();
+        double diamondblocknumber = 1;
+        double slockblocknumber = 0;
+        double keynumber = 0;  // key blocks left (only level 9 counts them)
+        // Key and control switch.
+        double key = 0;
+        double switchnum = 0;
+        // Time bonus and scores.
+        int timebonusnumber = 0;
+        double scorecount = 0;
+        double incscore = 0;
+        int levelscorecountinc = 0;
+        int levelscorecount = 0;
+        double timebonusnumberinc = 0;
+        double totalscorenumcount = std::numeric_limits<double>::quiet_NaN();
+        double totalscorenumcountinc = 0;
+        double thislevel = 0;
+        // Balls, colour and the run.
+        double livesball = 0;
+        double colour = BallColour::Blue;
+        double bcolour = BallColour::Blue;
+        double death = 0;
+        double mainSpeed = 4;
+        double anotherchance = 0;
+        double lastchance = 0;
+        double gamerunning = 0;
+        double gamerunningboost = 1;
+        double plusnum = 0;
+        double nxtlvl = 0;
+        // Skull balls.
+        double deathball1num = 0;
+        double deathball2num = 0;
+        double deathball3num = 0;
+        double deathball1done = 0;
+        double deathball2done = 0;
+        double deathball3done = 0;
+        double dxDirection = 1;
+        double dyDirection = 2;
+        double dxDirection1 = 1;
+        double dyDirection1 = 2;
+        double dxDirection2 = 1;
+        double dyDirection2 = 2;
+        // Boosters.
+        double silverballon = 0;
+        double fireballon = 0;
+        double silverballact = 0;
+        double multiballact = 0;
+        double fireballact = 0;
+        double endsilverballact = 0;
+        double endmultiballact = 0;
+        double endfireballact = 0;
+        std::unique_ptr<eng::Timer> timer = std::make_unique<eng::Timer>(1000.0);
+        std::unique_ptr<eng::Timer> timer1 = std::make_unique<eng::Timer>(1000.0);
+        // Blocks: the pool and the blocks placed (class-level: the level scripts fill and clear them).
+        std::vector<std::shared_ptr<eng::Texture>> bsTextures;
+        std::unique_ptr<SpritePool> pool;
+        std::vector<block*> blocks;
+        block* bs = nullptr;
+    };
+    static Fields state;
+
+    // The looks of the field (BallLooks.h): each has four border bars, a trail and a ball frame.
+    using Look = orv::Look;
+    static constexpr int kLooks = orv::kLooks;
+    struct Borders {
+        eng::Image* left;
+        eng::Image* bottom;
+        eng::Image* right;
+        eng::Image* top;
+    };
+
+    // The field's frame and its HUD (built by drawGame / drawGame2; null before): the four border
+    // bars of each look, the top edge emitter, the time-bonus bar, the three stars and life balls,
+    // the field's dimmer and the level and score texts. Other screens change them only through
+    // the steps below.
+    struct Hud {
+        std::unique_ptr<eng::Image> bordertopblue, borderleftblue, borderrightblue, borderbottomblue;
+        std::unique_ptr<eng::Image> bordertoppurple, borderleftpurple, borderrightpurple, borderbottompurple;
+        std::unique_ptr<eng::Image> bordertopyellow, borderleftyellow, borderrightyellow, borderbottomyellow;
+        std::unique_ptr<eng::Image> bordertopgreen, borderleftgreen, borderrightgreen, borderbottomgreen;
+        std::unique_ptr<eng::Image> bordertopdiamond, borderleftdiamond, borderrightdiamond, borderbottomdiamond;
+        std::unique_ptr<eng::Image> bordertopred, borderleftred, borderrightred, borderbottomred;
+        std::unique_ptr<eng::Image> bordertopsilver, borderleftsilver, borderrightsilver, borderbottomsilver;
+        std::unique_ptr<eng::ParticleSystem> topparticle;
+        std::unique_ptr<eng::Image> timebonustimer;
+        std::unique_ptr<eng::Image> firststar, secondstar, thirdstar;
+        std::unique_ptr<eng::MovieClip> life1, life2, life3;
+        std::unique_ptr<eng::Image> square;
+        // The two texts exist from the start: level scripts write the level number.
+        std::unique_ptr<eng::TextField> levelnum;
+        std::unique_ptr<eng::TextField> scorenumber;
+
+        std::array<eng::MovieClip*, 3> lifeBalls() const { return {life1.get(), life2.get(), life3.get()}; }
+        std::array<eng::Image*, 3> stars() const { return {firststar.get(), secondstar.get(), thirdstar.get()}; }
+        // The four bars of a look (null before they are built), and their slots.
+        Borders bars(Look look);
+        std::array<std::unique_ptr<eng::Image>*, 4> barSlots(Look look);  // left, bottom, right, top
+        // The field's four edge emitters: bottom, top, left, right.
+        std::array<eng::ParticleSystem*, 4> edgeEmitters(const FieldObjects& pieces) const {
+            return {pieces.bottomparticle.get(), topparticle.get(), pieces.leftparticle.get(),
+                    pieces.rightparticle.get()};
+        }
+    };
+
+    // Steps the other screens take on the play field's class-level state and its HUD (they run
+    // before the field is built too, doing nothing to pieces not there yet).
+    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
+    static void ballToBlue();
+    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
+    static void ballWithoutColour();
+    // Every score counter and the HUD score at 0.
+    static void scoresToZero();
+    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
+    static void timeBarAndStarsBack(double barSeconds);
+    // The three HUD life balls up out of view (0.3 s).
+    static void lifeBallsUp();
+    // The first `count` HUD life balls to their places at height y (0.3 s).
+    static void lifeBallsTo(int count, double y);
+    // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
+    // (the run before ended), or else from where it stands, back on its row too.
+    static void runTimeBar(double seconds, double delay, bool fromStart);
+    // The bar's run ended and the bar full at its start place.
+    static void timeBarFull();
+    // The field's dimmer to `alpha` over `seconds` (0: at once).
+    static void dimField(double alpha, double seconds);
+    // The HUD texts: the level number; the score white (and to `fontSize` over 0.2 s).
+    static void showLevelNumber(int n);
+    static void scoreTextWhite();
+    static void scoreTextBack(double fontSize);
+    // The skull balls' counters and directions at 0.
+    static void skullBallsStill();
+
+    // Steps the other screens take on the pieces of play (FieldObjects.h) of the live play field;
+    // without one they do nothing.
+    // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
+    // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
+    static void buildEdgePiecesIn(eng::Sprite& layer);
+    static void buildBallsAndTrailsIn(eng::Sprite& layer);
+    static void buildSignsIn(eng::Sprite& layer);
+    // The pops take the game's font once it is registered.
+    static void setPieceFonts();
+    // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
+    // at its launch point; `onLanded` runs at the end.
+    static void launchBall(const BallStart& b, double delay, std::function<void()> onLanded);
+    // A skull ball at its start place, then grown and at its glide point (after 1 s).
+    static void placeSkullBall(const SkullBallStart& sb);
+    // The ball's and the skull balls' trails follow them at dx points to the side.
+    static void placeTrails(double dx);
+    // The eight ball trails and the field's four edge emitters stopped and cleared.
+    static void stopEveryTrail();
+    // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
+    static void hideSmallTrails();
+    static void stopSmallTrails();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
+    // counters are left as they are.
+    static void clearSkullBalls();
+    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
+    // skull balls' counters and directions at 0.
+    static void parkEverySkullBall();
+    // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
+    static void parkKeySign();
+    static void dimKeySign();
+    static void keySignBack();
+    static void hideSwitchSign();
+    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
+    // shrinking away (0.4 s); back in view at play size (0.15 s).
+    static void hideBall();
+    static void showBall();
+    static void ballWaitsAtHome();
+    static void ballShrinksAway();
+    static void ballBackInView();
+    // The score pops fade out at their small size (0.2 s, after `delay`).
+    static void popsOut(double delay);
+    // The ball steered dx points sideways, kept between the walls.
+    static void nudgeBall(double dx);
+    // The key sign's parked height (above the stage) and the skull balls' place off the stage.
+    static constexpr double kKeyParkedY = -91.65;
+    static constexpr eng::Point kSkullParked{-500, -500};
+
+    InGame();
+    ~InGame() override;
+
+    // Working fields of the screen object.
+    double yDirection = 3;
+    int count = 0;
+    int boosterseconds = 0;
+    // The clearing of the Multi Ball balls, 0.21 s after Multi Ball's end.
+    eng::Tween multiClearing;
+    double blueballnum = 0, greenballnum = 0, yellowballnum = 0, purpleballnum = 0;
+    double bluexDirection = 4, blueyDirection = 4;
+    double greenxDirection = 3, greenyDirection = 3;
+    double yellowxDirection = 3, yellowyDirection = 4;
+    double purplexDirection = 4, purpleyDirection = 3;
+    int hitnumber = 0;
+    double greyhitz = std::numeric_limits<double>::quiet_NaN();
+    double bluecolorswitch = 0, greencolorswitch = 0, yellowcolorswitch = 0, purplecolorswitch = 0,
+           redcolorswitch = 0, totalcolorswitch = 0;
+    double totallevelstarsnum = 0, world1starsnum = 0, world2starsnum = 0, world3starsnum = 0,
+           world4starsnum = 0;
+    double incscores = 0;
+    bool leftKeyDown = false, rightKeyDown = false;
+    eng::SoundChannel myChannel;
+    struct SoundTransform {
+        float volume = 0.1f;
+        float pan = 0.0f;  // centred: on the left channel alone the effects were lost to one side
+    } myTransform;
+    double newScaleX = 0.9384146341463415, newScaleY = 0.9476470588235294;
+    // The star count judged at the last win (the awards use it).
+    int wonStars = 0;
+    // 1 from a win until the next launch: the loop stays off and Resume does not restart it.
+    bool levelWon = false;
+
+    // Building: the borders when the screen is first added to the stage, the HUD at the next
+    // loading step.
+    void drawGame2();
+    void onDidRate();
+
+    // Level start and launch.
+    void initialize();
+    void levelobjective();
+    void myFunction();
+    void balltrailvisible();
+    void Booster1an();
+    void Booster2an();
+    void Booster3an();
+    void ABooster1an();
+    void ABooster2an();
+    void ABooster3an();
+    void levelcreator();
+
+    // The per-frame loop.
+    void game();
+    void removetings();
+    void addtings();
+
+    // Completion and the tally.
+    void completeLevel();
+    void incrementlevelcountScore();
+    void scoretweenlevelcount();
+    void nextl();
+    void nextlevelbutton();
+    void startnextlevelbtnanimation();
+    // The result panel left by the next-level tap, also before its tally and its star awards
+    // have run out: the awards still due run at once and the tally stops.
+    static void resultLeft();
+
+    // Close-button placement and shake reset.
+    void heartcloseposition();
+    // Both put the close button beside the shop: two routes, one place.
+    void purchaseclosebtnposition();
+    void purchaseclosebtnposition1();
+    void endShake();
+
+    // Steering by keys.
+    void checkKeysDown(const eng::KeyEvent& e);
+    void checkKeysUp(const eng::KeyEvent& e);
+    void moveChar();
+    void addcontrolls();
+    // Key steering off (moveChar and key-down; key-up stays) and the key flags cleared.
+    void removeKeySteering(bool alsoKeyUp = false);
+
+    // Loss of a ball, respawn and clearing the field.
+    void hitdeath();
+    void deathzero();
+    void animateboosters();
+    void returnSprite();
+    void returnSpritefinish();
+    void blockout();
+    void blocktopleft();
+    void ballsmall();
+    void ballnormal();
+    // True while a clearing of the field has blocks still shrinking.
+    bool clearing() const { return clearingBlocks_ > 0; }
+    // Ends a clearing still running at once: every block it shrinks goes back to the pool.
+    // The pool runs it before it hands out a block, so a new level never meets the old one.
+    void finishClearing();
+    // How often the tally asked for the next-level button.
+    int nextButtonCalls() const { return nextButtonCalls_; }
+
+    // Block dimming: by BlockKind code.
+    void dimKind(int code, bool out);
+
+    // Shows `look`, as the looks' table has it: its border bars in and the other sets out, its
+    // trail emitting and the other trails out, and with `frame` the ball and the HUD life balls
+    // in its frame, `colour` at its number and, but for the silver look, `bcolour` too.
+    void showLook(Look look, const LookShow& how = {});
+    // Its two halves. The bars of `look` in and the other sets out. `on` emitting at alpha 1 and
+    // every other main trail at alpha 0 and stopped (with `clear` its particles go at once; the
+    // diamond trail's always do), except `keep`, which emits on.
+    void showBars(Look look, bool fade, bool keepSilver);
+    void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
+    // The bars of one look fade in and the other 24 out (0.3 s).
+    static void applyLookBars(Look look);
+    static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
+
+    // Sound effects.
+    void playEffect(const std::string& sound);
+    void hitsound();
+    void destroysound();
+    void colourswitchsound();
+    void lockhitsound();
+    void deathhitsound();
+    void keysound();
+    void star01();
+    void menuin();
+    void menuout();
+    void menubutton();
+    void boostbought();
+    void boostactivate();
+    void heartgained();
+    void failsound();
+    void currencybutton();
+    void plusbutton();
+    void closebutton();
+
+    // Boosters, their timers, panels, leaving the level and the star awards (second half).
+    // Each second of a booster's run; at 0 the 2 s ending starts.
+    void clock();
+    // Each second of a booster's ending; at 0 the booster ends (clock's second timer).
+    void clock1();
+    void silverball();
+    void endsilverball();
+    void fireball();
+    void endfireball();
+    void multiball();
+    void endmultiball();
+    void completelyendmultiball();
+    void colourballnumzero();
+    void startleftstar();
+    void startmiddlestar();
+    void startrightstar();
+    // Star awards (StarAwards.cpp)
+    // The four world star totals from the save record, then each world's all-stars achievement,
+    // once: the flag is set with the report.
+    void checkworldcomplete();
+    // End of star awards block
+    // Leaving the level: the trails, boosters and HUD go; then disposeTemporaril.
+    void disposet();
+    // The end of the leaving slides: the blocks stop, the loop is off, the root goes home (a route).
+    void disposeTemporaril();
+    // Only hides the play field (the root's "..home", and once when it is created).
+    void disposeTemporarily() { setVisible(false); }
+    void onRewardedVideoStatus(svc::VideoStatus status);
+    // The ad network's video reports reach onRewardedVideoStatus (once, when the HUD is built).
+    void listenRewardedVideo();
+    void animationin1();
+    void animationin2();
+    // The resets before leaving; the level-start panel's pieces go back to their places.
+    void animationout();
+    // The same resets; the booster locks too, and the close button goes up out of sight.
+    void animationout01();
+    void animationpurchase();
+    void closeout();
+    void requestvideo();
+    void showvideo();
+    void gamepausedd();
+    void oness();
+
+    // The boosters' ending: the 2 s with the blinking in-play button.
+    void startEnding(double& mainPeriod, double& ending, int booster);
+    void endingsilverball();
+    void endingmultiball();
+    void endingfireball();
+    // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
+    void blinkStep(int booster, int n);
+    // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
+    void restoreLook();
+    // Owner tag of the boosters' own delayed calls: a booster end cancels only these.
+    static const void* boosterCalls();
+    // 1 while a rewarded video of the current offer is showing.
+    bool videoShowing() const { return videoOffer_ == VideoOffer::Showing; }
+    // True while the app went away during a launch or respawn and play is to pause on start.
+    bool pauseOnPlay() const { return pauseOnPlay_; }
+
+    // Collision step (Collision.cpp)
+    void collision();
+    // The score count-up that `incscore` selects, its ticks and the score text's colour reset.
+    void scoretween();
+    void incrementScore();
+    void decrementScore();
+    void defaultFont();
+    // Locks and special locks opened and still shrinking: each opens once.
+    std::vector<const eng::DisplayObject*> openingLocks;
+    // End of collision step block
+
+    // Sends a navigation id from the play field.
+    void send(const std::string& id);
+
+    // The live play field: the first one created that is still there (null when none is).
+    static InGame* live();
+
+private:
+    friend struct test::FieldAccess;  // the tests build and read the pieces
+    FieldObjects pieces_;
+    Hud hud_;
+    eng::Tween timeBarRun_;
+    // The ball and the three HUD life balls show this frame.
+    void setBallFrame(int frame);
+    // One offer of the rewarded video: asked for, then one video shown.
+    enum class VideoOffer { None, Requested, Showing };
+    VideoOffer videoOffer_ = VideoOffer::None;
+    bool pauseOnPlay_ = false;
+    bool videoListened_ = false;
+    void watchForPlay();
+    void drawGame();
+    void registerRoutes();
+    void parkSkullBall(int n);
+    void updateTimeClip();
+    int clearingBlocks_ = 0;
+    std::set<block*> clearSet_;
+    int nextButtonCalls_ = 0;
+    // Star award `star` (1-3) of the last win, once: at its time, or at a next-level tap before.
+    void awardOnce(int star);
+    int awardsRun_ = 0;  // awards of the last win that have run
+    eng::Tween nextButtonTween_;
+    bool drawn_ = false;
+    bool hudBuilt_ = false;
+    std::unique_ptr<eng::Image> gamemenu_, timebonus_, timebonusstroke_;
+    std::unique_ptr<eng::TextField> level_, score_, lives_, timebonustext_;
+    std::unique_ptr<eng::Sprite> timeclip_;
+    std::unique_ptr<eng::Quad> timemask_;
+};
+
+// The font size of a booster counter for the number owned (current: the size it has now).
+int boosterCounterFontSize(double owned, int current);
+
+inline InGame::Fields InGame::state;
+inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
+
+}  // namespace orv

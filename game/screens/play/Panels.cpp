@@ -1,0 +1,432 @@
+// The play field's panel turns (back from the booster panel, the resets before leaving, the
+// close button after the shop), leaving the level, the rewarded video and the app pause.
+
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/GameContext.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "services/Services.h"
+
+namespace orv {
+
+using eng::Prop;
+
+// ---- steps the other screens take on the play field
+
+void InGame::ballToBlue() {
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
+    state.colour = state.bcolour = BallColour::Blue;
+}
+
+void InGame::ballWithoutColour() {
+    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
+    state.bcolour = state.colour = BallColour::None;
+}
+
+void InGame::scoresToZero() {
+    auto& s = state;
+    s.levelscorecount = s.levelscorecountinc = 0;
+    s.totalscorenumcount = s.timebonusnumberinc = s.totalscorenumcountinc = s.scorecount = 0;
+    if (auto* f = live(); f && f->hud_.scorenumber) f->hud_.scorenumber->setText("0");
+}
+
+void InGame::timeBarAndStarsBack(double barSeconds) {
+    InGame* f = live();
+    if (!f) return;
+    if (auto* bar = f->hud_.timebonustimer.get())
+        eng::tweenTo(bar, barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
+    const auto stars = f->hud_.stars();
+    for (int i = 0; i < 3; ++i)
+        if (stars[i])
+            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
+                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
+}
+
+void InGame::lifeBallsUp() {
+    InGame* f = live();
+    if (!f) return;
+    // each above its own place again (a lost ball's icon waits one place to the right)
+    const auto lifes = f->hud_.lifeBalls();
+    for (int i = 2; i >= 0; --i)
+        if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, hud::kLifeParkedY}});
+}
+
+void InGame::lifeBallsTo(int count, double y) {
+    InGame* f = live();
+    if (!f) return;
+    const auto lifes = f->hud_.lifeBalls();
+    for (int i = 0; i < count && i < 3; ++i)
+        if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, y}});
+}
+
+void InGame::runTimeBar(double seconds, double delay, bool fromStart) {
+    InGame* f = live();
+    auto* bar = f ? f->hud_.timebonustimer.get() : nullptr;
+    if (!bar) return;
+    if (fromStart) {
+        f->timeBarRun_.kill();
+        bar->setX(TimeBar::kStartX);
+        f->timeBarRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
+    } else {
+        f->timeBarRun_ =
+            eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
+    }
+}
+
+void InGame::timeBarFull() {
+    InGame* f = live();
+    if (!f) return;
+    f->timeBarRun_.kill();
+    if (auto* bar = f->hud_.timebonustimer.get()) bar->setX(TimeBar::kStartX);
+}
+
+void InGame::dimField(double alpha, double seconds) {
+    InGame* f = live();
+    auto* sq = f ? f->hud_.square.get() : nullptr;
+    if (!sq) return;
+    if (seconds > 0)
+        eng::tweenTo(sq, seconds, {{Prop::Alpha, alpha}});
+    else
+        sq->setAlpha(alpha);
+}
+
+void InGame::showLevelNumber(int n) {
+    if (auto* f = live(); f && f->hud_.levelnum) f->hud_.levelnum->setText(std::to_string(n));
+}
+
+void InGame::scoreTextWhite() {
+    if (auto* f = live()) f->defaultFont();
+}
+
+void InGame::scoreTextBack(double fontSize) {
+    InGame* f = live();
+    auto* t = f ? f->hud_.scorenumber.get() : nullptr;
+    if (!t) return;
+    t->setColor(0xFFFFFF);
+    eng::tweenTo(t, 0.2, {{Prop::FontSize, fontSize}});
+}
+
+void InGame::skullBallsStill() {
+    auto& s = state;
+    s.deathball1num = s.deathball2num = s.deathball3num = 0;
+    s.dxDirection = s.dyDirection = s.dxDirection1 = s.dyDirection1 = s.dxDirection2 = s.dyDirection2 = 0;
+}
+
+namespace {
+
+using ingame::guarded;
+
+// The ball and its look back to blue, the trails and border emitters stopped, the boosters
+// ended, the key sign parked and the scores at 0: the first steps of both resets.
+void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& hud) {
+    auto& s = InGame::state;
+    InGame::ballToBlue();
+    g.send("menuout");
+    g.send("animationout1");
+    for (auto* t : pieces.mainTrails()) {
+        if (!t) continue;
+        t->stop(true);
+        t->setAlpha(0);
+    }
+    for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
+        if (t) t->setAlpha(0);
+    for (auto* p : hud.edgeEmitters(pieces))
+        if (p) p->stop(true);
+    g.endsilverball();
+    g.completelyendmultiball();
+    g.endfireball();
+    if (auto* k = pieces.keyimage.get()) k->setY(InGame::kKeyParkedY);
+    s.levelscorecount = 0;
+    s.timebonusnumber = 0;
+    s.totalscorenumcount = 0;
+    s.timebonusnumberinc = 0;
+    s.totalscorenumcountinc = 0;
+    s.scorecount = 0;
+    if (hud.scorenumber) hud.scorenumber->setText("0");
+    ingamemenuscreens::resultScoresToZero();
+    currencyscreens::blackStarsAway();
+}
+
+}  // namespace
+
+// ---- panel animations ----
+
+void InGame::animationin1() {
+    auto& s = state;
+    auto& m = ingamemenuscreens::state;
+    ingamemenuscreens::panelPiecesAtCentres();
+    // the panel's sound and its backdrop
+    send("menuin");
+    send("animationin3");
+    // the tutorial texts shrink away and the panel grows in
+    ingamemenuscreens::panelGrowsIn();
+    send("buyboostalphaandwidth0");
+    ingamemenuscreens::panelComesBack();
+    // close button and locks by progress
+    const double p = ingame::so().thelevel();
+    const double l = s.Level;
+    bool closeShown = true;
+    double locks[3] = {0, 0, 0};
+    if (p == 2) closeShown = false, locks[1] = locks[2] = 1;
+    else if (p < 4 || (p == 4 && l < 3)) locks[1] = locks[2] = 1;
+    else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
+    else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
+    else if (p == 6 && l > 4) closeShown = false;
+    if (auto* cb = closebtn::state.closeBtn.get()) {
+        cb->setAlpha(closeShown ? 1 : 0);
+        cb->setTouchable(closeShown);
+    }
+    // the locks, the level's name and best score
+    ingamemenuscreens::panelLocksAndTitlesBack(locks);
+    // (the panel's two empty text slots show nothing: the menus do not make them)
+    m.levelstartnumber = 0;
+}
+
+void InGame::animationout() {
+    resetForLeaving(*this, pieces_, hud_);
+    // the panel at its level-start places
+    ingamemenuscreens::panelAtLevelStartPlaces();
+    send("menuout");
+    // everything slides up out of sight
+    ingamemenuscreens::panelParksUp();
+    if (auto* cb = closebtn::state.closeBtn.get())
+        eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
+}
+
+void InGame::animationout01() {
+    resetForLeaving(*this, pieces_, hud_);
+    ingamemenuscreens::panelPiecesTopLeft(true);
+    send("menuout");
+    if (auto* cb = closebtn::state.closeBtn.get())
+        eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
+}
+
+void InGame::animationpurchase() {
+    // a 0.01 s timer on the panel (it animates nothing)
+    auto done = guarded(this, [](InGame* g) { g->oness(); });
+    if (!ingamemenuscreens::panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
+    if (auto* cb = closebtn::state.closeBtn.get())
+        eng::tweenTo(cb, 0.5,
+                     {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
+}
+
+void InGame::oness() { ingamemenuscreens::state.levelstartnumber = 1; }
+
+void InGame::closeout() {
+    if (auto* cb = closebtn::state.closeBtn.get())
+        eng::tweenTo(cb, 0.01, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
+                     {.ease = eng::ease::backInOut});
+}
+
+void InGame::animationin2() {
+    if (hud_.square) hud_.square->setAlpha(0);
+    eng::resumeAll();
+    ingamemenuscreens::boosterSlotTakesTaps(3);
+    addcontrolls();
+    send("addispressed");
+    eng::Loop::current().addFrameHandler(this, &InGame::game);
+    ingamemenuscreens::panelFolded();
+    send("buyboostwidth0");
+    ingamemenuscreens::activateFolded();
+    if (auto* cb = closebtn::state.closeBtn.get()) {
+        eng::killTweensOf(cb);
+        cb->setPosition(closebtn::kParkX, closebtn::kParkY);
+        cb->setAlpha(0);
+    }
+}
+
+// ---- leaving the level ----
+
+void InGame::disposet() {
+    auto& s = state;
+    // the skull balls may move again next time
+    s.deathball1done = s.deathball2done = s.deathball3done = 0;
+    // whatever the trails still emit goes far off the stage
+    if (auto* ball = pieces_.ball_mc.get()) {
+        for (auto* t : pieces_.mainTrails()) {
+            if (!t) continue;
+            t->setWidth(ball->width());
+            t->setHeight(ball->height());
+            t->setEmitterX(ball->x() + 200072);
+            t->setEmitterY(ball->y() - 230);
+        }
+    }
+    // the in-play booster buttons off
+    ingamemenuscreens::inplayButtonsDimOut();
+    // the score pops go
+    for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
+        if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
+    // the bars fade side by side
+    for (int l = 0; l < kLooks; ++l) {
+        Borders b = hud_.bars(static_cast<Look>(l));
+        const std::pair<eng::Image*, double> sides[4] = {{b.bottom, 0.3}, {b.right, 0.6}, {b.top, 0.9}, {b.left, 1.2}};
+        for (const auto& [bar, delay] : sides)
+            if (bar) eng::tweenTo(bar, 0.3, {{Prop::Alpha, 0}}, {.delay = delay});
+    }
+    // the score text back to its size and colour
+    if (auto* t = hud_.scorenumber.get()) {
+        eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}});
+        t->setColor(0xFFFFFF);
+    }
+    // the HUD slides up
+    const eng::TweenVars afterPanel{.delay = 1.2};
+    auto up = [&afterPanel](eng::DisplayObject* o, std::initializer_list<eng::PropValue> props) {
+        if (o) eng::tweenTo(o, 0.3, props, afterPanel);
+    };
+    up(gamemenu_.get(), {{Prop::Y, -130}});
+    auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
+    if (!ingamemenuscreens::pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
+    up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
+    up(hud_.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
+    up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
+    if (timemask_)
+        eng::tweenTo(timemask_.get(), 0.3, {{Prop::X, TimeBar::kStartX}, {Prop::Y, -94.85}},
+                     {.delay = 1.2, .onUpdate = [this] { updateTimeClip(); }});
+    up(hud_.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
+    const auto stars = hud_.stars();
+    for (int i = 0; i < 3; ++i)
+        up(stars[i], {{Prop::X, hud::kStarX[i]}, {Prop::Y, -89}, {Prop::Width, hud::kStarW}, {Prop::Height, hud::kStarH},
+                      {Prop::Alpha, 1}});
+    up(level_.get(), {{Prop::X, 105}, {Prop::Y, -107}});
+    up(lives_.get(), {{Prop::X, 260}, {Prop::Y, -107}});
+    up(score_.get(), {{Prop::X, 180}, {Prop::Y, -107}});
+    up(timebonustext_.get(), {{Prop::X, 360.6}, {Prop::Y, -107}});
+    up(hud_.levelnum.get(), {{Prop::X, 105}, {Prop::Y, -83.2}});
+    up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
+    up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
+    up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
+    ingamemenuscreens::inplayButtonsUp(afterPanel.delay);
+    // the ball hidden off the stage
+    if (auto* ball = pieces_.ball_mc.get()) {
+        ball->setAlpha(0);
+        ball->setX(-300);
+    }
+    // the dimmer clears
+    ingamemenuscreens::dimmerClears();
+    // the boosters end and no ball or video offer is left
+    completelyendmultiball();
+    s.livesball = 0;
+    videoOffer_ = VideoOffer::None;
+    pauseOnPlay_ = false;
+    // the blocks go
+    blockout();
+}
+
+void InGame::disposeTemporaril() {
+    send("blockanimationremove");
+    if (eng::Loop::exists()) eng::Loop::current().removeFrameHandler(this, &InGame::game);
+    send("..home");
+}
+
+// ---- rewarded video ----
+
+void InGame::listenRewardedVideo() {
+    if (videoListened_ || !hasServices()) return;
+    auto& sv = services();
+    if (!sv.adNetwork) return;
+    videoListened_ = true;
+    sv.adNetwork->events.rewardedVideoStatus = [ref = weakRef()](svc::VideoStatus status) {
+        if (auto* self = dynamic_cast<InGame*>(ref.get())) self->onRewardedVideoStatus(status);
+    };
+}
+
+void InGame::requestvideo() {
+    if (!hasServices() || !services().adNetwork) {
+        eng::log::warn("rewarded video asked for without an ad network");
+        return;
+    }
+    // the watch button asks twice for one offer: the second request joins the first
+    if (videoOffer_ == VideoOffer::None) videoOffer_ = VideoOffer::Requested;
+    services().adNetwork->requestRewardedVideo();
+}
+
+void InGame::showvideo() {
+    if (!hasServices() || !services().adNetwork) {
+        eng::log::warn("rewarded video to show without an ad network");
+        return;
+    }
+    services().adNetwork->showRewardedVideo();
+}
+
+void InGame::onRewardedVideoStatus(svc::VideoStatus status) {
+    using svc::VideoStatus;
+    if (status == VideoStatus::Started) {
+        eng::log::debug("rewarded video started");
+        return;
+    }
+    const auto& s = state;
+    if (!(s.livesball == 0 && s.diamondblocknumber > 0)) {
+        eng::log::debug("rewarded video report '{}' dropped: no offer open", svc::toString(status));
+        return;
+    }
+    switch (status) {
+        case VideoStatus::Available:
+            // one video per offer: a second answer to the offer's requests shows nothing
+            if (videoOffer_ != VideoOffer::Requested) {
+                eng::log::debug("rewarded video available again: one is already shown for this offer");
+                return;
+            }
+            videoOffer_ = VideoOffer::Showing;
+            send("showvideo");
+            return;
+        case VideoStatus::Finished:
+        case VideoStatus::Aborted:
+            if (videoOffer_ != VideoOffer::Showing) {
+                eng::log::debug("rewarded video '{}' with none shown for this offer: dropped", svc::toString(status));
+                return;
+            }
+            videoOffer_ = VideoOffer::None;
+            send(status == VideoStatus::Finished ? "videowatched" : "videoaborted");
+            send("loadingdone");
+            return;
+        case VideoStatus::Unavailable:
+            // while the offer's video plays, a late "none" for its second request means nothing
+            if (videoOffer_ == VideoOffer::Showing) return;
+            [[fallthrough]];
+        case VideoStatus::Error:
+            videoOffer_ = VideoOffer::None;
+            send("videoerror");
+            send("loadingdone");
+            return;
+        case VideoStatus::Started: return;
+    }
+}
+
+// ---- app pause ----
+
+void InGame::gamepausedd() {
+    auto& s = state;
+    if (s.gamerunning == 1) {
+        send("gamepaused");
+        return;
+    }
+    // sent away while a launch or a respawn runs: the launch would start play behind the app,
+    // so play pauses the moment it starts
+    auto* ball = pieces_.ball_mc.get();
+    if (!levelWon && visible() && s.livesball > 0 && ball && eng::isTweening(ball)) {
+        pauseOnPlay_ = true;
+        eng::Loop::current().addFrameHandler(this, &InGame::watchForPlay);
+    }
+}
+
+void InGame::watchForPlay() {
+    auto& s = state;
+    if (!pauseOnPlay_ || levelWon || s.livesball == 0) {
+        pauseOnPlay_ = false;
+        eng::Loop::current().removeFrameHandler(this, &InGame::watchForPlay);
+        return;
+    }
+    if (s.gamerunning != 1) return;
+    pauseOnPlay_ = false;
+    eng::Loop::current().removeFrameHandler(this, &InGame::watchForPlay);
+    send("gamepaused");
+}
+
+}  // namespace orv
