@@ -270,7 +270,7 @@ bool Game::secondSwitchListening() const { return router().secondListening(); }
 void Game::onDeactivate() {
     eng::log::debug("app deactivated");
     for (int w = 1; w <= 4; ++w) navigate(this, "stopworld" + std::to_string(w));
-    const double hearts = currencyscreens::state._heartlives;
+    const double hearts = SavedGame::so().heartlives();
     if (mobileCoreSupported()) {
         auto& core = *services().mobileCore;
         if (hearts == 0)
@@ -299,7 +299,7 @@ void Game::onActivate() {
         services().mobileCore->cancelNotification(ONE_DAY_NOTIFICATION_ID);
         services().mobileCore->cancelNotification(TWO_HOUR_HALF_HOUR_NOTIFICATION_ID);
     }
-    if (currencyscreens::state._heartlives < 5) {
+    if (SavedGame::so().heartlives() < 5) {
         if (screencurrency) router().call("currencyscreens", "checkdateandheart");
         currencyscreens::readDateRecords();
     }

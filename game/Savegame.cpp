@@ -2,11 +2,6 @@
 
 #include "engine/runtime/Log.h"
 #include "game/ClassState.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/menu/mainMenu.h"
 
 #include <fmt/format.h>
 
@@ -207,6 +202,7 @@ json& carriedKeys() {
     return keys;
 }
 const ClassStateReset kCarriedKeysReset{[] { carriedKeys() = json::object(); }};
+const ClassStateReset kValuesReset{[] { Savegame::state = {}; }};
 
 // The highest level reached as the stored stars and best scores tell it: the level after the
 // highest one with any, within 1-61; 0 with none.
@@ -393,31 +389,30 @@ void Savegame::saveQueued() {
     eng::log::warn("save record: upload asked for before the loader exists; not queued");
 }
 
-int Savegame::thelevel() const { return integerPart(mainMenu::state._thelevel); }
+int Savegame::thelevel() const { return integerPart(state._thelevel); }
 
 void Savegame::set_thelevel(int v) {
-    mainMenu::state._thelevel = v;
+    state._thelevel = v;
     eng::log::debug("thelevel {}", v);
 }
 
 void Savegame::set_tutorialboostcheck(int v) {
-    mainMenu::state._tutorialboostcheck = v;
+    state._tutorialboostcheck = v;
     eng::log::debug("tutorialboostcheck {}", v);
 }
 
-int Savegame::Deathblocktut() const { return integerPart(mainMenu::state._deathblocktut); }
-int Savegame::Speciallockblocktut() const { return integerPart(mainMenu::state._speciallockblocktut); }
-int Savegame::tutorialdone() const { return integerPart(mainMenu::state._tutorialdone); }
+int Savegame::Deathblocktut() const { return integerPart(state._deathblocktut); }
+int Savegame::Speciallockblocktut() const { return integerPart(state._speciallockblocktut); }
+int Savegame::tutorialdone() const { return integerPart(state._tutorialdone); }
 
 void Savegame::set_globalcurrency(double v) {
-    currencyscreens::state._globalcurrency = v;
-    if (currencyscreens::state.setCurrencyText)
-        currencyscreens::state.setCurrencyText(decimalText(globalcurrency()));
+    state._globalcurrency = v;
+    if (state.setCurrencyText) state.setCurrencyText(decimalText(globalcurrency()));
 }
 
 namespace {
 void showBoosterCount(int booster, double count) {
-    auto& s = ingamemenuscreens::state;
+    auto& s = Savegame::state;
     const std::string label = decimalText(count);
     if (s.setActivateboosterquantityText[booster - 1]) s.setActivateboosterquantityText[booster - 1](label);
     if (s.setBoosterquantityText[booster - 1]) s.setBoosterquantityText[booster - 1](label);
@@ -425,115 +420,115 @@ void showBoosterCount(int booster, double count) {
 }  // namespace
 
 void Savegame::set_booster1activated(double v) {
-    ingamemenuscreens::state._booster1activated = v;
+    state._booster1activated = v;
     showBoosterCount(1, v);
 }
 
 void Savegame::set_booster2activated(double v) {
-    ingamemenuscreens::state._booster2activated = v;
+    state._booster2activated = v;
     showBoosterCount(2, v);
 }
 
 void Savegame::set_booster3activated(double v) {
-    ingamemenuscreens::state._booster3activated = v;
+    state._booster3activated = v;
     showBoosterCount(3, v);
 }
 
 // ---- the bindings of the properties to their backing fields
 
-int Savegame::tutorialboostcheck() const { return mainMenu::state._tutorialboostcheck; }
-const std::optional<std::string>& Savegame::alias() const { return mainMenu::state._alias; }
-void Savegame::set_alias(std::optional<std::string> v) { mainMenu::state._alias = std::move(v); }
-const std::optional<std::string>& Savegame::GameID() const { return mainMenu::state._gameID; }
-void Savegame::set_GameID(std::optional<std::string> v) { mainMenu::state._gameID = std::move(v); }
-void Savegame::set_Deathblocktut(int v) { mainMenu::state._deathblocktut = v; }
-void Savegame::set_Speciallockblocktut(int v) { mainMenu::state._speciallockblocktut = v; }
-int Savegame::tutorialboostcheck1() const { return mainMenu::state._tutorialboostcheck1; }
-void Savegame::set_tutorialboostcheck1(int v) { mainMenu::state._tutorialboostcheck1 = v; }
-void Savegame::set_tutorialdone(int v) { mainMenu::state._tutorialdone = v; }
-double Savegame::lockppop() const { return mainMenu::state._lockppop; }
-void Savegame::set_lockppop(double v) { mainMenu::state._lockppop = v; }
-double Savegame::keyppop() const { return mainMenu::state._keyppop; }
-void Savegame::set_keyppop(double v) { mainMenu::state._keyppop = v; }
-double Savegame::diamondppop() const { return mainMenu::state._diamondppop; }
-void Savegame::set_diamondppop(double v) { mainMenu::state._diamondppop = v; }
-double Savegame::ppop() const { return mainMenu::state._ppop; }
-void Savegame::set_ppop(double v) { mainMenu::state._ppop = v; }
-double Savegame::bouncetime() const { return mainMenu::state._bouncetime; }
-void Savegame::set_bouncetime(double v) { mainMenu::state._bouncetime = v; }
-double Savegame::levelstarsnum(int n) const { return mainMenu::state._levelstarsnum.at(n - 1); }
-void Savegame::set_levelstarsnum(int n, double v) { mainMenu::state._levelstarsnum.at(n - 1) = v; }
-double Savegame::theworld() const { return mainMenu::state._theworld; }
-void Savegame::set_theworld(double v) { mainMenu::state._theworld = v; }
-double Savegame::levelscore(int n) const { return mainMenu::state._levelscore.at(n - 1); }
-void Savegame::set_levelscore(int n, double v) { mainMenu::state._levelscore.at(n - 1) = v; }
-double Savegame::WWorldscore(int n) const { return mainMenu::state._wWorldscore.at(n - 1); }
-void Savegame::set_WWorldscore(int n, double v) { mainMenu::state._wWorldscore.at(n - 1) = v; }
-int Savegame::saveddatenummins() const { return currencyscreens::state._saveddatenummins; }
-void Savegame::set_saveddatenummins(int v) { currencyscreens::state._saveddatenummins = v; }
-double Savegame::heartlives() const { return currencyscreens::state._heartlives; }
-void Savegame::set_heartlives(double v) { currencyscreens::state._heartlives = v; }
-double Savegame::globalcurrency() const { return currencyscreens::state._globalcurrency; }
-double Savegame::globalcurrencyback() const { return currencyscreens::state._globalcurrencyback; }
-void Savegame::set_globalcurrencyback(double v) { currencyscreens::state._globalcurrencyback = v; }
-double Savegame::globalcurrencybought() const { return currencyscreens::state._globalcurrencybought; }
-void Savegame::set_globalcurrencybought(double v) { currencyscreens::state._globalcurrencybought = v; }
-double Savegame::globalcurrencyspent() const { return currencyscreens::state._globalcurrencyspent; }
-void Savegame::set_globalcurrencyspent(double v) { currencyscreens::state._globalcurrencyspent = v; }
-double Savegame::globalcurrencyearnt() const { return currencyscreens::state._globalcurrencyearnt; }
-double Savegame::saverevision() const { return SavedGame::state._saverevision; }
-void Savegame::set_saverevision(double v) { SavedGame::state._saverevision = v; }
-const PurchaseLedger& Savegame::creditedpurchases() const { return currencyscreens::state._creditedpurchases; }
-PurchaseLedger& Savegame::creditedpurchases() { return currencyscreens::state._creditedpurchases; }
-void Savegame::set_globalcurrencyearnt(double v) { currencyscreens::state._globalcurrencyearnt = v; }
-double Savegame::booster1activated() const { return ingamemenuscreens::state._booster1activated; }
-double Savegame::booster2activated() const { return ingamemenuscreens::state._booster2activated; }
-double Savegame::booster3activated() const { return ingamemenuscreens::state._booster3activated; }
-double Savegame::boostertapped() const { return ingamemenuscreens::state._boostertapped; }
-void Savegame::set_boostertapped(double v) { ingamemenuscreens::state._boostertapped = v; }
-double Savegame::boosteron() const { return ingamemenuscreens::state._boosteron; }
-void Savegame::set_boosteron(double v) { ingamemenuscreens::state._boosteron = v; }
-double Savegame::stargate1() const { return InGame::state._stargate1; }
-void Savegame::set_stargate1(double v) { InGame::state._stargate1 = v; }
-double Savegame::stargate2() const { return InGame::state._stargate2; }
-void Savegame::set_stargate2(double v) { InGame::state._stargate2 = v; }
-double Savegame::stargate3() const { return InGame::state._stargate3; }
-void Savegame::set_stargate3(double v) { InGame::state._stargate3 = v; }
-double Savegame::Rainbow() const { return InGame::state._rainbow; }
-void Savegame::set_Rainbow(double v) { InGame::state._rainbow = v; }
-double Savegame::Pop() const { return InGame::state._pop; }
-void Savegame::set_Pop(double v) { InGame::state._pop = v; }
-double Savegame::Diamonds() const { return InGame::state._diamonds; }
-void Savegame::set_Diamonds(double v) { InGame::state._diamonds = v; }
-double Savegame::KeySuccess() const { return InGame::state._keySuccess; }
-void Savegame::set_KeySuccess(double v) { InGame::state._keySuccess = v; }
-double Savegame::threeX3() const { return InGame::state._threeX3; }
-void Savegame::set_threeX3(double v) { InGame::state._threeX3 = v; }
-double Savegame::AccessGranted1() const { return InGame::state._accessGranted1; }
-void Savegame::set_AccessGranted1(double v) { InGame::state._accessGranted1 = v; }
-double Savegame::Gravity() const { return InGame::state._gravity; }
-void Savegame::set_Gravity(double v) { InGame::state._gravity = v; }
-double Savegame::Marksman1() const { return InGame::state._marksman1; }
-void Savegame::set_Marksman1(double v) { InGame::state._marksman1 = v; }
-double Savegame::Marksman2() const { return InGame::state._marksman2; }
-void Savegame::set_Marksman2(double v) { InGame::state._marksman2 = v; }
-double Savegame::Marksman3() const { return InGame::state._marksman3; }
-void Savegame::set_Marksman3(double v) { InGame::state._marksman3 = v; }
-double Savegame::Marksman4() const { return InGame::state._marksman4; }
-void Savegame::set_Marksman4(double v) { InGame::state._marksman4 = v; }
-double Savegame::Marksman1ball() const { return InGame::state._marksman1ball; }
-void Savegame::set_Marksman1ball(double v) { InGame::state._marksman1ball = v; }
-double Savegame::Marksman2ball() const { return InGame::state._marksman2ball; }
-void Savegame::set_Marksman2ball(double v) { InGame::state._marksman2ball = v; }
-double Savegame::Marksman3ball() const { return InGame::state._marksman3ball; }
-void Savegame::set_Marksman3ball(double v) { InGame::state._marksman3ball = v; }
-double Savegame::Marksman4ball() const { return InGame::state._marksman4ball; }
-void Savegame::set_Marksman4ball(double v) { InGame::state._marksman4ball = v; }
-double Savegame::Kaboom() const { return InGame::state._kaboom; }
-void Savegame::set_Kaboom(double v) { InGame::state._kaboom = v; }
-double Savegame::Kaboomball() const { return InGame::state._kaboomball; }
-void Savegame::set_Kaboomball(double v) { InGame::state._kaboomball = v; }
-double Savegame::worldcomplete(int n) const { return InGame::state._worldcomplete.at(n - 1); }
-void Savegame::set_worldcomplete(int n, double v) { InGame::state._worldcomplete.at(n - 1) = v; }
+int Savegame::tutorialboostcheck() const { return state._tutorialboostcheck; }
+const std::optional<std::string>& Savegame::alias() const { return state._alias; }
+void Savegame::set_alias(std::optional<std::string> v) { state._alias = std::move(v); }
+const std::optional<std::string>& Savegame::GameID() const { return state._gameID; }
+void Savegame::set_GameID(std::optional<std::string> v) { state._gameID = std::move(v); }
+void Savegame::set_Deathblocktut(int v) { state._deathblocktut = v; }
+void Savegame::set_Speciallockblocktut(int v) { state._speciallockblocktut = v; }
+int Savegame::tutorialboostcheck1() const { return state._tutorialboostcheck1; }
+void Savegame::set_tutorialboostcheck1(int v) { state._tutorialboostcheck1 = v; }
+void Savegame::set_tutorialdone(int v) { state._tutorialdone = v; }
+double Savegame::lockppop() const { return state._lockppop; }
+void Savegame::set_lockppop(double v) { state._lockppop = v; }
+double Savegame::keyppop() const { return state._keyppop; }
+void Savegame::set_keyppop(double v) { state._keyppop = v; }
+double Savegame::diamondppop() const { return state._diamondppop; }
+void Savegame::set_diamondppop(double v) { state._diamondppop = v; }
+double Savegame::ppop() const { return state._ppop; }
+void Savegame::set_ppop(double v) { state._ppop = v; }
+double Savegame::bouncetime() const { return state._bouncetime; }
+void Savegame::set_bouncetime(double v) { state._bouncetime = v; }
+double Savegame::levelstarsnum(int n) const { return state._levelstarsnum.at(n - 1); }
+void Savegame::set_levelstarsnum(int n, double v) { state._levelstarsnum.at(n - 1) = v; }
+double Savegame::theworld() const { return state._theworld; }
+void Savegame::set_theworld(double v) { state._theworld = v; }
+double Savegame::levelscore(int n) const { return state._levelscore.at(n - 1); }
+void Savegame::set_levelscore(int n, double v) { state._levelscore.at(n - 1) = v; }
+double Savegame::WWorldscore(int n) const { return state._wWorldscore.at(n - 1); }
+void Savegame::set_WWorldscore(int n, double v) { state._wWorldscore.at(n - 1) = v; }
+int Savegame::saveddatenummins() const { return state._saveddatenummins; }
+void Savegame::set_saveddatenummins(int v) { state._saveddatenummins = v; }
+double Savegame::heartlives() const { return state._heartlives; }
+void Savegame::set_heartlives(double v) { state._heartlives = v; }
+double Savegame::globalcurrency() const { return state._globalcurrency; }
+double Savegame::globalcurrencyback() const { return state._globalcurrencyback; }
+void Savegame::set_globalcurrencyback(double v) { state._globalcurrencyback = v; }
+double Savegame::globalcurrencybought() const { return state._globalcurrencybought; }
+void Savegame::set_globalcurrencybought(double v) { state._globalcurrencybought = v; }
+double Savegame::globalcurrencyspent() const { return state._globalcurrencyspent; }
+void Savegame::set_globalcurrencyspent(double v) { state._globalcurrencyspent = v; }
+double Savegame::globalcurrencyearnt() const { return state._globalcurrencyearnt; }
+double Savegame::saverevision() const { return state._saverevision; }
+void Savegame::set_saverevision(double v) { state._saverevision = v; }
+const PurchaseLedger& Savegame::creditedpurchases() const { return state._creditedpurchases; }
+PurchaseLedger& Savegame::creditedpurchases() { return state._creditedpurchases; }
+void Savegame::set_globalcurrencyearnt(double v) { state._globalcurrencyearnt = v; }
+double Savegame::booster1activated() const { return state._booster1activated; }
+double Savegame::booster2activated() const { return state._booster2activated; }
+double Savegame::booster3activated() const { return state._booster3activated; }
+double Savegame::boostertapped() const { return state._boostertapped; }
+void Savegame::set_boostertapped(double v) { state._boostertapped = v; }
+double Savegame::boosteron() const { return state._boosteron; }
+void Savegame::set_boosteron(double v) { state._boosteron = v; }
+double Savegame::stargate1() const { return state._stargate1; }
+void Savegame::set_stargate1(double v) { state._stargate1 = v; }
+double Savegame::stargate2() const { return state._stargate2; }
+void Savegame::set_stargate2(double v) { state._stargate2 = v; }
+double Savegame::stargate3() const { return state._stargate3; }
+void Savegame::set_stargate3(double v) { state._stargate3 = v; }
+double Savegame::Rainbow() const { return state._rainbow; }
+void Savegame::set_Rainbow(double v) { state._rainbow = v; }
+double Savegame::Pop() const { return state._pop; }
+void Savegame::set_Pop(double v) { state._pop = v; }
+double Savegame::Diamonds() const { return state._diamonds; }
+void Savegame::set_Diamonds(double v) { state._diamonds = v; }
+double Savegame::KeySuccess() const { return state._keySuccess; }
+void Savegame::set_KeySuccess(double v) { state._keySuccess = v; }
+double Savegame::threeX3() const { return state._threeX3; }
+void Savegame::set_threeX3(double v) { state._threeX3 = v; }
+double Savegame::AccessGranted1() const { return state._accessGranted1; }
+void Savegame::set_AccessGranted1(double v) { state._accessGranted1 = v; }
+double Savegame::Gravity() const { return state._gravity; }
+void Savegame::set_Gravity(double v) { state._gravity = v; }
+double Savegame::Marksman1() const { return state._marksman1; }
+void Savegame::set_Marksman1(double v) { state._marksman1 = v; }
+double Savegame::Marksman2() const { return state._marksman2; }
+void Savegame::set_Marksman2(double v) { state._marksman2 = v; }
+double Savegame::Marksman3() const { return state._marksman3; }
+void Savegame::set_Marksman3(double v) { state._marksman3 = v; }
+double Savegame::Marksman4() const { return state._marksman4; }
+void Savegame::set_Marksman4(double v) { state._marksman4 = v; }
+double Savegame::Marksman1ball() const { return state._marksman1ball; }
+void Savegame::set_Marksman1ball(double v) { state._marksman1ball = v; }
+double Savegame::Marksman2ball() const { return state._marksman2ball; }
+void Savegame::set_Marksman2ball(double v) { state._marksman2ball = v; }
+double Savegame::Marksman3ball() const { return state._marksman3ball; }
+void Savegame::set_Marksman3ball(double v) { state._marksman3ball = v; }
+double Savegame::Marksman4ball() const { return state._marksman4ball; }
+void Savegame::set_Marksman4ball(double v) { state._marksman4ball = v; }
+double Savegame::Kaboom() const { return state._kaboom; }
+void Savegame::set_Kaboom(double v) { state._kaboom = v; }
+double Savegame::Kaboomball() const { return state._kaboomball; }
+void Savegame::set_Kaboomball(double v) { state._kaboomball = v; }
+double Savegame::worldcomplete(int n) const { return state._worldcomplete.at(n - 1); }
+void Savegame::set_worldcomplete(int n, double v) { state._worldcomplete.at(n - 1) = v; }
 
 }  // namespace orv

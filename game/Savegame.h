@@ -1,14 +1,13 @@
 #pragma once
-// The player's save record. It keeps no progress of its own: every property reads and writes a
-// class-level field of mainMenu, InGame, currencyscreens or ingamemenuscreens (the property's name
-// with a leading underscore), so every record object shows the same progress. The bindings live in
-// Savegame.cpp, so the record's users need none of the screens' headers. The property table
-// is the stored format: keys, types and order must not change.
+// The player's save record. Its values are class-level (Savegame::state), so every record object
+// shows the same progress; the screens read and change them through a record's properties only.
+// The property table is the stored format: keys, types and order must not change.
 
 #include <nlohmann/json.hpp>
 
 #include "game/Purchases.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -215,8 +214,80 @@ public:
     double worldcomplete(int n) const;
     void set_worldcomplete(int n, double v);
 
+    // The record's values, the same for every record object: what the properties read and write
+    // (the property's name with a leading underscore).
+    struct Fields {
+        // The menus' progress: the highest level and world, stars and scores, the tutorials seen.
+        double _thelevel = 0;
+        int _tutorialboostcheck = 0;
+        std::optional<std::string> _alias;
+        std::optional<std::string> _gameID;
+        double _deathblocktut = 0;
+        double _speciallockblocktut = 0;
+        int _tutorialboostcheck1 = 0;
+        double _tutorialdone = 0;
+        double _lockppop = 0;
+        double _keyppop = 0;
+        double _diamondppop = 0;
+        double _ppop = 0;
+        double _bouncetime = 0;
+        std::array<double, 75> _levelstarsnum{};  // level N at N - 1
+        double _theworld = 1;
+        std::array<double, 60> _levelscore{};   // level N at N - 1
+        std::array<double, 15> _wWorldscore{};  // world N at N - 1
+        // The economy: hearts and their clock, the diamond balance and its totals, the purchases credited.
+        double _heartlives = 5;
+        int _saveddatenummins = 0;
+        double _globalcurrency = 0;
+        double _globalcurrencyback = 0;
+        double _globalcurrencybought = 0;
+        double _globalcurrencyspent = 0;
+        double _globalcurrencyearnt = 0;
+        PurchaseLedger _creditedpurchases;
+        // The stock of each booster, the booster tapped and the one on.
+        double _booster1activated = 0;
+        double _booster2activated = 0;
+        double _booster3activated = 0;
+        double _boostertapped = 0;
+        double _boosteron = 0;
+        // The achievements' flags.
+        double _stargate1 = 0;
+        double _stargate2 = 0;
+        double _stargate3 = 0;
+        double _rainbow = 0;
+        double _pop = 0;
+        double _diamonds = 0;
+        double _keySuccess = 0;
+        double _threeX3 = 0;
+        double _accessGranted1 = 0;
+        double _gravity = 0;
+        double _marksman1 = 0;
+        double _marksman2 = 0;
+        double _marksman3 = 0;
+        double _marksman4 = 0;
+        double _marksman1ball = 0;
+        double _marksman2ball = 0;
+        double _marksman3ball = 0;
+        double _marksman4ball = 0;
+        double _kaboom = 0;
+        double _kaboomball = 0;
+        std::array<double, 4> _worldcomplete{};  // world N at N - 1
+        // The save count of the live record.
+        double _saverevision = 0;
+
+        // What shows the values, set by the screens that show them: the HUD diamond counter
+        // `currencytext` (while a count runs the count owns the number shown), and the booster
+        // counts of the level-start panel and of the in-play buttons, booster N at N - 1.
+        std::function<void(const std::string&)> setCurrencyText;
+        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
+        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
+    };
+    static Fields state;
+
 private:
     std::optional<std::string> id_;
 };
+
+inline Savegame::Fields Savegame::state;
 
 }  // namespace orv

@@ -232,8 +232,9 @@ protected:
     }
 
     static orv::mainMenu::Fields& menu() { return orv::mainMenu::state; }
+    static orv::Savegame::Fields& values() { return orv::Savegame::state; }
     static orv::Savegame record() { return orv::Savegame{}; }
-    static double& currencyHearts() { return orv::currencyscreens::state._heartlives; }
+    static double& currencyHearts() { return orv::Savegame::state._heartlives; }
 
     static void parkSkull(eng::Image* d) {
         d->setPosition(800, -800);

@@ -424,7 +424,7 @@ struct CounterCase {
     int frame;
     double key;
     double colourLeft;
-    double orv::mainMenu::Fields::*counter;
+    double orv::Savegame::Fields::*counter;
     double before, after;
     const char* achievement;
     bool reports;
@@ -438,15 +438,15 @@ TEST_P(Counters, CapsAndReports) {
     auto& s = InGame::state;
     s.key = c.key;
     s.colourblocknumber = c.colourLeft;
-    menu().*c.counter = c.before;
+    values().*c.counter = c.before;
     auto* b = placeCell(c.kind, 6, 6);
     dropOnto(b, c.frame);
     collide();
-    EXPECT_EQ(menu().*c.counter, c.after);
+    EXPECT_EQ(values().*c.counter, c.after);
     EXPECT_EQ(reported(c.achievement), c.reports ? 1 : 0);
 }
 
-using MF = orv::mainMenu::Fields;
+using MF = orv::Savegame::Fields;
 const CounterCase kCounters[] = {
     {.name = "bounce 999 to 1000",
      .kind = grey,
@@ -563,14 +563,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Counters, ::testing::ValuesIn(kCounters));
 
 TEST_F(CollisionTest, AchievementReportedOnce) {
     auto& s = InGame::state;
-    menu()._bouncetime = 999;
+    values()._bouncetime = 999;
     for (int i = 0; i < 3; ++i) {
         setBall(2, 300, 0, 3);
         collide();
     }
     EXPECT_EQ(reported("gravity"), 1);
     EXPECT_EQ(record().Gravity(), 1);
-    EXPECT_EQ(menu()._bouncetime, 1000);
+    EXPECT_EQ(values()._bouncetime, 1000);
     (void)s;
 }
 
@@ -608,14 +608,14 @@ class NoGameServices : public CollisionTest {
 };
 
 TEST_F(NoGameServices, FlagsStayAndCountersStop) {
-    menu()._keyppop = 99;
+    values()._keyppop = 99;
     for (int i = 0; i < 3; ++i) {
         auto* k = placeCell(10, 3 + i, 3);
         dropOnto(k, 3);
         InGame::state.key = 0;
         collide();
     }
-    EXPECT_EQ(menu()._keyppop, 101);
+    EXPECT_EQ(values()._keyppop, 101);
     EXPECT_EQ(record().KeySuccess(), 0);
     EXPECT_EQ(calls("playgames", "unlockAchievement") + calls("gamecenter", "reportAchievement"), 0);
 }

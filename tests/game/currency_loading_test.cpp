@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/DeviceClock.h"
+#include "game/Savegame.h"
 #include "game/screens/shell/gameLogo.h"
 #include "tests/game/currency_fixture.h"
 
@@ -46,7 +47,7 @@ TEST(CurrencyLoading, WaitsWithoutLimitForASlowRecord) {
 TEST(CurrencyLoading, HudShowsFullUntilTheClockTicksAfterLoading) {
     GameHarness h;
     ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload == 2; }));
-    currencyscreens::state._heartlives = 3;
+    Savegame::state._heartlives = 3;
     // Left a moment ago: the catch-up after loading brings nothing.
     const eng::LocalDateTime now = eng::DeviceClock::current().now();
     auto& c = currencyscreens::state;
@@ -66,7 +67,7 @@ TEST(CurrencyLoading, HudShowsFullUntilTheClockTicksAfterLoading) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("loaded"); }));
     h.seconds(1.1);
     EXPECT_NE(cs.hearttime->text(), "Full");
-    EXPECT_EQ(cs.hearttext->text(), std::to_string(static_cast<int>(currencyscreens::state._heartlives)));
+    EXPECT_EQ(cs.hearttext->text(), std::to_string(static_cast<int>(Savegame::state._heartlives)));
 }
 
 }  // namespace

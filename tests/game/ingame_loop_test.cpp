@@ -139,7 +139,7 @@ TEST_F(Completion, StargateCountsTheStarsOfThisResult) {
     startLevel(4, 0, 0, 300);    // three stars now: 12
     winNextFrame();
     EXPECT_EQ(field->totallevelstarsnum, 12);
-    EXPECT_EQ(InGame::state._stargate1, 1);
+    EXPECT_EQ(Savegame::state._stargate1, 1);
     EXPECT_EQ(sv.callLog.count("playgames", "unlockAchievement"), 1u);
     // reported once
     startLevel(4, 0, 0, 300);
@@ -163,7 +163,7 @@ TEST_F(Completion, EachStarGateOpensJustPastItsCount) {
         {.total = 150, .reported = {"stargate", "stargateii", "stargateiii"}},
     };
     for (const auto& row : rows) {
-        auto& st = InGame::state;
+        auto& st = Savegame::state;
         st._stargate1 = st._stargate2 = st._stargate3 = 0;
         sv.callLog.clear();
         int stored = row.total - 3;  // stored on the other levels, three stars a level at most

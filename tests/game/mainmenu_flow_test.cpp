@@ -12,12 +12,13 @@
 #include "engine/runtime/Loop.h"
 #include "game/Game.h"
 #include "game/GameServicesPage.h"
+#include "game/Savegame.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/play/InGame.h"
 #include "services/Ids.h"
 #include "services/Services.h"
 #include "tests/support/GameHarness.h"
@@ -52,8 +53,8 @@ protected:
         h->tap(r.x + r.width / 2, r.y + r.height / 2);
     }
     void progress(double thelevel, double theworld) {
-        mainMenu::state._thelevel = thelevel;
-        mainMenu::state._theworld = theworld;
+        Savegame::state._thelevel = thelevel;
+        Savegame::state._theworld = theworld;
     }
     void openWorldSelect() {
         tapOn(menu().playBtn.get());
@@ -106,11 +107,11 @@ TEST_F(MainMenuFlow, WorldCardsShowTheRecordAndOpenByTheWorld) {
         // a record with less progress rewrites card 1 and leaves the others
         {2, 1, {"1/15", "15/15", "15/15", "15/15", "0/15"}, {true, false, false, false}},
     };
-    mainMenu::state._levelstarsnum[0] = 3;    // level 1
-    mainMenu::state._levelstarsnum[14] = 2;   // level 15
-    mainMenu::state._levelstarsnum[15] = 1;   // level 16 (world 2)
-    mainMenu::state._levelstarsnum[60] = 3;   // level 61 (card 5)
-    mainMenu::state._wWorldscore[1] = 12345;  // world 2
+    Savegame::state._levelstarsnum[0] = 3;    // level 1
+    Savegame::state._levelstarsnum[14] = 2;   // level 15
+    Savegame::state._levelstarsnum[15] = 1;   // level 16 (world 2)
+    Savegame::state._levelstarsnum[60] = 3;   // level 61 (card 5)
+    Savegame::state._wWorldscore[1] = 12345;  // world 2
     for (const Case& c : cases) {
         SCOPED_TRACE("thelevel " + std::to_string(c.thelevel));
         progress(c.thelevel, c.theworld);
@@ -138,9 +139,9 @@ TEST_F(MainMenuFlow, WorldCardsShowTheRecordAndOpenByTheWorld) {
 TEST_F(MainMenuFlow, LevelSelectOpensCellsAndShowsStars) {
     boot();
     progress(16, 2);
-    mainMenu::state._levelstarsnum[1] = 2;   // level 2: two stars
-    mainMenu::state._levelstarsnum[2] = 0;   // level 3: none
-    mainMenu::state._levelstarsnum[15] = 3;  // level 16: three stars
+    Savegame::state._levelstarsnum[1] = 2;   // level 2: two stars
+    Savegame::state._levelstarsnum[2] = 0;   // level 3: none
+    Savegame::state._levelstarsnum[15] = 3;  // level 16: three stars
     openLevelSelect(1);
     auto& m = menu();
     EXPECT_EQ(m.buttonnumber, 4);

@@ -57,7 +57,7 @@ protected:
         dir = makeTempDir();
         orv::resetClassState();
         orv::resetRouter();
-        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
+        orv::Savegame::state.setCurrencyText = [this](const std::string& t) { hud = t; };
     }
     void TearDown() override {
         endRun();
@@ -100,7 +100,7 @@ protected:
         endRun();
         orv::resetClassState();
         orv::resetRouter();
-        orv::currencyscreens::state.setCurrencyText = [this](const std::string& t) { hud = t; };
+        orv::Savegame::state.setCurrencyText = [this](const std::string& t) { hud = t; };
         boot(b);
     }
 

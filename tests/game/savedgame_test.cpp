@@ -1,6 +1,7 @@
 // Sign-in, load and save: every way a record gets into the game against the local backend's
 // modes, what is queued when, and that progress survives from one run to the next.
 
+#include "game/Savegame.h"
 #include "game/screens/menu/mainMenu.h"
 #include "tests/game/savedgame_fixture.h"
 
@@ -639,7 +640,7 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
 
     nextRun({});
     // A fresh start really is at the initial values before the load.
-    EXPECT_EQ(orv::mainMenu::state._thelevel, 0);
+    EXPECT_EQ(orv::Savegame::state._thelevel, 0);
     ASSERT_TRUE(stepUntilLoaded());
     const Json runTwo = Json(SavedGame::so().toJson());
     for (const auto& p : Savegame::properties()) {

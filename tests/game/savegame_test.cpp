@@ -170,9 +170,9 @@ TEST_F(SavegameTest, NewRecordHoldsTheInitialValues) {
             EXPECT_EQ(value.get<double>(), expected) << key;
         }
     }
-    EXPECT_EQ(orv::currencyscreens::state._heartlives, 5);
-    EXPECT_EQ(orv::mainMenu::state._levelstarsnum[74], 0);
-    EXPECT_FALSE(orv::currencyscreens::state.setCurrencyText);
+    EXPECT_EQ(orv::Savegame::state._heartlives, 5);
+    EXPECT_EQ(orv::Savegame::state._levelstarsnum[74], 0);
+    EXPECT_FALSE(orv::Savegame::state.setCurrencyText);
 }
 
 TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
@@ -255,22 +255,22 @@ TEST_F(SavegameTest, RoundTripRestoresEveryField) {
     EXPECT_EQ(loaded.toJson(), saved);
     EXPECT_EQ(loaded.toJson().dump(), saved.dump());
 
-    EXPECT_EQ(orv::mainMenu::state._thelevel, 37);
-    EXPECT_EQ(orv::mainMenu::state._levelstarsnum[59], 1);
-    EXPECT_EQ(orv::mainMenu::state._levelscore[0], 1007);
-    EXPECT_EQ(orv::mainMenu::state._wWorldscore[14], 50015);
-    EXPECT_EQ(orv::mainMenu::state._gameID, "G:0815");
-    EXPECT_EQ(orv::currencyscreens::state._saveddatenummins, 17);
-    EXPECT_EQ(orv::currencyscreens::state._globalcurrencyspent, -350);
-    EXPECT_EQ(orv::ingamemenuscreens::state._booster3activated, 1005);
-    EXPECT_EQ(orv::InGame::state._marksman4ball, 1);
-    EXPECT_EQ(orv::InGame::state._worldcomplete[3], 1);
+    EXPECT_EQ(orv::Savegame::state._thelevel, 37);
+    EXPECT_EQ(orv::Savegame::state._levelstarsnum[59], 1);
+    EXPECT_EQ(orv::Savegame::state._levelscore[0], 1007);
+    EXPECT_EQ(orv::Savegame::state._wWorldscore[14], 50015);
+    EXPECT_EQ(orv::Savegame::state._gameID, "G:0815");
+    EXPECT_EQ(orv::Savegame::state._saveddatenummins, 17);
+    EXPECT_EQ(orv::Savegame::state._globalcurrencyspent, -350);
+    EXPECT_EQ(orv::Savegame::state._booster3activated, 1005);
+    EXPECT_EQ(orv::Savegame::state._marksman4ball, 1);
+    EXPECT_EQ(orv::Savegame::state._worldcomplete[3], 1);
 }
 
 TEST_F(SavegameTest, IntegerPropertiesOverNumberFieldsReadTheIntegerPart) {
-    orv::mainMenu::state._thelevel = 7.9;
-    orv::mainMenu::state._tutorialdone = 2.5;
-    orv::mainMenu::state._deathblocktut = std::numeric_limits<double>::quiet_NaN();
+    orv::Savegame::state._thelevel = 7.9;
+    orv::Savegame::state._tutorialdone = 2.5;
+    orv::Savegame::state._deathblocktut = std::numeric_limits<double>::quiet_NaN();
     Savegame r;
     EXPECT_EQ(r.thelevel(), 7);
     EXPECT_EQ(r.tutorialdone(), 2);
@@ -281,13 +281,15 @@ TEST_F(SavegameTest, IntegerPropertiesOverNumberFieldsReadTheIntegerPart) {
 TEST_F(SavegameTest, WritesUpdateTheCounterAndTheBoosterLabels) {
     std::vector<std::string> counter;
     std::map<std::string, std::string> labels;
-    orv::currencyscreens::state.setCurrencyText = [&](const std::string& t) { counter.push_back(t); };
+    orv::Savegame::state.setCurrencyText = [&](const std::string& t) { counter.push_back(t); };
     for (int b = 0; b < 3; ++b) {
         const std::string n = std::to_string(b + 1);
-        orv::ingamemenuscreens::state.setActivateboosterquantityText[b] =
-            [&labels, n](const std::string& t) { labels["activatebooster" + n + "quantity"] = t; };
-        orv::ingamemenuscreens::state.setBoosterquantityText[b] =
-            [&labels, n](const std::string& t) { labels["booster" + n + "quantity"] = t; };
+        orv::Savegame::state.setActivateboosterquantityText[b] = [&labels, n](const std::string& t) {
+            labels["activatebooster" + n + "quantity"] = t;
+        };
+        orv::Savegame::state.setBoosterquantityText[b] = [&labels, n](const std::string& t) {
+            labels["booster" + n + "quantity"] = t;
+        };
     }
 
     Savegame r;
@@ -336,7 +338,7 @@ TEST_P(SavegameBadValueTest, IsRepairedAndLoggedAndTheRestLoads) {
     orv::resetClassState();
 
     std::vector<std::string> counter;
-    orv::currencyscreens::state.setCurrencyText = [&](const std::string& t) { counter.push_back(t); };
+    orv::Savegame::state.setCurrencyText = [&](const std::string& t) { counter.push_back(t); };
     const auto report = r.fromJson(stored);
 
     const ojson now = r.toJson();

@@ -430,7 +430,7 @@ TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     }
 
     ingame::so().set_thelevel(61);
-    mainMenu::state._theworld = 4;
+    Savegame::state._theworld = 4;
     tap(menu.playBtn.get());
     h.seconds(1.2);
     look("world select, every world open");

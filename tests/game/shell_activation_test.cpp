@@ -9,6 +9,7 @@
 #include "engine/runtime/DeviceClock.h"
 #include "engine/runtime/LocalStore.h"
 #include "game/Game.h"
+#include "game/Savegame.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "services/Services.h"
@@ -54,7 +55,7 @@ TEST_F(ShellActivation, DeactivationSchedulesByHeartsAndKeepsTheDateWhenHeartsAr
         SCOPED_TRACE(c.hearts);
         for (const char* r : kDateRecords) eng::LocalStore::open(r).clear();
         h.services().callLog.clear();
-        currencyscreens::state._heartlives = c.hearts;
+        Savegame::state._heartlives = c.hearts;
         currencyscreens::state.saveddatenumhour = 7;
         eng::DeviceClock::current().set(2026, 11, 26, 14, 35);  // a Saturday in December
         h.deactivate();
@@ -88,7 +89,7 @@ TEST_F(ShellActivation, DeactivationSchedulesByHeartsAndKeepsTheDateWhenHeartsAr
 }
 
 TEST_F(ShellActivation, TheLastDayOfAMonthIsStoredAsItsDate) {
-    currencyscreens::state._heartlives = 2;
+    Savegame::state._heartlives = 2;
     eng::DeviceClock::current().set(2026, 11, 31, 9, 5);
     h.deactivate();
     h.step();
@@ -98,7 +99,7 @@ TEST_F(ShellActivation, TheLastDayOfAMonthIsStoredAsItsDate) {
 TEST_F(ShellActivation, DeactivationStopsTheMusicThenPausesAndSaves) {
     const std::size_t from = h.messages().size();
     const auto uploads = h.callCount("backend", "queueUpload");
-    currencyscreens::state._heartlives = 4;
+    Savegame::state._heartlives = 4;
     h.deactivate();
     h.step();
     EXPECT_EQ(idsFrom(from),
@@ -123,7 +124,7 @@ TEST_F(ShellActivation, ActivationRestartsTheLastWorldsMusicAndCancelsTheNotific
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
         mainMenu::state.worldnumber = c.world;
-        currencyscreens::state._heartlives = 5;
+        Savegame::state._heartlives = 5;
         h.services().callLog.clear();
         const std::size_t from = h.messages().size();
         h.activate();
@@ -142,7 +143,7 @@ TEST_F(ShellActivation, ActivationWithMissingHeartsReadsTheDateRecordsBack) {
     eng::LocalStore::open("datedaytest0.91").write(3);
     eng::LocalStore::open("dateyeartest0.91").write(2025);
     eng::LocalStore::open("savedhourtest0.91").write(9);
-    currencyscreens::state._heartlives = 1;
+    Savegame::state._heartlives = 1;
     h.activate();
     h.step();
     const auto& cs = currencyscreens::state;
@@ -157,7 +158,7 @@ TEST_F(ShellActivation, ActivationWithMissingHeartsReadsTheDateRecordsBack) {
 TEST(ShellActivationEarly, SentAwayDuringLoadingTheGameGoesOnAndLoads) {
     GameHarness h;
     h.seconds(1);  // before the main menu exists: the music ids reach nothing
-    currencyscreens::state._heartlives = 2;
+    Savegame::state._heartlives = 2;
     h.deactivate();
     h.step();
     h.activate();
@@ -177,7 +178,7 @@ TEST(ShellActivationEarly, WithoutMobileCoreNothingIsScheduledButTheDatesAreKept
     o.family = svc::PlatformFamily::Ios;
     o.supported = sup;
     GameHarness h(o);
-    currencyscreens::state._heartlives = 0;
+    Savegame::state._heartlives = 0;
     eng::DeviceClock::current().set(2026, 0, 5, 8, 0);
     h.deactivate();
     h.step();

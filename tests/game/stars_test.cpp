@@ -204,7 +204,7 @@ TEST_F(Stars, TheCountJudgedAtTheWinDecidesNotTheMovingBar) {
     for (const auto& c : cases) {
         services(svc::PlatformFamily::Ios);
         so.set_levelstarsnum(1, 0);
-        InGame::state._threeX3 = 0;
+        Savegame::state._threeX3 = 0;
         ids.clear();
         wonAs(1, c.judged);
         orv::test::hud().timebonustimer->setX(c.barWhenAwardsRun);

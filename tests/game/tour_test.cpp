@@ -12,11 +12,12 @@
 #include <string>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/Savegame.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/FieldSupport.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
 #include "tests/support/GameHarness.h"
@@ -51,8 +52,8 @@ TEST_F(Tour, FromTheMenuIntoALevelAndThroughItsPanels) {
     stop("01-menu");
 
     auto& menu = *h.game().screenmainMenu;
-    mainMenu::state._thelevel = 3;  // a player who has played a little
-    mainMenu::state._tutorialboostcheck = 1;  // and has had the first booster's card
+    Savegame::state._thelevel = 3;            // a player who has played a little
+    Savegame::state._tutorialboostcheck = 1;  // and has had the first booster's card
     tap(menu.playBtn.get());
     h.seconds(1.2);
     stop("02-world-select");
@@ -109,7 +110,7 @@ TEST_F(Tour, TheMenusSidePanelsAndTheOtherWorlds) {
 
     // a player who has reached the last world
     ingame::so().set_thelevel(61);
-    mainMenu::state._theworld = 4;
+    Savegame::state._theworld = 4;
     tap(menu.playBtn.get());
     h.seconds(1.2);
     stop("15-world-select-all-open");

@@ -34,9 +34,9 @@ currencyscreens::currencyscreens() {
                                                           Assets::kFontName, kCurrencyFontSize, build::kWhite);
         s.currencytext->setTouchable(false);
     }
-    s.currencytext->setText(numberText(s._globalcurrency));
+    s.currencytext->setText(numberText(Savegame::state._globalcurrency));
     // The balance setter of the save record writes here; a running count owns the number.
-    s.setCurrencyText = [](const std::string& t) {
+    Savegame::state.setCurrencyText = [](const std::string& t) {
         auto& c = currencyscreens::state;
         if (c.gemsnum != 0 || c.gemsnuminc != 0) return;
         if (c.currencytext) c.currencytext->setText(t);
@@ -56,7 +56,7 @@ currencyscreens::~currencyscreens() {
         if (svcs.googleBilling) svcs.googleBilling->events = {};
         if (svcs.appStore && svcs.family == svc::PlatformFamily::Ios) svcs.appStore->events = {};
     }
-    if (state.setCurrencyText) state.setCurrencyText = nullptr;
+    if (Savegame::state.setCurrencyText) Savegame::state.setCurrencyText = nullptr;
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         eng::killDelayedCallsOf(this);

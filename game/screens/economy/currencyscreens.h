@@ -45,18 +45,6 @@ public:
     ~currencyscreens() override;
 
     struct Fields {
-        double _heartlives = 5;
-        int _saveddatenummins = 0;
-        double _globalcurrency = 0;
-        double _globalcurrencyback = 0;
-        double _globalcurrencybought = 0;
-        double _globalcurrencyspent = 0;
-        double _globalcurrencyearnt = 0;
-        PurchaseLedger _creditedpurchases;
-
-        // Sets the text of the HUD diamond counter `currencytext` (the save record's balance
-        // setter and the loader call it). While a count runs the count owns the number shown.
-        std::function<void(const std::string&)> setCurrencyText;
         double awardnum = 0;
         // In-memory copies of the heart clock's date records, and the hour counter.
         int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0,

@@ -28,23 +28,6 @@ namespace orv {
 class mainMenu : public eng::Sprite {
 public:
     struct Fields {
-        double _thelevel = 0;
-        int _tutorialboostcheck = 0;
-        std::optional<std::string> _alias;
-        std::optional<std::string> _gameID;
-        double _deathblocktut = 0;
-        double _speciallockblocktut = 0;
-        int _tutorialboostcheck1 = 0;
-        double _tutorialdone = 0;
-        double _lockppop = 0;
-        double _keyppop = 0;
-        double _diamondppop = 0;
-        double _ppop = 0;
-        double _bouncetime = 0;
-        std::array<double, 75> _levelstarsnum{};  // level N at N - 1
-        double _theworld = 1;
-        std::array<double, 60> _levelscore{};     // level N at N - 1
-        std::array<double, 15> _wWorldscore{};    // world N at N - 1
         // Audio settings: 0 on, 1 off (kept in local storage).
         double togglemusic = 0;
         double togglesfx = 0;

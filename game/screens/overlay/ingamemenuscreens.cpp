@@ -116,7 +116,8 @@ ingamemenuscreens::~ingamemenuscreens() {
 
 void ingamemenuscreens::ensureCountLabels() {
     auto& m = state;
-    const double counts[3] = {m._booster1activated, m._booster2activated, m._booster3activated};
+    const Savegame& so = ingame::so();
+    const double counts[3] = {so.booster1activated(), so.booster2activated(), so.booster3activated()};
     std::unique_ptr<eng::TextField>* panel[3] = {&m.booster1quantity, &m.booster2quantity, &m.booster3quantity};
     std::unique_ptr<eng::TextField>* inplay[3] = {&m.activatebooster1quantity, &m.activatebooster2quantity,
                                                    &m.activatebooster3quantity};
@@ -131,8 +132,8 @@ void ingamemenuscreens::ensureCountLabels() {
         }
         eng::TextField* p = panel[i]->get();
         eng::TextField* a = inplay[i]->get();
-        m.setBoosterquantityText[i] = [p](const std::string& t) { p->setText(t); };
-        m.setActivateboosterquantityText[i] = [a](const std::string& t) { a->setText(t); };
+        Savegame::state.setBoosterquantityText[i] = [p](const std::string& t) { p->setText(t); };
+        Savegame::state.setActivateboosterquantityText[i] = [a](const std::string& t) { a->setText(t); };
     }
 }
 

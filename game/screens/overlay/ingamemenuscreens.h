@@ -37,13 +37,6 @@ struct BallStartPlace {
 class ingamemenuscreens : public eng::Sprite {
 public:
     struct Fields {
-        // Behind the save record: the stock of each booster, the booster tapped and the one on.
-        double _booster1activated = 0;
-        double _booster2activated = 0;
-        double _booster3activated = 0;
-        double _boostertapped = 0;
-        double _boosteron = 0;
-
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's
         // `booster1quantity` … and the in-play buttons' `activatebooster1quantity` …, booster N
@@ -54,8 +47,6 @@ public:
         std::unique_ptr<eng::TextField> activatebooster1quantity;
         std::unique_ptr<eng::TextField> activatebooster2quantity;
         std::unique_ptr<eng::TextField> activatebooster3quantity;
-        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
-        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
 
         // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
         double levelstartnumber = 0;

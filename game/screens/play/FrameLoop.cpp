@@ -298,14 +298,14 @@ void InGame::completeLevel() {
     world1starsnum = worlds[0], world2starsnum = worlds[1], world3starsnum = worlds[2], world4starsnum = worlds[3];
     // progress achievements
     for (int w = 1; w <= 4; ++w) {
-        if (worlds[w - 1] == 45 && s._worldcomplete[static_cast<std::size_t>(w - 1)] == 0) {
-            if (ingame::reportAchievement("allstar" + std::to_string(w)))
-                s._worldcomplete[static_cast<std::size_t>(w - 1)] = 1;
+        if (worlds[w - 1] == 45 && so.worldcomplete(w) == 0) {
+            if (ingame::reportAchievement("allstar" + std::to_string(w))) so.set_worldcomplete(w, 1);
         }
     }
-    if (totallevelstarsnum > 10 && s._stargate1 == 0 && ingame::reportAchievement("stargate")) s._stargate1 = 1;
-    if (totallevelstarsnum > 49 && s._stargate2 == 0 && ingame::reportAchievement("stargateii")) s._stargate2 = 1;
-    if (totallevelstarsnum > 149 && s._stargate3 == 0 && ingame::reportAchievement("stargateiii")) s._stargate3 = 1;
+    if (totallevelstarsnum > 10 && so.stargate1() == 0 && ingame::reportAchievement("stargate")) so.set_stargate1(1);
+    if (totallevelstarsnum > 49 && so.stargate2() == 0 && ingame::reportAchievement("stargateii")) so.set_stargate2(1);
+    if (totallevelstarsnum > 149 && so.stargate3() == 0 && ingame::reportAchievement("stargateiii"))
+        so.set_stargate3(1);
     // bonus and total
     s.timebonusnumber = timeBonusOf(s.timebonusnumber);
     s.totalscorenumcount = s.levelscorecountinc + s.timebonusnumber;

@@ -435,7 +435,7 @@ void InGame::initialize() {
     mainMenu::state.levelinitialize = 1;
     ingamemenuscreens::boosterSlotsTakeTaps(false);
     ingamemenuscreens::pauseButtonTakesTaps(false);
-    ingamemenuscreens::inplayButtonsAtLevelStart(static_cast<int>(m._boosteron));
+    ingamemenuscreens::inplayButtonsAtLevelStart(static_cast<int>(ingame::so().boosteron()));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }

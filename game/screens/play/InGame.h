@@ -48,29 +48,6 @@ struct LookShow {
 class InGame : public eng::Sprite {
 public:
     struct Fields {
-        // Achievement flags behind the save record.
-        double _stargate1 = 0;
-        double _stargate2 = 0;
-        double _stargate3 = 0;
-        double _rainbow = 0;
-        double _pop = 0;
-        double _diamonds = 0;
-        double _keySuccess = 0;
-        double _threeX3 = 0;
-        double _accessGranted1 = 0;
-        double _gravity = 0;
-        double _marksman1 = 0;
-        double _marksman2 = 0;
-        double _marksman3 = 0;
-        double _marksman4 = 0;
-        double _marksman1ball = 0;
-        double _marksman2ball = 0;
-        double _marksman3ball = 0;
-        double _marksman4ball = 0;
-        double _kaboom = 0;
-        double _kaboomball = 0;
-        std::array<double, 4> _worldcomplete{};  // world N at N - 1
-
         // Level and block counters.
         double Level = 0;
         double colourblocknumber = std::numeric_limits<double>::quiet_NaN();

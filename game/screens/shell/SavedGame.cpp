@@ -476,7 +476,7 @@ void SavedGame::pendingDiamonds() {
     }
     if (!(record.globalcurrencyback() > 0)) return;
     record.set_globalcurrency(record.globalcurrency() + record.globalcurrencyback());
-    auto& text = currencyscreens::state.setCurrencyText;
+    auto& text = Savegame::state.setCurrencyText;
     if (text) text(balanceText(record.globalcurrency()));
     queueRecord(record);
     clearPendingAt_ = frameNow() + kClearPendingFrames;

@@ -62,8 +62,6 @@ public:
         double currencyison = 0;
         // The live record was made because the backend was out of reach: never uploaded.
         bool soMadeOffline = false;
-        // The save count of the live record (the record's `saverevision`).
-        double _saverevision = 0;
     };
     static Fields state;
 
