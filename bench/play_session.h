@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"

@@ -162,6 +162,12 @@ std::shared_ptr<eng::Texture> Assets::atlasTexture(const std::string& name) {
     return getAtlas()->getTextureOrPlaceholder(name);
 }
 
+std::shared_ptr<eng::Texture> Assets::findTexture(const std::string& name) {
+    if (knowsTexture(name)) return getTexture(name);
+    auto atlas = getAtlas();
+    return atlas ? atlas->getTexture(name) : nullptr;
+}
+
 std::shared_ptr<eng::BitmapFont> Assets::getFont() {
     auto& c = caches();
     const std::string xmlPath = path(assetnames::scaled(assetnames::kFontXml, c.scale));

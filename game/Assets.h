@@ -49,6 +49,8 @@ public:
     static std::shared_ptr<eng::TextureAtlas> getAtlas();
     // An atlas texture by name; a name the atlas lacks gives the placeholder (logged).
     static std::shared_ptr<eng::Texture> atlasTexture(const std::string& name);
+    // The registry's picture of that name, else the atlas's; null when neither has it.
+    static std::shared_ptr<eng::Texture> findTexture(const std::string& name);
     // The game's bitmap font, built and registered with the text fields under its face name on
     // every call (not cached); its picture and descriptor are read once.
     static std::shared_ptr<eng::BitmapFont> getFont();

@@ -1,10 +1,10 @@
 #include "game/objects/deathblock.h"
 
-#include "game/screens/play/FieldSupport.h"
+#include "game/Assets.h"
 
 namespace orv {
 
-deathblock::deathblock() : deathblock(ingame::texture("death-block"), ingame::texture("red-eye")) {}
+deathblock::deathblock() : deathblock(Assets::findTexture("death-block"), Assets::findTexture("red-eye")) {}
 
 deathblock::deathblock(std::shared_ptr<eng::Texture> picture, std::shared_ptr<eng::Texture> eye) {
     img_ = std::make_unique<eng::Image>(std::move(picture));

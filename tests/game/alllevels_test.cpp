@@ -28,7 +28,7 @@
 #include "engine/display/TextField.h"
 #include "game/Savegame.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/LocalServices.h"
 #include "tests/support/GameHarness.h"

@@ -8,7 +8,7 @@
 
 #include "engine/runtime/Input.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "tests/game/mainroad_steps.h"

@@ -18,7 +18,7 @@
 #include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"

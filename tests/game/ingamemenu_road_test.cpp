@@ -7,7 +7,7 @@
 
 #include "engine/runtime/Input.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"

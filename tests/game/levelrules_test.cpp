@@ -15,7 +15,7 @@
 #include "game/Savegame.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/LocalBilling.h"

@@ -8,7 +8,7 @@
 
 #include "game/Savegame.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"

@@ -17,7 +17,7 @@
 #include "game/levels/LevelScript.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
 #include "services/Ids.h"
 #include "services/Services.h"

@@ -20,7 +20,7 @@
 #include "engine/runtime/DeviceClock.h"
 #include "engine/tween/Tween.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/shell/gameLogo.h"
 #include "game/screens/overlay/ingamemenuscreens.h"

@@ -15,7 +15,7 @@
 #include "engine/runtime/Input.h"
 #include "game/Savegame.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/shell/gameLogo.h"

@@ -16,7 +16,7 @@
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"

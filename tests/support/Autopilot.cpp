@@ -17,7 +17,7 @@
 #include "game/levels/LevelScript.h"
 #include "game/screens/play/InGame.h"
 #include "game/screens/play/Collision.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "tests/support/CellModel.h"

@@ -19,9 +19,9 @@
 #include "game/screens/Build.h"
 #include "game/screens/Captions.h"
 #include "game/screens/HudPlaces.h"
-#include "game/screens/play/FieldSupport.h"
-#include "game/screens/shell/closebtn.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/shell/closebtn.h"
 
 namespace orv {
 

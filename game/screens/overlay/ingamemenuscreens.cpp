@@ -10,11 +10,11 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/LevelLoader.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
 #include "game/screens/LiveScreens.h"
-#include "game/screens/shell/closebtn.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
 #define ORV_DEFAULT_LEVEL_DIR "data/levels"

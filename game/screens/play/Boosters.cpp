@@ -3,9 +3,9 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include "game/AssetsParticles.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/Build.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 
 namespace orv {
 

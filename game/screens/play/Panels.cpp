@@ -4,11 +4,11 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
-#include "game/screens/shell/closebtn.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "services/Services.h"
 
 namespace orv {

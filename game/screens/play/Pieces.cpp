@@ -3,9 +3,9 @@
 
 #include "engine/tween/Tween.h"
 #include "game/levels/LevelDefinition.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
 #include "game/screens/LiveScreens.h"
+#include "game/screens/ScreenSupport.h"
+#include "game/screens/play/InGame.h"
 
 namespace orv {
 

@@ -9,9 +9,9 @@
 #include "engine/runtime/Log.h"
 #include "game/LevelProgress.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
+#include "game/screens/play/InGame.h"
 
 namespace orv {
 

@@ -3,9 +3,9 @@
 #include "engine/runtime/Loop.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 
 namespace orv {
 

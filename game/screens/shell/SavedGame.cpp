@@ -1,4 +1,5 @@
 #include "game/screens/shell/SavedGame.h"
+#include "game/screens/ScreenSupport.h"
 
 #include <bit>
 
@@ -546,3 +547,7 @@ void SavedGame::onFrame() {
 }
 
 }  // namespace orv
+
+namespace orv::ingame {
+Savegame& so() { return SavedGame::so(); }
+}  // namespace orv::ingame

@@ -1,4 +1,5 @@
 #include "game/screens/shell/closebtn.h"
+#include "game/screens/ScreenSupport.h"
 
 #include "engine/display/Event.h"
 #include "engine/runtime/Log.h"
@@ -138,3 +139,14 @@ void closebtn::buttons() {
 }
 
 }  // namespace orv
+
+namespace orv::ingame {
+void moveCloseButton(double x, double y) {
+    auto* b = closebtn::state.closeBtn.get();
+    if (!b) {
+        eng::log::warn("close button asked to ({}, {}) before it exists", x, y);
+        return;
+    }
+    eng::tweenTo(b, 0.5, {{eng::Prop::X, x}, {eng::Prop::Y, y}, {eng::Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+}
+}  // namespace orv::ingame

@@ -1,4 +1,4 @@
-#include "game/screens/play/FieldSupport.h"
+#include "game/screens/ScreenSupport.h"
 
 #include <algorithm>
 
@@ -8,10 +8,6 @@
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "game/GameContext.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/shell/closebtn.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
 #include "services/Ids.h"
@@ -19,11 +15,7 @@
 
 namespace orv::ingame {
 
-std::shared_ptr<eng::Texture> texture(const std::string& name) {
-    if (Assets::knowsTexture(name)) return Assets::getTexture(name);
-    auto atlas = Assets::getAtlas();
-    return atlas ? atlas->getTexture(name) : nullptr;
-}
+std::shared_ptr<eng::Texture> texture(const std::string& name) { return Assets::findTexture(name); }
 
 std::vector<std::shared_ptr<eng::Texture>> textureFamily(const std::string& prefix) {
     auto atlas = Assets::getAtlas();
@@ -39,8 +31,6 @@ std::string fontName() { return Assets::kFontName; }
 void playSound(const std::string& name, float volume, float pan) {
     Assets::getSound(name).play(volume, pan);
 }
-
-Savegame& so() { return SavedGame::so(); }
 
 bool reportAchievement(const std::string& gameCenterId) {
     if (!hasServices()) return false;
@@ -81,15 +71,6 @@ void clampToField(eng::DisplayObject* ball) {
     const double maxX = kInnerRight - w;
     if (ball->x() < kInnerLeft) ball->setX(kInnerLeft);
     else if (ball->x() > maxX) ball->setX(std::max(kInnerLeft, maxX));
-}
-
-void moveCloseButton(double x, double y) {
-    auto* b = closebtn::state.closeBtn.get();
-    if (!b) {
-        eng::log::warn("close button asked to ({}, {}) before it exists", x, y);
-        return;
-    }
-    eng::tweenTo(b, 0.5, {{eng::Prop::X, x}, {eng::Prop::Y, y}, {eng::Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
 }
 
 std::string kindName(int code) {

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers of the play field: asset look-ups, the save record, the outside services, the
-// objects of the in-level menus that several steps touch together.
+// Small helpers the screens share: asset look-ups, the save record, the outside services, the
+// field's walls and the shared close button. (The record and the close button are defined where
+// they live, in shell/.)
 
 #include <array>
 #include <memory>
