@@ -46,7 +46,7 @@ void eachEmitter(eng::DisplayObject* o, const std::function<void(eng::ParticleSy
 // Fills every free cell of the grid with a grey block from the field's pool, placed and sized
 // as a level places a block that has come to rest: 144 on the field.
 int fillField() {
-    auto& g = InGame::state;
+    auto& g = orv::test::run();
     if (g.blocks.empty() || !g.pool) return static_cast<int>(g.blocks.size());
     eng::Sprite* parent = g.blocks.front()->parent();
     for (int r = 0; r < kGridRows; ++r)
@@ -85,7 +85,7 @@ bool startMultiBall(Session& s) {
     s.h->touchBegin(r.x + r.width / 2, r.y + r.height / 2, 1);
     s.h->step();
     s.h->touchEnd(r.x + r.width / 2, r.y + r.height / 2, 1);
-    return s.h->stepUntil([] { return InGame::state.multiballact == 1; }, 30);
+    return s.h->stepUntil([] { return orv::test::run().multiballact == 1; }, 30);
 }
 
 struct RefRun {
@@ -198,7 +198,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls;
     state.counters["blocks"] = blocks;
     state.counters["emitters"] = emitters;
-    state.counters["multiball"] = InGame::state.multiballact;
+    state.counters["multiball"] = orv::test::run().multiballact;
 }
 BENCHMARK(BM_BusiestPlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 

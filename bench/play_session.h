@@ -68,7 +68,7 @@ struct Session {
     bool replay(int n, std::uint32_t seed) {
         if (!h || !road::waitForTally(*h)) return false;
         // The next-level button opens the level after the one just played: as if that were n - 1.
-        InGame::state.Level = n - 2;
+        test::run().Level = n - 2;
         if (!road::tapOn(*h, overlayParts().nextlevelBtn.get()) || !road::launch(*h)) return false;
         pilot = std::make_unique<Autopilot>(*h, AutopilotOptions{.seed = seed});
         for (int f = 0; f < 30 * 30; ++f) {
@@ -79,8 +79,7 @@ struct Session {
     }
     bool playing() const {
         InGame* field = h->game().screenInGame.get();
-        return InGame::state.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 && field &&
-               !field->levelWon;
+        return field && field->run().gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 && !field->levelWon;
     }
 };
 

@@ -3,8 +3,8 @@
 // to their initial values when a run starts, so one process can run the game many times. A class
 // registers its own reset where it defines its state:
 //
-//   inline InGame::Fields InGame::state;
-//   inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
+//   inline mainMenu::Fields mainMenu::state;
+//   inline const ClassStateReset kMainMenuStateReset{[] { mainMenu::state = {}; }};
 
 namespace orv {
 

@@ -183,7 +183,7 @@ void Game::addothers2() {
 void Game::createLevels(int from, int to) {
     for (int n = from; n <= to; ++n) {
         auto& slot = levelselect[static_cast<std::size_t>(n - 1)];
-        slot = std::make_unique<Level>(n);
+        slot = std::make_unique<Level>(n, *screenInGame);
         addChild(slot.get());
     }
 }
@@ -208,12 +208,19 @@ void Game::addothers4() {
     state.addothersnum4 += 1;
 }
 
+bool Game::fieldMade(const char* stage) const {
+    if (screenInGame) return true;
+    eng::log::error("{}: the play field is not made yet; the screens handed it wait", stage);
+    return false;
+}
+
 void Game::addothers5() {
     if (state.addothersnum5 == 0) {
-        control = std::make_unique<touch>();
+        if (!fieldMade("addothers5")) return;
+        control = std::make_unique<touch>(*screenInGame);
         control->disposeTemporarily();
         addScreen(*this, control.get(), "touch");
-        ingamemenu = std::make_unique<ingamemenuscreens>();
+        ingamemenu = std::make_unique<ingamemenuscreens>(*screenInGame);
         ingamemenu->disposeTemporarily();
         addScreen(*this, ingamemenu.get(), "ingamemenuscreens");
     }
@@ -224,12 +231,13 @@ void Game::addothers6() { state.addothersnum6 += 1; }
 
 void Game::addothers7() {
     if (state.addothersnum7 == 0) {
+        if (!fieldMade("addothers7")) return;
         emptylogo = std::make_unique<emptyLogo>();
         emptylogo->disposeTemporarily();
         addScreen(*this, emptylogo.get(), "emptyLogo");
-        screencurrency = std::make_unique<currencyscreens>();
+        screencurrency = std::make_unique<currencyscreens>(*screenInGame);
         addScreen(*this, screencurrency.get(), "currencyscreens");
-        screenclosebtn = std::make_unique<closebtn>();
+        screenclosebtn = std::make_unique<closebtn>(*screenInGame);
         addScreen(*this, screenclosebtn.get(), "closebtn");
         router().listenSecond();
     }

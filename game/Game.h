@@ -115,6 +115,8 @@ private:
     void registerMethods();
     void setUpPush();
     void createLevels(int from, int to);
+    // True once the play field is made (the screens made after it are handed it); else logged.
+    bool fieldMade(const char* stage) const;
     void readAhead();
 
     bool started_ = false;

@@ -23,7 +23,7 @@ std::string levelClassName(int n) { return "Level" + numberWord(n); }
 
 std::string levelMethodName(int n) { return "level" + std::to_string(n); }
 
-Level::Level(int number) : number_(number), className_(levelClassName(number)) {
+Level::Level(int number, PlayField& field) : number_(number), className_(levelClassName(number)), field_(field) {
     setName(className_);
     router().registerMethod(className_, levelMethodName(number_), [this] { start(); });
     if (number_ == 1) levels();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/screens/PlayField.h"
 
 namespace orv {
 
@@ -22,11 +23,13 @@ public:
 
     // Registers its method level<n> with the router under its class name. The first level made
     // reads the level data, so a broken file is reported at start-up.
-    explicit Level(int number);
+    // Its blocks are placed on the play field `field`.
+    Level(int number, PlayField& field);
     ~Level() override;
 
     int number() const { return number_; }
     const std::string& className() const { return className_; }
+    PlayField& field() { return field_; }
 
     // level<N>: starts the level from its data (loadlevel). A level whose file is missing or
     // broken is not offered: logged, nothing changes.
@@ -37,6 +40,7 @@ public:
 private:
     int number_;
     std::string className_;
+    PlayField& field_;
 };
 
 }  // namespace orv

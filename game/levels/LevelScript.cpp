@@ -10,7 +10,7 @@
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
 #include "game/objects/block.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 
@@ -121,8 +121,7 @@ EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e) {
     return s;
 }
 
-int returnFieldBlocks() {
-    auto& s = InGame::state;
+int returnFieldBlocks(Run& s) {
     int n = 0;
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
@@ -136,14 +135,15 @@ int returnFieldBlocks() {
 }
 
 LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
-    auto& f = InGame::state;
+    PlayField& field = parent.field();
+    auto& f = field.run();
     auto& m = ingamemenuscreens::state;
     const int N = def.levelnumber;
 
     // The field must be empty: whatever is still on it goes back first (left there, it stood among
     // the new level's blocks and the pool ran short).
     if (!f.blocks.empty()) {
-        const int back = returnFieldBlocks();
+        const int back = returnFieldBlocks(f);
         eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);
     }
     if (!f.pool) {
@@ -163,7 +163,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     LevelProgress(so).started(N, def.worldraise);
 
     // Texts.
-    InGame::showLevelNumber(N);
+    field.showLevelNumber(N);
     ingamemenuscreens::setLevelTitle("Level " + std::to_string(N));
 
     // Play-field values.

@@ -14,6 +14,7 @@
 namespace orv {
 
 class Level;
+struct Run;
 class block;
 
 // The folder of the level files (the build's data/levels by default). Setting it drops a set
@@ -49,8 +50,8 @@ EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e);
 // blocks is refused (logged) and nothing else changes.
 LoadResult loadlevel(const LevelDefinition& def, Level& parent);
 
-// Gives every block of InGame.blocks back to the pool at once (size 0, tweens stopped) and
+// Gives every block of the run's blocks back to its pool at once (size 0, tweens stopped) and
 // empties the list. Returns how many went back.
-int returnFieldBlocks();
+int returnFieldBlocks(Run& run);
 
 }  // namespace orv

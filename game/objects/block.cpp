@@ -6,17 +6,15 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/play/InGame.h"
 
 namespace orv {
 
 std::shared_ptr<eng::Texture> block::redEyeTexture;
 
 namespace {
-std::shared_ptr<eng::Texture> kindTexture(int code) {
-    const auto& t = InGame::state.bsTextures;
-    if (code < 0 || static_cast<std::size_t>(code) >= t.size()) return nullptr;
-    return t[static_cast<std::size_t>(code)];
+std::shared_ptr<eng::Texture> kindTexture(const block::KindPictures* kinds, int code) {
+    if (!kinds || code < 0 || static_cast<std::size_t>(code) >= kinds->size()) return nullptr;
+    return (*kinds)[static_cast<std::size_t>(code)];
 }
 
 // Where the eyes sit in the block.
@@ -24,8 +22,8 @@ constexpr double kEyeSize = 22.8;
 constexpr double kEye1X = 110.9, kEye2X = 140.9, kEyeY = 47.25;
 }  // namespace
 
-block::block() {
-    img = std::make_unique<eng::Image>(kindTexture(0));
+block::block(const KindPictures* kinds) : kinds_(kinds) {
+    img = std::make_unique<eng::Image>(kindTexture(kinds_, 0));
     img->setQuadSize(kArea, kArea);
     addChild(img.get());
     eye1_ = std::make_unique<eng::Image>(redEyeTexture);
@@ -42,8 +40,8 @@ block::block() {
 block::~block() = default;
 
 void block::changeTexture(int frame) {
-    auto tex = kindTexture(frame);
-    if (!tex && static_cast<std::size_t>(frame) >= InGame::state.bsTextures.size()) {
+    auto tex = kindTexture(kinds_, frame);
+    if (!tex && (!kinds_ || frame < 0 || static_cast<std::size_t>(frame) >= kinds_->size())) {
         eng::log::warn("block: no picture for kind {}", frame);
     } else {
         img->setTexture(tex);

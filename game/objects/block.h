@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/display/Geometry.h"
 #include "engine/display/Image.h"
@@ -22,13 +23,15 @@ public:
     // The picture of the unused red eyes (set by the play field before its pool fills).
     static std::shared_ptr<eng::Texture> redEyeTexture;
 
-    block();
+    // The pictures of the kinds, code N at N, are the pool owner's (null: no pictures).
+    using KindPictures = std::vector<std::shared_ptr<eng::Texture>>;
+    explicit block(const KindPictures* kinds = nullptr);
     ~block() override;
 
     std::unique_ptr<eng::Image> img;
     int currentFrame = 1;
 
-    // Shows the picture of kind `frame` (InGame::state.bsTextures); a code with no picture
+    // Shows the picture of kind `frame` (the kinds' pictures); a code with no picture
     // is logged and the block keeps its picture.
     void changeTexture(int frame = 1);
     void eyesglow() {}
@@ -47,6 +50,7 @@ public:
 private:
     bool picturesInPlace() const;
 
+    const KindPictures* kinds_;
     std::unique_ptr<eng::Image> eye1_, eye2_;
     // What bounds_ was worked out from: the block's own placement, its parent, and the version
     // of the containers' placements above it (0: none).

@@ -217,7 +217,7 @@ private:
     // A new run past level 7 costs a heart: with none, the player waits on the panel.
     void waitForAHeart() {
         Savegame so;
-        if (so.thelevel() <= 7 || InGame::state.livesball > 0 || so.heartlives() >= 1) return;
+        if (so.thelevel() <= 7 || test::run().livesball > 0 || so.heartlives() >= 1) return;
         h_.stepUntil([&] { return Savegame().heartlives() >= 1; }, 30 * 60 * 31);
     }
 

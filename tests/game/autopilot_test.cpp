@@ -94,7 +94,7 @@ TEST(Autopilot, PlansOnWhileAnOpenedLockFliesOffTheField) {
     }
     ASSERT_TRUE(flying) << "no lock was opened in two minutes";
     for (int f = 0; f < 30; ++f) pilot.step();
-    EXPECT_EQ(InGame::state.gamerunning, 1);
+    EXPECT_EQ(test::run().gamerunning, 1);
 }
 
 // The same road by the arrow keys: level 3 (no cards), and level 7, whose control switches turn
@@ -116,7 +116,7 @@ TEST(Autopilot, RetryAfterTheLastBallDeclinesTheOffersAndStartsTheLevelAgain) {
     h.send("level20");
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     Autopilot pilot(h, {.seed = 1});
-    auto& s = InGame::state;
+    auto& s = test::run();
     for (int lost = 0; lost < 3; ++lost) {
         ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return s.gamerunning == 1; }, 30 * 10)) << "no play";
         const block* skull = nullptr;

@@ -43,7 +43,7 @@ protected:
         if (!h.stepUntil([&] { return road::takesTouches(button(k)); }, 30 * 8))
             return ::testing::AssertionFailure() << "no booster button in play";
         tap(button(k));
-        const auto& g = InGame::state;
+        const auto& g = test::run();
         if ((k == 1 ? g.silverballact : (k == 2 ? g.multiballact : g.fireballact)) != 1)
             return ::testing::AssertionFailure() << "booster " << k << " did not start";
         return ::testing::AssertionSuccess();
@@ -64,7 +64,7 @@ class BackToPlay : public BoosterEnding, public ::testing::WithParamInterface<Ba
 
 TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     ASSERT_TRUE(running(1));
-    auto& g = InGame::state;
+    auto& g = test::run();
     ASSERT_TRUE(h.stepUntil([&] { return g.endsilverballact == 1; }, 30 * 10)) << "no ending";
     switch (GetParam()) {
         case Back::Resume:
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, BackToPlay, ::testing::Values(Back::Resume, Back:
 // balls are cleared a moment later; started again in that moment, the new balls stay in play.
 TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOnes) {
     ASSERT_TRUE(running(2));
-    auto& g = InGame::state;
+    auto& g = test::run();
     h.seconds(1);
     // the four balls sent onto four skull blocks: each is spent on its own (and breaks it)
     std::vector<const block*> skulls;

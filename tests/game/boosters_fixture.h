@@ -41,7 +41,7 @@ protected:
         so.set_booster2activated(5);
         so.set_booster3activated(5);
         so.set_thelevel(20);
-        auto& s = InGame::state;
+        auto& s = test::run();
         s.Level = 9;
         s.livesball = 3;
         s.diamondblocknumber = 4;

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(BoosterRoad, OneOfferShowsOneVideoAndGivesOneWatched) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.livesball = 0;
     s.diamondblocknumber = 4;
     auto* ads = h.services().localAdNetwork();
@@ -62,7 +62,7 @@ TEST_F(BoosterRoad, TheAppSentAwayDuringTheLaunchPausesWhenPlayStarts) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     h.step(1);
     EXPECT_TRUE(h.game().ingamemenu->pause().pauseMenu->visible());
-    EXPECT_EQ(InGame::state.gamerunning, 0);
+    EXPECT_EQ(test::run().gamerunning, 0);
     const double bar = orv::test::hud().timebonustimer->x();
     h.seconds(2);
     EXPECT_DOUBLE_EQ(orv::test::hud().timebonustimer->x(), bar);
@@ -81,15 +81,15 @@ TEST_F(BoosterRoad, HomeLeavesTheLevelForTheMainMenuAfterOneAndAHalfSeconds) {
     h.seconds(0.3);
     EXPECT_EQ(h.count("..home"), 1);
     EXPECT_FALSE(field->visible());
-    EXPECT_EQ(InGame::state.livesball, 0);
-    EXPECT_TRUE(InGame::state.blocks.empty());
+    EXPECT_EQ(test::run().livesball, 0);
+    EXPECT_TRUE(test::run().blocks.empty());
 }
 
 TEST_F(BoosterRoad, SteelBallFromTheButtonRunsItsTimeInPlay) {
     ASSERT_TRUE(play(3));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     ingame::so().set_booster1activated(2);
-    auto& s = InGame::state;
+    auto& s = test::run();
     h.send("silverball");
     EXPECT_EQ(s.silverballon, 1);
     EXPECT_EQ(ingame::so().booster1activated(), 1);

@@ -11,7 +11,7 @@ namespace {
 using Look = InGame::Look;
 
 TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->silverball();
     EXPECT_EQ(so.booster1activated(), 4);
     EXPECT_EQ(s.colour, BallColour::Booster);
@@ -30,7 +30,7 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
 }
 
 TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverBarsAlone) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->silverball();
     frames(10);
     field->fireball();
@@ -71,7 +71,7 @@ class LookAtTheEnd : public BoosterField, public ::testing::WithParamInterface<R
 
 TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
     const Restore r = GetParam();
-    auto& s = InGame::state;
+    auto& s = test::run();
     for (bool steel : {true, false}) {
         SCOPED_TRACE(steel ? "Steel Ball" : "Fire Ball");
         s.bcolour = r.bcolour;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Restore>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     struct Case {
         double lives, diamonds;
         bool back;
@@ -132,7 +132,7 @@ TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
 }
 
 TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtItsEnd) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->bluexDirection = -4;  // the sign of the last bounce carries over
     field->multiball();
     EXPECT_EQ(so.booster2activated(), 4);

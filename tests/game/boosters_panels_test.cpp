@@ -43,7 +43,7 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + " / " + std::to_string(c.level));
         so.set_thelevel(c.progress);
-        InGame::state.Level = c.level;
+        test::run().Level = c.level;
         m.levelstartnumber = 1;
         ids.clear();
         field->animationin1();
@@ -62,7 +62,7 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
 }
 
 TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     for (auto reset : {&InGame::animationout, &InGame::animationout01}) {
         s.bcolour = s.colour = BallColour::Green;
         field->fireball();
@@ -102,7 +102,7 @@ TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
 }
 
 TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     place(5, kindCode(BlockKind::Blue));
     field->multiball();
     s.deathball1done = s.deathball2done = 1;
@@ -140,8 +140,8 @@ class VideoReports : public BoosterField, public ::testing::WithParamInterface<R
 TEST_P(VideoReports, ReportsBecomeMessagesOnlyWhileTheOfferIsOpen) {
     const Reports r = GetParam();
     withServices();
-    InGame::state.livesball = r.lives;
-    InGame::state.diamondblocknumber = r.diamonds;
+    test::run().livesball = r.lives;
+    test::run().diamondblocknumber = r.diamonds;
     ids.clear();
     using svc::VideoStatus;
     for (const char* c = r.steps; *c; ++c) {
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Reports>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.gamerunning = 1;
     field->gamepausedd();
     EXPECT_EQ(sent("gamepaused"), 1);
@@ -188,7 +188,7 @@ TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
 }
 
 TEST_F(BoosterField, DeactivationDuringALaunchPausesTheMomentPlayStarts) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.gamerunning = 0;
     // the ball grows in; its completion starts play
     eng::tweenTo(pieces().ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});

@@ -25,11 +25,11 @@ protected:
         else field->fireball();
     }
     static double mainFlag(int booster) {
-        auto& s = InGame::state;
+        auto& s = test::run();
         return booster == 1 ? s.silverballact : (booster == 2 ? s.multiballact : s.fireballact);
     }
     static double endingFlag(int booster) {
-        auto& s = InGame::state;
+        auto& s = test::run();
         return booster == 1 ? s.endsilverballact : (booster == 2 ? s.endmultiballact : s.endfireballact);
     }
 };
@@ -37,7 +37,7 @@ protected:
 TEST_P(BoosterTimeline, MainPeriodEndingAndEndComeOnTheSecond) {
     const Timeline t = GetParam();
     so.set_thelevel(t.thelevel);
-    InGame::state.Level = t.level;
+    test::run().Level = t.level;
     start(t.booster);
     EXPECT_EQ(field->boosterseconds, t.mainSeconds);
     frames(t.mainSeconds * kSecond - 1);
@@ -47,14 +47,14 @@ TEST_P(BoosterTimeline, MainPeriodEndingAndEndComeOnTheSecond) {
     EXPECT_EQ(mainFlag(t.booster), 0);
     EXPECT_EQ(endingFlag(t.booster), 1);
     EXPECT_EQ(field->boosterseconds, 2);
-    EXPECT_FALSE(InGame::state.timer->running());
-    EXPECT_TRUE(InGame::state.timer1->running());
+    EXPECT_FALSE(test::run().timer->running());
+    EXPECT_TRUE(test::run().timer1->running());
     frames(2 * kSecond - 1);
     EXPECT_EQ(endingFlag(t.booster), 1);
     frames(1);
     EXPECT_EQ(mainFlag(t.booster), 0);
     EXPECT_EQ(endingFlag(t.booster), 0);
-    EXPECT_FALSE(InGame::state.timer1->running());
+    EXPECT_FALSE(test::run().timer1->running());
     EXPECT_EQ(field->boosterseconds, 0);
 }
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Timeline>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, APauseAfterATickLengthensTheBoosterByThePausedPartOfTheSecond) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->silverball();
     frames(kSecond + 21);  // 0.7 s after the first tick
     EXPECT_EQ(field->boosterseconds, 7);
@@ -88,7 +88,7 @@ TEST_F(BoosterField, APauseAfterATickLengthensTheBoosterByThePausedPartOfTheSeco
 }
 
 TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->multiball();
     EXPECT_EQ(field->boosterseconds, 30);
     frames(3 * kSecond);
@@ -109,7 +109,7 @@ TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
 }
 
 TEST_F(BoosterField, ABoosterStartedDuringAnEndingCountsTwiceASecond) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->silverball();
     frames(8 * kSecond);
     ASSERT_EQ(s.endsilverballact, 1);
@@ -130,7 +130,7 @@ TEST_F(BoosterField, ABoosterStartedDuringAnEndingCountsTwiceASecond) {
 }
 
 TEST_F(BoosterField, StartingARunningBoosterRestartsItsSecondsAndTakesOneMore) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->fireball();
     frames(5 * kSecond);
     EXPECT_EQ(field->boosterseconds, 3);
@@ -142,7 +142,7 @@ TEST_F(BoosterField, StartingARunningBoosterRestartsItsSecondsAndTakesOneMore) {
 }
 
 TEST_F(BoosterField, ABoosterWithNoStockLeftDoesNotStart) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     so.set_booster1activated(0);
     so.set_booster2activated(0);
     so.set_booster3activated(0);
@@ -175,7 +175,7 @@ TEST_F(BoosterField, AnEndCancelsOnlyTheBoostersOwnDelayedCalls) {
 }
 
 TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->multiball();
     field->endmultiball();
     EXPECT_EQ(s.endmultiballact, 2);
@@ -190,7 +190,7 @@ TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
 }
 
 TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->multiball();
     field->endmultiball();
     eng::pauseAll();  // the pause menu opens
@@ -201,7 +201,7 @@ TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
 }
 
 TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     field->multiball();
     frames(12 * kSecond);
     // the collision step spends the last ball and schedules the check
@@ -227,7 +227,7 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     auto* b = overlayParts().activatebooster1Btn.get();
     field->silverball();
     frames(8 * kSecond);
-    ASSERT_EQ(InGame::state.endsilverballact, 1);
+    ASSERT_EQ(test::run().endsilverballact, 1);
     frames(10);  // held at 0.5 for the first 0.4 s
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
     frames(7);  // up at 1 at 0.6 s
@@ -240,9 +240,9 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     EXPECT_NEAR(b->alpha(), 0.5, 0.05);
     frames(12);
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
-    EXPECT_EQ(InGame::state.endsilverballact, 1);
+    EXPECT_EQ(test::run().endsilverballact, 1);
     frames(13);  // the end still comes at 2 s and gives the button back
-    EXPECT_EQ(InGame::state.endsilverballact, 0);
+    EXPECT_EQ(test::run().endsilverballact, 0);
     EXPECT_DOUBLE_EQ(b->alpha(), 1);
     EXPECT_TRUE(b->touchable());
 }

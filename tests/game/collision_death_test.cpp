@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     record().set_thelevel(7);
     s.levelscorecountinc = 250;
     auto* b = skullBlockUnderBall();
@@ -81,7 +81,7 @@ TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
 // From level 8 on, a run of three balls: life3, then life2 leave the HUD with a respawn each;
 // the third loss hands over to the offers.
 TEST_F(DeathTest, RunOfThreeBalls) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     currencyHearts() = 4;  // the run's heart was spent at Play
     for (int loss = 1; loss <= 3; ++loss) {
         ids_.clear();
@@ -98,7 +98,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
         }
         ball().setAlpha(1);
         s.bs = nullptr;
-        InGame::state.blocks.clear();
+        orv::test::run().blocks.clear();
     }
     EXPECT_EQ(sent("levelposdeathhit"), 0);
     EXPECT_EQ(sent("Purchaselife"), 1);
@@ -128,7 +128,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
 }
 
 TEST_F(DeathTest, LastHeartIsNotTakenAtTheHandOff) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     currencyHearts() = 1;
     s.livesball = 1;
     skullBlockUnderBall();
@@ -145,7 +145,7 @@ struct OfferCase {
 class OfferTest : public DeathTest, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(OfferTest, ChosenByTheContinuesTaken) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.anotherchance = GetParam().another;
     s.lastchance = GetParam().last;
     s.livesball = 1;
@@ -161,7 +161,7 @@ const OfferCase kOffers[] = {
 INSTANTIATE_TEST_SUITE_P(Table, OfferTest, ::testing::ValuesIn(kOffers));
 
 TEST_F(DeathTest, GameOverEndsEveryBooster) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.livesball = 1;
     s.fireballon = 1;
     orv::test::pieces().bottomparticle->start();
@@ -184,7 +184,7 @@ struct PenaltyCase {
 class PenaltyTest : public DeathTest, public ::testing::WithParamInterface<PenaltyCase> {};
 
 TEST_P(PenaltyTest, HundredOffAboveNinetyNine) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.levelscorecountinc = GetParam().score;
     s.scorecount = GetParam().score;
     skullBlockUnderBall();
@@ -203,7 +203,7 @@ const PenaltyCase kPenalties[] = {{99, 99, false}, {100, 0, true}, {90, 90, fals
 INSTANTIATE_TEST_SUITE_P(Table, PenaltyTest, ::testing::ValuesIn(kPenalties));
 
 TEST_F(DeathTest, PenaltyTintsTheScore) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.levelscorecountinc = 100;
     skullBlockUnderBall();
     collide();
@@ -227,7 +227,7 @@ class LostBallPassRunsOn : public DeathTest, public ::testing::WithParamInterfac
 
 TEST_P(LostBallPassRunsOn, LaterBlocksStillMeetTheBall) {
     const AfterLossCase& c = GetParam();
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     if (c.lastDiamond) {
         s.colourblocknumber = 0;
         s.diamondblocknumber = 1;
@@ -267,7 +267,7 @@ TEST_F(DeathTest, LostBallStillMeetsTheEdges) {
 }
 
 TEST_F(DeathTest, SteelBallIsNoProtection) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colour = 0;
     skullBlockUnderBall(4);
     collide();
@@ -283,7 +283,7 @@ struct ExplosionCase {
 class LostBallExplosion : public DeathTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
 TEST_P(LostBallExplosion, ChosenByColour) {
-    InGame::state.colour = GetParam().colour;
+    orv::test::run().colour = GetParam().colour;
     skullBlockUnderBall(GetParam().frame);
     const double bx = ball().x();
     collide();
@@ -303,7 +303,7 @@ const ExplosionCase kExplosions[] = {{1, 0, "blueexplosion1"},   {2, 1, "greenex
 INSTANTIATE_TEST_SUITE_P(Table, LostBallExplosion, ::testing::ValuesIn(kExplosions));
 
 TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.death = 1;
     s.colour = 0;
     auto* b = skullBlockUnderBall(6);
@@ -332,7 +332,7 @@ TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
 }
 
 TEST_F(DeathTest, SafeBallOnlyBounces) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.death = 3;
     auto* b = skullBlockUnderBall(0);
     collide();
@@ -345,7 +345,7 @@ TEST_F(DeathTest, SafeBallOnlyBounces) {
 // The last diamond broken in the frame of the loss: the level is won, with neither a respawn nor
 // an offer, whichever comes first in the pass.
 TEST_F(DeathTest, LossInTheWinningFrameMainBallDiamondFirst) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 0;
     s.diamondblocknumber = 1;
     s.livesball = 1;
@@ -360,7 +360,7 @@ TEST_F(DeathTest, LossInTheWinningFrameMainBallDiamondFirst) {
 }
 
 TEST_F(DeathTest, LossInTheWinningFrameMultiBallLater) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 0;
     s.diamondblocknumber = 1;
     s.livesball = 2;
@@ -379,7 +379,7 @@ TEST_F(DeathTest, LossInTheWinningFrameMultiBallLater) {
 // ---- Skullballs and the main ball ------------------------------------------------------
 
 TEST_F(DeathTest, SkullballCostsABallAtAnyProgress) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     record().set_thelevel(3);
     putSkull(0, 300, 300);
     setBall(305, 305, 0, 3);
@@ -394,7 +394,7 @@ TEST_F(DeathTest, SkullballCostsABallAtAnyProgress) {
 }
 
 TEST_F(DeathTest, LastBallToASkullballBelowLevelEight) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     record().set_thelevel(2);
     s.livesball = 1;
     orv::test::pieces().Redtrail->start();
@@ -414,7 +414,7 @@ class TwoSkullsInOneFrame : public DeathTest, public ::testing::WithParamInterfa
 
 TEST_P(TwoSkullsInOneFrame, OneLoss) {
     const bool overSkullBlock = GetParam();
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     orv::block* b = nullptr;
     if (overSkullBlock) {
         b = skullBlockUnderBall();
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoSkullsInOneFrame, ::testing::Bool(), [](const
 });
 
 TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.death = 1;
     putSkull(0, 300, 300);
     putSkull(1, 310, 300);
@@ -473,7 +473,7 @@ TEST_F(DeathTest, ParkedSkullballMeetsNothing) {
     parkSkull(&skull(0));
     setBall(800, -800, 0, 3);
     collide();
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(orv::test::run().livesball, 3);
     EXPECT_EQ(reported("kaboomii"), 0);
 }
 

@@ -96,7 +96,7 @@ protected:
         overlay_ = std::make_unique<eng::Sprite>();
         root_->addChild(overlay_.get());
         // the overlay's own pieces are made by hand on an overlay that is never drawn
-        overlayScreen_ = std::make_unique<ingamemenuscreens>();
+        overlayScreen_ = std::make_unique<ingamemenuscreens>(*field_);
         buildOverlay();
         buildHud();
         startLevel();
@@ -210,7 +210,7 @@ protected:
 
     // The state a level script and Play leave: blue ball, three balls, blocks counted.
     void startLevel() {
-        auto& s = InGame::state;
+        auto& s = orv::test::run();
         s.Level = 0;
         s.colourblocknumber = 10;
         s.diamondblocknumber = 3;
@@ -242,7 +242,7 @@ protected:
     }
 
     orv::block* place(int kind, double x, double y) {
-        auto* b = InGame::state.pool->getSpriteAs<orv::block>();
+        auto* b = orv::test::run().pool->getSpriteAs<orv::block>();
         EXPECT_NE(b, nullptr);
         level_->addChild(b);
         b->setPivot(0, 0);
@@ -251,7 +251,7 @@ protected:
         b->setScale(1);
         b->setWidth(65.7), b->setHeight(31.6);
         b->currentFrame = kind;
-        InGame::state.blocks.push_back(b);
+        orv::test::run().blocks.push_back(b);
         return b;
     }
     orv::block* placeCell(int kind, int col, int row) { return place(kind, kCol[col], kRow[row]); }
@@ -273,7 +273,7 @@ protected:
         auto& d = skull(n);
         d.setWidth(18.7), d.setHeight(18.7);
         d.setPosition(x, y);
-        auto& s = InGame::state;
+        auto& s = orv::test::run();
         (n == 0 ? s.deathball1num : n == 1 ? s.deathball2num : s.deathball3num) = 1;
     }
 
@@ -296,7 +296,7 @@ protected:
         return static_cast<int>(std::count(ids_.begin(), ids_.end(), id));
     }
     bool inList(const orv::block* b) const {
-        const auto& v = InGame::state.blocks;
+        const auto& v = orv::test::run().blocks;
         return std::find(v.begin(), v.end(), b) != v.end();
     }
     // Achievements reported to either service, by Game Center id.

@@ -26,7 +26,7 @@ class MultiBallKinds : public CollisionTest, public ::testing::WithParamInterfac
 
 TEST_P(MultiBallKinds, RuleOfTheKind) {
     const MultiCase& c = GetParam();
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = c.colourLeft;
     auto* b = placeCell(c.kind, 5, 5);
     putMulti(c.ball, b->x() + 20, b->y() - 8);  // falling onto its top
@@ -109,7 +109,7 @@ const MultiCase kMultiCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MultiBallKinds, ::testing::ValuesIn(kMultiCases));
 
 TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* b = placeCell(purple, 3, 3);
     putMulti(kPurpleMulti, b->x() + 20, b->y() - 8);
     collide();
@@ -121,7 +121,7 @@ TEST_F(CollisionTest, MultiBallColourBlockPopAndPulse) {
 }
 
 TEST_F(CollisionTest, MultiBallDiamondHasNoPulse) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 0;
     auto* b = placeCell(diamond, 3, 3);
     putMulti(0, b->x() + 20, b->y() - 8);
@@ -139,7 +139,7 @@ TEST_F(CollisionTest, TwoMultiBallsOneBlock) {
     const double blueStep = field_->blueyDirection;
     collide();
     EXPECT_FALSE(inList(b));
-    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+    EXPECT_EQ(orv::test::run().levelscorecountinc, 50);
     EXPECT_EQ(field_->blueyDirection, -blueStep);
 }
 
@@ -150,8 +150,8 @@ TEST_F(CollisionTest, BrokenBlockStillSolidForTheMainBall) {
     putMulti(1, b->x() + 20, b->y() - 8);
     dropOnto(b, 1);
     collide();
-    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
-    EXPECT_EQ(InGame::state.colourblocknumber, 9);
+    EXPECT_EQ(orv::test::run().levelscorecountinc, 50);
+    EXPECT_EQ(orv::test::run().colourblocknumber, 9);
     EXPECT_EQ(field_->yDirection, -3);
     EXPECT_EQ(record().bouncetime(), 1);
     EXPECT_EQ(record().ppop(), 0);
@@ -160,7 +160,7 @@ TEST_F(CollisionTest, BrokenBlockStillSolidForTheMainBall) {
 // A ball spent on a Skull Block still meets, for the rest of the pass, the blocks its rectangle
 // covers: the blue block beside the skull breaks too; parked off the field, it no longer bounces.
 TEST_F(CollisionTest, SpentBallStillBreaksFurtherBlocksOfThePass) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* own = place(blue, 100, 200);       // tested second
     auto* skull = place(death, 165.7, 200);  // tested first
     putMulti(kBlueMulti, 160, 192);
@@ -197,7 +197,7 @@ TEST_F(CollisionTest, SpendingHidesTheTrailAndSchedulesTheEndCheck) {
 // Multi Ball goes on while any of its balls is in play: three spent, the fourth still flies and
 // the booster runs; the fourth spend ends it 0.3 s later.
 TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     record().set_booster2activated(5);
     setBall(400, 300, 0, 3);
     field_->multiball();
@@ -225,7 +225,7 @@ TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
 // ---- Multi Ball balls and Skullballs ----------------------------------------------------
 
 TEST_F(CollisionTest, MultiBallDestroysASkullball) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     putSkull(0, 300, 300);
     putMulti(2, 305, 305);
     collide();
@@ -248,7 +248,7 @@ TEST_F(CollisionTest, MultiBallDestroysASkullball) {
 }
 
 TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     putSkull(1, 300, 300);
     putMulti(0, 305, 305);
     collide();
@@ -261,7 +261,7 @@ TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
 // Two Multi Ball balls on one Skullball in a pass: both are spent and both score; the main ball
 // meeting it in the same pass is not lost to the skull that just left the field.
 TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     putSkull(0, 300, 300);
     putMulti(kGreenMulti, 305, 305);  // green is tested first
     putMulti(kBlueMulti, 302, 302);
@@ -283,7 +283,7 @@ TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
 
 // One Multi Ball ball over two Skullballs destroys both.
 TEST_F(CollisionTest, OneBallOnTwoSkullballsDestroysBoth) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     putSkull(0, 300, 300);
     putSkull(1, 310, 300);
     putMulti(kPurpleMulti, 305, 302);
@@ -300,7 +300,7 @@ TEST_F(CollisionTest, OneBallOnTwoSkullballsDestroysBoth) {
 
 // Skullballs bounce off blocks by the side rule and nothing else.
 TEST_F(CollisionTest, SkullballOnlyBouncesOffBlocks) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* b = place(green, 100, 200);
     putSkull(0, 160, 205);  // beside the block, right of its centre
     s.dxDirection = 2;
@@ -356,7 +356,7 @@ const EdgeCase kMultiEdges[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MultiBallEdges, ::testing::ValuesIn(kMultiEdges));
 
 TEST_F(CollisionTest, SkullballHitsSoundOnlyAtTheRight) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     putSkull(0, 790, 300);
     s.dxDirection = -2;
     collide();
@@ -435,7 +435,7 @@ class Counters : public CollisionTest, public ::testing::WithParamInterface<Coun
 
 TEST_P(Counters, CapsAndReports) {
     const CounterCase& c = GetParam();
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.key = c.key;
     s.colourblocknumber = c.colourLeft;
     values().*c.counter = c.before;
@@ -562,7 +562,7 @@ const CounterCase kCounters[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Counters, ::testing::ValuesIn(kCounters));
 
 TEST_F(CollisionTest, AchievementReportedOnce) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     values()._bouncetime = 999;
     for (int i = 0; i < 3; ++i) {
         setBall(2, 300, 0, 3);
@@ -584,7 +584,7 @@ TEST_F(CollisionTest, RainbowAfterFiveColours) {
         collide();
         frame = ball().currentFrame();
         EXPECT_EQ(reported("rainbow"), i == 4 ? 1 : 0) << i;
-        InGame::state.blocks.clear();
+        orv::test::run().blocks.clear();
     }
     EXPECT_EQ(field_->totalcolorswitch, 5);
     EXPECT_EQ(record().Rainbow(), 1);
@@ -597,7 +597,7 @@ TEST_F(CollisionTest, ThreeContactsInOnePass) {
     collide();
     EXPECT_EQ(record().bouncetime(), 2);
     setBall(2, 190, 0, 3);  // over the first block and the left wall
-    InGame::state.blocks.clear();
+    orv::test::run().blocks.clear();
     place(9, 6, 200);
     collide();
     EXPECT_EQ(record().bouncetime(), 4);
@@ -612,7 +612,7 @@ TEST_F(NoGameServices, FlagsStayAndCountersStop) {
     for (int i = 0; i < 3; ++i) {
         auto* k = placeCell(10, 3 + i, 3);
         dropOnto(k, 3);
-        InGame::state.key = 0;
+        orv::test::run().key = 0;
         collide();
     }
     EXPECT_EQ(values()._keyppop, 101);

@@ -32,7 +32,7 @@ class MainBallKinds : public CollisionTest, public ::testing::WithParamInterface
 
 TEST_P(MainBallKinds, RuleOfTheKind) {
     const KindCase& c = GetParam();
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.key = c.keyBefore;
     s.colourblocknumber = c.colourLeft;
     s.colour = s.bcolour = C::Blue;
@@ -212,7 +212,7 @@ const KindCase kKindCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MainBallKinds, ::testing::ValuesIn(kKindCases));
 
 TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* b = placeCell(green, 2, 3);
     dropOnto(b, 1);
     collide();
@@ -258,7 +258,7 @@ TEST_F(CollisionTest, StarBlockSwitchesTheLook) {
 }
 
 TEST_F(CollisionTest, ControlSwitchTogglesTheSteering) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* first = placeCell(13, 1, 1);
     dropOnto(first, 0);
     collide();
@@ -313,7 +313,7 @@ TEST_F(CollisionTest, RectanglesAreTakenAtTheStart) {
     collide();
     // Both contacts ran (the second on the frame-start rectangle), and the green block broke.
     EXPECT_EQ(record().bouncetime(), 2);
-    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
+    EXPECT_EQ(orv::test::run().levelscorecountinc, 50);
 }
 
 TEST_F(CollisionTest, EmptyListStillRunsTheEdges) {
@@ -344,7 +344,7 @@ TEST_F(CollisionTest, KeySignFliesToTheHud) {
 
 // A key listed after a lock is tested first: the lock opens in the same pass.
 TEST_F(CollisionTest, KeyAndLockInOnePass) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     auto* l = place(lock, 100, 200);
     auto* k = place(key, 165.7, 200);
     setBall(160, 190, 3, 3);
@@ -358,7 +358,7 @@ TEST_F(CollisionTest, KeyAndLockInOnePass) {
 }
 
 TEST_F(CollisionTest, OpenedLockShrinksAndIsCollectedLater) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.key = 1;
     auto* l = place(lock, 100, 200);
     setBall(120, 190, 3, 3);
@@ -386,7 +386,7 @@ TEST_F(CollisionTest, OpenedLockShrinksAndIsCollectedLater) {
 // A lock that has started to open is opened once: a second key meeting it while it shrinks is
 // kept, and the count goes down once.
 TEST_F(CollisionTest, LockOpensOnce) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.slockblocknumber = 2;
     s.key = 1;
     place(slock, 100, 200);
@@ -412,7 +412,7 @@ TEST_F(CollisionTest, LockOpensOnce) {
 // The last colour block listed after a diamond: both break in one pass, before the ball
 // shows the diamond look.
 TEST_F(CollisionTest, LastColourAndDiamondInOnePass) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 1;
     auto* d = place(diamond, 100, 200);
     auto* g = place(green, 165.7, 200);
@@ -427,7 +427,7 @@ TEST_F(CollisionTest, LastColourAndDiamondInOnePass) {
 }
 
 TEST_F(CollisionTest, DiamondWaitsForSpecialLocks) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 0;
     s.slockblocknumber = 1;
     auto* d = placeCell(diamond, 6, 6);
@@ -438,7 +438,7 @@ TEST_F(CollisionTest, DiamondWaitsForSpecialLocks) {
 }
 
 TEST_F(CollisionTest, UnsetColourCountKeepsDiamondsClosed) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = std::numeric_limits<double>::quiet_NaN();
     auto* d = placeCell(diamond, 6, 6);
     dropOnto(d, 7);
@@ -461,13 +461,13 @@ TEST_F(CollisionTest, PopSlotsRotate) {
     EXPECT_TRUE(orv::test::pieces().greenexplosion1->running());
     EXPECT_TRUE(orv::test::pieces().greenexplosion2->running());
     seconds(0.5);
-    EXPECT_EQ(InGame::state.scorecount, 200);
-    EXPECT_EQ(InGame::state.levelscorecountinc, 200);
+    EXPECT_EQ(orv::test::run().scorecount, 200);
+    EXPECT_EQ(orv::test::run().levelscorecountinc, 200);
 }
 
 // A diamond's count-up ends on the real score, for the main ball and a Multi Ball ball alike.
 TEST_F(CollisionTest, ADiamondsCountUpEndsOnTheRealScore) {
-    auto& s = InGame::state;
+    auto& s = orv::test::run();
     s.colourblocknumber = 0;
     s.levelscorecountinc = 250;
     s.scorecount = 250;
@@ -520,11 +520,11 @@ TEST_F(CollisionTest, CopesWithoutTheOverlay) {
     EXPECT_FALSE(inList(g));
     EXPECT_FALSE(inList(k));
     EXPECT_FALSE(inList(c));
-    EXPECT_EQ(InGame::state.levelscorecountinc, 50);
-    EXPECT_EQ(InGame::state.key, 1);
-    EXPECT_EQ(InGame::state.colour, 2);
+    EXPECT_EQ(orv::test::run().levelscorecountinc, 50);
+    EXPECT_EQ(orv::test::run().key, 1);
+    EXPECT_EQ(orv::test::run().colour, 2);
     seconds(0.5);
-    EXPECT_EQ(InGame::state.scorecount, 50);
+    EXPECT_EQ(orv::test::run().scorecount, 50);
     // With no ball at all, only the walls and the other balls are tested.
     ingamemenuscreens::state = {};
     orv::test::pieces() = {};

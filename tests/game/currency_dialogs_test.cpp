@@ -38,7 +38,7 @@ TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
     };
     for (const Opener& o : table) {
         SCOPED_TRACE(o.id);
-        InGame::state.plusnum = 0;
+        test::run().plusnum = 0;
         const std::size_t from = h.messages().size();
         open(o.id);
         EXPECT_EQ(cs().videonum, o.code);
@@ -54,7 +54,7 @@ TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
         EXPECT_EQ(st().gameovernum, o.gameover);
         EXPECT_EQ(st().purchaselifenum, o.purchaselife);
         EXPECT_EQ(st().watchvidnum, o.watchvid);
-        EXPECT_EQ(InGame::state.plusnum, 4);
+        EXPECT_EQ(test::run().plusnum, 4);
         EXPECT_TRUE(sentFrom(from, "menuin"));
         EXPECT_EQ(sentFrom(from, "failsound"), o.code == 6);
         EXPECT_NEAR(cs().errorscreen->y(), 104.55, 0.01);
@@ -68,7 +68,7 @@ TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
 TEST_F(CurrencyDialogs, MissOutOfAnotherChanceLeadsByTheVideoContinue) {
     for (const double lastchance : {0.0, 1.0}) {
         SCOPED_TRACE(lastchance);
-        InGame::state.lastchance = lastchance;
+        test::run().lastchance = lastchance;
         open("Purchaselife");
         press(cs().laterBtn.get());
         EXPECT_EQ(cs().videonum, 100);
@@ -159,8 +159,8 @@ TEST_F(CurrencyDialogs, TheAdNetworksAnswerReachesTheDialogs) {
     };
     for (const Case c : {Case{svc::VideoStatus::Available, 2}, Case{svc::VideoStatus::Unavailable, 3}}) {
         SCOPED_TRACE(c.code);
-        InGame::state.livesball = 0;
-        InGame::state.diamondblocknumber = 4;
+        test::run().livesball = 0;
+        test::run().diamondblocknumber = 4;
         h.services().localAdNetwork()->requestAnswers.push_back(c.request);
         h.services().localAdNetwork()->requestAnswers.push_back(c.request);
         open("videoavailable");
@@ -201,7 +201,7 @@ TEST_F(CurrencyDialogs, AVideoErrorOffersLastChanceAgainAndKeepsTheSmallerTitle)
 TEST_F(CurrencyDialogs, RetryRestartsTheLevelOnce) {
     mainMenu::state.worldnumber = 2;
     ingamemenuscreens::state.levelstartnumber = 10;
-    InGame::state.scorecount = 1234;
+    test::run().scorecount = 1234;
     open("gameover");
     const std::size_t from = h.messages().size();
     press(cs().continueBtn.get());
@@ -212,9 +212,9 @@ TEST_F(CurrencyDialogs, RetryRestartsTheLevelOnce) {
     EXPECT_TRUE(sentFrom(from, "fullspritereturn"));
     EXPECT_TRUE(sentFrom(from, "anend"));
     EXPECT_TRUE(sentFrom(from, "blockout"));
-    EXPECT_EQ(InGame::state.plusnum, 0);
+    EXPECT_EQ(test::run().plusnum, 0);
     EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 0);
-    EXPECT_EQ(InGame::state.scorecount, 0);
+    EXPECT_EQ(test::run().scorecount, 0);
     EXPECT_EQ(st().gameovernum, 0);
     EXPECT_EQ(h.services().callLog.calls("analytics", "event").back().args[2], "Retry-Button");
     h.seconds(0.3);

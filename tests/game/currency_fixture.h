@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "game/Savegame.h"
 #include "game/screens/play/InGame.h"
+#include "tests/support/ScreenAccess.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"

@@ -42,7 +42,7 @@ protected:
         stage->addChild(field.get());
         field->drawGame2();
         // the overlay's own pieces are made by hand on an overlay that is never drawn
-        overlay = std::make_unique<ingamemenuscreens>();
+        overlay = std::make_unique<ingamemenuscreens>(*field);
         pieces().ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
         pieces().ball_mc->setQuadSize(18.7, 18.7);
         pieces().ball_mc->setPosition(400, 300);
@@ -91,7 +91,7 @@ protected:
     std::vector<block*> place(int n, int kind = kindCode(BlockKind::Grey)) {
         std::vector<block*> out;
         for (int i = 0; i < n; ++i) {
-            block* b = InGame::state.pool->getSpriteAs<block>();
+            block* b = test::run().pool->getSpriteAs<block>();
             if (!b) break;
             stage->addChild(b);
             b->setPivot(0, 0);
@@ -99,7 +99,7 @@ protected:
             b->setWidth(65.7);
             b->setHeight(31.6);
             b->changeTexture(kind);
-            InGame::state.blocks.push_back(b);
+            test::run().blocks.push_back(b);
             out.push_back(b);
         }
         return out;

@@ -19,7 +19,7 @@ TEST(PlayFieldInTheGame, AWonLevelStoresItsBestAndClearsTheField) {
     ASSERT_TRUE(h.runUntilLoaded());
     InGame* field = h.game().screenInGame.get();
     ASSERT_NE(field, nullptr);
-    auto& s = InGame::state;
+    auto& s = test::run();
     ASSERT_TRUE(s.pool);
     EXPECT_EQ(s.pool->counter(), 144);
     ASSERT_TRUE(orv::test::hud().timebonustimer);  // the HUD was built while loading
@@ -79,7 +79,7 @@ TEST(PlayFieldInTheGame, AFingerAndTheKeysSteerTheBall) {
     GameHarness h;
     ASSERT_TRUE(h.runUntilLoaded());
     h.send("levelcreator");
-    auto& s = InGame::state;
+    auto& s = test::run();
     auto* ball = pieces().ball_mc.get();
     ASSERT_NE(ball, nullptr);
     s.diamondblocknumber = 5;

@@ -2,6 +2,7 @@
 
 #include "tests/game/ingame_fixture.h"
 
+#include <cmath>
 #include <functional>
 
 #include "game/Savegame.h"
@@ -55,7 +56,7 @@ class Completion : public PlayField {
 protected:
     // A level in play: the field placed, the loop on.
     void startLevel(int levelNumber, int blockPoints, int framesLeft, double barX) {
-        auto& s = InGame::state;
+        auto& s = test::run();
         s.Level = levelNumber - 1;
         s.colourblocknumber = 0;
         s.slockblocknumber = 0;
@@ -67,7 +68,7 @@ protected:
         s.timebonusnumber = framesLeft + 1;  // the loop takes one on the winning frame
     }
     void winNextFrame() {
-        InGame::state.diamondblocknumber = 0;
+        test::run().diamondblocknumber = 0;
         frames(1);
     }
     Savegame so;
@@ -79,7 +80,7 @@ TEST_F(Completion, StarsScoresAndTheWorldScore) {
     so.set_WWorldscore(1, 1000);
     startLevel(3, 300, 505, 275.38);
     winNextFrame();
-    auto& s = InGame::state;
+    auto& s = test::run();
     EXPECT_EQ(field->wonStars, 3);
     EXPECT_EQ(s.timebonusnumber, 50);
     EXPECT_DOUBLE_EQ(s.totalscorenumcount, 350);
@@ -126,10 +127,10 @@ TEST_F(Completion, StarsAreJudgedOnTheWinningFrame) {
 
 TEST_F(Completion, ALevelPastItsTimeBonusGetsNone) {
     startLevel(4, 250, 0, 300);
-    InGame::state.timebonusnumber = -200;
+    test::run().timebonusnumber = -200;
     winNextFrame();
-    EXPECT_EQ(InGame::state.timebonusnumber, 0);
-    EXPECT_DOUBLE_EQ(InGame::state.totalscorenumcount, 250);
+    EXPECT_EQ(test::run().timebonusnumber, 0);
+    EXPECT_DOUBLE_EQ(test::run().totalscorenumcount, 250);
 }
 
 TEST_F(Completion, StargateCountsTheStarsOfThisResult) {
@@ -199,7 +200,7 @@ TEST_F(Completion, ResumeAfterAWinDoesNotRunItAgain) {
     const auto submits = sv.callLog.count("playgames", "submitScore");
     const double world = so.WWorldscore(1);
     // the pause menu's Resume: loop and keys on, play flag set
-    InGame::state.gamerunning = 1;
+    test::run().gamerunning = 1;
     field->addtings();
     frames(30);
     EXPECT_FALSE(loop.hasFrameHandler(field.get(), &InGame::game));
@@ -212,7 +213,7 @@ TEST_F(Completion, ResumeAfterAWinDoesNotRunItAgain) {
 }
 
 TEST_F(PlayField, TheLoopMovesTheBallAndCountsTheBonusDown) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.timebonusnumber = 10800;
     s.diamondblocknumber = 3;
     auto* ball = pieces().ball_mc.get();
@@ -226,7 +227,7 @@ TEST_F(PlayField, TheLoopMovesTheBallAndCountsTheBonusDown) {
 }
 
 TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     pieces().deathball = std::make_unique<eng::Image>(nullptr);
     pieces().deathball1 = std::make_unique<eng::Image>(nullptr);
     pieces().deathball->setQuadSize(18, 18);
@@ -249,7 +250,7 @@ TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
 }
 
 TEST_F(PlayField, TheDiamondPhaseSkipsTwoFramesOf32) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.colourblocknumber = 0;
     s.slockblocknumber = 0;
     s.diamondblocknumber = 2;
@@ -264,7 +265,7 @@ TEST_F(PlayField, TheDiamondPhaseSkipsTwoFramesOf32) {
 }
 
 TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.diamondblocknumber = 2;
     field->myFunction();
     frames(40);
@@ -276,7 +277,7 @@ TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
 }
 
 TEST_F(PlayField, HudStarsShrinkPastTheirLimits) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.diamondblocknumber = 2;
     orv::test::hud().timebonustimer->setX(275.38);
     field->myFunction();
@@ -299,7 +300,7 @@ std::vector<std::shared_ptr<eng::Texture>> eightFrames() {
 }
 
 TEST_F(PlayField, TutorialCardsOpenFromTheLoop) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     Savegame so;
     so.set_thelevel(40);
     s.diamondblocknumber = 3;
@@ -320,7 +321,7 @@ TEST_F(PlayField, TutorialCardsOpenFromTheLoop) {
 
 TEST_F(PlayField, FirstPlayOfLevel1SendsEachSideOnce) {
     auto& m = ingamemenuscreens::state;
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.diamondblocknumber = 3;
     s.colourblocknumber = 3;
     m.tutorialcheck = 2;
@@ -339,7 +340,7 @@ TEST_F(PlayField, FirstPlayOfLevel1SendsEachSideOnce) {
 }
 
 TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
     pieces().ball_mc->setCurrentFrame(BallFrame::Silver);
     s.colour = s.bcolour = BallColour::Green;
@@ -359,7 +360,7 @@ TEST_F(PlayField, RelaunchWithSteelBallShowsTheSilverLook) {
 }
 
 TEST_F(PlayField, ColourLooksSetFramesAndColours) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     pieces().ball_mc = std::make_unique<eng::MovieClip>(eightFrames());
     orv::test::hud().life1 = std::make_unique<eng::MovieClip>(eightFrames());
     using Trail = std::unique_ptr<eng::ParticleSystem> FieldObjects::*;
@@ -461,16 +462,16 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
     };
     const Case cases[] = {
         {.step = "showLevelNumber",
-         .run = [] { InGame::showLevelNumber(17); },
+         .run = [] { test::field().showLevelNumber(17); },
          .check = [&h] { EXPECT_EQ(h.levelnum->text(), "17"); }},
         {.step = "dimField at once",
-         .run = [] { InGame::dimField(1, 0); },
+         .run = [] { test::field().dimField(1, 0); },
          .check = [&h] { EXPECT_DOUBLE_EQ(h.square->alpha(), 1); }},
         {.step = "dimField over 0.5 s",
-         .run = [&h] { h.square->setAlpha(1), InGame::dimField(0, 0.5); },
+         .run = [&h] { h.square->setAlpha(1), test::field().dimField(0, 0.5); },
          .check = [&h] { EXPECT_DOUBLE_EQ(h.square->alpha(), 0); }},
         {.step = "lifeBallsTo one ball",
-         .run = [] { InGame::lifeBallsTo(1, hud::kLifeY); },
+         .run = [] { test::field().lifeBallsTo(1, hud::kLifeY); },
          .check =
              [&h] {
                  EXPECT_DOUBLE_EQ(h.life1->y(), hud::kLifeY);
@@ -478,23 +479,23 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
                  EXPECT_DOUBLE_EQ(h.life3->y(), hud::kLifeParkedY);
              }},
         {.step = "lifeBallsTo three balls after a run lost them",
-         .run = [&h] { lostRunIcons(h), InGame::lifeBallsTo(3, hud::kLifeY); },
+         .run = [&h] { lostRunIcons(h), test::field().lifeBallsTo(3, hud::kLifeY); },
          .check = [&h] { iconsAt(h, hud::kLifeY); }},
         {.step = "lifeBallsUp after a run lost them",
-         .run = [&h] { lostRunIcons(h), InGame::lifeBallsUp(); },
+         .run = [&h] { lostRunIcons(h), test::field().lifeBallsUp(); },
          .check = [&h] { iconsAt(h, hud::kLifeParkedY); }},
         {.step = "scoreTextBack",
-         .run = [&h] { h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), InGame::scoreTextBack(13); },
+         .run = [&h] { h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), test::field().scoreTextBack(13); },
          .check =
              [&h] {
                  EXPECT_EQ(h.scorenumber->color(), 0xFFFFFFu);
                  EXPECT_DOUBLE_EQ(h.scorenumber->fontSize(), 13);
              }},
         {.step = "runTimeBar from its start",
-         .run = [&h] { h.timebonustimer->setX(250), InGame::runTimeBar(0.5, 0, true); },
+         .run = [&h] { h.timebonustimer->setX(250), test::field().runTimeBar(0.5, 0, true); },
          .check = [&h] { EXPECT_DOUBLE_EQ(h.timebonustimer->x(), TimeBar::kEndX); }},
         {.step = "timeBarFull ends the run",
-         .run = [] { InGame::runTimeBar(10, 0, true), InGame::timeBarFull(); },
+         .run = [] { test::field().runTimeBar(10, 0, true), test::field().timeBarFull(); },
          .check = [&h] { EXPECT_DOUBLE_EQ(h.timebonustimer->x(), TimeBar::kStartX); }},
     };
     for (const Case& c : cases) {
@@ -505,27 +506,56 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
     }
 }
 
-// Before a play field exists (or after it is gone) the HUD steps change nothing and the play
-// field's counters are still set.
-TEST(HudSteps, WithoutAPlayFieldOnlyTheCountersChange) {
+// Before its HUD is built the HUD steps of a play field change nothing there, and the run's
+// counters are still set.
+TEST(HudSteps, BeforeTheHudOnlyTheCountersChange) {
     resetClassState();
-    ASSERT_EQ(InGame::live(), nullptr);
-    InGame::state.scorecount = 120;
-    InGame::state.levelscorecount = 80;
-    InGame::showLevelNumber(4);
-    InGame::dimField(1, 0.5);
-    InGame::lifeBallsTo(3, hud::kLifeY);
-    InGame::lifeBallsUp();
-    InGame::runTimeBar(360, 0, true);
-    InGame::timeBarFull();
-    InGame::timeBarAndStarsBack(0.3);
-    InGame::scoreTextWhite();
-    InGame::scoreTextBack(15);
-    InGame::applyLookBars(InGame::Look::Blue);
-    InGame::scoresToZero();
-    EXPECT_EQ(InGame::state.scorecount, 0);
-    EXPECT_EQ(InGame::state.levelscorecount, 0);
-    EXPECT_FALSE(hud().timebonustimer);
+    InGame field;
+    field.run().scorecount = 120;
+    field.run().levelscorecount = 80;
+    field.dimField(1, 0.5);
+    field.lifeBallsTo(3, hud::kLifeY);
+    field.lifeBallsUp();
+    field.runTimeBar(360, 0, true);
+    field.timeBarFull();
+    field.timeBarAndStarsBack(0.3);
+    field.scoreTextWhite();
+    field.scoreTextBack(15);
+    field.applyLookBars(InGame::Look::Blue);
+    field.scoresToZero();
+    EXPECT_EQ(field.run().scorecount, 0);
+    EXPECT_EQ(field.run().levelscorecount, 0);
+    EXPECT_FALSE(FieldAccess::hud(field).timebonustimer);
+    resetClassState();
+}
+
+// Each play field owns its run: a new one starts fresh, whatever the one before it left, and
+// two side by side keep their own.
+TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
+    resetClassState();
+    const orv::Run fresh;
+    {
+        InGame first;
+        auto& r = first.run();
+        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.multiballact = 1, r.plusnum = 3;
+        ASSERT_TRUE(r.pool);
+        r.blocks.push_back(r.pool->getSpriteAs<block>());
+        InGame beside;
+        EXPECT_EQ(beside.run().Level, fresh.Level);
+        EXPECT_EQ(beside.run().scorecount, fresh.scorecount);
+        EXPECT_EQ(first.run().Level, 7);
+    }
+    InGame next;
+    const auto& r = next.run();
+    EXPECT_EQ(r.Level, fresh.Level);
+    EXPECT_EQ(r.scorecount, fresh.scorecount);
+    EXPECT_EQ(r.livesball, fresh.livesball);
+    EXPECT_EQ(r.multiballact, fresh.multiballact);
+    EXPECT_EQ(r.plusnum, fresh.plusnum);
+    EXPECT_TRUE(std::isnan(r.totalscorenumcount));
+    EXPECT_TRUE(r.blocks.empty());
+    ASSERT_TRUE(r.pool);
+    EXPECT_EQ(r.pool->counter(), 144);
     resetClassState();
 }
 

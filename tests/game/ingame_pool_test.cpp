@@ -59,7 +59,7 @@ TEST(SpritePool, RefusesADoubleReturnAndAForeignObject) {
 }
 
 TEST_F(PlayField, ThePlayFieldMakes144BlocksShowingKindZero) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     ASSERT_TRUE(s.pool);
     EXPECT_EQ(s.pool->counter(), 144);
     block* b = s.pool->getSpriteAs<block>();
@@ -77,7 +77,7 @@ TEST_F(PlayField, ThePlayFieldMakes144BlocksShowingKindZero) {
 }
 
 TEST_F(PlayField, ClearingGivesEveryBlockBackOnceAfterTheShrink) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     auto placed = place(30);
     ASSERT_EQ(s.pool->counter(), 114);
     const double x0 = placed[0]->x(), y0 = placed[0]->y();
@@ -95,7 +95,7 @@ TEST_F(PlayField, ClearingGivesEveryBlockBackOnceAfterTheShrink) {
 }
 
 TEST_F(PlayField, ANewLevelTakingBlocksEndsTheClearingFirst) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     place(100);
     field->blockout();
     // the next level is placed at once, its blocks starting at size 0 (grow-in)
@@ -110,7 +110,7 @@ TEST_F(PlayField, ANewLevelTakingBlocksEndsTheClearingFirst) {
 }
 
 TEST_F(PlayField, BreakingABlockGivesBackEveryBlockOfWidthZero) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     auto placed = place(5);
     placed[2]->setX(-300);
     placed[2]->setWidth(0);
@@ -124,7 +124,7 @@ TEST_F(PlayField, BreakingABlockGivesBackEveryBlockOfWidthZero) {
 }
 
 TEST_F(PlayField, TopLeftPivotKeepsBlocksInPlace) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     auto placed = place(3);
     for (auto* b : placed) {
         b->setPivot(82, 82);

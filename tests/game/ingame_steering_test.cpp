@@ -30,8 +30,8 @@ TEST_F(Steering, KeysMoveTheBallByTheSteeringStep) {
         {eng::key::Left, 4, 1, 4},   {eng::key::Up, 4, 0, 0},             {eng::key::A, 4, 0, 0},
     };
     for (const auto& c : cases) {
-        InGame::state.mainSpeed = c.speed;
-        InGame::state.switchnum = c.switchnum;
+        test::run().mainSpeed = c.speed;
+        test::run().switchnum = c.switchnum;
         ball()->setX(400);
         field->addcontrolls();
         key(true, c.code);
@@ -52,7 +52,7 @@ TEST_F(Steering, BothKeysCancel) {
 }
 
 TEST_F(Steering, TheBallStaysInsideTheSideWalls) {
-    InGame::state.mainSpeed = 12;  // keys and touch together with Fire Ball
+    test::run().mainSpeed = 12;  // keys and touch together with Fire Ball
     field->addcontrolls();
     ball()->setX(30);
     key(true, eng::key::Left);
@@ -81,14 +81,14 @@ TEST_F(Steering, SwitchingKeysOnOrOffClearsTheFlags) {
 }
 
 TEST_F(Steering, TheRelaunchAfterALostBallBringsTheKeysBack) {
-    InGame::state.diamondblocknumber = 3;
+    test::run().diamondblocknumber = 3;
     field->addcontrolls();
     field->myFunction();
     // a lost ball: the collision step stops play
     field->removetings();
     EXPECT_FALSE(loop.hasFrameHandler(field.get(), &InGame::moveChar));
     field->hitdeath();
-    InGame::state.death = 3;
+    test::run().death = 3;
     // the menus relaunch through myFunction at the end of the ball's grow-in
     frames(35);
     field->myFunction();
@@ -100,7 +100,7 @@ TEST_F(Steering, TheRelaunchAfterALostBallBringsTheKeysBack) {
 }
 
 TEST_F(Steering, RespawnTimeline) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     Savegame so;
     so.set_boosteron(2);
     s.multiballact = 0;
@@ -127,7 +127,7 @@ TEST_F(Steering, RespawnTimeline) {
 }
 
 TEST_F(Steering, ABoosterInItsMainPeriodKeepsItsButtonAway) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     Savegame so;
     so.set_boosteron(3);
     s.fireballact = 1;

@@ -13,7 +13,7 @@ protected:
     };
     // Starts the tally as the completion does and runs it to its end.
     Run run(int levelScore, int bonus, int limit = 600) {
-        auto& s = InGame::state;
+        auto& s = test::run();
         s.levelscorecountinc = levelScore;
         s.timebonusnumber = bonus;
         s.totalscorenumcount = levelScore + bonus;
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(Tally, LevelScoreThenTotalWithNoBonus) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     // the first tick ran at once: 50 shown; then one tick per frame
     Run r = run(300, 0);
     EXPECT_FALSE(r.overshoot);
@@ -71,14 +71,14 @@ TEST_F(Tally, NeverRunsPastItsTargets) {
         Run r = run(c.level, c.bonus, 3000);
         EXPECT_FALSE(r.overshoot) << c.level << " " << c.bonus;
         EXPECT_GT(r.frames, 0) << c.level << " " << c.bonus;
-        EXPECT_EQ(InGame::state.levelscorecount, c.level);
+        EXPECT_EQ(test::run().levelscorecount, c.level);
         EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(c.level + c.bonus));
         EXPECT_EQ(field->incscores, 0);
     }
 }
 
 TEST_F(Tally, ZeroTotalShowsTheButtonAtOnce) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.levelscorecountinc = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;

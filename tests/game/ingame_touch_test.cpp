@@ -12,7 +12,7 @@ class TouchSteering : public PlayField {
 protected:
     void SetUp() override {
         PlayField::SetUp();
-        layer = std::make_unique<touch>();
+        layer = std::make_unique<touch>(*field);
         stage->addChild(layer.get());
         layer->addispressed();
         ball()->setX(400);
@@ -37,8 +37,8 @@ TEST_F(TouchSteering, TheHalfWhereTheFingerWentDownSteers) {
         {400, 300, 0, 4, 0}, {600, 91.4, 0, 4, 0}, {600, 50, 0, 4, 0},   {600, 300, 0, 6, 6},
     };
     for (const auto& c : cases) {
-        InGame::state.switchnum = c.switchnum;
-        InGame::state.mainSpeed = c.speed;
+        test::run().switchnum = c.switchnum;
+        test::run().mainSpeed = c.speed;
         ball()->setX(400);
         down(c.x, c.y);
         frames(5);
@@ -71,7 +71,7 @@ TEST_F(TouchSteering, ASecondTouchReplacesTheFirstAndKeysAddUp) {
 }
 
 TEST_F(TouchSteering, KeysAndTouchTogetherStillStopAtTheWall) {
-    InGame::state.mainSpeed = 6;
+    test::run().mainSpeed = 6;
     field->addcontrolls();
     eng::Input::current().pushKey(true, eng::key::Right);
     down(700, 300);
@@ -92,7 +92,7 @@ TEST_F(TouchSteering, StoppingListeningAndSteering) {
     frames(2);
     EXPECT_NEAR(ball()->x(), 412, 1e-9);
     // the launch listens again
-    InGame::state.diamondblocknumber = 3;
+    test::run().diamondblocknumber = 3;
     layer->addispressed();
     layer->removetings();
     EXPECT_FALSE(layer->listening());
@@ -106,7 +106,7 @@ TEST(BoosterCounters, FontSizeByNumberOwned) {
 }
 
 TEST_F(PlayField, OpeningThePlayScreen) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     s.livesball = 0;
     s.colour = s.bcolour = BallColour::Red;
     s.scorecount = 500;
@@ -133,7 +133,7 @@ TEST_F(PlayField, OpeningThePlayScreen) {
 }
 
 TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     pieces().Diamondtrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
     pieces().Bluetrail = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
     s.diamondblocknumber = 3;
@@ -155,7 +155,7 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
 }
 
 TEST_F(PlayField, TheSteelBallTutorialFiresOnceOnLevel2) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     Savegame so;
     so.set_thelevel(2);
     so.set_booster1activated(1);

@@ -12,7 +12,7 @@ using Boosters = Overlay;
 void panelOf(ingamemenuscreens& o, int level, int stage) {
     ingame::so().set_thelevel(level);
     ingame::so().set_tutorialboostcheck(stage);
-    InGame::state.Level = level - 1;
+    test::run().Level = level - 1;
     o.levelobjective1();
 }
 

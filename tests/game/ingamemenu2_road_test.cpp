@@ -46,7 +46,7 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     ASSERT_TRUE(road::toMenu(h));
     ASSERT_TRUE(road::openLevel(h, 1));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("tutAni"); }, 30 * 6));
-    EXPECT_TRUE(InGame::state.blocks.empty());
+    EXPECT_TRUE(test::run().blocks.empty());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
     h.seconds(0.5);
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap and hold to move ball left");
@@ -58,7 +58,7 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     ASSERT_TRUE(steerUntil(eng::key::Right, "removerightsidetut"));
     // the level is built with its blocks and its start panel opens
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 8));
-    EXPECT_FALSE(InGame::state.blocks.empty());
+    EXPECT_FALSE(test::run().blocks.empty());
     h.seconds(0.8);
     shot("02-level-start");
     h.clearMessages();
@@ -73,7 +73,7 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     shot("04-colour-card");
     h.tap(723.5, 445.05);  // Continue: play
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    EXPECT_EQ(InGame::state.gamerunning, 1);
+    EXPECT_EQ(test::run().gamerunning, 1);
     // the arrow keys steer again after the cards
     h.seconds(0.5);
     const double x0 = pieces().ball_mc->x();
@@ -169,7 +169,7 @@ TEST_F(FirstLaunch, LevelFivesCardsLeadIntoPlay) {
     const double x0 = pieces().ball_mc->x(), y0 = pieces().ball_mc->y();
     h.seconds(1);
     EXPECT_TRUE(pieces().ball_mc->x() != x0 || pieces().ball_mc->y() != y0);
-    EXPECT_EQ(InGame::state.gamerunning, 1);
+    EXPECT_EQ(test::run().gamerunning, 1);
     // the arrow keys steer after the cards
     const double x1 = pieces().ball_mc->x();
     h.keyDown(eng::key::Left);

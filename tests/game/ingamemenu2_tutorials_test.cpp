@@ -63,7 +63,7 @@ TEST_F(Tutorials, ABoosterTutorialNeedsAllFiveConditions) {
         so().set_booster3activated(r.stock);
         so().set_tutorialdone(r.done);
         so().set_boostertapped(r.tapped);
-        EXPECT_EQ(ingamemenuscreens::boosterTutorialDue(), r.due);
+        EXPECT_EQ(overlay->boosterTutorialDue(), r.due);
     }
 }
 

@@ -42,7 +42,7 @@ protected:
         field->drawGame2();
         closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
         closebtn::state.closeBtn->setPosition(493.2, -405.85);
-        overlay = std::make_unique<ingamemenuscreens>();
+        overlay = std::make_unique<ingamemenuscreens>(*field);
         stage->addChild(overlay.get());
         stage->addChild(closebtn::state.closeBtn.get());
     }
@@ -69,7 +69,7 @@ protected:
     Savegame& so() { return ingame::so(); }
     ingamemenuscreens::Fields& m() { return ingamemenuscreens::state; }
     const ingamemenuscreens::PauseMenu& pm() const { return overlay->pause(); }
-    InGame::Fields& g() { return InGame::state; }
+    orv::Run& g() { return test::run(); }
     eng::DisplayObject* bar() { return orv::test::hud().timebonustimer.get(); }
     eng::DisplayObject* ball() { return pieces().ball_mc.get(); }
 

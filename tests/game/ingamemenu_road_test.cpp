@@ -34,8 +34,8 @@ protected:
     }
     // The last diamond block goes: the level is complete and the tally runs to the next-level button.
     void winToTheResultPanel() {
-        InGame::state.diamondblocknumber = 0;
-        ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
+        test::run().diamondblocknumber = 0;
+        ASSERT_TRUE(h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 2));
         ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     }
     GameHarness h;
@@ -47,10 +47,10 @@ TEST_F(Road, PlayFromTheStartPanelLaunchesTheBallAndTheBar) {
     h.seconds(0.7);  // the panel has slid in
     ASSERT_NE(pieces().ball_mc, nullptr);
     h.tap(390.3, 423.6);  // Play
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(test::run().livesball, 3);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 1);
-    EXPECT_EQ(InGame::state.gamerunning, 1);
+    EXPECT_EQ(test::run().gamerunning, 1);
     const double barAtLaunch = orv::test::hud().timebonustimer->x();
     h.seconds(2);
     EXPECT_LT(orv::test::hud().timebonustimer->x(), barAtLaunch);
@@ -66,13 +66,13 @@ TEST_F(Road, ANewPlayersFirstLevelIsBuiltAndPlayed) {
     ASSERT_EQ(ingame::so().thelevel(), 0);
     ingamemenuscreens::state.tutorialcheck = 4;  // steering already learnt in this visit
     ASSERT_TRUE(openLevel(1));
-    EXPECT_GT(InGame::state.blocks.size(), 0u);
+    EXPECT_GT(test::run().blocks.size(), 0u);
     h.seconds(0.7);
     h.tap(390.3, 423.6);
     // the colour cards come first: nothing plays until their Continue
     h.seconds(1.5);
     EXPECT_FALSE(h.sent("myfunction"));
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(test::run().livesball, 3);
     h.tap(723.5, 445.05);  // Continue: the second card
     EXPECT_EQ(ingamemenuscreens::state.tutorialcheck, 5);
     h.seconds(0.3);
@@ -87,14 +87,14 @@ TEST_F(Road, LevelTwoFirstTimeTakesTheSteelBallThenPlays) {
     h.seconds(0.7);
     h.tap(390.3, 423.6);  // Play does not take touches under the unlock card
     EXPECT_FALSE(h.sent("myfunction"));
-    EXPECT_EQ(InGame::state.livesball, 0);
+    EXPECT_EQ(test::run().livesball, 0);
     h.tap(301.6, 360.25);  // the Steel Ball slot: its detail panel with "FREE!"
     h.seconds(0.3);
     h.tap(390.3, 409.35);  // "FREE!"
     EXPECT_EQ(ingame::so().tutorialboostcheck(), 1);
     h.seconds(0.7);
     h.tap(390.3, 423.6);  // Play: the Steel Ball's activation tutorial
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(test::run().livesball, 3);
     h.seconds(1.2);
     EXPECT_FALSE(h.sent("myfunction"));
     h.tap(718, 43);  // the pulsing Steel Ball button
@@ -116,7 +116,7 @@ TEST_F(Road, FromLevelEightOnANewRunCostsAHeart) {
     h.seconds(0.5);
     EXPECT_EQ(ingame::so().heartlives(), hearts - 1);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 3));
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(test::run().livesball, 3);
 }
 
 TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
@@ -134,7 +134,7 @@ TEST_F(Road, PauseButtonPausesAndResumeGoesOn) {
     EXPECT_EQ(m.Gamestopped, 0);
     h.seconds(1);
     EXPECT_LT(orv::test::hud().timebonustimer->x(), bar);
-    EXPECT_EQ(InGame::state.gamerunning, 1);
+    EXPECT_EQ(test::run().gamerunning, 1);
 }
 
 TEST_F(Road, ThePauseOfADeactivationComesOnlyDuringPlayAndWithoutTheClick) {
@@ -168,14 +168,14 @@ TEST_F(Road, RestartFromThePauseMenuBuildsTheLevelAgain) {
     ASSERT_TRUE(h.game().ingamemenu->pause().restartBtn1->visible());
     h.clearMessages();
     h.tap(h.game().ingamemenu->pause().restartBtn1->x() + 70, h.game().ingamemenu->pause().restartBtn1->y() + 25);
-    EXPECT_EQ(InGame::state.livesball, 0);
+    EXPECT_EQ(test::run().livesball, 0);
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("level3"); }, 30));
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
-    EXPECT_EQ(InGame::state.Level, 2);
+    EXPECT_EQ(test::run().Level, 2);
     // the next Play starts a fresh run
     h.seconds(0.7);
     h.tap(390.3, 423.6);
-    EXPECT_EQ(InGame::state.livesball, 3);
+    EXPECT_EQ(test::run().livesball, 3);
 }
 
 TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
@@ -183,7 +183,7 @@ TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     h.seconds(1);
     // a tap on the next-level button before the level is won does nothing
     h.tap(552.6, 193.5);
-    EXPECT_EQ(InGame::state.Level, 2);
+    EXPECT_EQ(test::run().Level, 2);
     ASSERT_NO_FATAL_FAILURE(winToTheResultPanel());
     // share the score
     ASSERT_TRUE(overlayParts().shareBtn->visible() && overlayParts().shareBtn->touchable());
@@ -191,12 +191,12 @@ TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     std::string tweet;
     for (const auto& c : h.calls())
         if (c.service == "social" && c.op == "showTwitter") tweet = c.args.at(0);
-    EXPECT_EQ(tweet, "Hey bet you can't beat my score: " + std::to_string(static_cast<long long>(InGame::state.totalscorenumcount)) +
+    EXPECT_EQ(tweet, "Hey bet you can't beat my score: " + std::to_string(static_cast<long long>(test::run().totalscorenumcount)) +
                          " on level: 3 #Orvellion");
     h.clearMessages();
     h.tap(552.6, 193.5);
     EXPECT_TRUE(h.sent("level4"));
-    EXPECT_EQ(InGame::state.Level, 3);
+    EXPECT_EQ(test::run().Level, 3);
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
 }
 

@@ -159,7 +159,7 @@ TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
     for (auto [stored, expected] : {std::pair{5.0, 5}, std::pair{4.7, 4}, std::pair{12.0, 0}}) {
         eng::LocalStore::open("savedtutorialtest0.1").write(stored);
-        auto other = std::make_unique<ingamemenuscreens>();
+        auto other = std::make_unique<ingamemenuscreens>(*field);
         other->drawScreen();
         EXPECT_EQ(m().tutorialcheck, expected) << stored;
     }

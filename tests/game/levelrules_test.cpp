@@ -58,13 +58,13 @@ protected:
                 30 * 5))
             return false;
         road::tapOn(h, b);
-        return h.stepUntil([] { return InGame::state.gamerunning == 1; }, 30 * 5);
+        return h.stepUntil([] { return test::run().gamerunning == 1; }, 30 * 5);
     }
 
     // The blocks on the field standing in a cell, in list order.
     static std::vector<block*> at(int column, int row) {
         std::vector<block*> out;
-        for (block* b : InGame::state.blocks) {
+        for (block* b : test::run().blocks) {
             const eng::Rect r = b->boundsInStage();
             if (r.width < 1) continue;
             if (std::abs(r.x - kColumnX[static_cast<std::size_t>(column)]) < 2 &&
@@ -75,12 +75,12 @@ protected:
     }
     static std::vector<block*> ofKind(int kind) {
         std::vector<block*> out;
-        for (block* b : InGame::state.blocks)
+        for (block* b : test::run().blocks)
             if (b->currentFrame == kind && b->width() > 1) out.push_back(b);
         return out;
     }
     static bool standing(const block* b) {
-        for (block* o : InGame::state.blocks)
+        for (block* o : test::run().blocks)
             if (o == b && o->width() > 1) return true;
         return false;
     }
@@ -125,14 +125,14 @@ protected:
 
 TEST_F(LevelRules, LevelNinesKeyCountFallsWithTheKeyAndARetrySetsItAgain) {
     ASSERT_TRUE(startLevel(9));
-    EXPECT_EQ(InGame::state.keynumber, 1);
+    EXPECT_EQ(test::run().keynumber, 1);
     Autopilot pilot(h, {.seed = 1});
-    ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return InGame::state.key == 1; }, 30 * 120)) << "the key was not taken";
-    EXPECT_EQ(InGame::state.keynumber, 0);
+    ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return test::run().key == 1; }, 30 * 120)) << "the key was not taken";
+    EXPECT_EQ(test::run().keynumber, 0);
     h.clearMessages();
     ASSERT_TRUE(pilot.retry());
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15));
-    EXPECT_EQ(InGame::state.keynumber, 1);
+    EXPECT_EQ(test::run().keynumber, 1);
 }
 
 // ---- two blocks on one cell ----
@@ -166,10 +166,10 @@ TEST_P(TwoBlocksOnACell, BothAreMetInOneContact) {
         }
     const std::vector<block*> both = at(c.column, c.row);
     ASSERT_EQ(both.size(), 2u) << "level " << c.level;
-    const double colours = InGame::state.colourblocknumber, bounces = Savegame().bouncetime();
+    const double colours = test::run().colourblocknumber, bounces = Savegame().bouncetime();
     dropOnto(both[1], c.frame);
     h.step();
-    EXPECT_EQ(InGame::state.colourblocknumber, colours - c.colourBroken);
+    EXPECT_EQ(test::run().colourblocknumber, colours - c.colourBroken);
     EXPECT_EQ(Savegame().bouncetime(), bounces + 2) << "each block of the cell is a contact";
     EXPECT_EQ(pieces().ball_mc->currentFrame(), c.frameAfter);
     EXPECT_LT(h.game().screenInGame->yDirection, 0) << "the ball leaves the cell upwards";
@@ -193,7 +193,7 @@ class SpecialLocksCountedAsOne : public LevelRules, public ::testing::WithParamI
 protected:
     // The red ball carrying a key meets special lock b from its open side.
     void open(const block* b) {
-        InGame::state.key = 1;
+        test::run().key = 1;
         ASSERT_TRUE(meet(b, BallFrame::Red));
         h.step();
     }
@@ -206,35 +206,35 @@ TEST_P(SpecialLocksCountedAsOne, OneOpensTheDiamondPhaseAndTheSecondDoesNoHarm) 
     ASSERT_TRUE(play());
     std::vector<block*> locks = ofKind(kSpecialLock);
     ASSERT_EQ(locks.size(), 2u);
-    ASSERT_EQ(InGame::state.slockblocknumber, 1);
+    ASSERT_EQ(test::run().slockblocknumber, 1);
 
     // the colour blocks gone, both locks standing: no diamond phase
-    const double colours = InGame::state.colourblocknumber;
-    InGame::state.colourblocknumber = 0;
+    const double colours = test::run().colourblocknumber;
+    test::run().colourblocknumber = 0;
     h.step(5);
-    EXPECT_EQ(InGame::state.slockblocknumber, 1);
+    EXPECT_EQ(test::run().slockblocknumber, 1);
     EXPECT_FALSE(diamondBall());
-    InGame::state.colourblocknumber = colours;
+    test::run().colourblocknumber = colours;
 
     // one opened: the count is 0
     open(locks[0]);
-    EXPECT_EQ(InGame::state.slockblocknumber, 0);
-    EXPECT_EQ(InGame::state.key, 0);
+    EXPECT_EQ(test::run().slockblocknumber, 0);
+    EXPECT_EQ(test::run().key, 0);
     h.seconds(1);
     // the other opened too, before the last colour block: -1
     open(locks[1]);
-    EXPECT_EQ(InGame::state.slockblocknumber, -1);
+    EXPECT_EQ(test::run().slockblocknumber, -1);
     h.seconds(1);
     // the last colour block gone: the diamond phase, and a diamond breaks
-    InGame::state.colourblocknumber = 0;
+    test::run().colourblocknumber = 0;
     h.step(5);
     EXPECT_TRUE(diamondBall());
-    const double diamonds = InGame::state.diamondblocknumber;
+    const double diamonds = test::run().diamondblocknumber;
     std::vector<block*> gems = ofKind(kDiamond);
     ASSERT_FALSE(gems.empty());
     ASSERT_TRUE(meet(gems.back(), BallFrame::Diamond));
     h.step();
-    EXPECT_EQ(InGame::state.diamondblocknumber, diamonds - 1);
+    EXPECT_EQ(test::run().diamondblocknumber, diamonds - 1);
 }
 
 // With only one of the two opened, the diamond phase begins while the other still stands.
@@ -244,10 +244,10 @@ TEST_P(SpecialLocksCountedAsOne, TheDiamondBallComesWhileTheOtherLockStands) {
     ASSERT_TRUE(play());
     std::vector<block*> locks = ofKind(kSpecialLock);
     ASSERT_EQ(locks.size(), 2u);
-    InGame::state.colourblocknumber = 0;
+    test::run().colourblocknumber = 0;
     open(locks[1]);
     h.step(5);
-    EXPECT_EQ(InGame::state.slockblocknumber, 0);
+    EXPECT_EQ(test::run().slockblocknumber, 0);
     EXPECT_TRUE(diamondBall());
     EXPECT_TRUE(standing(locks[0]));
 }
@@ -269,8 +269,8 @@ TEST_P(DiamondsWaitForTheSpecialLock, NoDiamondBreaksWhileTheLockStands) {
     ASSERT_EQ(locks.size(), 1u);
     std::vector<block*> gems = ofKind(kDiamond);
     ASSERT_GE(gems.size(), 2u);
-    const double diamonds = InGame::state.diamondblocknumber;
-    InGame::state.colourblocknumber = 0;
+    const double diamonds = test::run().diamondblocknumber;
+    test::run().colourblocknumber = 0;
     int met = 0;
     for (const block* d : gems) {
         if (!meet(d, BallFrame::Red)) continue;
@@ -289,12 +289,12 @@ TEST_P(DiamondsWaitForTheSpecialLock, NoDiamondBreaksWhileTheLockStands) {
     field->greenballnum = 0;
     green->setPosition(-600, -600);
     EXPECT_TRUE(standing(gems.front()));
-    EXPECT_EQ(InGame::state.diamondblocknumber, diamonds);
-    EXPECT_EQ(InGame::state.levelscorecountinc, 0);
+    EXPECT_EQ(test::run().diamondblocknumber, diamonds);
+    EXPECT_EQ(test::run().levelscorecountinc, 0);
     EXPECT_NE(pieces().ball_mc->currentFrame(), BallFrame::Diamond);
     // the lock opened: the diamonds open
     open(locks.front());
-    EXPECT_EQ(InGame::state.slockblocknumber, 0);
+    EXPECT_EQ(test::run().slockblocknumber, 0);
     h.seconds(1);
     gems = ofKind(kDiamond);
     const auto reached =
@@ -302,7 +302,7 @@ TEST_P(DiamondsWaitForTheSpecialLock, NoDiamondBreaksWhileTheLockStands) {
     ASSERT_NE(reached, gems.end());
     h.step();
     EXPECT_FALSE(standing(*reached));
-    EXPECT_LT(InGame::state.diamondblocknumber, diamonds);  // a neighbour met too may break with it
+    EXPECT_LT(test::run().diamondblocknumber, diamonds);  // a neighbour met too may break with it
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DiamondsWaitForTheSpecialLock, ::testing::Values(38, 45),

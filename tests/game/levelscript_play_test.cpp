@@ -26,7 +26,7 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
 
     InGame* field = h.game().screenInGame.get();
     ASSERT_NE(field, nullptr);
-    auto& s = InGame::state;
+    auto& s = test::run();
     Autopilot pilot(h, AutopilotOptions{.seed = 1});
     int scoreAtWin = -1;
     int framesLeftAtWin = 0;

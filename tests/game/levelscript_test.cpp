@@ -45,7 +45,7 @@ protected:
     Level& level(int n) {
         for (auto& l : levelObjects)
             if (l->number() == n) return *l;
-        levelObjects.push_back(std::make_unique<Level>(n));
+        levelObjects.push_back(std::make_unique<Level>(n, *field));
         stage->addChild(levelObjects.back().get());
         return *levelObjects.back();
     }
@@ -87,7 +87,7 @@ TEST_P(Entrances, EveryBlockStartsAndLandsAsItsEntryTells) {
     const int n = static_cast<int>(d.entries.size());
     ASSERT_EQ(start(d.levelnumber), LoadResult::Placed);
 
-    auto& f = InGame::state;
+    auto& f = test::run();
     ASSERT_EQ(static_cast<int>(f.blocks.size()), n);
     EXPECT_EQ(f.pool->counter(), 144 - n);
 
@@ -180,7 +180,7 @@ TEST_F(LevelStart, FinishComesAtTheFinishDelayNotBefore) {
 // ---- values ----
 
 TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     ASSERT_TRUE(orv::test::hud().levelnum);
     for (int n : {9, 16, 45}) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -284,7 +284,7 @@ TEST_P(TutorialGate, AFirstPlayOfLevelOneRunsTheTutorialOnAnEmptyField) {
     ingamemenuscreens::state.tutorialcheck = p.tutorialcheck;
     SavedGame::so().set_thelevel(p.thelevel);
     const LoadResult r = start(1);
-    auto& f = InGame::state;
+    auto& f = test::run();
     EXPECT_EQ(orv::test::hud().levelnum->text(), "1");
     EXPECT_EQ(SavedGame::so().thelevel(), p.thelevel);
     runTo(6);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Gate, TutorialGate,
 // ---- the field handed over clean ----
 
 TEST_F(LevelStart, ALevelWithMoreEntriesThanFreeBlocksIsRefused) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     // blocks taken from the pool that are not on the field (so nothing can give them back)
     for (int i = 0; i < 40; ++i) ASSERT_NE(f.pool->getSprite(), nullptr);
     ASSERT_EQ(f.pool->counter(), 104);
@@ -332,7 +332,7 @@ TEST_F(LevelStart, ALevelWithMoreEntriesThanFreeBlocksIsRefused) {
 }
 
 TEST_F(LevelStart, BlocksStillOnTheFieldGoBackFirst) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     auto old = place(60, kindCode(BlockKind::Diamond));
     ASSERT_EQ(f.pool->counter(), 84);
     ASSERT_EQ(start(1), LoadResult::Placed);
@@ -348,7 +348,7 @@ TEST_F(LevelStart, BlocksStillOnTheFieldGoBackFirst) {
 }
 
 TEST_F(LevelStart, AGrowInLevelStartedWhileTheFieldClearsKeepsItsBlocks) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     start(1);
     runTo(4);
     field->blockout();  // the blocks shrink for 0.3 s
@@ -362,7 +362,7 @@ TEST_F(LevelStart, AGrowInLevelStartedWhileTheFieldClearsKeepsItsBlocks) {
 }
 
 TEST_F(LevelStart, AStartDuringTheEntrancesPlacesTheLevelOnceAndFinishesOnce) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     const LevelDefinition& d = def(5);
     start(5);
     runTo(2);
@@ -375,7 +375,7 @@ TEST_F(LevelStart, AStartDuringTheEntrancesPlacesTheLevelOnceAndFinishesOnce) {
 }
 
 TEST_F(LevelStart, ASlideInLevelAfterAGrowInLevelShowsTopLeftBlocksOfOneCell) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     start(20);
     runTo(6);
     field->blockout();
@@ -394,7 +394,7 @@ TEST_F(LevelStart, ASlideInLevelAfterAGrowInLevelShowsTopLeftBlocksOfOneCell) {
 }
 
 TEST_F(LevelStart, BlocksOfTheLastLevelComeWithNothingOfItStillRunning) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     start(1);
     runTo(4);
     for (int code = 0; code < kBlockKindCount; ++code) field->dimKind(code, true);  // a tutorial card
@@ -408,7 +408,7 @@ TEST_F(LevelStart, BlocksOfTheLastLevelComeWithNothingOfItStillRunning) {
 }
 
 TEST_F(LevelStart, BlocktopleftTwiceMovesNothingTheSecondTime) {
-    auto& f = InGame::state;
+    auto& f = test::run();
     const LevelDefinition& d = def(20);
     start(20);
     runTo(d.finishdelay + 0.2);
@@ -438,12 +438,12 @@ TEST_F(LevelStart, ALevelWhoseFileIsMissingIsNotOffered) {
     level(7).start();
     setLevelFolder(levelFolder());  // reads the shipped set again
     EXPECT_EQ(SavedGame::so().thelevel(), 6);
-    EXPECT_TRUE(InGame::state.blocks.empty());
+    EXPECT_TRUE(test::run().blocks.empty());
     runTo(8);
     EXPECT_EQ(sent("finish"), 0);
     level(8).start();  // the others still run
     EXPECT_EQ(SavedGame::so().thelevel(), 6);
-    EXPECT_EQ(InGame::state.blocks.size(), def(8).entries.size());
+    EXPECT_EQ(test::run().blocks.size(), def(8).entries.size());
 }
 
 TEST_F(LevelStart, TheLevelMethodIsRoutedByItsName) {
@@ -452,7 +452,7 @@ TEST_F(LevelStart, TheLevelMethodIsRoutedByItsName) {
     SavedGame::so().set_thelevel(11);
     EXPECT_TRUE(router().call("Leveltwelve", "level12"));
     EXPECT_EQ(SavedGame::so().thelevel(), 12);
-    EXPECT_EQ(InGame::state.blocks.size(), def(12).entries.size());
+    EXPECT_EQ(test::run().blocks.size(), def(12).entries.size());
 }
 
 }  // namespace

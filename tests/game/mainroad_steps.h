@@ -113,7 +113,7 @@ inline eng::DisplayObject* panelAnswer(GameHarness& h) {
             if (ready(b)) return b;
     const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
-        if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
+        if (!menu || !menu->unlockTutorialRuns(k)) continue;
         if (takesTouches(slots[static_cast<std::size_t>(k - 1)])) return slots[static_cast<std::size_t>(k - 1)];
         if (ready(menu->buyboostBtn())) return menu->buyboostBtn();
     }
@@ -161,7 +161,7 @@ inline bool playToWin(GameHarness& h, Autopilot& pilot, int maxFrames = 30 * 360
 inline bool waitForTally(GameHarness& h) {
     return h.stepUntil(
         [&] {
-            const auto& g = InGame::state;
+            const auto& g = test::run();
             return g.totalscorenumcountinc >= g.totalscorenumcount && overlayParts().nextlevelBtn->touchable() &&
                    overlayParts().nextlevelBtn->alpha() == 1;
         },

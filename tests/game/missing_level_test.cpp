@@ -29,7 +29,7 @@ TEST(MissingLevel, TheNextLevelButtonDoesNotOpenALevelThatDidNotLoad) {
     h.seconds(3);
     EXPECT_FALSE(h.sent("level2")) << "level 2 was opened";
     EXPECT_TRUE(road::shown(overlayParts().nextlevelBtn.get())) << "the result panel stays";
-    EXPECT_EQ(InGame::state.Level, 0) << "still at level 1";
+    EXPECT_EQ(test::run().Level, 0) << "still at level 1";
     EXPECT_TRUE(log.has("next level: level 2 did not load; the player stays on the result panel")) << log.text();
     setLevelFolder(levelFolder());  // the shipped set again for whoever comes next
 }

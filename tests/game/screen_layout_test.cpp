@@ -505,7 +505,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     look("skull card");
     cardLineShown("skull card");
     ASSERT_TRUE(continueToPlay());
-    InGame::state.colourblocknumber = 0;
+    test::run().colourblocknumber = 0;
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("diamondblocktut"); }, 30 * 2));
     h.seconds(1);
     look("diamond card");

@@ -57,14 +57,14 @@ protected:
     }
     // The last diamond block breaks; the tally counts up and the next-level button comes in.
     bool win() {
-        InGame::state.diamondblocknumber = 0;
-        return h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 3) && road::waitForTally(h);
+        test::run().diamondblocknumber = 0;
+        return h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 3) && road::waitForTally(h);
     }
     // The last ball is lost with diamond blocks left, as the collision rules tell it: the first
     // continue offer comes in.
     void loseTheLastBall() {
-        InGame::state.livesball = 0;
-        InGame::state.diamondblocknumber = 4;
+        test::run().livesball = 0;
+        test::run().diamondblocknumber = 4;
         h.send("Purchaselife");
         h.send("anstart");
         h.seconds(1.5);

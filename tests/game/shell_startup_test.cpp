@@ -30,6 +30,7 @@
 #include "game/screens/play/touch.h"
 #include "services/Services.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace orv {
 namespace {
@@ -301,6 +302,25 @@ TEST(ShellLoading, ADeviceWithoutPushOrMobileCoreStillCreatesEveryScreen) {
     EXPECT_EQ(h.callCount("mobilecore", "cancelNotification"), 0u);
     EXPECT_EQ(h.callCount("mobilecore", "registerForNotifications"), 0u);
     EXPECT_EQ(h.callCount("adnetwork", "start"), 0u);
+}
+
+// The screens made after the play field are handed it: a stage that would make them before it
+// is a fault, logged, and makes them when it comes again in order.
+TEST(ShellLoading, AStageBeforeThePlayFieldIsLoggedAndWaits) {
+    GameHarness h;
+    test::LogCapture log;
+    router().call("Game", "addothers5");
+    router().call("Game", "addothers7");
+    EXPECT_TRUE(log.has("addothers5: the play field is not made yet"));
+    EXPECT_TRUE(log.has("addothers7: the play field is not made yet"));
+    EXPECT_FALSE(h.game().control);
+    EXPECT_FALSE(h.game().ingamemenu);
+    EXPECT_FALSE(h.game().screencurrency);
+    EXPECT_FALSE(h.game().screenclosebtn);
+    EXPECT_EQ(Game::state.addothersnum5, 0);
+    EXPECT_EQ(Game::state.addothersnum7, 0);
+    ASSERT_TRUE(h.runUntilLoaded());
+    EXPECT_EQ(h.drawingOrder().size(), 6u + 61u + 5u);
 }
 
 TEST(ShellEntry, EveryClientThePlatformOffersIsSetUpOnce) {

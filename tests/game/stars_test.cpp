@@ -54,8 +54,8 @@ protected:
 
     // The play field as the completion leaves it: level n won with `judged` stars.
     void wonAs(int n, int judged) {
-        InGame::state.Level = n - 1;
-        InGame::state.thislevel = n;
+        test::run().Level = n - 1;
+        test::run().thislevel = n;
         field->levelWon = true;
         field->wonStars = judged;
     }
@@ -318,7 +318,7 @@ protected:
     }
     // A level in play and won on the next frame, with the bar in the three-star band.
     void winLevel(int n) {
-        auto& s = InGame::state;
+        auto& s = test::run();
         s.Level = n - 1;
         s.colourblocknumber = 0;
         s.slockblocknumber = 0;
@@ -348,7 +348,7 @@ TEST_F(HeldAwards, AnotherLevelOpenWhenTheyRunGetsNothing) {
     frames(5);
     eng::pauseAll();
     // the player leaves and opens level 7; the held tweens come back before its play starts
-    InGame::state.Level = 6;
+    test::run().Level = 6;
     eng::resumeAll();
     frames(60);
     EXPECT_DOUBLE_EQ(so.levelstarsnum(7), 0);
@@ -361,7 +361,7 @@ TEST_F(HeldAwards, ANewRunOfTheSameLevelGetsNothing) {
     winLevel(5);
     frames(5);
     eng::pauseAll();
-    InGame::state.diamondblocknumber = 1;
+    test::run().diamondblocknumber = 1;
     field->myFunction();
     frames(60);
     EXPECT_DOUBLE_EQ(so.levelstarsnum(5), 0);
@@ -391,9 +391,9 @@ protected:
             eng::killTweensOf(orv::test::hud().timebonustimer.get());
             orv::test::hud().timebonustimer->setX(barX);
         }
-        if (levelScore >= 0) InGame::state.levelscorecountinc = levelScore;
-        InGame::state.diamondblocknumber = 0;
-        ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
+        if (levelScore >= 0) test::run().levelscorecountinc = levelScore;
+        test::run().diamondblocknumber = 0;
+        ASSERT_TRUE(h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 2));
         h.seconds(settle);
     }
     GameHarness h;
@@ -441,7 +441,7 @@ TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
     EXPECT_FALSE(next->visible());
     closebtn::state.closeBtn->dispatchEventWith(eng::EventType::Triggered, true);
     h.step();
-    const auto& g = InGame::state;
+    const auto& g = test::run();
     ASSERT_LT(g.totalscorenumcountinc, g.totalscorenumcount) << "the tally is still counting";
     EXPECT_TRUE(next->visible());
     EXPECT_TRUE(next->touchable());

@@ -138,8 +138,8 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     h.seconds(1);
 
     // the last diamond block goes
-    InGame::state.diamondblocknumber = 0;
-    ASSERT_TRUE(h.stepUntil([&] { return InGame::state.nxtlvl == 1; }, 30 * 2));
+    test::run().diamondblocknumber = 0;
+    ASSERT_TRUE(h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 2));
     ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
     stop("21-level-complete");
 

@@ -105,7 +105,7 @@ int modelColourOf(int frame) { return kindBrokenBy(frame); }
 
 std::vector<Autopilot::Seen> look(const InGame* field) {
     std::vector<Autopilot::Seen> out;
-    for (block* b : InGame::state.blocks) {
+    for (block* b : test::run().blocks) {
         if (!inPlay(b)) continue;
         const bool opening = field && std::find(field->openingLocks.begin(), field->openingLocks.end(), b) !=
                                           field->openingLocks.end();
@@ -198,7 +198,7 @@ bool Autopilot::answerPanels() {
     }
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
-        if (!ingamemenuscreens::unlockTutorialRuns(k)) continue;
+        if (!menu || !menu->unlockTutorialRuns(k)) continue;
         eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
@@ -206,7 +206,7 @@ bool Autopilot::answerPanels() {
             return true;
     }
     // Play, once the level-start panel has come to rest
-    if (InGame::state.gamerunning != 1 && menu && takesTouches(menu->levelstartBtn())) {
+    if (test::run().gamerunning != 1 && menu && takesTouches(menu->levelstartBtn())) {
         // its place, not its bounds: the button pulses while it waits
         eng::Button* play = menu->levelstartBtn();
         const eng::Rect r = play->boundsInStage();
@@ -245,7 +245,7 @@ void Autopilot::decide() {
         return;
     }
     if (answerPanels()) return;
-    auto& s = InGame::state;
+    auto& s = test::run();
     const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
                          pieces().ball_mc != nullptr;
     int side = playing ? steer() : 0;
@@ -287,7 +287,7 @@ void Autopilot::decide() {
 }
 
 PlayOutcome Autopilot::play(int maxFrames) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     bool started = false;
     lastLives_ = s.livesball;
     // progress: blocks left on the field, the key, the diamonds
@@ -338,7 +338,7 @@ PlayOutcome Autopilot::play(int maxFrames) {
 }
 
 std::string Autopilot::levelFault() const {
-    auto& s = InGame::state;
+    auto& s = test::run();
     const std::vector<Seen> field = look(h_.game().screenInGame.get());
     const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
     int colour = 0, slock = 0, diamond = 0;
@@ -387,7 +387,7 @@ bool Autopilot::retry() {
         h_.step();
     }
     currencyscreens* cs = h_.game().screencurrency.get();
-    const std::string id = "level" + std::to_string(static_cast<int>(InGame::state.Level) + 1);
+    const std::string id = "level" + std::to_string(static_cast<int>(test::run().Level) + 1);
     const int started = h_.count(id);
     auto tap = [&](eng::DisplayObject* o, const char* what) {
         if (!takesTouches(o) || o->alpha() < 0.9) return false;
@@ -416,7 +416,7 @@ bool Autopilot::retry() {
         if (tap(h_.game().ingamemenu->pause().restartBtn1.get(), "restart level") ||
             tap(h_.game().ingamemenu->pause().restartBtn.get(), "restart"))
             continue;
-        if (InGame::state.gamerunning == 1 && tap(overlayParts().pauseBtn.get(), "pause")) continue;
+        if (test::run().gamerunning == 1 && tap(overlayParts().pauseBtn.get(), "pause")) continue;
         h_.step();
     }
     return false;
@@ -438,9 +438,9 @@ std::uint64_t Autopilot::signature() const {
         h ^= static_cast<std::uint64_t>(std::llround(v * 100));
         h *= 1099511628211ull;
     };
-    for (block* b : InGame::state.blocks)
+    for (block* b : test::run().blocks)
         if (inPlay(b)) mix(b->x()), mix(b->y()), mix(b->currentFrame);
-    const auto& s = InGame::state;
+    const auto& s = test::run();
     auto* ball = pieces().ball_mc.get();
     mix(ball ? ball->currentFrame() : -1);
     mix(s.key), mix(s.switchnum), mix(s.mainSpeed), mix(s.colourblocknumber), mix(s.slockblocknumber);
@@ -449,7 +449,7 @@ std::uint64_t Autopilot::signature() const {
 
 // -1, 0 or 1 for this frame, before the steering's reversal.
 int Autopilot::steer() {
-    auto& s = InGame::state;
+    auto& s = test::run();
     eng::MovieClip* ball = pieces().ball_mc.get();
     InGame* field = h_.game().screenInGame.get();
     const eng::Rect r = ball->boundsInStage();
@@ -492,7 +492,7 @@ int Autopilot::steer() {
 }
 
 void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     const int frame = pieces().ball_mc->currentFrame();
     std::vector<CellModel::Block> blocks;
     std::vector<int> index(field.size(), -1);
@@ -551,7 +551,7 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
 }
 
 void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
     const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
@@ -608,7 +608,7 @@ bool Autopilot::skullsOffPath() const {
 }
 
 void Autopilot::setBodies(const std::vector<Seen>& field, int frame, Probe probe) {
-    auto& s = InGame::state;
+    auto& s = test::run();
     const int mine = kindBrokenBy(frame);
     const bool diamondsOpen = s.colourblocknumber < 1 && s.slockblocknumber < 1;
     const bool switchesAct = switchesActFor(frame);
@@ -827,7 +827,7 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
         for (double y : {after.y, after.y + kBall})
             key = key * 1000003 + static_cast<std::uint64_t>(CellModel::rowAt(y) * 12 + CellModel::columnAt(x) + 13);
     if (const auto it = leadsOnKnown_.find(key); it != leadsOnKnown_.end()) return it->second;
-    auto& s = InGame::state;
+    auto& s = test::run();
     const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
     CellModel::Counters counters{count(s.colourblocknumber), count(s.slockblocknumber), count(s.diamondblocknumber)};
     CellModel::Ball ball;
@@ -971,7 +971,7 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
     plan_.clear();
     expect_.clear();
     next_ = 0;
-    auto& s = InGame::state;
+    auto& s = test::run();
     speed_ = s.mainSpeed > 0 ? s.mainSpeed : 4;
     sideFirst_ = options_.steering == Steering::Keys;
     const int frame = pieces().ball_mc->currentFrame();
@@ -1069,7 +1069,7 @@ void Autopilot::plan(const std::vector<Seen>& field, double bx, double by, doubl
 }
 
 bool Autopilot::fromLaunch(const std::vector<Seen>& field, int frame) {
-    const LevelDefinition* def = levels().find(static_cast<int>(InGame::state.Level) + 1);
+    const LevelDefinition* def = levels().find(static_cast<int>(test::run().Level) + 1);
     if (!def) return false;
     // the skull balls start again with the ball that comes back: their paths do not hold
     std::vector<std::vector<eng::Rect>> kept;
@@ -1125,7 +1125,7 @@ bool Autopilot::planTiers(const std::vector<Seen>& field, int frame, const Node&
     auto reaches = [&](const Way& way, Probe probe) {
         from.assign(1, way.after);
         if (!escape_required_)
-            if (const LevelDefinition* def = levels().find(static_cast<int>(InGame::state.Level) + 1))
+            if (const LevelDefinition* def = levels().find(static_cast<int>(test::run().Level) + 1))
                 from.push_back({def->ball.x, def->ball.y, 3, -1, 0, 2, 0});
         setBodies(field, way.frame, probe);
         for (std::size_t i = 0; i < from.size(); ++i) {

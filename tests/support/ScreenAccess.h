@@ -2,6 +2,8 @@
 // The tests' way to the screens' private pieces: they build them by hand on a bare screen and
 // read them after a step. Game code reaches them through the owners' named steps only.
 
+#include <stdexcept>
+
 #include "game/screens/play/FieldObjects.h"
 #include "game/screens/play/InGame.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
@@ -16,6 +18,13 @@ struct FieldAccess {
 struct OverlayAccess {
     static ingamemenuscreens::Parts& parts(ingamemenuscreens& overlay) { return overlay.parts_; }
 };
+
+// The live play field and its run; a test that reaches for them with none alive fails there.
+inline InGame& field() {
+    if (InGame* f = InGame::live()) return *f;
+    throw std::logic_error("no play field is alive");
+}
+inline Run& run() { return field().run(); }
 
 // The pieces of play of the live play field; with none alive, an empty set that stays empty.
 inline FieldObjects& pieces() {

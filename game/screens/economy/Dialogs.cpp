@@ -9,7 +9,7 @@
 #include "game/LevelProgress.h"
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
@@ -104,7 +104,7 @@ void currencyscreens::openBox1(const Box1& b) {
         s.purchaselifenum = b.code == 4 ? 1 : 0;
         s.watchvidnum = b.code == 1 ? 1 : 0;
     }
-    InGame::state.plusnum = 4;
+    field_.run().plusnum = 4;
     if (b.code == 6) send("failsound");
     send("menuin");
 
@@ -360,7 +360,7 @@ void currencyscreens::box1Later() {
         eng::delayedCall(
             0.5,
             [this] {
-                if (InGame::state.lastchance == 0)
+                if (field_.run().lastchance == 0)
                     videoavailable();
                 else
                     gameover();
@@ -432,7 +432,7 @@ void currencyscreens::retry() {
             if (o != world) send("stopworld" + std::to_string(o));
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
-    InGame::state.plusnum = 0;
+    field_.run().plusnum = 0;
     ingamemenuscreens::state.levelstartnumber = 0;
     send("fullspritereturn");
     send("anend");
@@ -441,17 +441,18 @@ void currencyscreens::retry() {
     send("menuout");
     send("menubutton");
 
-    ingamemenuscreens::tutorialAndKeyBack();
-    InGame::scoresToZero();
+    ingamemenuscreens::tutorialBack();
+    field_.parkKeySign();
+    field_.scoresToZero();
     ingamemenuscreens::panelScoresToZero();
-    InGame::timeBarAndStarsBack(0.5);
+    field_.timeBarAndStarsBack(0.5);
     send("blockout");
-    InGame::ballToBlue();
-    InGame::stopEveryTrail();
-    InGame::lifeBallsUp();
-    InGame::applyLookBars(InGame::Look::Blue);
-    InGame::clearSkullBalls();
-    InGame::skullBallsStill();
+    field_.ballToBlue();
+    field_.stopEveryTrail();
+    field_.lifeBallsUp();
+    field_.applyLookBars(Look::Blue);
+    field_.clearSkullBalls();
+    field_.skullBallsStill();
 
     eng::delayedCall(
         0.36, [this] { activatelevel(); }, this);

@@ -8,7 +8,7 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
@@ -26,7 +26,7 @@ using namespace currency;
 
 // ------------------------------------------------------------------ class
 
-currencyscreens::currencyscreens() {
+currencyscreens::currencyscreens(PlayField& field) : field_(field) {
     setName("currencyscreens");
     auto& s = state;
     if (!s.currencytext) {
@@ -192,7 +192,7 @@ void currencyscreens::buttons(eng::Event& e) {
 
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
-    auto& ig = InGame::state;
+    auto& ig = field_.run();
     auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
     if (ig.plusnum == 0) {

@@ -27,6 +27,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/Purchases.h"
+#include "game/screens/PlayField.h"
 
 namespace svc {
 struct CurrencyReply;
@@ -41,7 +42,8 @@ namespace orv {
 
 class currencyscreens : public eng::Sprite {
 public:
-    currencyscreens();
+    // The purchase screens and dialogs over the play field `field`.
+    explicit currencyscreens(PlayField& field);
     ~currencyscreens() override;
 
     struct Fields {
@@ -234,6 +236,7 @@ public:
     eng::Image* heartMenu() const { return heartmenu_.get(); }
 
 private:
+    PlayField& field_;
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
     void drawScreen();
     // The set-up, one concern at a time, in drawing order (later pieces lie above).

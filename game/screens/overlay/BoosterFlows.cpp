@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/runtime/Log.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/overlay/OverlayParts.h"
@@ -54,9 +54,9 @@ double ingamemenuscreens::stockOf(int k) {
     return k == 1 ? s.booster1activated() : (k == 2 ? s.booster2activated() : (k == 3 ? s.booster3activated() : 0));
 }
 
-bool ingamemenuscreens::unlockTutorialRuns(int k) {
+bool ingamemenuscreens::unlockTutorialRuns(int k) const {
     const int tl = so().thelevel(), tbc = so().tutorialboostcheck();
-    const int lv = static_cast<int>(InGame::state.Level);
+    const int lv = static_cast<int>(field_.run().Level);
     return validBooster(k) && tl == 2 * k && lv == 2 * k - 1 && tbc == k - 1;
 }
 
@@ -100,7 +100,7 @@ void ingamemenuscreens::boosterSlotTapped(int k) { openDetailPanel(k); }
 
 void ingamemenuscreens::openDetailPanel(int k) {
     if (!validBooster(k)) return;
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
@@ -205,7 +205,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
 // ---------------------------------------------------------------- buying
 
 void ingamemenuscreens::openShop() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     if (m.boosterz >= 1 && m.boosterz <= 3 && m.levelstartnumber == 8) {
         g.plusnum = 6;
@@ -313,7 +313,7 @@ void ingamemenuscreens::buyboostxy() {
 
 void ingamemenuscreens::activateboosterTapped(int k) {
     if (!validBooster(k)) return;
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     auto inplay = parts_.inplayButtons();
     for (auto* b : inplay) setTouch(b, false);
@@ -335,7 +335,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
 }
 
 void ingamemenuscreens::Boosterbuymenu() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     const int k = static_cast<int>(m.boosterz);
     if (!validBooster(k) || g.livesball < 1 || g.diamondblocknumber < 1) {

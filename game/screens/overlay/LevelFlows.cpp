@@ -7,7 +7,7 @@
 #include "engine/runtime/Log.h"
 #include "game/GameContext.h"
 #include "game/levels/LevelScript.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
@@ -30,7 +30,7 @@ const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 // ---------------------------------------------------------------- level-start panel
 
 void ingamemenuscreens::levelobjective1() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     // the run stops; no offer or booster menu is left from the last one
     g.gamerunning = 0;
@@ -78,7 +78,7 @@ void ingamemenuscreens::levelobjective1() {
 }
 
 void ingamemenuscreens::showProgressRow() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     const int tl = so().thelevel();
     const int tbc = so().tutorialboostcheck();
     const int lv = static_cast<int>(g.Level);
@@ -264,13 +264,13 @@ void ingamemenuscreens::levelstartandboosttrue() {
 // ---------------------------------------------------------------- Play
 
 void ingamemenuscreens::threeBalls() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     g.livesball = 3;
-    InGame::lifeBallsTo(3, kLifeY);
+    field_.lifeBallsTo(3, kLifeY);
 }
 
 void ingamemenuscreens::playTapped() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     // prologue: one tap starts one run
     setTouch(levelstartBtn_.get(), false);
@@ -299,7 +299,7 @@ void ingamemenuscreens::playTapped() {
     } else if (tl == 0 && so().tutorialboostcheck() == 0) {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
-        InGame::dimField(0, 0);
+        field_.dimField(0, 0);
         if (balls < 1) {
             threeBalls();
             send("menubutton");
@@ -380,7 +380,7 @@ void ingamemenuscreens::boosterButtonsPulse() {
 
 void ingamemenuscreens::nextlevel() {
     // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
-    InGame::ballToBlue();
+    field_.ballToBlue();
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
@@ -410,25 +410,24 @@ void ingamemenuscreens::nextlevel() {
 // ---------------------------------------------------------------- pause
 
 // The trails follow the balls far off the stage while play is stopped, beside them in play.
-void ingamemenuscreens::moveTrailsAway() { InGame::placeTrails(200072); }
+void ingamemenuscreens::moveTrailsAway() { field_.placeTrails(200072); }
 
 // The ball back to its blue picture with no colour, its small trails hidden.
 void ingamemenuscreens::clearBallColour() {
-    InGame::ballWithoutColour();
-    InGame::hideSmallTrails();
+    field_.ballWithoutColour();
+    field_.hideSmallTrails();
 }
 
 // The trails moved away and stopped, and the field's edge particles with them.
 void ingamemenuscreens::stopTrails() {
     moveTrailsAway();
-    InGame::stopEveryTrail();
+    field_.stopEveryTrail();
 }
 
-void ingamemenuscreens::tutorialAndKeyBack() {
+void ingamemenuscreens::tutorialBack() {
     auto& m = state;
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
-    InGame::parkKeySign();
 }
 
 void ingamemenuscreens::panelScoresToZero() {
@@ -437,10 +436,10 @@ void ingamemenuscreens::panelScoresToZero() {
         if (auto& sq = o->parts_.square) sq->setAlpha(0);
 }
 
-void ingamemenuscreens::placeTrailsInPlay() { InGame::placeTrails(572); }
+void ingamemenuscreens::placeTrailsInPlay() { field_.placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     moveTrailsAway();
     eng::pauseAll();
@@ -473,7 +472,7 @@ void ingamemenuscreens::gamepaused() {
 }
 
 bool ingamemenuscreens::boosterUsable(int booster) const {
-    const auto& g = InGame::state;
+    const auto& g = field_.run();
     if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
     // out of its main period: idle, or in its ending, when it can be started again
     switch (booster) {
@@ -485,7 +484,7 @@ bool ingamemenuscreens::boosterUsable(int booster) const {
 }
 
 void ingamemenuscreens::restoreBoosters() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
     auto buttons = parts_.inplayButtons();
     for (int k = 0; k < 3; ++k) {
@@ -511,7 +510,7 @@ void ingamemenuscreens::hidePauseMenu() {
 }
 
 void ingamemenuscreens::Resume() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     cancelPendingFreeze();
     eng::resumeAll();
@@ -580,7 +579,7 @@ void ingamemenuscreens::restartTapped() {
 }
 
 void ingamemenuscreens::playonTapped() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     click("Playon-Button");
     send("menubutton");
@@ -612,7 +611,7 @@ void ingamemenuscreens::playonTapped() {
 // ---------------------------------------------------------------- quit and restart
 
 void ingamemenuscreens::levelReset(bool endGame) {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     // the tap is counted and heard
     click(endGame ? "Home1-Button" : "Restart1-Button");
@@ -621,13 +620,13 @@ void ingamemenuscreens::levelReset(bool endGame) {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     g.slockblocknumber = 0;
-    InGame::hideSwitchSign();
+    field_.hideSwitchSign();
     if (!endGame) {
         g.diamondblocknumber = 0;
-        InGame::hideBall();
+        field_.hideBall();
     }
     // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
-    InGame::parkEverySkullBall();
+    field_.parkEverySkullBall();
     if (endGame) {
         rewarded = 0;
         const double w = mainMenu::state.wworldnumber;
@@ -635,8 +634,8 @@ void ingamemenuscreens::levelReset(bool endGame) {
         if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
     } else {
         for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        InGame::popsOut(0);
-        InGame::scoreTextBack(15);
+        field_.popsOut(0);
+        field_.scoreTextBack(15);
     }
     // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
@@ -656,15 +655,15 @@ void ingamemenuscreens::levelReset(bool endGame) {
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        InGame::parkKeySign();
-        InGame::scoresToZero();
+        field_.parkKeySign();
+        field_.scoresToZero();
         panelScoresToZero();
     };
     if (endGame) r9();
     clearBallColour();
     stopTrails();
     if (endGame) {
-        InGame::stopSmallTrails();
+        field_.stopSmallTrails();
         g.livesball = 0;
     }
     // the booster ends cancel every pending delayed call (a pending freeze too)
@@ -683,22 +682,22 @@ void ingamemenuscreens::endGameTapped() {
 }
 
 void ingamemenuscreens::restartConfirmed() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     levelReset(false);
-    InGame::timeBarAndStarsBack(0.3);
+    field_.timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
-    InGame::ballToBlue();
+    field_.ballToBlue();
     g.livesball = 0;
-    InGame::lifeBallsTo(3, kLifeParkedY);
+    field_.lifeBallsTo(3, kLifeParkedY);
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
-    InGame::applyLookBars(InGame::Look::Blue);
+    field_.applyLookBars(Look::Blue);
 }
 
 // ---------------------------------------------------------------- level complete
 
 void ingamemenuscreens::nextlevelTapped() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     // Only a won level goes on: a tap can never skip a level. The tally need not have ended
     // (the button is back after a shop opened from the result panel).
@@ -712,10 +711,10 @@ void ingamemenuscreens::nextlevelTapped() {
         return;
     }
     // the stars of the result stored and paid, the tally stopped
-    InGame::resultLeft();
+    field_.resultLeft();
     // the tap is counted and heard; the score text white again, sharing off
     click("Nextlevel-Button");
-    InGame::scoreTextWhite();
+    field_.scoreTextWhite();
     setTouch(parts_.shareBtn.get(), false);
     send("menubutton");
     // tutorial checks and the panel number back to 0
@@ -723,15 +722,15 @@ void ingamemenuscreens::nextlevelTapped() {
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
     g.nxtlvl = 0;
-    InGame::parkEverySkullBall();
+    field_.parkEverySkullBall();
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
-    InGame::hideSwitchSign();
+    field_.hideSwitchSign();
     send("anend");
     setTouch(parts_.pauseBtn.get(), false);
-    InGame::parkKeySign();
+    field_.parkKeySign();
     if (parts_.square) parts_.square->setAlpha(0);
     setTouch(parts_.nextlevelBtn.get(), false);
-    InGame::timeBarAndStarsBack(0.3);
+    field_.timeBarAndStarsBack(0.3);
     // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(parts_.levelcompletescreen.get(), -371);
@@ -756,14 +755,14 @@ void ingamemenuscreens::nextlevelTapped() {
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
     // the ball and the pause button back in view, the ball back to blue
-    InGame::showBall();
+    field_.showBall();
     if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
     clearBallColour();
     stopTrails();
     // the in-play booster buttons dimmed
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-    InGame::applyLookBars(InGame::Look::Blue);
+    field_.applyLookBars(Look::Blue);
     // the blocks go
     send("blockout");
     send("stopblockanimation");
@@ -793,9 +792,9 @@ void ingamemenuscreens::activatelevel() {
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     send("stopblockanimation");
-    const int lv = static_cast<int>(InGame::state.Level);
-    if (lv < 0 || lv > 60 || InGame::state.Level != lv) {
-        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", InGame::state.Level);
+    const int lv = static_cast<int>(field_.run().Level);
+    if (lv < 0 || lv > 60 || field_.run().Level != lv) {
+        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", field_.run().Level);
         return;
     }
     send("level" + std::to_string(lv + 1));
@@ -810,13 +809,13 @@ void ingamemenuscreens::starvisibleoff() {
 }
 
 void ingamemenuscreens::resetscore() {
-    InGame::scoresToZero();
+    field_.scoresToZero();
     for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }
 
 void ingamemenuscreens::shareTapped() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     click("Share-Button");
     send("menubutton");
     if (!hasServices()) return;
@@ -827,7 +826,7 @@ void ingamemenuscreens::shareTapped() {
 // ---------------------------------------------------------------- continues
 
 void ingamemenuscreens::continueRun(bool three) {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
@@ -838,7 +837,7 @@ void ingamemenuscreens::continueRun(bool three) {
     else g.lastchance = 1;
     g.death = 0;
     g.livesball = three ? 3 : 1;
-    InGame::lifeBallsTo(three ? 3 : 1, kLifeY);
+    field_.lifeBallsTo(three ? 3 : 1, kLifeY);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/overlay/OverlayParts.h"
@@ -41,9 +41,9 @@ void ingamemenuscreens::dimAll() {
 
 // ---------------------------------------------------------------- booster-activation tutorials
 
-int ingamemenuscreens::boosterTutorialDue() {
+int ingamemenuscreens::boosterTutorialDue() const {
     const int tl = so().thelevel();
-    const int lv = static_cast<int>(InGame::state.Level);
+    const int lv = static_cast<int>(field_.run().Level);
     const int done = so().tutorialdone();
     const int tapped = static_cast<int>(so().boostertapped());
     for (int n = 3; n >= 1; --n)
@@ -54,7 +54,7 @@ int ingamemenuscreens::boosterTutorialDue() {
 void ingamemenuscreens::boosterTutorialStart(int n) {
     // three balls, the ball blue
     threeBalls();
-    InGame::ballToBlue();
+    field_.ballToBlue();
     // the dimmer clears, the HUD goes and the blocks glow
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
@@ -65,7 +65,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     panelExit(true);
     if (n == 2 && parts_.booster3Btn) eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
     // the field dimmed
-    InGame::dimField(1, 0.5);
+    field_.dimField(1, 0.5);
     // the booster's in-play button pulses
     if (auto* b = parts_.inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
@@ -84,7 +84,7 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
     // the ball waits, hidden, at its start
-    InGame::ballWaitsAtHome();
+    field_.ballWaitsAtHome();
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
@@ -109,7 +109,7 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
 }
 
 void ingamemenuscreens::boosterTutorialContinue(int n) {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     // the tutorial texts go
     for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
@@ -130,7 +130,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     for (int k : kUndimOrder) send(undimId(k));
     // Continue and the dimmer go
     if (auto* c = parts_.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
-    InGame::dimField(0, 0.15);
+    field_.dimField(0, 0.15);
     // the ball to its start
     levelpos();
 }
@@ -218,12 +218,12 @@ void ingamemenuscreens::Tutorial() {
 }
 
 void ingamemenuscreens::Tutorialrepeat() {
-    if (InGame::state.Level == 0 && state.tutorialcheck < 5) Tutorial();
+    if (field_.run().Level == 0 && state.tutorialcheck < 5) Tutorial();
 }
 
 void ingamemenuscreens::removeleftsidetut() {
     auto& m = state;
-    if (InGame::state.Level != 0 || m.tutorialcheck >= 5) return;
+    if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
     if (m.leftside < 1) {
         if (auto* c = leftcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerleft_.get(), 0.4, {{Prop::X, -217.05}, {Prop::Alpha, 0}});
@@ -239,7 +239,7 @@ void ingamemenuscreens::removeleftsidetut() {
 
 void ingamemenuscreens::removerightsidetut() {
     auto& m = state;
-    if (InGame::state.Level != 0 || m.tutorialcheck >= 5) return;
+    if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
     if (m.rightside < 1) {
         if (auto* c = rightcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerright_.get(), 0.4, {{Prop::X, 912.9}, {Prop::Alpha, 0}});
@@ -253,14 +253,14 @@ void ingamemenuscreens::removerightsidetut() {
 }
 
 void ingamemenuscreens::tutpart2() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 4) return;
     // the offer number and the death flag for the ending
     g.plusnum = 0;
     g.death = 3;
     // every trail and edge emitter stops
-    InGame::stopEveryTrail();
+    field_.stopEveryTrail();
     // the booster buttons dimmed and off
     for (auto* b : {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()})
         if (b) b->setTouchable(false), b->setAlpha(0.5);
@@ -268,7 +268,7 @@ void ingamemenuscreens::tutpart2() {
         if (b) b->setTouchable(false), b->setAlpha(0.5);
     if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
     // the small trails hidden
-    InGame::hideSmallTrails();
+    field_.hideSmallTrails();
     // the lines shrink away from the last
     for (int i = 8; i >= 0; --i) {
         eng::TweenVars v{.delay = 0.05 * (8 - i)};
@@ -276,7 +276,7 @@ void ingamemenuscreens::tutpart2() {
         tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
     }
     // the ball shrinks away
-    InGame::ballShrinksAway();
+    field_.ballShrinksAway();
     // the field stops and the level starts again
     send("removetings");
     activatelevel();
@@ -294,10 +294,10 @@ void ingamemenuscreens::linevisible() {
 void ingamemenuscreens::cardPrelude(int row) {
     // three balls, the ball blue
     threeBalls();
-    InGame::ballToBlue();
+    field_.ballToBlue();
     // the overlay's dimmer clears and the field's dims
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
-    InGame::dimField(1, 0.5);
+    field_.dimField(1, 0.5);
     // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
     // Play back to its size
@@ -318,7 +318,7 @@ void ingamemenuscreens::cardPrelude(int row) {
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
     // the ball waits, hidden, at its start
-    InGame::ballWaitsAtHome();
+    field_.ballWaitsAtHome();
 }
 
 namespace {
@@ -333,8 +333,7 @@ struct CardLook {
     bool wide = false;           // the line spans the stage
 };
 
-void stopBoosterTimers() {
-    auto& g = InGame::state;
+void stopBoosterTimers(Run& g) {
     if (g.timer) g.timer->stop();
     if (g.timer1) g.timer1->stop();
 }
@@ -357,9 +356,10 @@ void ingamemenuscreens::continueIn() {
 static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
                     const CardLook& look, const std::vector<std::string>* ids = nullptr) {
     auto& parts = OverlayFiles::parts(*o);
+    PlayField& play = o->field();
     // the score pops back
-    if (look.popsLater) InGame::popsOut(30);
-    else InGame::popsOut(0);
+    if (look.popsLater) play.popsOut(30);
+    else play.popsOut(0);
     // the in-play booster buttons as the card wants them
     for (auto* b : {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
         if (!b) continue;
@@ -367,7 +367,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
     // the score text white at the card's size
-    InGame::scoreTextBack(look.scoreSize);
+    play.scoreTextBack(look.scoreSize);
     // (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
@@ -388,7 +388,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
         for (int k = 0; k < 16; ++k) o->send(lit.count(k) ? undimId(k) : dimId(k));
     }
     if (look.halt) {
-        InGame::dimField(1, 0.4);
+        play.dimField(1, 0.4);
         o->send("removetings");
     }
 }
@@ -400,10 +400,10 @@ void ingamemenuscreens::colorswitchblocktut() {
 
 void ingamemenuscreens::colorblocktut() {
     auto& m = state;
-    InGame::popsOut(30);
+    field_.popsOut(30);
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), b->setAlpha(0.5);
-    InGame::scoreTextBack(15);
+    field_.scoreTextBack(15);
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -425,7 +425,7 @@ void ingamemenuscreens::colorblocktut() {
 
 void ingamemenuscreens::deathblocktut() {
     auto& m = state;
-    if (InGame::state.Level != 0 || m.tutorialcheck != 5) return;
+    if (field_.run().Level != 0 || m.tutorialcheck != 5) return;
     m.tutorialcheck = 6;  // at once: the loop's next frame must not show the card again
     runCard(this, parts_.tutorialtext1.get(), "Watchout for the Skull Blocks!", {5}, {});
     m.pauseallnum = 1;
@@ -433,12 +433,12 @@ void ingamemenuscreens::deathblocktut() {
 }
 
 void ingamemenuscreens::diamondblocktut() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
     runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
-    if (g.key == 1) InGame::dimKeySign();
+    if (g.key == 1) field_.dimKeySign();
 }
 
 void ingamemenuscreens::redswitchblocktut() {
@@ -468,10 +468,10 @@ void ingamemenuscreens::switchblocktut() {
 }
 
 void ingamemenuscreens::speciallockblocktut() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     if (so().Speciallockblocktut() != 0) return;
     so().set_Speciallockblocktut(1);
-    stopBoosterTimers();
+    stopBoosterTimers(field_.run());
     const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
                              (oneLock ? " that is" : "s that are") + " in the way!";
@@ -482,7 +482,7 @@ void ingamemenuscreens::speciallockblocktut() {
 void ingamemenuscreens::deathballtut() {
     if (so().Deathblocktut() != 0) return;
     so().set_Deathblocktut(1);
-    stopBoosterTimers();
+    stopBoosterTimers(field_.run());
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, parts_.tutorialtext1.get(),
             "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {},
@@ -490,13 +490,13 @@ void ingamemenuscreens::deathballtut() {
 }
 
 void ingamemenuscreens::continueTapped() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     auto* c = parts_.continueBtn.get();
     if (!c || !c->touchable()) return;
     if (parts_.tutorialtext1) parts_.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    if (g.key == 1) InGame::keySignBack();
+    if (g.key == 1) field_.keySignBack();
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = static_cast<int>(g.Level);
@@ -517,7 +517,7 @@ void ingamemenuscreens::continueTapped() {
 }
 
 void ingamemenuscreens::resumeFromCard() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     auto& m = state;
     // the card's own pending steps end with it: its freeze can never hit the resumed play
     cancelPendingFreeze();
@@ -540,8 +540,8 @@ void ingamemenuscreens::resumeFromCard() {
     }
     if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
-    InGame::ballBackInView();
-    InGame::dimField(0, 0.15);
+    field_.ballBackInView();
+    field_.dimField(0, 0.15);
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again
     auto buttons = parts_.inplayButtons();

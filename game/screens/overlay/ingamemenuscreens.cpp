@@ -10,10 +10,10 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/LevelLoader.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/LiveScreens.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/OverlayParts.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/shell/closebtn.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
@@ -98,7 +98,7 @@ std::string ingamemenuscreens::shareText(double total, double levelNumber) {
 
 // ---------------------------------------------------------------- creation
 
-ingamemenuscreens::ingamemenuscreens() {
+ingamemenuscreens::ingamemenuscreens(PlayField& field) : field_(field) {
     LiveScreens<ingamemenuscreens>::add(this);
     setName("ingamemenuscreens");
     ensureCountLabels();
@@ -215,7 +215,7 @@ void ingamemenuscreens::drawObjects() {
     using namespace igm;
 
     // the field's edge emitters
-    InGame::buildEdgePiecesIn(*this);
+    field_.buildEdgePiecesIn(*this);
 
     // pause button
     parts_.pauseBtn =
@@ -223,7 +223,7 @@ void ingamemenuscreens::drawObjects() {
     addChild(parts_.pauseBtn.get());
 
     // the trails, bursts, score pops and balls of play
-    InGame::buildBallsAndTrailsIn(*this);
+    field_.buildBallsAndTrailsIn(*this);
 
     // movement-tutorial graphics
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
@@ -255,7 +255,7 @@ void ingamemenuscreens::drawObjects() {
     addChild(fingerright_.get());
 
     // the switch and key signs
-    InGame::buildSignsIn(*this);
+    field_.buildSignsIn(*this);
 
     // dimmer under the panels
     parts_.square = dimmer();
@@ -513,7 +513,7 @@ void ingamemenuscreens::setFormats() {
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
     auto& m = state;
-    InGame::setPieceFonts();
+    field_.setPieceFonts();
     for (eng::TextField* t : {parts_.getreadytext.get(),
                               parts_.playbtntext.get(),
                               playhearttext_.get(),
@@ -595,11 +595,11 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
 // ---------------------------------------------------------------- ball start
 
 void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
-    InGame::launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
+    field_.launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
 }
 
 void ingamemenuscreens::levelpos() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     const int lv = static_cast<int>(g.Level);
     // a start of play ends any freeze a left flow still had pending
     cancelPendingFreeze();
@@ -607,18 +607,18 @@ void ingamemenuscreens::levelpos() {
 
     if (igm::so().thelevel() < 1 && state.tutorialcheck < 3) {
         // movement tutorial: the ball shows at once, the bar stands full
-        InGame::timeBarFull();
+        field_.timeBarFull();
         launchBall(BallStart{390.5, 97, 390.5, 97}, 0);
         return;
     }
     // every other start, level 1 included whatever thelevel and tutorialcheck hold
     const BallStartPlace& row = ballStartOf(lv);
-    InGame::runTimeBar(TimeBar::kSeconds, 0, true);
+    field_.runTimeBar(TimeBar::kSeconds, 0, true);
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
         const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
         if (sb.usedestroyed && done == 1) continue;
-        InGame::placeSkullBall(sb);
+        field_.placeSkullBall(sb);
         (sb.slot == 1 ? g.deathball1num : g.deathball2num) = 1;
     }
 }
@@ -626,19 +626,19 @@ void ingamemenuscreens::levelpos() {
 void ingamemenuscreens::tutlevelpos() {
     if (igm::so().thelevel() > 1 || state.tutorialcheck > 3) {
         cancelPendingFreeze();
-        InGame::runTimeBar(850, 1, false);
+        field_.runTimeBar(850, 1, false);
         myFunction();
     }
 }
 
 void ingamemenuscreens::levelposdeathhit() {
-    auto& g = InGame::state;
+    auto& g = field_.run();
     cancelPendingFreeze();
     const BallStartPlace& row = ballStartOf(static_cast<int>(g.Level));
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
         const double num = sb.slot == 1 ? g.deathball1num : g.deathball2num;
-        if (num == 1) InGame::placeSkullBall(sb);
+        if (num == 1) field_.placeSkullBall(sb);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
+#include "game/screens/PlayField.h"
 
 namespace orv {
 
@@ -59,8 +60,11 @@ public:
     };
     static Fields state;
 
-    ingamemenuscreens();
+    // The overlay over `field`, the play field it steers.
+    explicit ingamemenuscreens(PlayField& field);
     ~ingamemenuscreens() override;
+    PlayField& field() { return field_; }
+    const PlayField& field() const { return field_; }
 
     // ---- the ball-start table (data/levels/ballstart.json) ----
     // The file the table is read from (read once, on first use). Set before the first level.
@@ -159,14 +163,14 @@ public:
     void activateTapped();
     void Boosterbuymenu();
     // The booster-unlock card of booster k (1-3) is up on this level-start panel.
-    static bool unlockTutorialRuns(int k);
+    bool unlockTutorialRuns(int k) const;
     // Price of three of booster k, in diamonds.
     static double priceOf(int k);
     static double stockOf(int k);
 
     // ---- booster-activation tutorials ----
     // The activation tutorial of booster n that Play starts, or 0.
-    static int boosterTutorialDue();
+    int boosterTutorialDue() const;
     void boosterTutorialStart(int n);
 
     // ---- movement tutorial ----
@@ -207,8 +211,8 @@ public:
     bool freezePending() const { return pendingFreeze_.active(); }
 
     // Steps the other screens take on the overlay's class-level state.
-    // The tutorial checks and the steering sides at 0, the key sign parked.
-    static void tutorialAndKeyBack();
+    // The tutorial checks and the steering sides at 0.
+    static void tutorialBack();
     // The level-complete panel's three scores at 0 and the dimmer clear.
     static void panelScoresToZero();
 
@@ -357,6 +361,7 @@ public:
     void clearSentIds() { sent_.clear(); }
 
 private:
+    PlayField& field_;
     friend struct test::OverlayAccess;  // the tests build and read the parts
     friend struct OverlayFiles;         // helpers of the overlay's own files
     Parts parts_;

@@ -21,8 +21,8 @@ constexpr int kEndingSeconds = 2;
 constexpr double kBlinkStep = 0.2;
 
 // Main period of a booster unlocked on level `unlockLevel`.
-int mainSeconds(int normal, int unlockLevel) {
-    const bool onUnlock = ingame::so().thelevel() == unlockLevel && InGame::state.Level == unlockLevel - 1;
+int mainSeconds(const Run& run, int normal, int unlockLevel) {
+    const bool onUnlock = ingame::so().thelevel() == unlockLevel && run.Level == unlockLevel - 1;
     return onUnlock ? kUnlockSeconds : normal;
 }
 
@@ -51,7 +51,7 @@ double stockOf(int booster) {
 // The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
 // while the level still has diamond blocks and balls.
 void giveButtonBack(InGame& g, int booster) {
-    auto& s = InGame::state;
+    auto& s = g.run();
     if (s.diamondblocknumber > 0 && s.livesball > 0) {
         ingamemenuscreens::inplayButtonBack(booster);
         g.ABooster1an();
@@ -78,7 +78,7 @@ const void* InGame::boosterCalls() {
 // ---- the timers ----
 
 void InGame::clock() {
-    auto& s = state;
+    auto& s = run_;
     boosterseconds -= 1;
     if (boosterseconds < 1) {
         boosterseconds = 0;
@@ -91,7 +91,7 @@ void InGame::clock() {
 }
 
 void InGame::clock1() {
-    auto& s = state;
+    auto& s = run_;
     boosterseconds -= 1;
     if (boosterseconds < 1) {
         boosterseconds = 0;
@@ -109,13 +109,13 @@ void InGame::startEnding(double& mainPeriod, double& ending, int booster) {
     mainPeriod = 0;
     ending = 1;
     boosterseconds = kEndingSeconds;
-    state.timer1->start();
+    run_.timer1->start();
     blinkStep(booster, 0);
 }
 
-void InGame::endingsilverball() { startEnding(state.silverballact, state.endsilverballact, 1); }
-void InGame::endingmultiball() { startEnding(state.multiballact, state.endmultiballact, 2); }
-void InGame::endingfireball() { startEnding(state.fireballact, state.endfireballact, 3); }
+void InGame::endingsilverball() { startEnding(run_.silverballact, run_.endsilverballact, 1); }
+void InGame::endingmultiball() { startEnding(run_.multiballact, run_.endmultiballact, 2); }
+void InGame::endingfireball() { startEnding(run_.fireballact, run_.endfireballact, 3); }
 
 void InGame::blinkStep(int booster, int n) {
     // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
@@ -133,7 +133,7 @@ void InGame::blinkStep(int booster, int n) {
 // ---- Steel Ball and Fire Ball ----
 
 void InGame::silverball() {
-    auto& s = state;
+    auto& s = run_;
     if (stockOf(1) < 1) {
         takeFromStock(1);  // logs the refusal
         return;
@@ -147,11 +147,11 @@ void InGame::silverball() {
     showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
     s.endsilverballact = 0;
-    boosterseconds = mainSeconds(kSteelSeconds, 2);
+    boosterseconds = mainSeconds(run_, kSteelSeconds, 2);
 }
 
 void InGame::fireball() {
-    auto& s = state;
+    auto& s = run_;
     if (stockOf(3) < 1) {
         takeFromStock(3);
         return;
@@ -170,11 +170,11 @@ void InGame::fireball() {
     showBars(Look::Yellow, true, true);
     s.fireballact = 1;
     s.endfireballact = 0;
-    boosterseconds = mainSeconds(kFireSeconds, 6);
+    boosterseconds = mainSeconds(run_, kFireSeconds, 6);
 }
 
 void InGame::endsilverball() {
-    auto& s = state;
+    auto& s = run_;
     s.silverballon = s.silverballact = s.endsilverballact = 0;
     giveButtonBack(*this, 1);
     eng::killDelayedCallsOf(boosterCalls());
@@ -182,7 +182,7 @@ void InGame::endsilverball() {
 }
 
 void InGame::endfireball() {
-    auto& s = state;
+    auto& s = run_;
     s.fireballon = s.fireballact = s.endfireballact = 0;
     s.mainSpeed = 4;
     giveButtonBack(*this, 3);
@@ -193,7 +193,7 @@ void InGame::endfireball() {
 }
 
 void InGame::restoreLook() {
-    auto& s = state;
+    auto& s = run_;
     const double c = s.bcolour;
     const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
     if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
@@ -209,7 +209,7 @@ void InGame::restoreLook() {
 // ---- Multi Ball ----
 
 void InGame::multiball() {
-    auto& s = state;
+    auto& s = run_;
     if (stockOf(2) < 1) {
         takeFromStock(2);
         return;
@@ -241,11 +241,11 @@ void InGame::multiball() {
     s.multiballact = 1;
     s.endmultiballact = 0;
     ingamemenuscreens::inplayButtonSettles(2);
-    boosterseconds = mainSeconds(kMultiSeconds, 4);
+    boosterseconds = mainSeconds(run_, kMultiSeconds, 4);
 }
 
 void InGame::endmultiball() {
-    auto& s = state;
+    auto& s = run_;
     giveButtonBack(*this, 2);
     eng::killDelayedCallsOf(boosterCalls());
     for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
@@ -256,7 +256,7 @@ void InGame::endmultiball() {
 }
 
 void InGame::completelyendmultiball() {
-    auto& s = state;
+    auto& s = run_;
     s.multiballact = s.endmultiballact = 0;
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
                                       pieces_.littlePurpletrail.get()};

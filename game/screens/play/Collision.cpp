@@ -152,7 +152,7 @@ private:
 class Pass {
 public:
     Pass(InGame& g, FieldObjects& pieces, InGame::Hud& hud)
-        : g_(g), s_(InGame::state), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
+        : g_(g), s_(g.run()), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
         auto& s = s_;
         multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
                              &g.bluexDirection, &g.blueyDirection, 2, 0x3300CC, 0x3366FF,
@@ -857,7 +857,7 @@ private:
     }
 
     InGame& g_;
-    InGame::Fields& s_;
+    Run& s_;
     ingamemenuscreens::Fields& m_;
     FieldObjects& p_;  // the play field's pieces of play
     InGame::Hud& h_;  // its border bars and HUD stars
@@ -883,7 +883,7 @@ void InGame::collision() {
 }
 
 void InGame::scoretween() {
-    const auto c = collide::countUpOf(state.incscore);
+    const auto c = collide::countUpOf(run_.incscore);
     for (int i = 0; i < c.ticks; ++i) {
         const int step = c.step;
         eng::tweenTo(this, c.tick, {},
@@ -897,19 +897,19 @@ void InGame::scoretween() {
 }
 
 namespace {
-void showScore(eng::TextField* t) {
-    if (t) t->setText(std::to_string(static_cast<long long>(std::trunc(InGame::state.scorecount))));
+void showScore(eng::TextField* t, double score) {
+    if (t) t->setText(std::to_string(static_cast<long long>(std::trunc(score))));
 }
 }  // namespace
 
 void InGame::incrementScore() {
-    state.scorecount += 10;
-    showScore(hud_.scorenumber.get());
+    run_.scorecount += 10;
+    showScore(hud_.scorenumber.get(), run_.scorecount);
 }
 
 void InGame::decrementScore() {
-    state.scorecount -= 10;
-    showScore(hud_.scorenumber.get());
+    run_.scorecount -= 10;
+    showScore(hud_.scorenumber.get(), run_.scorecount);
 }
 
 void InGame::defaultFont() {

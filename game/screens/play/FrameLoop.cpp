@@ -34,7 +34,7 @@ using ingame::guarded;
 // ---- the per-frame loop ----
 
 void InGame::parkSkullBall(int n) {
-    auto& s = state;
+    auto& s = run_;
     eng::Image* ball = n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
     eng::ParticleSystem* trail = n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
     double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
@@ -53,7 +53,7 @@ void InGame::parkSkullBall(int n) {
 }
 
 void InGame::game() {
-    auto& s = state;
+    auto& s = run_;
     auto& m = ingamemenuscreens::state;
     eng::MovieClip* ball = pieces_.ball_mc.get();
     // the trails follow the balls
@@ -179,12 +179,10 @@ void InGame::game() {
     count += 1;
 }
 
-void InGame::applyLookBars(Look look) {
-    if (InGame* f = live()) f->showBars(look, true, false);
-}
+void InGame::applyLookBars(Look look) { showBars(look, true, false); }
 
 void InGame::removetings() {
-    state.gamerunning = 0;
+    run_.gamerunning = 0;
     removeKeySteering();
     eng::Loop::current().removeFrameHandler(this, &InGame::game);
 }
@@ -200,7 +198,7 @@ void InGame::addtings() {
 // ---- completion ----
 
 void InGame::completeLevel() {
-    auto& s = state;
+    auto& s = run_;
     auto& m = ingamemenuscreens::state;
     auto& c = currencyscreens::state;
     Savegame& so = ingame::so();
@@ -327,7 +325,7 @@ void InGame::completeLevel() {
 // ---- the score tally ----
 
 void InGame::scoretweenlevelcount() {
-    auto& s = state;
+    auto& s = run_;
     if (incscores != 1) return;  // the tally is over
     if (s.totalscorenumcountinc >= s.totalscorenumcount) {
         nextlevelbutton();
@@ -339,7 +337,7 @@ void InGame::scoretweenlevelcount() {
 }
 
 void InGame::incrementlevelcountScore() {
-    auto& s = state;
+    auto& s = run_;
     // stopped before the total was shown (the next level was started): nothing more counts
     if (incscores != 1) return;
     scoretweenlevelcount();
@@ -369,17 +367,15 @@ void InGame::awardOnce(int star) {
 }
 
 void InGame::resultLeft() {
-    InGame* f = live();
-    if (!f) return;
     // An award still waiting for its time would find the next level open and store nothing:
     // the stars won are stored and paid now, in order.
-    for (int k = f->awardsRun_ + 1; k <= f->wonStars; ++k) f->awardOnce(k);
-    f->incscores = 0;
+    for (int k = awardsRun_ + 1; k <= wonStars; ++k) awardOnce(k);
+    incscores = 0;
 }
 
 void InGame::nextl() {
     // the tally is over: nothing still pending finds the total shown again
-    if (incscores == 1) state.totalscorenumcountinc += 1;
+    if (incscores == 1) run_.totalscorenumcountinc += 1;
     incscores = 0;
 }
 
@@ -408,11 +404,11 @@ void InGame::checkKeysUp(const eng::KeyEvent& e) {
 void InGame::moveChar() {
     auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
-    const double step = state.mainSpeed;
+    const double step = run_.mainSpeed;
     double dx = 0;
     if (leftKeyDown) dx -= step;
     if (rightKeyDown) dx += step;
-    if (state.switchnum != 0) dx = -dx;
+    if (run_.switchnum != 0) dx = -dx;
     if (dx == 0) return;
     ball->setX(ball->x() + dx);
     ingame::clampToField(ball);
@@ -455,12 +451,12 @@ void InGame::hitdeath() {
 }
 
 void InGame::deathzero() {
-    state.death = 0;
+    run_.death = 0;
     if (ingame::so().boosteron() == 1) endsilverball();
 }
 
 void InGame::animateboosters() {
-    auto& s = state;
+    auto& s = run_;
     ABooster1an();
     Savegame& so = ingame::so();
     const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
@@ -474,7 +470,7 @@ void InGame::animateboosters() {
 }
 
 void InGame::returnSprite() {
-    auto& s = state;
+    auto& s = run_;
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;
@@ -490,7 +486,7 @@ void InGame::returnSprite() {
 }
 
 void InGame::returnSpritefinish() {
-    auto& s = state;
+    auto& s = run_;
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;
@@ -530,7 +526,7 @@ void InGame::blockout() {
 }
 
 void InGame::blocktopleft() {
-    auto& s = state;
+    auto& s = run_;
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;
@@ -557,7 +553,7 @@ void InGame::ballnormal() {
 // ---- block dims ----
 
 void InGame::dimKind(int code, bool out) {
-    auto& s = state;
+    auto& s = run_;
     for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
         block* b = s.blocks[static_cast<std::size_t>(i)];
         s.bs = b;

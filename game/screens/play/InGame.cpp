@@ -66,11 +66,11 @@ InGame::InGame() {
         drawn_ = true;
         drawGame();
     });
-    state.bsTextures = ingame::textureFamily("block-");
+    run_.bsTextures = ingame::textureFamily("block-");
     block::redEyeTexture = ingame::texture("red-eye");
-    state.pool = std::make_unique<SpritePool>([] { return std::make_unique<block>(); }, 144);
-    state.blocks.clear();
-    state.bs = nullptr;
+    run_.pool = std::make_unique<SpritePool>([this] { return std::make_unique<block>(&run_.bsTextures); }, 144);
+    run_.blocks.clear();
+    run_.bs = nullptr;
     // the two HUD texts exist from the start: level scripts write into them
     if (!hud_.levelnum) hud_.levelnum = hudText(38, 22.3, "0");
     if (!hud_.scorenumber) hud_.scorenumber = hudText(115.74, 52.8, "0");
@@ -83,8 +83,8 @@ InGame::~InGame() {
         eng::Loop::current().removeFrameHandlersOf(this);
         if (auto* in = eng::Loop::current().findPart<eng::Input>()) in->removeListenersOf(this);
     }
-    if (state.timer) state.timer->setOnTick(nullptr);
-    if (state.timer1) state.timer1->setOnTick(nullptr);
+    if (run_.timer) run_.timer->setOnTick(nullptr);
+    if (run_.timer1) run_.timer1->setOnTick(nullptr);
 }
 
 void InGame::drawGame() {
@@ -119,7 +119,7 @@ void InGame::drawGame() {
 void InGame::drawGame2() {
     if (hudBuilt_) return;
     hudBuilt_ = true;
-    auto& s = state;
+    auto& s = run_;
     // top panel and the top emitter
     gamemenu_ = picture("top-menu", 837, 119.7);
     gamemenu_->setWidth(837), gamemenu_->setHeight(119.7);
@@ -246,8 +246,8 @@ void InGame::showLook(Look look, const LookShow& how) {
     if (how.frame) {
         const BallLook& row = ballLook(look);
         setBallFrame(row.frame);
-        state.colour = row.colour;
-        if (look != Look::Silver) state.bcolour = row.colour;
+        run_.colour = row.colour;
+        if (look != Look::Silver) run_.bcolour = row.colour;
     }
 }
 
@@ -359,7 +359,7 @@ int boosterCounterFontSize(double owned, int current) {
 }
 
 void InGame::initialize() {
-    auto& s = state;
+    auto& s = run_;
     auto& m = ingamemenuscreens::state;
     currencyscreens::state.awardnum = 1;
     // booster counters sized by the number owned
@@ -441,7 +441,7 @@ void InGame::initialize() {
 void InGame::levelobjective() { send("levelobjective1"); }
 
 void InGame::myFunction() {
-    auto& s = state;
+    auto& s = run_;
     levelWon = false;
     // skull-ball steps
     s.dxDirection = s.deathball1num == 1 ? 2 : 0;

@@ -20,12 +20,13 @@
 #include "engine/runtime/Timer.h"
 #include "engine/sound/Audio.h"
 #include "engine/tween/Tween.h"
-#include "game/ClassState.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
 #include "game/screens/play/BallLooks.h"
 #include "game/screens/play/FieldObjects.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/HudPlaces.h"
+#include "game/screens/PlayField.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
@@ -45,72 +46,8 @@ struct LookShow {
     bool frame = true;            // the ball, the life balls and the colour numbers follow
 };
 
-class InGame : public eng::Sprite {
+class InGame : public eng::Sprite, public PlayField {
 public:
-    struct Fields {
-        // Level and block counters.
-        double Level = 0;
-        double colourblocknumber = std::numeric_limits<double>::quiet_NaN();
-        double diamondblocknumber = 1;
-        double slockblocknumber = 0;
-        double keynumber = 0;  // key blocks left (only level 9 counts them)
-        // Key and control switch.
-        double key = 0;
-        double switchnum = 0;
-        // Time bonus and scores.
-        int timebonusnumber = 0;
-        double scorecount = 0;
-        double incscore = 0;
-        int levelscorecountinc = 0;
-        int levelscorecount = 0;
-        double timebonusnumberinc = 0;
-        double totalscorenumcount = std::numeric_limits<double>::quiet_NaN();
-        double totalscorenumcountinc = 0;
-        double thislevel = 0;
-        // Balls, colour and the run.
-        double livesball = 0;
-        double colour = BallColour::Blue;
-        double bcolour = BallColour::Blue;
-        double death = 0;
-        double mainSpeed = 4;
-        double anotherchance = 0;
-        double lastchance = 0;
-        double gamerunning = 0;
-        double gamerunningboost = 1;
-        double plusnum = 0;
-        double nxtlvl = 0;
-        // Skull balls.
-        double deathball1num = 0;
-        double deathball2num = 0;
-        double deathball3num = 0;
-        double deathball1done = 0;
-        double deathball2done = 0;
-        double deathball3done = 0;
-        double dxDirection = 1;
-        double dyDirection = 2;
-        double dxDirection1 = 1;
-        double dyDirection1 = 2;
-        double dxDirection2 = 1;
-        double dyDirection2 = 2;
-        // Boosters.
-        double silverballon = 0;
-        double fireballon = 0;
-        double silverballact = 0;
-        double multiballact = 0;
-        double fireballact = 0;
-        double endsilverballact = 0;
-        double endmultiballact = 0;
-        double endfireballact = 0;
-        std::unique_ptr<eng::Timer> timer = std::make_unique<eng::Timer>(1000.0);
-        std::unique_ptr<eng::Timer> timer1 = std::make_unique<eng::Timer>(1000.0);
-        // Blocks: the pool and the blocks placed (class-level: the level scripts fill and clear them).
-        std::vector<std::shared_ptr<eng::Texture>> bsTextures;
-        std::unique_ptr<SpritePool> pool;
-        std::vector<block*> blocks;
-        block* bs = nullptr;
-    };
-    static Fields state;
-
     // The looks of the field (BallLooks.h): each has four border bars, a trail and a ball frame.
     using Look = orv::Look;
     static constexpr int kLooks = orv::kLooks;
@@ -154,84 +91,52 @@ public:
         }
     };
 
-    // Steps the other screens take on the play field's class-level state and its HUD (they run
-    // before the field is built too, doing nothing to pieces not there yet).
-    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
-    static void ballToBlue();
-    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
-    static void ballWithoutColour();
-    // Every score counter and the HUD score at 0.
-    static void scoresToZero();
-    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
-    static void timeBarAndStarsBack(double barSeconds);
-    // The three HUD life balls up out of view (0.3 s).
-    static void lifeBallsUp();
-    // The first `count` HUD life balls to their places at height y (0.3 s).
-    static void lifeBallsTo(int count, double y);
-    // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
-    // (the run before ended), or else from where it stands, back on its row too.
-    static void runTimeBar(double seconds, double delay, bool fromStart);
-    // The bar's run ended and the bar full at its start place.
-    static void timeBarFull();
-    // The field's dimmer to `alpha` over `seconds` (0: at once).
-    static void dimField(double alpha, double seconds);
-    // The HUD texts: the level number; the score white (and to `fontSize` over 0.2 s).
-    static void showLevelNumber(int n);
-    static void scoreTextWhite();
-    static void scoreTextBack(double fontSize);
-    // The skull balls' counters and directions at 0.
-    static void skullBallsStill();
-
-    // Steps the other screens take on the pieces of play (FieldObjects.h) of the live play field;
-    // without one they do nothing.
-    // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
-    // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
-    static void buildEdgePiecesIn(eng::Sprite& layer);
-    static void buildBallsAndTrailsIn(eng::Sprite& layer);
-    static void buildSignsIn(eng::Sprite& layer);
-    // The pops take the game's font once it is registered.
-    static void setPieceFonts();
-    // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
-    // at its launch point; `onLanded` runs at the end.
-    static void launchBall(const BallStart& b, double delay, std::function<void()> onLanded);
-    // A skull ball at its start place, then grown and at its glide point (after 1 s).
-    static void placeSkullBall(const SkullBallStart& sb);
-    // The ball's and the skull balls' trails follow them at dx points to the side.
-    static void placeTrails(double dx);
-    // The eight ball trails and the field's four edge emitters stopped and cleared.
-    static void stopEveryTrail();
-    // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
-    static void hideSmallTrails();
-    static void stopSmallTrails();
-    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
-    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
-    // counters are left as they are.
-    static void clearSkullBalls();
-    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
-    // skull balls' counters and directions at 0.
-    static void parkEverySkullBall();
-    // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
-    static void parkKeySign();
-    static void dimKeySign();
-    static void keySignBack();
-    static void hideSwitchSign();
-    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
-    // shrinking away (0.4 s); back in view at play size (0.15 s).
-    static void hideBall();
-    static void showBall();
-    static void ballWaitsAtHome();
-    static void ballShrinksAway();
-    static void ballBackInView();
-    // The score pops fade out at their small size (0.2 s, after `delay`).
-    static void popsOut(double delay);
-    // The ball steered dx points sideways, kept between the walls.
-    static void nudgeBall(double dx);
+    // The steps of a play field (PlayField.h).
+    void ballToBlue() override;
+    void ballWithoutColour() override;
+    void scoresToZero() override;
+    void timeBarAndStarsBack(double barSeconds) override;
+    void lifeBallsUp() override;
+    void lifeBallsTo(int count, double y) override;
+    void runTimeBar(double seconds, double delay, bool fromStart) override;
+    void timeBarFull() override;
+    void dimField(double alpha, double seconds) override;
+    void showLevelNumber(int n) override;
+    void scoreTextWhite() override;
+    void scoreTextBack(double fontSize) override;
+    void skullBallsStill() override;
+    void buildEdgePiecesIn(eng::Sprite& layer) override;
+    void buildBallsAndTrailsIn(eng::Sprite& layer) override;
+    void buildSignsIn(eng::Sprite& layer) override;
+    void setPieceFonts() override;
+    void launchBall(const BallStart& b, double delay, std::function<void()> onLanded) override;
+    void placeSkullBall(const SkullBallStart& sb) override;
+    void placeTrails(double dx) override;
+    void stopEveryTrail() override;
+    void hideSmallTrails() override;
+    void stopSmallTrails() override;
+    void clearSkullBalls() override;
+    void parkEverySkullBall() override;
+    void parkKeySign() override;
+    void dimKeySign() override;
+    void keySignBack() override;
+    void hideSwitchSign() override;
+    void hideBall() override;
+    void showBall() override;
+    void ballWaitsAtHome() override;
+    void ballShrinksAway() override;
+    void ballBackInView() override;
+    void popsOut(double delay) override;
+    void nudgeBall(double dx) override;
     // The key sign's parked height (above the stage) and the skull balls' place off the stage.
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};
 
     InGame();
     ~InGame() override;
+
+    Run& run() override { return run_; }
+    const Run& run() const override { return run_; }
 
     // Working fields of the screen object.
     double yDirection = 3;
@@ -293,9 +198,7 @@ public:
     void nextl();
     void nextlevelbutton();
     void startnextlevelbtnanimation();
-    // The result panel left by the next-level tap, also before its tally and its star awards
-    // have run out: the awards still due run at once and the tally stops.
-    static void resultLeft();
+    void resultLeft() override;
 
     // Close-button placement and shake reset.
     void heartcloseposition();
@@ -342,8 +245,7 @@ public:
     // diamond trail's always do), except `keep`, which emits on.
     void showBars(Look look, bool fade, bool keepSilver);
     void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
-    // The bars of one look fade in and the other 24 out (0.3 s).
-    static void applyLookBars(Look look);
+    void applyLookBars(Look look) override;
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
@@ -444,6 +346,7 @@ public:
 
 private:
     friend struct test::FieldAccess;  // the tests build and read the pieces
+    Run run_;
     FieldObjects pieces_;
     Hud hud_;
     eng::Tween timeBarRun_;
@@ -474,10 +377,5 @@ private:
     std::unique_ptr<eng::Quad> timemask_;
 };
 
-// The font size of a booster counter for the number owned (current: the size it has now).
-int boosterCounterFontSize(double owned, int current);
-
-inline InGame::Fields InGame::state;
-inline const ClassStateReset kInGameStateReset{[] { InGame::state = {}; }};
 
 }  // namespace orv

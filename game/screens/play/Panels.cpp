@@ -18,28 +18,26 @@ using eng::Prop;
 // ---- steps the other screens take on the play field
 
 void InGame::ballToBlue() {
-    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
-    state.colour = state.bcolour = BallColour::Blue;
+    setBallFrame(BallFrame::Blue);
+    run_.colour = run_.bcolour = BallColour::Blue;
 }
 
 void InGame::ballWithoutColour() {
-    if (auto* f = live()) f->setBallFrame(BallFrame::Blue);
-    state.bcolour = state.colour = BallColour::None;
+    setBallFrame(BallFrame::Blue);
+    run_.bcolour = run_.colour = BallColour::None;
 }
 
 void InGame::scoresToZero() {
-    auto& s = state;
+    auto& s = run_;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.totalscorenumcount = s.timebonusnumberinc = s.totalscorenumcountinc = s.scorecount = 0;
-    if (auto* f = live(); f && f->hud_.scorenumber) f->hud_.scorenumber->setText("0");
+    if (hud_.scorenumber) hud_.scorenumber->setText("0");
 }
 
 void InGame::timeBarAndStarsBack(double barSeconds) {
-    InGame* f = live();
-    if (!f) return;
-    if (auto* bar = f->hud_.timebonustimer.get())
+    if (auto* bar = hud_.timebonustimer.get())
         eng::tweenTo(bar, barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
-    const auto stars = f->hud_.stars();
+    const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i)
         if (stars[i])
             eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
@@ -47,46 +45,37 @@ void InGame::timeBarAndStarsBack(double barSeconds) {
 }
 
 void InGame::lifeBallsUp() {
-    InGame* f = live();
-    if (!f) return;
     // each above its own place again (a lost ball's icon waits one place to the right)
-    const auto lifes = f->hud_.lifeBalls();
+    const auto lifes = hud_.lifeBalls();
     for (int i = 2; i >= 0; --i)
         if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, hud::kLifeParkedY}});
 }
 
 void InGame::lifeBallsTo(int count, double y) {
-    InGame* f = live();
-    if (!f) return;
-    const auto lifes = f->hud_.lifeBalls();
+    const auto lifes = hud_.lifeBalls();
     for (int i = 0; i < count && i < 3; ++i)
         if (lifes[i]) eng::tweenTo(lifes[i], 0.3, {{Prop::X, hud::kLifeX[i]}, {Prop::Y, y}});
 }
 
 void InGame::runTimeBar(double seconds, double delay, bool fromStart) {
-    InGame* f = live();
-    auto* bar = f ? f->hud_.timebonustimer.get() : nullptr;
+    auto* bar = hud_.timebonustimer.get();
     if (!bar) return;
     if (fromStart) {
-        f->timeBarRun_.kill();
+        timeBarRun_.kill();
         bar->setX(TimeBar::kStartX);
-        f->timeBarRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
+        timeBarRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}}, {.delay = delay});
     } else {
-        f->timeBarRun_ =
-            eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
+        timeBarRun_ = eng::tweenTo(bar, seconds, {{Prop::X, TimeBar::kEndX}, {Prop::Y, TimeBar::kY}}, {.delay = delay});
     }
 }
 
 void InGame::timeBarFull() {
-    InGame* f = live();
-    if (!f) return;
-    f->timeBarRun_.kill();
-    if (auto* bar = f->hud_.timebonustimer.get()) bar->setX(TimeBar::kStartX);
+    timeBarRun_.kill();
+    if (auto* bar = hud_.timebonustimer.get()) bar->setX(TimeBar::kStartX);
 }
 
 void InGame::dimField(double alpha, double seconds) {
-    InGame* f = live();
-    auto* sq = f ? f->hud_.square.get() : nullptr;
+    auto* sq = hud_.square.get();
     if (!sq) return;
     if (seconds > 0)
         eng::tweenTo(sq, seconds, {{Prop::Alpha, alpha}});
@@ -95,23 +84,20 @@ void InGame::dimField(double alpha, double seconds) {
 }
 
 void InGame::showLevelNumber(int n) {
-    if (auto* f = live(); f && f->hud_.levelnum) f->hud_.levelnum->setText(std::to_string(n));
+    if (hud_.levelnum) hud_.levelnum->setText(std::to_string(n));
 }
 
-void InGame::scoreTextWhite() {
-    if (auto* f = live()) f->defaultFont();
-}
+void InGame::scoreTextWhite() { defaultFont(); }
 
 void InGame::scoreTextBack(double fontSize) {
-    InGame* f = live();
-    auto* t = f ? f->hud_.scorenumber.get() : nullptr;
+    auto* t = hud_.scorenumber.get();
     if (!t) return;
     t->setColor(0xFFFFFF);
     eng::tweenTo(t, 0.2, {{Prop::FontSize, fontSize}});
 }
 
 void InGame::skullBallsStill() {
-    auto& s = state;
+    auto& s = run_;
     s.deathball1num = s.deathball2num = s.deathball3num = 0;
     s.dxDirection = s.dyDirection = s.dxDirection1 = s.dyDirection1 = s.dxDirection2 = s.dyDirection2 = 0;
 }
@@ -123,8 +109,8 @@ using ingame::guarded;
 // The ball and its look back to blue, the trails and border emitters stopped, the boosters
 // ended, the key sign parked and the scores at 0: the first steps of both resets.
 void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& hud) {
-    auto& s = InGame::state;
-    InGame::ballToBlue();
+    auto& s = g.run();
+    g.ballToBlue();
     g.send("menuout");
     g.send("animationout1");
     for (auto* t : pieces.mainTrails()) {
@@ -156,7 +142,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 // ---- panel animations ----
 
 void InGame::animationin1() {
-    auto& s = state;
+    auto& s = run_;
     auto& m = ingamemenuscreens::state;
     ingamemenuscreens::panelPiecesAtCentres();
     // the panel's sound and its backdrop
@@ -245,7 +231,7 @@ void InGame::animationin2() {
 // ---- leaving the level ----
 
 void InGame::disposet() {
-    auto& s = state;
+    auto& s = run_;
     // the skull balls may move again next time
     s.deathball1done = s.deathball2done = s.deathball3done = 0;
     // whatever the trails still emit goes far off the stage
@@ -361,7 +347,7 @@ void InGame::onRewardedVideoStatus(svc::VideoStatus status) {
         eng::log::debug("rewarded video started");
         return;
     }
-    const auto& s = state;
+    const auto& s = run_;
     if (!(s.livesball == 0 && s.diamondblocknumber > 0)) {
         eng::log::debug("rewarded video report '{}' dropped: no offer open", svc::toString(status));
         return;
@@ -402,7 +388,7 @@ void InGame::onRewardedVideoStatus(svc::VideoStatus status) {
 // ---- app pause ----
 
 void InGame::gamepausedd() {
-    auto& s = state;
+    auto& s = run_;
     if (s.gamerunning == 1) {
         send("gamepaused");
         return;
@@ -417,7 +403,7 @@ void InGame::gamepausedd() {
 }
 
 void InGame::watchForPlay() {
-    auto& s = state;
+    auto& s = run_;
     if (!pauseOnPlay_ || levelWon || s.livesball == 0) {
         pauseOnPlay_ = false;
         eng::Loop::current().removeFrameHandler(this, &InGame::watchForPlay);

@@ -21,30 +21,21 @@ void InGame::setBallFrame(int frame) {
 // ---- building
 
 void InGame::buildEdgePiecesIn(eng::Sprite& layer) {
-    if (auto* f = live()) {
-        const auto& h = f->hud_;
-        f->pieces_.buildEdges(layer, h.bordertopblue.get(), h.borderbottomblue.get(), h.borderleftblue.get(),
-                              h.borderrightblue.get());
-    }
+    const auto& h = hud_;
+    pieces_.buildEdges(layer, h.bordertopblue.get(), h.borderbottomblue.get(), h.borderleftblue.get(),
+                       h.borderrightblue.get());
 }
 
-void InGame::buildBallsAndTrailsIn(eng::Sprite& layer) {
-    if (auto* f = live()) f->pieces_.buildBallsAndTrails(layer);
-}
+void InGame::buildBallsAndTrailsIn(eng::Sprite& layer) { pieces_.buildBallsAndTrails(layer); }
 
-void InGame::buildSignsIn(eng::Sprite& layer) {
-    if (auto* f = live()) f->pieces_.buildSigns(layer);
-}
+void InGame::buildSignsIn(eng::Sprite& layer) { pieces_.buildSigns(layer); }
 
-void InGame::setPieceFonts() {
-    if (auto* f = live()) f->pieces_.setFonts();
-}
+void InGame::setPieceFonts() { pieces_.setFonts(); }
 
 // ---- the balls
 
 void InGame::launchBall(const BallStart& b, double delay, std::function<void()> onLanded) {
-    auto* f = live();
-    auto* ball = f ? f->pieces_.ball_mc.get() : nullptr;
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     ball->setPosition(b.placex, b.placey);
     eng::tweenTo(
@@ -54,9 +45,7 @@ void InGame::launchBall(const BallStart& b, double delay, std::function<void()> 
 }
 
 void InGame::placeSkullBall(const SkullBallStart& sb) {
-    auto* f = live();
-    if (!f) return;
-    eng::Image* ball = sb.slot == 1 ? f->pieces_.deathball.get() : f->pieces_.deathball1.get();
+    eng::Image* ball = sb.slot == 1 ? pieces_.deathball.get() : pieces_.deathball1.get();
     if (!ball) return;
     ball->setPosition(sb.x, sb.y);
     eng::tweenTo(ball, 0.15,
@@ -69,36 +58,30 @@ void InGame::placeSkullBall(const SkullBallStart& sb) {
 }
 
 void InGame::hideBall() {
-    if (auto* f = live())
-        if (auto& b = f->pieces_.ball_mc) b->setAlpha(0);
+    if (auto& b = pieces_.ball_mc) b->setAlpha(0);
 }
 
 void InGame::showBall() {
-    if (auto* f = live())
-        if (auto& b = f->pieces_.ball_mc) b->setVisible(true);
+    if (auto& b = pieces_.ball_mc) b->setVisible(true);
 }
 
 void InGame::ballWaitsAtHome() {
-    if (auto* f = live())
-        if (auto* ball = f->pieces_.ball_mc.get())
-            ball->setPosition(kBallHome.x, kBallHome.y), eng::tweenTo(ball, 0.15, {{Prop::Alpha, 0}});
+    if (auto* ball = pieces_.ball_mc.get())
+        ball->setPosition(kBallHome.x, kBallHome.y), eng::tweenTo(ball, 0.15, {{Prop::Alpha, 0}});
 }
 
 void InGame::ballShrinksAway() {
-    if (auto* f = live())
-        if (auto* ball = f->pieces_.ball_mc.get())
-            eng::tweenTo(ball, 0.4, {{Prop::Width, kBallRestSize}, {Prop::Height, kBallRestSize}, {Prop::Alpha, 0}});
+    if (auto* ball = pieces_.ball_mc.get())
+        eng::tweenTo(ball, 0.4, {{Prop::Width, kBallRestSize}, {Prop::Height, kBallRestSize}, {Prop::Alpha, 0}});
 }
 
 void InGame::ballBackInView() {
-    if (auto* f = live())
-        if (auto* ball = f->pieces_.ball_mc.get())
-            eng::tweenTo(ball, 0.15, {{Prop::Alpha, 1}, {Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
+    if (auto* ball = pieces_.ball_mc.get())
+        eng::tweenTo(ball, 0.15, {{Prop::Alpha, 1}, {Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
 }
 
 void InGame::nudgeBall(double dx) {
-    auto* f = live();
-    auto* ball = f ? f->pieces_.ball_mc.get() : nullptr;
+    auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
     ball->setX(ball->x() + dx);
     ingame::clampToField(ball);
@@ -107,9 +90,7 @@ void InGame::nudgeBall(double dx) {
 // ---- the skull balls
 
 void InGame::clearSkullBalls() {
-    auto* f = live();
-    if (!f) return;
-    auto& p = f->pieces_;
+    auto& p = pieces_;
     if (p.switchimage) p.switchimage->setVisible(false);
     for (eng::Image* d : p.skulls())
         if (d) {
@@ -124,14 +105,12 @@ void InGame::clearSkullBalls() {
 }
 
 void InGame::parkEverySkullBall() {
-    auto& g = state;
+    auto& g = run_;
     g.deathball1done = g.deathball2done = g.deathball3done = 0;
     g.deathball1num = g.deathball2num = g.deathball3num = 0;
     g.dxDirection = g.dyDirection = g.dxDirection1 = g.dyDirection1 = g.dxDirection2 = g.dyDirection2 = 0;
-    auto* f = live();
-    if (!f) return;
-    const auto skulls = f->pieces_.skulls();
-    const auto trails = f->pieces_.skullTrails();
+    const auto skulls = pieces_.skulls();
+    const auto trails = pieces_.skullTrails();
     for (int i = 0; i < 3; ++i) {
         if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
         if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
@@ -141,9 +120,7 @@ void InGame::parkEverySkullBall() {
 // ---- the trails
 
 void InGame::placeTrails(double dx) {
-    auto* f = live();
-    if (!f) return;
-    auto& p = f->pieces_;
+    auto& p = pieces_;
     if (auto* ball = p.ball_mc.get())
         for (auto* t : p.mainTrails())
             if (t) t->setEmitterX(ball->x() + dx), t->setEmitterY(ball->y() - 230);
@@ -155,53 +132,44 @@ void InGame::placeTrails(double dx) {
 }
 
 void InGame::stopEveryTrail() {
-    auto* f = live();
-    if (!f) return;
-    auto& p = f->pieces_;
+    auto& p = pieces_;
     for (auto* t : p.mainTrails())
         if (t) t->stop(true);
-    for (auto* t : f->hud_.edgeEmitters(p))
+    for (auto* t : hud_.edgeEmitters(p))
         if (t) t->stop(true);
 }
 
 void InGame::hideSmallTrails() {
-    if (auto* f = live())
-        for (auto* t : f->pieces_.smallTrails())
-            if (t) t->setAlpha(0);
+    for (auto* t : pieces_.smallTrails())
+        if (t) t->setAlpha(0);
 }
 
 void InGame::stopSmallTrails() {
-    if (auto* f = live())
-        for (auto* t : f->pieces_.smallTrails())
-            if (t) t->stop(true);
+    for (auto* t : pieces_.smallTrails())
+        if (t) t->stop(true);
 }
 
 // ---- the signs and the pops
 
 void InGame::parkKeySign() {
-    if (auto* f = live())
-        if (auto& k = f->pieces_.keyimage) k->setY(kKeyParkedY);
+    if (auto& k = pieces_.keyimage) k->setY(kKeyParkedY);
 }
 
 void InGame::dimKeySign() {
-    if (auto* f = live())
-        if (auto& k = f->pieces_.keyimage) k->setAlpha(0.1);
+    if (auto& k = pieces_.keyimage) k->setAlpha(0.1);
 }
 
 void InGame::keySignBack() {
-    if (auto* f = live())
-        if (auto* k = f->pieces_.keyimage.get()) eng::tweenTo(k, 0.5, {{Prop::Alpha, 1}});
+    if (auto* k = pieces_.keyimage.get()) eng::tweenTo(k, 0.5, {{Prop::Alpha, 1}});
 }
 
 void InGame::hideSwitchSign() {
-    if (auto* f = live())
-        if (auto& sw = f->pieces_.switchimage) sw->setVisible(false);
+    if (auto& sw = pieces_.switchimage) sw->setVisible(false);
 }
 
 void InGame::popsOut(double delay) {
-    if (auto* f = live())
-        for (auto* t : f->pieces_.pops())
-            if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = delay});
+    for (auto* t : pieces_.pops())
+        if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = delay});
 }
 
 }  // namespace orv

@@ -39,7 +39,7 @@ void burst(eng::ParticleSystem* ps, const StarAward& a) {
 // The number of the level this award was scheduled for, when it still stands: the win has not
 // been followed by another start of play and the level open is the level won. 0 otherwise.
 int wonLevel(const InGame& field) {
-    const auto& s = InGame::state;
+    const auto& s = field.run();
     const int open = static_cast<int>(s.Level) + 1;
     if (!field.levelWon) return 0;
     if (static_cast<int>(s.thislevel) != open) return 0;

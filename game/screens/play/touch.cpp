@@ -4,12 +4,12 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/screens/ScreenSupport.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/InGame.h"
 
 namespace orv {
 
-touch::touch() {
+touch::touch(PlayField& field) : field_(field) {
     setName("touch");
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) { build(); });
     auto& r = router();
@@ -76,13 +76,13 @@ void touch::isPressed(eng::TouchEvent& e) {
 
 void touch::onButtonHold() {
     if (!(touchY > kTopBand)) return;
-    const double step = InGame::state.mainSpeed;
+    const double step = field_.run().mainSpeed;
     double dx = 0;
     if (touchX > 400) dx = step;
     else if (touchX < 400) dx = -step;
-    if (InGame::state.switchnum != 0) dx = -dx;
+    if (field_.run().switchnum != 0) dx = -dx;
     if (dx == 0) return;
-    InGame::nudgeBall(dx);
+    field_.nudgeBall(dx);
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // The steering layer: a transparent touch area over the whole stage. A finger held on the
-// right half moves the ball right by InGame::state.mainSpeed each frame, on the left half left
+// right half moves the ball right by the run's mainSpeed each frame, on the left half left
 // (the other way round while the control switch is on); the top band of the HUD does nothing.
 // Game creates it at the loading stage "addothers5", hidden.
 
@@ -10,6 +10,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TouchEvent.h"
+#include "game/screens/PlayField.h"
 
 namespace orv {
 
@@ -17,7 +18,8 @@ class touch : public eng::Sprite {
 public:
     static constexpr double kTopBand = 91.4;
 
-    touch();
+    // Steers the ball of `field`.
+    explicit touch(PlayField& field);
     ~touch() override;
 
     void removetings();
@@ -36,6 +38,7 @@ public:
     bool steering() const;
 
 private:
+    PlayField& field_;
     void build();
     void isPressed(eng::TouchEvent& e);
     void onButtonHold();

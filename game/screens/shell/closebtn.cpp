@@ -8,14 +8,14 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
 
 namespace orv {
 
-closebtn::closebtn() {
+closebtn::closebtn(PlayField& field) : field_(field) {
     setName("closebtn");
     router().registerMethod("closebtn", "initialize", [this] { initialize(); });
 }
@@ -102,7 +102,7 @@ void closebtn::buttons() {
         send("anend1");
         send("anstart");
     } else if (code == 6) {
-        if (InGame::state.nxtlvl == 1) {
+        if (field_.run().nxtlvl == 1) {
             ingamemenuscreens::showNextLevelButton();
             send("closeout");
         }
@@ -123,7 +123,7 @@ void closebtn::buttons() {
         send("animationpurchase");
         send("levelstartandboosttrue");
     } else if (code == 1) {
-        InGame::state.plusnum = 3;
+        field_.run().plusnum = 3;
         send("animationin1");
     } else if (code == 10) {
         m.tutorialcheck = 0;

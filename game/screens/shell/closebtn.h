@@ -9,12 +9,14 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "game/ClassState.h"
+#include "game/screens/PlayField.h"
 
 namespace orv {
 
 class closebtn : public eng::Sprite {
 public:
-    closebtn();
+    // The close button of the panels over the play field `field`.
+    explicit closebtn(PlayField& field);
     ~closebtn() override;
 
     // Makes the close button visible, parked above the stage ("closebtnini").
@@ -40,6 +42,7 @@ public:
     static Fields state;
 
 private:
+    PlayField& field_;
     void send(const std::string& id);
     void worldMusic();
     // A one-shot timer made as a tween of a hidden text, so a pause of all tweens holds it.

@@ -1,0 +1,109 @@
+#pragma once
+// What the other screens see of the play field: the run in progress and the steps they take on
+// it. Game hands the play field to the screens made after it.
+
+#include <functional>
+
+namespace eng {
+class Sprite;
+}
+
+namespace orv {
+
+struct BallStart;
+struct SkullBallStart;
+struct Run;
+enum class Look;
+
+class PlayField {
+public:
+    // The play in progress (Run.h).
+    virtual Run& run() = 0;
+    virtual const Run& run() const = 0;
+
+    // Steps the other screens take on the run and the HUD (they run before the HUD is built
+    // too, doing nothing to pieces not there yet).
+    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
+    virtual void ballToBlue() = 0;
+    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
+    virtual void ballWithoutColour() = 0;
+    // Every score counter and the HUD score at 0.
+    virtual void scoresToZero() = 0;
+    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
+    virtual void timeBarAndStarsBack(double barSeconds) = 0;
+    // The three HUD life balls up out of view (0.3 s).
+    virtual void lifeBallsUp() = 0;
+    // The first `count` HUD life balls to their places at height y (0.3 s).
+    virtual void lifeBallsTo(int count, double y) = 0;
+    // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
+    // (the run before ended), or else from where it stands, back on its row too.
+    virtual void runTimeBar(double seconds, double delay, bool fromStart) = 0;
+    // The bar's run ended and the bar full at its start place.
+    virtual void timeBarFull() = 0;
+    // The field's dimmer to `alpha` over `seconds` (0: at once).
+    virtual void dimField(double alpha, double seconds) = 0;
+    // The HUD texts: the level number; the score white (and to `fontSize` over 0.2 s).
+    virtual void showLevelNumber(int n) = 0;
+    virtual void scoreTextWhite() = 0;
+    virtual void scoreTextBack(double fontSize) = 0;
+    // The skull balls' counters and directions at 0.
+    virtual void skullBallsStill() = 0;
+
+    // Steps the other screens take on the pieces of play (FieldObjects.h); pieces not built yet
+    // are left alone.
+    // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
+    // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
+    virtual void buildEdgePiecesIn(eng::Sprite& layer) = 0;
+    virtual void buildBallsAndTrailsIn(eng::Sprite& layer) = 0;
+    virtual void buildSignsIn(eng::Sprite& layer) = 0;
+    // The pops take the game's font once it is registered.
+    virtual void setPieceFonts() = 0;
+    // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
+    // at its launch point; `onLanded` runs at the end.
+    virtual void launchBall(const BallStart& b, double delay, std::function<void()> onLanded) = 0;
+    // A skull ball at its start place, then grown and at its glide point (after 1 s).
+    virtual void placeSkullBall(const SkullBallStart& sb) = 0;
+    // The ball's and the skull balls' trails follow them at dx points to the side.
+    virtual void placeTrails(double dx) = 0;
+    // The eight ball trails and the field's four edge emitters stopped and cleared.
+    virtual void stopEveryTrail() = 0;
+    // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
+    virtual void hideSmallTrails() = 0;
+    virtual void stopSmallTrails() = 0;
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
+    // counters are left as they are.
+    virtual void clearSkullBalls() = 0;
+    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
+    // skull balls' counters and directions at 0.
+    virtual void parkEverySkullBall() = 0;
+    // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
+    virtual void parkKeySign() = 0;
+    virtual void dimKeySign() = 0;
+    virtual void keySignBack() = 0;
+    virtual void hideSwitchSign() = 0;
+    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
+    // shrinking away (0.4 s); back in view at play size (0.15 s).
+    virtual void hideBall() = 0;
+    virtual void showBall() = 0;
+    virtual void ballWaitsAtHome() = 0;
+    virtual void ballShrinksAway() = 0;
+    virtual void ballBackInView() = 0;
+    // The score pops fade out at their small size (0.2 s, after `delay`).
+    virtual void popsOut(double delay) = 0;
+    // The ball steered dx points sideways, kept between the walls.
+    virtual void nudgeBall(double dx) = 0;
+    // The result panel left by the next-level tap, also before its tally and its star awards
+    // have run out: the awards still due run at once and the tally stops.
+    virtual void resultLeft() = 0;
+    // The bars of one look fade in and the other 24 out (0.3 s).
+    virtual void applyLookBars(Look look) = 0;
+
+protected:
+    ~PlayField() = default;
+};
+
+// The font size of a booster counter for the number owned (current: the size it has now).
+int boosterCounterFontSize(double owned, int current);
+
+}  // namespace orv
