@@ -2,6 +2,10 @@
 # Fails when a source file includes across a layer it must not. The layers, from the bottom:
 # engine/ (our platform: the only place SDL is included), services/, game/, app/; a layer
 # includes only from the layers below it, and only tools/assetgen includes from tools/.
+# Inside game/, the floors from the bottom: the game's model (objects/, objectpool/, events/, the
+# save record, the purchases, a level's progress); the screens' shared root (game/screens/*.h,
+# *.cpp); the screen folders (play/, overlay/, economy/, menu/, shell/) and levels/, which take
+# each other's screen classes but not the parts a folder keeps to itself; then Game.
 #   scripts/check-layers.sh [ROOT]    (ROOT: the source tree, by default this one)
 set -uo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -28,6 +32,39 @@ rule app 'SDL' "app/ reaches the platform only through engine/ (no SDL header)"
 rule engine 'game/|app/|services/' "engine/ knows nothing of the services, the game or the app"
 rule services 'game/|app/' "services/ knows nothing of the game or the app"
 rule game 'app/|tools/' "game/ includes nothing from app/ or tools/ (shared asset names: assetnames/)"
+
+# The same for a list of files: rule_files <what may not be included> <why> <file>...
+rule_files() {
+    local what=$1 why=$2 hits
+    shift 2
+    hits=$(grep -nHE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($what)" "$@" 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "$why:"
+        echo "$hits"
+        failed=1
+    fi
+}
+
+screens='game/screens/|game/levels/LevelScript|game/Game\.h|game/Routes'
+for model in game/objects game/objectpool game/events; do
+    rule "$model" "$screens" "the game's model knows nothing of the screens, the level scripts or Game"
+done
+rule_files "$screens" "the game's model knows nothing of the screens, the level scripts or Game" \
+    game/Savegame.* game/Purchases.* game/LevelProgress.*
+rule_files 'game/screens/(play|overlay|economy|menu|shell)/' \
+    "the screens' shared root includes no screen folder" game/screens/*.h game/screens/*.cpp
+# A folder's own parts: its places, its helpers, the collision tables.
+for part in play/Collision.h play/FieldObjects.h play/BallLooks.h overlay/OverlayParts.h \
+    economy/EconomyLayout.h economy/EconomyParts.h menu/MenuLayout.h; do
+    folder=${part%%/*}
+    hits=$(grep -rlE --include='*.h' --include='*.cpp' "#[[:space:]]*include[[:space:]]*\"game/screens/$part\"" game app 2>/dev/null |
+        grep -v "^game/screens/$folder/")
+    if [ -n "$hits" ]; then
+        echo "game/screens/$part is $folder/'s own; included from outside it:"
+        echo "$hits"
+        failed=1
+    fi
+done
 
 if [ "$failed" -eq 0 ]; then
     echo "layers: every include keeps to its layer"

@@ -1,0 +1,2 @@
+// The menu taking the economy's own places.
+#include "game/screens/economy/EconomyLayout.h"
