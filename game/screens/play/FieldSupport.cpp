@@ -8,7 +8,6 @@
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "game/GameContext.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
