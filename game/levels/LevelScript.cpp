@@ -121,39 +121,39 @@ EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e) {
     return s;
 }
 
-int returnFieldBlocks(Run& s) {
+int returnFieldBlocks(PlayField& field) {
+    const std::vector<block*> placed = field.takePlacedBlocks();
+    SpritePool* pool = field.blockPool();
     int n = 0;
-    for (int i = static_cast<int>(s.blocks.size()) - 1; i >= 0; --i) {
-        block* b = s.blocks[static_cast<std::size_t>(i)];
+    for (int i = static_cast<int>(placed.size()) - 1; i >= 0; --i) {
+        block* b = placed[static_cast<std::size_t>(i)];
         if (!b) continue;
         eng::killTweensOf(b);
         setSize(b, 0, 0);
-        if (s.pool && s.pool->returnSprite(b)) ++n;
+        if (pool && pool->returnSprite(b)) ++n;
     }
-    s.blocks.clear();
     return n;
 }
 
 LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     PlayField& field = parent.field();
-    auto& f = field.run();
     auto& m = ingamemenuscreens::state;
     const int N = def.levelnumber;
 
     // The field must be empty: whatever is still on it goes back first (left there, it stood among
     // the new level's blocks and the pool ran short).
-    if (!f.blocks.empty()) {
-        const int back = returnFieldBlocks(f);
+    if (!field.run().blocks.empty()) {
+        const int back = returnFieldBlocks(field);
         eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);
     }
-    if (!f.pool) {
+    SpritePool* pool = field.blockPool();
+    if (!pool) {
         eng::log::error("level {} refused: the play field has no block pool", N);
         return LoadResult::Refused;
     }
     const int needed = static_cast<int>(def.entries.size());
-    if (needed > f.pool->counter()) {
-        eng::log::error("level {} refused: it has {} blocks and the pool only {} free", N, needed,
-                        f.pool->counter());
+    if (needed > pool->counter()) {
+        eng::log::error("level {} refused: it has {} blocks and the pool only {} free", N, needed, pool->counter());
         return LoadResult::Refused;
     }
     finishTimer().kill();
@@ -167,21 +167,11 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     ingamemenuscreens::setLevelTitle("Level " + std::to_string(N));
 
     // Play-field values.
-    f.key = 0;
-    f.switchnum = 0;
-    f.levelscorecount = 0;
-    f.levelscorecountinc = 0;
-    f.incscore = 0;
-    f.colourblocknumber = def.colourblocks;
-    f.diamondblocknumber = def.diamondblocks;
-    f.slockblocknumber = def.slockblocks;
-    if (def.keynumber) f.keynumber = *def.keynumber;
-    f.Level = N - 1;
-    f.timebonusnumber = kTimeBonusFrames;
+    field.startLevel(def);
 
     // The movement tutorial comes first on a first play of level 1.
     if (def.tutorialgate && m.tutorialcheck <= 3 && so.thelevel() <= 1) {
-        f.colourblocknumber = 1;
+        field.startMovementTutorial();
         navigate(&parent, "tutAni");
         return LoadResult::Tutorial;
     }
@@ -198,12 +188,11 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
                            : def.entrance == EntranceStyle::GrowIn ? eng::ease::backInOut
                                                                    : eng::ease::backOut;
     for (const BlockEntry& e : def.entries) {
-        block* b = f.pool->getSpriteAs<block>();
+        block* b = pool->getSpriteAs<block>();
         if (!b) {
-            eng::log::error("level {}: the pool gave no block ({})", N, f.pool->lastError());
+            eng::log::error("level {}: the pool gave no block ({})", N, pool->lastError());
             break;
         }
-        f.bs = b;
         parent.addChild(b);
         const EntranceState from = entranceStart(def, e);
         const EntranceState to = entranceEnd(def, e);
@@ -224,7 +213,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
                          {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Width, to.width}, {Prop::Height, to.height}},
                          {.delay = e.delay, .ease = ease});
         }
-        f.blocks.push_back(b);
+        field.placeBlock(b);
     }
     return LoadResult::Placed;
 }

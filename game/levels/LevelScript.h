@@ -14,7 +14,7 @@
 namespace orv {
 
 class Level;
-struct Run;
+class PlayField;
 class block;
 
 // The folder of the level files (the build's data/levels by default). Setting it drops a set
@@ -50,8 +50,8 @@ EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e);
 // blocks is refused (logged) and nothing else changes.
 LoadResult loadlevel(const LevelDefinition& def, Level& parent);
 
-// Gives every block of the run's blocks back to its pool at once (size 0, tweens stopped) and
+// Gives every block placed on the field back to its pool at once (size 0, tweens stopped) and
 // empties the list. Returns how many went back.
-int returnFieldBlocks(Run& run);
+int returnFieldBlocks(PlayField& field);
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 // it. Game hands the play field to the screens made after it.
 
 #include <functional>
+#include <vector>
 
 namespace eng {
 class Sprite;
@@ -12,14 +13,54 @@ namespace orv {
 
 struct BallStart;
 struct SkullBallStart;
+struct LevelDefinition;
 struct Run;
+class SpritePool;
+class block;
 enum class Look;
 
 class PlayField {
 public:
-    // The play in progress (Run.h).
-    virtual Run& run() = 0;
+    // The play in progress (Run.h), to read: other screens change it only by the verbs below.
     virtual const Run& run() const = 0;
+
+    // ---- the verbs ----
+    // A level starts from its data: its counters, its level index and a full time bonus; the
+    // level-1 movement tutorial starts with a single colour block.
+    virtual void startLevel(const LevelDefinition& def) = 0;
+    virtual void startMovementTutorial() = 0;
+    // The level index `index` (0-60) is the one the next start opens.
+    virtual void openLevel(int index) = 0;
+    // The pool the blocks come from (null before the field has one); a block placed on the field
+    // (it is the last one taken); the blocks placed taken off the list, which is left empty.
+    virtual SpritePool* blockPool() = 0;
+    virtual void placeBlock(block* b) = 0;
+    virtual std::vector<block*> takePlacedBlocks() = 0;
+    // Play stops (a panel or a pause holds it) and runs again.
+    virtual void stopPlay() = 0;
+    virtual void resumePlay() = 0;
+    // The booster clocks stop, and run again for a booster (or its ending) still in action.
+    virtual void stopBoosterClocks() = 0;
+    virtual void resumeBoosterClocks() = 0;
+    // The in-play booster buttons come back with play (a lost ball took them).
+    virtual void boosterButtonsBack() = 0;
+    // `n` balls to play: three at a start, none when the level is left.
+    virtual void setBalls(int n) = 0;
+    // A continue given: three balls (another chance) or one (the last chance).
+    virtual void continueRun(bool three) = 0;
+    // A heart spent on the level: both continues are on offer again.
+    virtual void continuesBack() = 0;
+    // Whether a lost ball counts: 0 it does; 1 held by a booster, 3 by a card or a respawn.
+    virtual void holdBallLoss(int hold) = 0;
+    // The flow the HUD plus buttons lead back to: 0 the result, 2 the booster panel, 3 the
+    // level-start panel, 4 a dialog, 6 the in-play booster menu.
+    virtual void plusLeadsTo(int flow) = 0;
+    // The level left (quit or restart): no lock block counts on; for a restart no diamond block.
+    virtual void leaveLevel(bool restart) = 0;
+    // The next-level tap taken: the level won is left behind.
+    virtual void nextLevelTaken() = 0;
+
+    // ---- the steps ----
 
     // Steps the other screens take on the run and the HUD (they run before the HUD is built
     // too, doing nothing to pieces not there yet).
@@ -61,7 +102,7 @@ public:
     // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
     // at its launch point; `onLanded` runs at the end.
     virtual void launchBall(const BallStart& b, double delay, std::function<void()> onLanded) = 0;
-    // A skull ball at its start place, then grown and at its glide point (after 1 s).
+    // A skull ball at its start place, then grown and at its glide point (after 1 s); it is out.
     virtual void placeSkullBall(const SkullBallStart& sb) = 0;
     // The ball's and the skull balls' trails follow them at dx points to the side.
     virtual void placeTrails(double dx) = 0;

@@ -104,7 +104,7 @@ void currencyscreens::openBox1(const Box1& b) {
         s.purchaselifenum = b.code == 4 ? 1 : 0;
         s.watchvidnum = b.code == 1 ? 1 : 0;
     }
-    field_.run().plusnum = 4;
+    field_.plusLeadsTo(4);
     if (b.code == 6) send("failsound");
     send("menuin");
 
@@ -432,7 +432,7 @@ void currencyscreens::retry() {
             if (o != world) send("stopworld" + std::to_string(o));
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
-    field_.run().plusnum = 0;
+    field_.plusLeadsTo(0);
     ingamemenuscreens::state.levelstartnumber = 0;
     send("fullspritereturn");
     send("anend");

@@ -192,7 +192,7 @@ void currencyscreens::buttons(eng::Event& e) {
 
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
-    auto& ig = field_.run();
+    const auto& ig = field_.run();
     auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
     if (ig.plusnum == 0) {

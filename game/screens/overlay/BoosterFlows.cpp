@@ -100,12 +100,11 @@ void ingamemenuscreens::boosterSlotTapped(int k) { openDetailPanel(k); }
 
 void ingamemenuscreens::openDetailPanel(int k) {
     if (!validBooster(k)) return;
-    auto& g = field_.run();
     auto& m = state;
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
     // the panel of booster k opens
-    g.plusnum = 2;
+    field_.plusLeadsTo(2);
     click("Booster" + std::to_string(k) + "-Button");
     if (unlockTutorialRuns(k)) {
         // "FREE!" is the panel's only control
@@ -205,16 +204,15 @@ void ingamemenuscreens::openDetailPanel(int k) {
 // ---------------------------------------------------------------- buying
 
 void ingamemenuscreens::openShop() {
-    auto& g = field_.run();
     auto& m = state;
     if (m.boosterz >= 1 && m.boosterz <= 3 && m.levelstartnumber == 8) {
-        g.plusnum = 6;
+        field_.plusLeadsTo(6);
         m.levelstartnumber = 7;
         m.pauseallnum = 0;
         cancelPendingFreeze();
     } else {
         m.levelstartnumber = 3;
-        g.plusnum = 2;
+        field_.plusLeadsTo(2);
     }
     if (auto* c = closeButton()) {
         eng::tweenTo(c, 0.5, {{Prop::X, 593.45}, {Prop::Y, 86.3}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
@@ -313,7 +311,7 @@ void ingamemenuscreens::buyboostxy() {
 
 void ingamemenuscreens::activateboosterTapped(int k) {
     if (!validBooster(k)) return;
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     auto inplay = parts_.inplayButtons();
     for (auto* b : inplay) setTouch(b, false);
@@ -335,7 +333,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
 }
 
 void ingamemenuscreens::Boosterbuymenu() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     const int k = static_cast<int>(m.boosterz);
     if (!validBooster(k) || g.livesball < 1 || g.diamondblocknumber < 1) {
@@ -350,7 +348,7 @@ void ingamemenuscreens::Boosterbuymenu() {
     // the field stops
     m.levelstartnumber = 8;
     send("stopblockanimation");
-    g.gamerunning = 0;
+    field_.stopPlay();
     // the in-play buttons and the pause button dimmed and off
     for (auto* b : parts_.inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     setTouch(parts_.pauseBtn.get(), false);
@@ -387,7 +385,7 @@ void ingamemenuscreens::Boosterbuymenu() {
     for (auto* p : pics)
         if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
     // the card is the in-play booster menu
-    g.plusnum = 6;
+    field_.plusLeadsTo(6);
     m.levelstartnumber = 8;
     // the booster's name and its lines
     if (auto* t = parts_.boosttext.get()) {

@@ -30,10 +30,10 @@ const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 // ---------------------------------------------------------------- level-start panel
 
 void ingamemenuscreens::levelobjective1() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     // the run stops; no offer or booster menu is left from the last one
-    g.gamerunning = 0;
+    field_.stopPlay();
     m.levelstartnumber = 0;
     rewarded = 0;
     m.boosterz = 0;  // no in-play booster menu outlives its level
@@ -52,9 +52,9 @@ void ingamemenuscreens::levelobjective1() {
         t->setPosition(caption.x, kPlayCaptionY);
     }
     // the panel comes in with its sound
-    g.plusnum = 3;
+    field_.plusLeadsTo(3);
     send("menuin");
-    g.death = 0;
+    field_.holdBallLoss(0);
     // slide-in
     for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
                                   static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
@@ -78,7 +78,7 @@ void ingamemenuscreens::levelobjective1() {
 }
 
 void ingamemenuscreens::showProgressRow() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     const int tl = so().thelevel();
     const int tbc = so().tutorialboostcheck();
     const int lv = static_cast<int>(g.Level);
@@ -264,20 +264,19 @@ void ingamemenuscreens::levelstartandboosttrue() {
 // ---------------------------------------------------------------- Play
 
 void ingamemenuscreens::threeBalls() {
-    auto& g = field_.run();
-    g.livesball = 3;
+    field_.setBalls(3);
     field_.lifeBallsTo(3, kLifeY);
 }
 
 void ingamemenuscreens::playTapped() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     // prologue: one tap starts one run
     setTouch(levelstartBtn_.get(), false);
     setTouch(closeButton(), false);
     for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     m.Gamestopped = 0;
-    g.gamerunningboost = 1;
+    field_.boosterButtonsBack();
     send("plusbuttontouchableoff");
     click("Levelstart-Button");
 
@@ -305,8 +304,7 @@ void ingamemenuscreens::playTapped() {
             send("menubutton");
             eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
             send("Heartusedanimation");
-            g.anotherchance = 0;
-            g.lastchance = 0;
+            field_.continuesBack();
         } else {
             nextlevel();
             send("menubutton");
@@ -439,13 +437,12 @@ void ingamemenuscreens::panelScoresToZero() {
 void ingamemenuscreens::placeTrailsInPlay() { field_.placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     moveTrailsAway();
     eng::pauseAll();
-    g.gamerunning = 0;
-    if (g.timer) g.timer->stop();
-    if (g.timer1) g.timer1->stop();
+    field_.stopPlay();
+    field_.stopBoosterClocks();
     send("blockanimationremove");
     if (so().tutorialboostcheck() == 0 && g.Level == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
@@ -484,19 +481,17 @@ bool ingamemenuscreens::boosterUsable(int booster) const {
 }
 
 void ingamemenuscreens::restoreBoosters() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
     auto buttons = parts_.inplayButtons();
+    // a booster in action has its clock run on, the others' buttons come back
     for (int k = 0; k < 3; ++k) {
-        if (main[k] == 1) {
-            if (g.timer) g.timer->start();
-        } else if (buttons[k] && boosterUsable(k + 1)) {
+        if (main[k] != 1 && buttons[k] && boosterUsable(k + 1)) {
             buttons[k]->setTouchable(true);
             buttons[k]->setAlpha(1);
         }
     }
-    if (g.endmultiballact == 1 || g.endmultiballact == 2 || g.endsilverballact == 1 || g.endfireballact == 1)
-        if (g.timer1) g.timer1->start();
+    field_.resumeBoosterClocks();
 }
 
 void ingamemenuscreens::hidePauseMenu() {
@@ -510,13 +505,13 @@ void ingamemenuscreens::hidePauseMenu() {
 }
 
 void ingamemenuscreens::Resume() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     cancelPendingFreeze();
     eng::resumeAll();
     placeTrailsInPlay();
     m.Gamestopped = 0;
-    g.gamerunning = 1;
+    field_.resumePlay();
     so().set_boostertapped(0);
     // the in-play booster menu goes away, open or not
     if (parts_.levelstartscreen)
@@ -579,13 +574,13 @@ void ingamemenuscreens::restartTapped() {
 }
 
 void ingamemenuscreens::playonTapped() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     click("Playon-Button");
     send("menubutton");
     cancelPendingFreeze();
     setTouch(parts_.pauseBtn.get(), true);
-    g.gamerunning = 1;  // the boosters are given back only while play runs
+    field_.resumePlay();  // the boosters are given back only while play runs
     restoreBoosters();
     if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
@@ -611,7 +606,6 @@ void ingamemenuscreens::playonTapped() {
 // ---------------------------------------------------------------- quit and restart
 
 void ingamemenuscreens::levelReset(bool endGame) {
-    auto& g = field_.run();
     auto& m = state;
     // the tap is counted and heard
     click(endGame ? "Home1-Button" : "Restart1-Button");
@@ -619,12 +613,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
-    g.slockblocknumber = 0;
+    field_.leaveLevel(!endGame);
     field_.hideSwitchSign();
-    if (!endGame) {
-        g.diamondblocknumber = 0;
-        field_.hideBall();
-    }
+    if (!endGame) field_.hideBall();
     // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
     field_.parkEverySkullBall();
     if (endGame) {
@@ -664,7 +655,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
     stopTrails();
     if (endGame) {
         field_.stopSmallTrails();
-        g.livesball = 0;
+        field_.setBalls(0);
     }
     // the booster ends cancel every pending delayed call (a pending freeze too)
     cancelPendingFreeze();
@@ -682,13 +673,12 @@ void ingamemenuscreens::endGameTapped() {
 }
 
 void ingamemenuscreens::restartConfirmed() {
-    auto& g = field_.run();
     levelReset(false);
     field_.timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
     field_.ballToBlue();
-    g.livesball = 0;
+    field_.setBalls(0);
     field_.lifeBallsTo(3, kLifeParkedY);
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
     field_.applyLookBars(Look::Blue);
@@ -697,7 +687,7 @@ void ingamemenuscreens::restartConfirmed() {
 // ---------------------------------------------------------------- level complete
 
 void ingamemenuscreens::nextlevelTapped() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     // Only a won level goes on: a tap can never skip a level. The tally need not have ended
     // (the button is back after a shop opened from the result panel).
@@ -721,7 +711,7 @@ void ingamemenuscreens::nextlevelTapped() {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
-    g.nxtlvl = 0;
+    field_.nextLevelTaken();
     field_.parkEverySkullBall();
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
     field_.hideSwitchSign();
@@ -784,7 +774,7 @@ void ingamemenuscreens::nextlevelTapped() {
         eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
         return;
     }
-    g.Level = lv + 1;
+    field_.openLevel(lv + 1);
     activatelevel();
 }
 
@@ -815,7 +805,7 @@ void ingamemenuscreens::resetscore() {
 }
 
 void ingamemenuscreens::shareTapped() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     click("Share-Button");
     send("menubutton");
     if (!hasServices()) return;
@@ -826,17 +816,13 @@ void ingamemenuscreens::shareTapped() {
 // ---------------------------------------------------------------- continues
 
 void ingamemenuscreens::continueRun(bool three) {
-    auto& g = field_.run();
     // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
         for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
     // the continue given: the offer is used up and the balls come back
     rewarded = 1;
-    if (three) g.anotherchance = 1;
-    else g.lastchance = 1;
-    g.death = 0;
-    g.livesball = three ? 3 : 1;
+    field_.continueRun(three);
     field_.lifeBallsTo(three ? 3 : 1, kLifeY);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});

@@ -109,7 +109,6 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
 }
 
 void ingamemenuscreens::boosterTutorialContinue(int n) {
-    auto& g = field_.run();
     // the tutorial texts go
     for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);
@@ -119,7 +118,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    if (n == 3) g.death = 1;
+    if (n == 3) field_.holdBallLoss(1);
     // the pause button back
     if (auto* p = parts_.pauseBtn.get()) {
         tw(p, 0.2, {{Prop::Alpha, 1}});
@@ -253,12 +252,12 @@ void ingamemenuscreens::removerightsidetut() {
 }
 
 void ingamemenuscreens::tutpart2() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 4) return;
     // the offer number and the death flag for the ending
-    g.plusnum = 0;
-    g.death = 3;
+    field_.plusLeadsTo(0);
+    field_.holdBallLoss(3);
     // every trail and edge emitter stops
     field_.stopEveryTrail();
     // the booster buttons dimmed and off
@@ -332,11 +331,6 @@ struct CardLook {
     bool halt = true;
     bool wide = false;           // the line spans the stage
 };
-
-void stopBoosterTimers(Run& g) {
-    if (g.timer) g.timer->stop();
-    if (g.timer1) g.timer1->stop();
-}
 
 }  // namespace
 
@@ -433,7 +427,7 @@ void ingamemenuscreens::deathblocktut() {
 }
 
 void ingamemenuscreens::diamondblocktut() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
@@ -468,10 +462,10 @@ void ingamemenuscreens::switchblocktut() {
 }
 
 void ingamemenuscreens::speciallockblocktut() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     if (so().Speciallockblocktut() != 0) return;
     so().set_Speciallockblocktut(1);
-    stopBoosterTimers(field_.run());
+    field_.stopBoosterClocks();
     const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
                              (oneLock ? " that is" : "s that are") + " in the way!";
@@ -482,7 +476,7 @@ void ingamemenuscreens::speciallockblocktut() {
 void ingamemenuscreens::deathballtut() {
     if (so().Deathblocktut() != 0) return;
     so().set_Deathblocktut(1);
-    stopBoosterTimers(field_.run());
+    field_.stopBoosterClocks();
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, parts_.tutorialtext1.get(),
             "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {},
@@ -490,7 +484,7 @@ void ingamemenuscreens::deathballtut() {
 }
 
 void ingamemenuscreens::continueTapped() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     auto& m = state;
     auto* c = parts_.continueBtn.get();
     if (!c || !c->touchable()) return;
@@ -517,17 +511,13 @@ void ingamemenuscreens::continueTapped() {
 }
 
 void ingamemenuscreens::resumeFromCard() {
-    auto& g = field_.run();
     auto& m = state;
     // the card's own pending steps end with it: its freeze can never hit the resumed play
     cancelPendingFreeze();
     cardStep_.kill();
     m.pauseallnum = 0;
     // the booster timers run on
-    if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
-        if (g.timer) g.timer->start();
-    if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
-        if (g.timer1) g.timer1->start();
+    field_.resumeBoosterClocks();
     // the blocks back to full colour
     for (int k = 0; k < 16; ++k) send(undimId(k));
     // the tutorial texts and Continue go

@@ -599,7 +599,7 @@ void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
 }
 
 void ingamemenuscreens::levelpos() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     const int lv = static_cast<int>(g.Level);
     // a start of play ends any freeze a left flow still had pending
     cancelPendingFreeze();
@@ -619,7 +619,6 @@ void ingamemenuscreens::levelpos() {
         const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
         if (sb.usedestroyed && done == 1) continue;
         field_.placeSkullBall(sb);
-        (sb.slot == 1 ? g.deathball1num : g.deathball2num) = 1;
     }
 }
 
@@ -632,7 +631,7 @@ void ingamemenuscreens::tutlevelpos() {
 }
 
 void ingamemenuscreens::levelposdeathhit() {
-    auto& g = field_.run();
+    const auto& g = field_.run();
     cancelPendingFreeze();
     const BallStartPlace& row = ballStartOf(static_cast<int>(g.Level));
     launchBall(row.ball, 1);

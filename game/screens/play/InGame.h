@@ -9,6 +9,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display/Image.h"
@@ -91,7 +92,25 @@ public:
         }
     };
 
-    // The steps of a play field (PlayField.h).
+    // The verbs and steps of a play field (PlayField.h).
+    void startLevel(const LevelDefinition& def) override;
+    void startMovementTutorial() override;
+    void openLevel(int index) override;
+    SpritePool* blockPool() override { return run_.pool.get(); }
+    void placeBlock(block* b) override;
+    std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
+    void stopPlay() override;
+    void resumePlay() override;
+    void stopBoosterClocks() override;
+    void resumeBoosterClocks() override;
+    void boosterButtonsBack() override;
+    void setBalls(int n) override;
+    void continueRun(bool three) override;
+    void continuesBack() override;
+    void holdBallLoss(int hold) override;
+    void plusLeadsTo(int flow) override;
+    void leaveLevel(bool restart) override;
+    void nextLevelTaken() override;
     void ballToBlue() override;
     void ballWithoutColour() override;
     void scoresToZero() override;
@@ -135,7 +154,8 @@ public:
     InGame();
     ~InGame() override;
 
-    Run& run() override { return run_; }
+    // The run, to change: the play field's own files (and the tests).
+    Run& run() { return run_; }
     const Run& run() const override { return run_; }
 
     // Working fields of the screen object.

@@ -15,6 +15,74 @@ namespace orv {
 
 using eng::Prop;
 
+// ---- the verbs other screens change the run by
+
+void InGame::startLevel(const LevelDefinition& def) {
+    auto& f = run_;
+    f.key = 0;
+    f.switchnum = 0;
+    f.levelscorecount = 0;
+    f.levelscorecountinc = 0;
+    f.incscore = 0;
+    f.colourblocknumber = def.colourblocks;
+    f.diamondblocknumber = def.diamondblocks;
+    f.slockblocknumber = def.slockblocks;
+    if (def.keynumber) f.keynumber = *def.keynumber;
+    f.Level = def.levelnumber - 1;
+    f.timebonusnumber = kTimeBonusFrames;
+}
+
+void InGame::placeBlock(block* b) {
+    run_.bs = b;
+    run_.blocks.push_back(b);
+}
+
+void InGame::startMovementTutorial() { run_.colourblocknumber = 1; }
+
+void InGame::openLevel(int index) { run_.Level = index; }
+
+void InGame::stopPlay() { run_.gamerunning = 0; }
+
+void InGame::resumePlay() { run_.gamerunning = 1; }
+
+void InGame::stopBoosterClocks() {
+    if (run_.timer) run_.timer->stop();
+    if (run_.timer1) run_.timer1->stop();
+}
+
+void InGame::resumeBoosterClocks() {
+    const auto& g = run_;
+    if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
+        if (g.timer) g.timer->start();
+    if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
+        if (g.timer1) g.timer1->start();
+}
+
+void InGame::boosterButtonsBack() { run_.gamerunningboost = 1; }
+
+void InGame::setBalls(int n) { run_.livesball = n; }
+
+void InGame::continueRun(bool three) {
+    auto& g = run_;
+    if (three) g.anotherchance = 1;
+    else g.lastchance = 1;
+    g.death = 0;
+    g.livesball = three ? 3 : 1;
+}
+
+void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
+
+void InGame::holdBallLoss(int hold) { run_.death = hold; }
+
+void InGame::plusLeadsTo(int flow) { run_.plusnum = flow; }
+
+void InGame::leaveLevel(bool restart) {
+    run_.slockblocknumber = 0;
+    if (restart) run_.diamondblocknumber = 0;
+}
+
+void InGame::nextLevelTaken() { run_.nxtlvl = 0; }
+
 // ---- steps the other screens take on the play field
 
 void InGame::ballToBlue() {

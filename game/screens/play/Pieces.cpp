@@ -45,6 +45,7 @@ void InGame::launchBall(const BallStart& b, double delay, std::function<void()> 
 }
 
 void InGame::placeSkullBall(const SkullBallStart& sb) {
+    (sb.slot == 1 ? run_.deathball1num : run_.deathball2num) = 1;
     eng::Image* ball = sb.slot == 1 ? pieces_.deathball.get() : pieces_.deathball1.get();
     if (!ball) return;
     ball->setPosition(sb.x, sb.y);

@@ -123,7 +123,7 @@ void closebtn::buttons() {
         send("animationpurchase");
         send("levelstartandboosttrue");
     } else if (code == 1) {
-        field_.run().plusnum = 3;
+        field_.plusLeadsTo(3);
         send("animationin1");
     } else if (code == 10) {
         m.tutorialcheck = 0;
