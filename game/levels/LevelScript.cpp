@@ -10,9 +10,10 @@
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
 #include "game/objects/block.h"
+#include "game/screens/Overlay.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
 #define ORV_DEFAULT_LEVEL_DIR "data/levels"
@@ -164,7 +165,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // Texts.
     field.showLevelNumber(N);
-    ingamemenuscreens::setLevelTitle("Level " + std::to_string(N));
+    field.overlay().setLevelTitle("Level " + std::to_string(N));
 
     // Play-field values.
     field.startLevel(def);
@@ -180,7 +181,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (!ingamemenuscreens::levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
+    if (!field.overlay().levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
 
     // The blocks.

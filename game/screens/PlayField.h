@@ -15,6 +15,7 @@ struct BallStart;
 struct SkullBallStart;
 struct LevelDefinition;
 struct Run;
+class Overlay;
 class SpritePool;
 class block;
 enum class Look;
@@ -139,6 +140,13 @@ public:
     virtual void resultLeft() = 0;
     // The bars of one look fade in and the other 24 out (0.3 s).
     virtual void applyLookBars(Look look) = 0;
+
+    // The overlay over the field. An overlay made over the field attaches itself (the first one
+    // made is the field's) and lets go when it goes; before one is attached, a step on it is
+    // logged as an error and does nothing.
+    virtual Overlay& overlay() = 0;
+    virtual void attachOverlay(Overlay& overlay) = 0;
+    virtual void detachOverlay(Overlay& overlay) = 0;
 
 protected:
     ~PlayField() = default;

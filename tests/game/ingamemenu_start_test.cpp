@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
@@ -164,6 +165,17 @@ TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
         EXPECT_EQ(m().tutorialcheck, expected) << stored;
     }
     eng::LocalStore::open("savedtutorialtest0.1").clear();
+}
+
+TEST_F(Overlay, TheFieldKeepsTheFirstOverlayMadeOverItAndLogsAStepWithoutOne) {
+    auto other = std::make_unique<ingamemenuscreens>(*field);
+    EXPECT_EQ(&field->overlay(), static_cast<orv::Overlay*>(overlay.get()));
+    // the field's overlay gone, a step on it is an error in the log and changes nothing
+    overlay.reset();
+    LogCapture log;
+    field->overlay().showNextLevelButton();
+    EXPECT_TRUE(log.has("no overlay is made over the field"));
+    EXPECT_FALSE(field->overlay().dimmerWhite());
 }
 
 TEST_F(Overlay, TimeBonusTweenIdsChangeNothing) {

@@ -9,12 +9,13 @@
 #include "game/LevelProgress.h"
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
+#include "game/screens/Overlay.h"
+#include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
-#include "game/screens/economy/EconomyParts.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/menu/mainMenu.h"
 
 // The two dialog boxes: box one holds the continue offers (FAIL, "Another Chance!", "Last
 // Chance!"), the video and life answers and the end of the levels; box two the purchase answers
@@ -441,10 +442,10 @@ void currencyscreens::retry() {
     send("menuout");
     send("menubutton");
 
-    ingamemenuscreens::tutorialBack();
+    field_.overlay().tutorialBack();
     field_.parkKeySign();
     field_.scoresToZero();
-    ingamemenuscreens::panelScoresToZero();
+    field_.overlay().panelScoresToZero();
     field_.timeBarAndStarsBack(0.5);
     send("blockout");
     field_.ballToBlue();

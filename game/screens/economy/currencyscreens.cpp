@@ -8,10 +8,11 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/Run.h"
-#include "game/screens/shell/SavedGame.h"
+#include "game/screens/Overlay.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/Run.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
 
 // The economy screen's class: its routes, its set-up in drawing order, and the taps on its
@@ -196,7 +197,7 @@ void currencyscreens::hudPlusSteps() {
     auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
     if (ig.plusnum == 0) {
-        ingamemenuscreens::hideNextLevelButton();
+        field_.overlay().hideNextLevelButton();
         if (auto* c = closeButton()) c->setAlpha(1);
     }
     const double p = ig.plusnum;

@@ -430,8 +430,7 @@ void ingamemenuscreens::tutorialBack() {
 
 void ingamemenuscreens::panelScoresToZero() {
     resultScoresToZero();
-    if (auto* o = live())
-        if (auto& sq = o->parts_.square) sq->setAlpha(0);
+    if (auto& sq = parts_.square) sq->setAlpha(0);
 }
 
 void ingamemenuscreens::placeTrailsInPlay() { field_.placeTrails(572); }

@@ -30,9 +30,7 @@ void pulse(eng::DisplayObject* b, double sx, double sy) {
 // ---- the result panel
 
 void ingamemenuscreens::resultPanelIn(bool sharing) {
-    auto* o = live();
-    if (!o) return;
-    auto& p = o->parts_;
+    auto& p = parts_;
     if (p.nextlevelBtn) p.nextlevelBtn->setTouchable(false);
     if (p.shareBtn) {
         p.shareBtn->setTouchable(sharing);
@@ -59,44 +57,37 @@ void ingamemenuscreens::resultPanelIn(bool sharing) {
 }
 
 void ingamemenuscreens::showTally(double level, double bonus, double total) {
-    auto* o = live();
-    if (!o) return;
     auto show = [](eng::TextField* t, double v) {
         if (t) t->setText(std::to_string(static_cast<long long>(v)));
     };
-    show(o->parts_.levelscorenum.get(), level);
-    show(o->parts_.bonusscorenum.get(), bonus);
-    show(o->parts_.totalscorenum.get(), total);
+    show(parts_.levelscorenum.get(), level);
+    show(parts_.bonusscorenum.get(), bonus);
+    show(parts_.totalscorenum.get(), total);
 }
 
 void ingamemenuscreens::resultScoresToZero() {
-    auto* o = live();
-    if (!o) return;
-    for (auto* t : {o->parts_.levelscorenum.get(), o->parts_.bonusscorenum.get(), o->parts_.totalscorenum.get()})
+    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }
 
 // ---- the next-level button
 
 void ingamemenuscreens::showNextLevelButton() {
-    if (auto* o = live())
-        if (auto* n = o->parts_.nextlevelBtn.get()) {
-            n->setVisible(true);
-            n->setTouchable(true);
-        }
+    if (auto* n = parts_.nextlevelBtn.get()) {
+        n->setVisible(true);
+        n->setTouchable(true);
+    }
 }
 
 void ingamemenuscreens::hideNextLevelButton() {
-    if (auto* o = live())
-        if (auto* n = o->parts_.nextlevelBtn.get()) {
-            n->setVisible(false);
-            n->setTouchable(false);
-        }
+    if (auto* n = parts_.nextlevelBtn.get()) {
+        n->setVisible(false);
+        n->setTouchable(false);
+    }
 }
 
 void ingamemenuscreens::nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) {
-    auto* o = live();
-    auto* b = o ? o->parts_.nextlevelBtn.get() : nullptr;
+    auto* b = parts_.nextlevelBtn.get();
     if (!b) return;
     b->setTouchable(true);
     running.kill();
@@ -105,8 +96,7 @@ void ingamemenuscreens::nextLevelButtonIn(eng::Tween& running, std::function<voi
 }
 
 void ingamemenuscreens::nextLevelButtonPulse() {
-    auto* o = live();
-    auto* b = o ? o->parts_.nextlevelBtn.get() : nullptr;
+    auto* b = parts_.nextlevelBtn.get();
     if (!b) return;
     eng::tweenTo(b, 0.3, {{Prop::Width, 90}, {Prop::Height, 90}}, {.repeat = -1, .yoyo = true});
 }
@@ -114,8 +104,7 @@ void ingamemenuscreens::nextLevelButtonPulse() {
 // ---- "Get Ready!"
 
 bool ingamemenuscreens::getReadyFlash(std::function<void()> shown, std::function<void()> gone) {
-    auto* o = live();
-    auto* t = o ? o->parts_.getreadytext.get() : nullptr;
+    auto* t = parts_.getreadytext.get();
     if (!t) return false;
     eng::tweenTo(t, 0.2, {{Prop::Alpha, 1}}, {.onComplete = std::move(shown)});
     eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}}, {.delay = 0.9, .onComplete = std::move(gone)});
@@ -125,14 +114,10 @@ bool ingamemenuscreens::getReadyFlash(std::function<void()> shown, std::function
 // ---- the in-play booster buttons
 
 eng::Button* ingamemenuscreens::inplayButton(int k) {
-    auto* o = live();
-    return o && k >= 1 && k <= 3 ? o->parts_.inplayButtons()[k - 1] : nullptr;
+    return k >= 1 && k <= 3 ? parts_.inplayButtons()[k - 1] : nullptr;
 }
 
-std::array<eng::Button*, 3> ingamemenuscreens::liveInplayButtons() {
-    auto* o = live();
-    return o ? o->parts_.inplayButtons() : std::array<eng::Button*, 3>{};
-}
+std::array<eng::Button*, 3> ingamemenuscreens::liveInplayButtons() { return parts_.inplayButtons(); }
 
 void ingamemenuscreens::inplayButtonSpent(int k) {
     if (auto* b = inplayButton(k)) {
@@ -228,19 +213,15 @@ void ingamemenuscreens::inplayButtonsUp(double delay) {
 // ---- the pause button
 
 void ingamemenuscreens::pauseButtonTakesTaps(bool on) {
-    if (auto* o = live())
-        if (auto* p = o->parts_.pauseBtn.get()) p->setTouchable(on);
+    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(on);
 }
 
 void ingamemenuscreens::pauseButtonSlidesIn() {
-    if (auto* o = live())
-        if (auto* p = o->parts_.pauseBtn.get())
-            eng::tweenTo(p, 0.3, {{Prop::X, kPauseInPlay.x}, {Prop::Y, kPauseInPlay.y}});
+    if (auto* p = parts_.pauseBtn.get()) eng::tweenTo(p, 0.3, {{Prop::X, kPauseInPlay.x}, {Prop::Y, kPauseInPlay.y}});
 }
 
 bool ingamemenuscreens::pauseButtonUp(std::function<void()> done) {
-    auto* o = live();
-    auto* p = o ? o->parts_.pauseBtn.get() : nullptr;
+    auto* p = parts_.pauseBtn.get();
     if (!p) return false;
     eng::tweenTo(p, 0.3, {{Prop::X, kPauseParked.x}, {Prop::Y, kPauseParked.y}},
                  {.delay = 1.2, .onComplete = std::move(done)});
@@ -261,8 +242,7 @@ void fillStage(eng::Image* sq, std::uint32_t colour) {
 }  // namespace
 
 bool ingamemenuscreens::dimmerFlashesRed() {
-    auto* o = live();
-    auto* sq = o ? o->parts_.square.get() : nullptr;
+    auto* sq = parts_.square.get();
     if (!sq) return false;
     eng::killTweensOf(sq);
     fillStage(sq, 0xFF0000);
@@ -271,8 +251,7 @@ bool ingamemenuscreens::dimmerFlashesRed() {
 }
 
 bool ingamemenuscreens::dimmerWhite() {
-    auto* o = live();
-    auto* sq = o ? o->parts_.square.get() : nullptr;
+    auto* sq = parts_.square.get();
     if (!sq) return false;
     eng::killTweensOf(sq);
     fillStage(sq, 0xFFFFFF);
@@ -280,13 +259,11 @@ bool ingamemenuscreens::dimmerWhite() {
 }
 
 void ingamemenuscreens::dimmerOnForResult() {
-    if (auto* o = live())
-        if (auto* sq = o->parts_.square.get()) fillStage(sq, 0xFFFFFF);
+    if (auto* sq = parts_.square.get()) fillStage(sq, 0xFFFFFF);
 }
 
 void ingamemenuscreens::dimmerClears() {
-    if (auto* o = live())
-        if (auto* sq = o->parts_.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
+    if (auto* sq = parts_.square.get()) eng::tweenTo(sq, 0.5, {{Prop::Alpha, 0}});
 }
 
 // ---- the level-start panel
@@ -305,9 +282,7 @@ void place(eng::DisplayObject* o, Point at) {
 }  // namespace
 
 void ingamemenuscreens::panelPiecesAtCentres() {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
                m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
                m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
@@ -315,9 +290,7 @@ void ingamemenuscreens::panelPiecesAtCentres() {
 }
 
 void ingamemenuscreens::panelGrowsIn() {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
@@ -326,9 +299,7 @@ void ingamemenuscreens::panelGrowsIn() {
 }
 
 void ingamemenuscreens::panelComesBack() {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     if (auto* a = m.activateBtn.get()) {
         a->setX(460.95);
         eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
@@ -346,9 +317,7 @@ void ingamemenuscreens::panelComesBack() {
 }
 
 void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     const double lockX[3] = {300.55, 386.55, 472.55};
     eng::Image* lockImgs[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
     for (int i = 0; i < 3; ++i)
@@ -368,9 +337,7 @@ void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
 }
 
 void ingamemenuscreens::panelPiecesTopLeft(bool locksToo) {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.leveltext.get(),
                m.currentlevelscore.get(), m.currentlevelscoretext.get()},
               eng::HAlign::Left, eng::VAlign::Top);
@@ -379,9 +346,7 @@ void ingamemenuscreens::panelPiecesTopLeft(bool locksToo) {
 }
 
 void ingamemenuscreens::panelAtLevelStartPlaces() {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     panelPiecesTopLeft(false);
     place(m.levelstartscreen.get(), kPanelOpen);
     place(m.levelstartscreendent.get(), kDentOpen);
@@ -394,9 +359,7 @@ void ingamemenuscreens::panelAtLevelStartPlaces() {
 }
 
 void ingamemenuscreens::panelParksUp() {
-    auto* o = live();
-    if (!o) return;
-    auto& m = o->parts_;
+    auto& m = parts_;
     auto park = [](eng::DisplayObject* obj, Point at) {
         if (obj)
             eng::tweenTo(obj, 0.5, {{Prop::X, at.x}, {Prop::Y, at.y}, {Prop::Alpha, 0}},
@@ -414,31 +377,26 @@ void ingamemenuscreens::panelParksUp() {
 }
 
 void ingamemenuscreens::panelFolded() {
-    if (auto* o = live())
-        if (auto* p = o->parts_.levelstartscreen.get()) p->setWidth(0);
+    if (auto* p = parts_.levelstartscreen.get()) p->setWidth(0);
 }
 
 void ingamemenuscreens::activateFolded() {
-    if (auto* o = live())
-        if (auto* a = o->parts_.activateBtn.get()) a->setWidth(0);
+    if (auto* a = parts_.activateBtn.get()) a->setWidth(0);
 }
 
 bool ingamemenuscreens::panelTimer(double seconds, std::function<void()> done) {
-    auto* o = live();
-    auto* p = o ? o->parts_.levelstartscreen.get() : nullptr;
+    auto* p = parts_.levelstartscreen.get();
     if (!p) return false;
     eng::tweenTo(p, seconds, {}, {.onComplete = std::move(done)});
     return true;
 }
 
 void ingamemenuscreens::setLevelTitle(const std::string& text) {
-    if (auto* o = live())
-        if (auto* t = o->parts_.leveltext.get()) t->setText(text);
+    if (auto* t = parts_.leveltext.get()) t->setText(text);
 }
 
 bool ingamemenuscreens::levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) {
-    auto* o = live();
-    auto* t = o ? o->parts_.leveltext.get() : nullptr;
+    auto* t = parts_.leveltext.get();
     if (!t) return false;
     timer = eng::tweenTo(t, 0, {{Prop::X, kTitleWaiting.x}, {Prop::Y, kTitleWaiting.y}},
                          {.delay = delay, .onComplete = std::move(done)});
@@ -448,26 +406,22 @@ bool ingamemenuscreens::levelTitleTimer(double delay, std::function<void()> done
 // ---- the panel's booster slots
 
 void ingamemenuscreens::boosterSlotsTakeTaps(bool on) {
-    if (auto* o = live())
-        for (auto* b : o->parts_.panelBoosters())
-            if (b) b->setTouchable(on);
+    for (auto* b : parts_.panelBoosters())
+        if (b) b->setTouchable(on);
 }
 
 void ingamemenuscreens::boosterSlotTakesTaps(int k) {
-    auto* o = live();
-    if (!o || k < 1 || k > 3) return;
-    if (auto* b = o->parts_.panelBoosters()[k - 1]) b->setTouchable(true);
+    if (k < 1 || k > 3) return;
+    if (auto* b = parts_.panelBoosters()[k - 1]) b->setTouchable(true);
 }
 
 void ingamemenuscreens::boosterSlotsSpent() {
-    if (auto* o = live())
-        for (auto* b : o->parts_.panelBoosters())
-            if (b) b->setTouchable(false), b->setAlpha(0.5);
+    for (auto* b : parts_.panelBoosters())
+        if (b) b->setTouchable(false), b->setAlpha(0.5);
 }
 
 void ingamemenuscreens::boosterSlotPulse(int k, double sx, double sy) {
-    auto* o = live();
-    if (o && k >= 1 && k <= 3) pulse(o->parts_.panelBoosters()[k - 1], sx, sy);
+    if (k >= 1 && k <= 3) pulse(parts_.panelBoosters()[k - 1], sx, sy);
 }
 
 }  // namespace orv

@@ -100,6 +100,7 @@ std::string ingamemenuscreens::shareText(double total, double levelNumber) {
 
 ingamemenuscreens::ingamemenuscreens(PlayField& field) : field_(field) {
     LiveScreens<ingamemenuscreens>::add(this);
+    field_.attachOverlay(*this);
     setName("ingamemenuscreens");
     ensureCountLabels();
     registerRoutes();
@@ -107,6 +108,7 @@ ingamemenuscreens::ingamemenuscreens(PlayField& field) : field_(field) {
 
 ingamemenuscreens::~ingamemenuscreens() {
     LiveScreens<ingamemenuscreens>::remove(this);
+    field_.detachOverlay(*this);
     if (eng::Loop::exists()) {
         eng::killDelayedCallsOf(this);
         eng::killTweensOf(&stepClock_);

@@ -21,6 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
+#include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
 
 namespace orv {
@@ -35,7 +36,7 @@ struct BallStartPlace {
     std::vector<SkullBallStart> skullballs;
 };
 
-class ingamemenuscreens : public eng::Sprite {
+class ingamemenuscreens : public eng::Sprite, public Overlay {
 public:
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
@@ -210,11 +211,9 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
-    // Steps the other screens take on the overlay's class-level state.
-    // The tutorial checks and the steering sides at 0.
-    static void tutorialBack();
-    // The level-complete panel's three scores at 0 and the dimmer clear.
-    static void panelScoresToZero();
+    // The steps of the overlay the others take (Overlay.h).
+    void tutorialBack() override;
+    void panelScoresToZero() override;
 
     // The pause menu and its two confirmations: only the overlay touches them.
     struct PauseMenu {
@@ -227,92 +226,51 @@ public:
     // Read by the tests, the layout check and the autopilot (null before the set-up).
     const PauseMenu& pause() const { return pause_; }
 
-    // Steps the play field and the other screens take on the overlay's own pieces (of the live
-    // overlay; without one they do nothing).
-    // The result panel: the next-level button out of reach, the share button by whether sharing
-    // is there, and the panel's box, title, score rows and share button landing (0.5 s).
-    static void resultPanelIn(bool sharing);
-    // The tally's three numbers on the result panel.
-    static void showTally(double level, double bonus, double total);
-    // The result panel's three numbers at 0.
-    static void resultScoresToZero();
-    // The next-level button: shown and taking taps; hidden and off.
-    static void showNextLevelButton();
-    static void hideNextLevelButton();
-    // Shown (without touches yet) and taking taps, then over 0.6 s (after 0.5 s) at full size
-    // in its place; `running` is the tween, killed and replaced; `onIn` runs at its end.
-    static void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn);
-    // The next-level button pulses between 80 and 90 points.
-    static void nextLevelButtonPulse();
-    // "Get Ready!" in (0.2 s, then `shown`) and out (0.1 s after 0.9 s, then `gone`); false when
-    // there is no text to show.
-    static bool getReadyFlash(std::function<void()> shown, std::function<void()> gone);
-
-    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
-    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
-    static void inplayButtonSpent(int k);
-    static void inplayButtonBack(int k);
-    static void inplayButtonSettles(int k);
-    static void inplayButtonTakesTaps(int k);
-    static void inplayButtonsTakeTaps(bool on);
-    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
-    // the button is not there.
-    static bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then);
-    // All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to alpha 0.5
-    // at size 1 (0.5 s); the same, at alpha 0.5 at once and with both scales eased; easing to
-    // alpha 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
-    static void inplayButtonsSpent();
-    static void inplayButtonsAtRest();
-    static void inplayButtonsDimOut();
-    static void inplayButtonsDown();
-    static void inplayButtonsEase(double seconds);
-    static void inplayButtonsPulse(double sx, double sy);
-    // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
-    // alone shown and sliding in (0.3 s).
-    static void inplayButtonsAtLevelStart(int on);
-    // Up out of sight over 0.3 s after `delay`.
-    static void inplayButtonsUp(double delay);
-    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
-    // 0.3 s after 1.2 s, then `done` (false when it is not there).
-    static void pauseButtonTakesTaps(bool on);
-    static void pauseButtonSlidesIn();
-    static bool pauseButtonUp(std::function<void()> done);
-    // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
-    // full, its tweens killed; white and full; clearing (0.5 s). False when it is not there.
-    static bool dimmerFlashesRed();
-    static bool dimmerWhite();
-    static void dimmerOnForResult();
-    static void dimmerClears();
-
-    // The level-start panel (the play field's panel turns and the level scripts).
-    // The pieces the panel turns anchor at their centres, then: the tutorial text shrinking away
-    // and the panel growing in (0.1 s) with the booster pictures gone (0.05 s); Activate folded
-    // away, the panel, its dent and the booster slots back (0.1 s after 0.1 s); the locks at the
-    // alphas given, the title, the best score, "+3" and the booster's name back.
-    static void panelPiecesAtCentres();
-    static void panelGrowsIn();
-    static void panelComesBack();
-    static void panelLocksAndTitlesBack(const double (&lockAlphas)[3]);
-    // The pieces the resets anchor at their top-left corner (the locks too when asked); the
-    // panel at its level-start places; every piece of it sliding up out of sight (0.5 s).
-    static void panelPiecesTopLeft(bool locksToo);
-    static void panelAtLevelStartPlaces();
-    static void panelParksUp();
-    // The panel and Activate folded to width 0.
-    static void panelFolded();
-    static void activateFolded();
-    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
-    static bool panelTimer(double seconds, std::function<void()> done);
-    // The level's title ("Level N"), and the level's finish timer on it (the title waiting for
-    // the panel above the stage); false without a title.
-    static void setLevelTitle(const std::string& text);
-    static bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer);
-    // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
-    // slot k pulsing between size 1 and (sx, sy).
-    static void boosterSlotsTakeTaps(bool on);
-    static void boosterSlotTakesTaps(int k);
-    static void boosterSlotsSpent();
-    static void boosterSlotPulse(int k, double sx, double sy);
+    void resultPanelIn(bool sharing) override;
+    void showTally(double level, double bonus, double total) override;
+    void resultScoresToZero() override;
+    void showNextLevelButton() override;
+    void hideNextLevelButton() override;
+    void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) override;
+    void nextLevelButtonPulse() override;
+    bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) override;
+    void inplayButtonSpent(int k) override;
+    void inplayButtonBack(int k) override;
+    void inplayButtonSettles(int k) override;
+    void inplayButtonTakesTaps(int k) override;
+    void inplayButtonsTakeTaps(bool on) override;
+    bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) override;
+    void inplayButtonsSpent() override;
+    void inplayButtonsAtRest() override;
+    void inplayButtonsDimOut() override;
+    void inplayButtonsDown() override;
+    void inplayButtonsEase(double seconds) override;
+    void inplayButtonsPulse(double sx, double sy) override;
+    void inplayButtonsAtLevelStart(int on) override;
+    void inplayButtonsUp(double delay) override;
+    void pauseButtonTakesTaps(bool on) override;
+    void pauseButtonSlidesIn() override;
+    bool pauseButtonUp(std::function<void()> done) override;
+    bool dimmerFlashesRed() override;
+    bool dimmerWhite() override;
+    void dimmerOnForResult() override;
+    void dimmerClears() override;
+    void panelPiecesAtCentres() override;
+    void panelGrowsIn() override;
+    void panelComesBack() override;
+    void panelLocksAndTitlesBack(const double (&lockAlphas)[3]) override;
+    void panelPiecesTopLeft(bool locksToo) override;
+    void panelAtLevelStartPlaces() override;
+    void panelParksUp() override;
+    void panelFolded() override;
+    void activateFolded() override;
+    bool panelTimer(double seconds, std::function<void()> done) override;
+    void setLevelTitle(const std::string& text) override;
+    bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
+    void boosterSlotsTakeTaps(bool on) override;
+    void boosterSlotTakesTaps(int k) override;
+    void boosterSlotsSpent() override;
+    void boosterSlotPulse(int k, double sx, double sy) override;
 
     // The live overlay: the first one created that is still there (null when none is).
     static ingamemenuscreens* live();
@@ -367,8 +325,8 @@ private:
     Parts parts_;
     void registerRoutes();
     // The live overlay's in-play button of booster k (1-3) and all three (null when not there).
-    static eng::Button* inplayButton(int k);
-    static std::array<eng::Button*, 3> liveInplayButtons();
+    eng::Button* inplayButton(int k);
+    std::array<eng::Button*, 3> liveInplayButtons();
     void drawObjects();
     void drawPanels();
     void setFormats();

@@ -53,7 +53,7 @@ double stockOf(int booster) {
 void giveButtonBack(InGame& g, int booster) {
     auto& s = g.run();
     if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        ingamemenuscreens::inplayButtonBack(booster);
+        g.overlay().inplayButtonBack(booster);
         g.ABooster1an();
     }
 }
@@ -122,12 +122,12 @@ void InGame::blinkStep(int booster, int n) {
     static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
     if (n < 0 || n > 10) return;
     if (ingamemenuscreens::state.Gamestopped == 1) {
-        ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
+        overlay().inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
         return;
     }
     std::function<void()> next;
     if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    ingamemenuscreens::inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
+    overlay().inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
 }
 
 // ---- Steel Ball and Fire Ball ----
@@ -140,9 +140,9 @@ void InGame::silverball() {
     }
     s.timer->start();
     s.silverballon = 1;
-    ingamemenuscreens::inplayButtonSettles(1);
+    overlay().inplayButtonSettles(1);
     takeFromStock(1);
-    ingamemenuscreens::inplayButtonSpent(1);
+    overlay().inplayButtonSpent(1);
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
@@ -160,7 +160,7 @@ void InGame::fireball() {
     s.timer->start();
     s.mainSpeed = 6;
     takeFromStock(3);
-    ingamemenuscreens::inplayButtonSpent(3);
+    overlay().inplayButtonSpent(3);
     s.death = 1;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
@@ -222,7 +222,7 @@ void InGame::multiball() {
     takeFromStock(2);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    ingamemenuscreens::inplayButtonSpent(2);
+    overlay().inplayButtonSpent(2);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -240,7 +240,7 @@ void InGame::multiball() {
     }
     s.multiballact = 1;
     s.endmultiballact = 0;
-    ingamemenuscreens::inplayButtonSettles(2);
+    overlay().inplayButtonSettles(2);
     boosterseconds = mainSeconds(run_, kMultiSeconds, 4);
 }
 

@@ -620,8 +620,8 @@ private:
             if (sv.mobileCore && sv.mobileCore->isSupported()) sv.mobileCore->vibrate(0.01);
         }
         g_.send("removetings");
-        ingamemenuscreens::inplayButtonsSpent();
-        ingamemenuscreens::pauseButtonTakesTaps(false);
+        g_.overlay().inplayButtonsSpent();
+        g_.overlay().pauseButtonTakesTaps(false);
 
         if (ball_) {
             if (auto* ex = lostBallExplosion()) emit(ex, ball_->x(), ball_->y(), 0.05);
@@ -709,7 +709,7 @@ private:
             gameOver(loss_.fromSkullball);
             return;
         }
-        if (!ingamemenuscreens::dimmerFlashesRed()) missing("square");
+        if (!g_.overlay().dimmerFlashesRed()) missing("square");
         if (loss_.taken) {
             if (s_.livesball == 2) parkLife(h_.life3.get(), hud::kLifeX[2]);
             if (s_.livesball == 1) parkLife(h_.life2.get(), hud::kLifeX[2]);
@@ -722,7 +722,7 @@ private:
     // The last ball of the run is gone with diamonds left: the continue offers. The run's heart
     // was spent when Play started it, so none is taken here.
     void gameOver(bool fromSkullball) {
-        ingamemenuscreens::inplayButtonsAtRest();
+        g_.overlay().inplayButtonsAtRest();
         if (fromSkullball) {
             for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(),
                             p_.Yellowtrail.get(), p_.Purpletrail.get(), p_.Redtrail.get(),
@@ -742,16 +742,16 @@ private:
             g_.send("gameover");
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
-        ingamemenuscreens::boosterSlotsSpent();
-        ingamemenuscreens::inplayButtonsDimOut();
+        g_.overlay().boosterSlotsSpent();
+        g_.overlay().inplayButtonsDimOut();
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
         m_.levelstartnumber = 10;
         for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
-        ingamemenuscreens::pauseButtonTakesTaps(false);
-        if (!ingamemenuscreens::dimmerWhite()) missing("square");
+        g_.overlay().pauseButtonTakesTaps(false);
+        if (!g_.overlay().dimmerWhite()) missing("square");
         if (auto* close = closebtn::state.closeBtn.get()) close->setTouchable(true);
         g_.removeKeySteering(true);
         g_.send("removeispressed");

@@ -240,13 +240,13 @@ void InGame::completeLevel() {
     completelyendmultiball();
     endfireball();
     // the dimmer
-    ingamemenuscreens::dimmerOnForResult();
+    overlay().dimmerOnForResult();
     // buttons out of reach; the pause button too until the next start
-    ingamemenuscreens::inplayButtonsDown();
-    ingamemenuscreens::pauseButtonTakesTaps(false);
+    overlay().inplayButtonsDown();
+    overlay().pauseButtonTakesTaps(false);
     // the result panel comes in, and its black stars
     const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
-    ingamemenuscreens::resultPanelIn(twitter);
+    overlay().resultPanelIn(twitter);
     if (c.blackstars) {
         c.blackstars->setVisible(true);
         eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
@@ -329,7 +329,7 @@ void InGame::scoretweenlevelcount() {
     if (incscores != 1) return;  // the tally is over
     if (s.totalscorenumcountinc >= s.totalscorenumcount) {
         nextlevelbutton();
-        ingamemenuscreens::showNextLevelButton();
+        overlay().showNextLevelButton();
         eng::delayedCall(0.01, guarded(this, [](InGame* self) { self->nextl(); }), this);
     } else {
         after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }));
@@ -353,7 +353,7 @@ void InGame::incrementlevelcountScore() {
         const double step = s.totalscorenumcount - s.totalscorenumcountinc < 21 ? 1 : 10;
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
-    ingamemenuscreens::showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
+    overlay().showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
 }
 
 void InGame::awardOnce(int star) {
@@ -381,13 +381,11 @@ void InGame::nextl() {
 
 void InGame::nextlevelbutton() {
     ++nextButtonCalls_;
-    ingamemenuscreens::nextLevelButtonIn(nextButtonTween_,
-                                         guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
+    overlay().nextLevelButtonIn(nextButtonTween_,
+                                guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
 }
 
-void InGame::startnextlevelbtnanimation() {
-    ingamemenuscreens::nextLevelButtonPulse();
-}
+void InGame::startnextlevelbtnanimation() { overlay().nextLevelButtonPulse(); }
 
 // ---- key steering ----
 
@@ -435,7 +433,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    ingamemenuscreens::inplayButtonsEase(0.1);
+    overlay().inplayButtonsEase(0.1);
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
@@ -444,7 +442,7 @@ void InGame::hitdeath() {
     send("levelposdeathhit");
     auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
     auto back = guarded(this, [](InGame* self) { self->animateboosters(); });
-    if (!ingamemenuscreens::getReadyFlash(zero, back)) {
+    if (!overlay().getReadyFlash(zero, back)) {
         after(this, 0.2, zero);
         after(this, 0.1, back, 0.9);
     }
@@ -462,7 +460,7 @@ void InGame::animateboosters() {
     const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
     for (int k = 1; k <= 3; ++k) {
         if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            ingamemenuscreens::inplayButtonTakesTaps(k);
+            overlay().inplayButtonTakesTaps(k);
             if (k == 3) ABooster3an();
             eng::log::debug("booster {} button back", k);
         }

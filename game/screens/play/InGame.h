@@ -23,11 +23,12 @@
 #include "engine/tween/Tween.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
+#include "game/screens/HudPlaces.h"
+#include "game/screens/Overlay.h"
+#include "game/screens/PlayField.h"
 #include "game/screens/play/BallLooks.h"
 #include "game/screens/play/FieldObjects.h"
 #include "game/screens/play/Run.h"
-#include "game/screens/HudPlaces.h"
-#include "game/screens/PlayField.h"
 #include "services/AdNetwork.h"
 
 namespace orv {
@@ -153,6 +154,14 @@ public:
 
     InGame();
     ~InGame() override;
+
+    Overlay& overlay() override;
+    void attachOverlay(Overlay& overlay) override {
+        if (!overlay_) overlay_ = &overlay;
+    }
+    void detachOverlay(Overlay& overlay) override {
+        if (overlay_ == &overlay) overlay_ = nullptr;
+    }
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
@@ -365,6 +374,7 @@ public:
     static InGame* live();
 
 private:
+    Overlay* overlay_ = nullptr;
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
     FieldObjects pieces_;

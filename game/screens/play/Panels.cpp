@@ -201,7 +201,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
-    ingamemenuscreens::resultScoresToZero();
+    g.overlay().resultScoresToZero();
     currencyscreens::blackStarsAway();
 }
 
@@ -212,14 +212,14 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 void InGame::animationin1() {
     auto& s = run_;
     auto& m = ingamemenuscreens::state;
-    ingamemenuscreens::panelPiecesAtCentres();
+    overlay().panelPiecesAtCentres();
     // the panel's sound and its backdrop
     send("menuin");
     send("animationin3");
     // the tutorial texts shrink away and the panel grows in
-    ingamemenuscreens::panelGrowsIn();
+    overlay().panelGrowsIn();
     send("buyboostalphaandwidth0");
-    ingamemenuscreens::panelComesBack();
+    overlay().panelComesBack();
     // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
@@ -235,7 +235,7 @@ void InGame::animationin1() {
         cb->setTouchable(closeShown);
     }
     // the locks, the level's name and best score
-    ingamemenuscreens::panelLocksAndTitlesBack(locks);
+    overlay().panelLocksAndTitlesBack(locks);
     // (the panel's two empty text slots show nothing: the menus do not make them)
     m.levelstartnumber = 0;
 }
@@ -243,10 +243,10 @@ void InGame::animationin1() {
 void InGame::animationout() {
     resetForLeaving(*this, pieces_, hud_);
     // the panel at its level-start places
-    ingamemenuscreens::panelAtLevelStartPlaces();
+    overlay().panelAtLevelStartPlaces();
     send("menuout");
     // everything slides up out of sight
-    ingamemenuscreens::panelParksUp();
+    overlay().panelParksUp();
     if (auto* cb = closebtn::state.closeBtn.get())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
@@ -254,7 +254,7 @@ void InGame::animationout() {
 
 void InGame::animationout01() {
     resetForLeaving(*this, pieces_, hud_);
-    ingamemenuscreens::panelPiecesTopLeft(true);
+    overlay().panelPiecesTopLeft(true);
     send("menuout");
     if (auto* cb = closebtn::state.closeBtn.get())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
@@ -264,7 +264,7 @@ void InGame::animationout01() {
 void InGame::animationpurchase() {
     // a 0.01 s timer on the panel (it animates nothing)
     auto done = guarded(this, [](InGame* g) { g->oness(); });
-    if (!ingamemenuscreens::panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
+    if (!overlay().panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
     if (auto* cb = closebtn::state.closeBtn.get())
         eng::tweenTo(cb, 0.5,
                      {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
@@ -282,13 +282,13 @@ void InGame::closeout() {
 void InGame::animationin2() {
     if (hud_.square) hud_.square->setAlpha(0);
     eng::resumeAll();
-    ingamemenuscreens::boosterSlotTakesTaps(3);
+    overlay().boosterSlotTakesTaps(3);
     addcontrolls();
     send("addispressed");
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    ingamemenuscreens::panelFolded();
+    overlay().panelFolded();
     send("buyboostwidth0");
-    ingamemenuscreens::activateFolded();
+    overlay().activateFolded();
     if (auto* cb = closebtn::state.closeBtn.get()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
@@ -313,7 +313,7 @@ void InGame::disposet() {
         }
     }
     // the in-play booster buttons off
-    ingamemenuscreens::inplayButtonsDimOut();
+    overlay().inplayButtonsDimOut();
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -336,7 +336,7 @@ void InGame::disposet() {
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
-    if (!ingamemenuscreens::pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
+    if (!overlay().pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
     up(hud_.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
@@ -356,14 +356,14 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    ingamemenuscreens::inplayButtonsUp(afterPanel.delay);
+    overlay().inplayButtonsUp(afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
     // the dimmer clears
-    ingamemenuscreens::dimmerClears();
+    overlay().dimmerClears();
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;

@@ -1,4 +1,5 @@
 #include "game/screens/shell/closebtn.h"
+#include "game/screens/Overlay.h"
 #include "game/screens/ScreenSupport.h"
 
 #include "engine/display/Event.h"
@@ -103,7 +104,7 @@ void closebtn::buttons() {
         send("anstart");
     } else if (code == 6) {
         if (field_.run().nxtlvl == 1) {
-            ingamemenuscreens::showNextLevelButton();
+            field_.overlay().showNextLevelButton();
             send("closeout");
         }
         send("anend1");

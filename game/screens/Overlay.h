@@ -1,0 +1,112 @@
+#pragma once
+// What the other screens see of the in-level overlay: the steps they take on its panels, buttons
+// and dimmer. The overlay is made over the play field and attaches itself to it; the other screens
+// reach it through the play field they are handed.
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class Tween;
+}
+
+namespace orv {
+
+class Overlay {
+public:
+    // The tutorial checks and the steering sides at 0.
+    virtual void tutorialBack() = 0;
+    // The level-complete panel's three scores at 0 and the dimmer clear.
+    virtual void panelScoresToZero() = 0;
+
+    // Steps on the overlay's own pieces (a piece not built yet is left alone).
+    // The result panel: the next-level button out of reach, the share button by whether sharing
+    // is there, and the panel's box, title, score rows and share button landing (0.5 s).
+    virtual void resultPanelIn(bool sharing) = 0;
+    // The tally's three numbers on the result panel.
+    virtual void showTally(double level, double bonus, double total) = 0;
+    // The result panel's three numbers at 0.
+    virtual void resultScoresToZero() = 0;
+    // The next-level button: shown and taking taps; hidden and off.
+    virtual void showNextLevelButton() = 0;
+    virtual void hideNextLevelButton() = 0;
+    // Shown (without touches yet) and taking taps, then over 0.6 s (after 0.5 s) at full size
+    // in its place; `running` is the tween, killed and replaced; `onIn` runs at its end.
+    virtual void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) = 0;
+    // The next-level button pulses between 80 and 90 points.
+    virtual void nextLevelButtonPulse() = 0;
+    // "Get Ready!" in (0.2 s, then `shown`) and out (0.1 s after 0.9 s, then `gone`); false when
+    // there is no text to show.
+    virtual bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) = 0;
+
+    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
+    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
+    virtual void inplayButtonSpent(int k) = 0;
+    virtual void inplayButtonBack(int k) = 0;
+    virtual void inplayButtonSettles(int k) = 0;
+    virtual void inplayButtonTakesTaps(int k) = 0;
+    virtual void inplayButtonsTakeTaps(bool on) = 0;
+    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
+    // the button is not there.
+    virtual bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) = 0;
+    // All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to alpha 0.5
+    // at size 1 (0.5 s); the same, at alpha 0.5 at once and with both scales eased; easing to
+    // alpha 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
+    virtual void inplayButtonsSpent() = 0;
+    virtual void inplayButtonsAtRest() = 0;
+    virtual void inplayButtonsDimOut() = 0;
+    virtual void inplayButtonsDown() = 0;
+    virtual void inplayButtonsEase(double seconds) = 0;
+    virtual void inplayButtonsPulse(double sx, double sy) = 0;
+    // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
+    // alone shown and sliding in (0.3 s).
+    virtual void inplayButtonsAtLevelStart(int on) = 0;
+    // Up out of sight over 0.3 s after `delay`.
+    virtual void inplayButtonsUp(double delay) = 0;
+    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
+    // 0.3 s after 1.2 s, then `done` (false when it is not there).
+    virtual void pauseButtonTakesTaps(bool on) = 0;
+    virtual void pauseButtonSlidesIn() = 0;
+    virtual bool pauseButtonUp(std::function<void()> done) = 0;
+    // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
+    // full, its tweens killed; white and full; clearing (0.5 s). False when it is not there.
+    virtual bool dimmerFlashesRed() = 0;
+    virtual bool dimmerWhite() = 0;
+    virtual void dimmerOnForResult() = 0;
+    virtual void dimmerClears() = 0;
+
+    // The level-start panel (the play field's panel turns and the level scripts).
+    // The pieces the panel turns anchor at their centres, then: the tutorial text shrinking away
+    // and the panel growing in (0.1 s) with the booster pictures gone (0.05 s); Activate folded
+    // away, the panel, its dent and the booster slots back (0.1 s after 0.1 s); the locks at the
+    // alphas given, the title, the best score, "+3" and the booster's name back.
+    virtual void panelPiecesAtCentres() = 0;
+    virtual void panelGrowsIn() = 0;
+    virtual void panelComesBack() = 0;
+    virtual void panelLocksAndTitlesBack(const double (&lockAlphas)[3]) = 0;
+    // The pieces the resets anchor at their top-left corner (the locks too when asked); the
+    // panel at its level-start places; every piece of it sliding up out of sight (0.5 s).
+    virtual void panelPiecesTopLeft(bool locksToo) = 0;
+    virtual void panelAtLevelStartPlaces() = 0;
+    virtual void panelParksUp() = 0;
+    // The panel and Activate folded to width 0.
+    virtual void panelFolded() = 0;
+    virtual void activateFolded() = 0;
+    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
+    virtual bool panelTimer(double seconds, std::function<void()> done) = 0;
+    // The level's title ("Level N"), and the level's finish timer on it (the title waiting for
+    // the panel above the stage); false without a title.
+    virtual void setLevelTitle(const std::string& text) = 0;
+    virtual bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) = 0;
+    // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
+    // slot k pulsing between size 1 and (sx, sy).
+    virtual void boosterSlotsTakeTaps(bool on) = 0;
+    virtual void boosterSlotTakesTaps(int k) = 0;
+    virtual void boosterSlotsSpent() = 0;
+    virtual void boosterSlotPulse(int k, double sx, double sy) = 0;
+
+protected:
+    ~Overlay() = default;
+};
+
+}  // namespace orv
