@@ -272,7 +272,8 @@ public:
     void boosterSlotsSpent() override;
     void boosterSlotPulse(int k, double sx, double sy) override;
 
-    // The live overlay: the first one created that is still there (null when none is).
+    // The live overlay: the first one created that is still there (null when none is). For the
+    // tests and tools that look at a running game; the game reaches it through the play field.
     static ingamemenuscreens* live();
 
     // The overlay's own pieces that no other screen touches.

@@ -370,7 +370,8 @@ public:
     // Sends a navigation id from the play field.
     void send(const std::string& id);
 
-    // The live play field: the first one created that is still there (null when none is).
+    // The live play field: the first one created that is still there (null when none is). For the
+    // tests and tools that look at a running game; the game hands the field to whoever needs it.
     static InGame* live();
 
 private:
