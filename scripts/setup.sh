@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libqoi-dev zlib1g-dev
   fonts-dejavu-core
   xvfb xauth
+  clang-format-14
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
