@@ -1,6 +1,7 @@
 #pragma once
 // The play field: borders, HUD, the per-frame loop, steering by keys, completion, the score
-// tally, the respawn after a lost ball, the sound effects and the block pool.
+// tally, the respawn after a lost ball, the sound effects; it owns the run (Run.h). The other
+// screens see it as a PlayField (PlayField.h).
 
 #include <array>
 #include <cmath>
@@ -389,7 +390,8 @@ public:
     // Sends a navigation id from the play field.
     void send(const std::string& id);
 
-    // The live play field: the first one created that is still there (null when none is).
+    // The live play field: the first one created that is still there (null when none is). The
+    // tests' way to it: the screens are handed the field by Game.
     static InGame* live();
 
 private:
