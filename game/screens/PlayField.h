@@ -1,6 +1,7 @@
 #pragma once
-// What the other screens see of the play field: the run in progress and the steps they take on
-// it. Game hands the play field to the screens made after it.
+// What the other screens see of the play field: the run in progress to read, the verbs that
+// change it and the steps they take on the field's pieces. Game hands the play field to the
+// screens made after it (the overlay, touch, the economy screens, the close button, the levels).
 
 #include <functional>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     virtual void continueRun(bool three) = 0;
     // A heart spent on the level: both continues are on offer again.
     virtual void continuesBack() = 0;
-    // Whether a lost ball counts: 0 it does; 1 held by a booster, 3 by a card or a respawn.
+    // Whether a lost ball counts: 0 it does; 1 held by the Fire Ball, 3 by a card or a respawn.
     virtual void holdBallLoss(int hold) = 0;
     // The flow the HUD plus buttons lead back to: 0 the result, 2 the booster panel, 3 the
     // level-start panel, 4 a dialog, 6 the in-play booster menu.
@@ -62,7 +63,6 @@ public:
     virtual void nextLevelTaken() = 0;
 
     // ---- the steps ----
-
     // Steps the other screens take on the run and the HUD (they run before the HUD is built
     // too, doing nothing to pieces not there yet).
     // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.

@@ -1,6 +1,7 @@
 #pragma once
 // The play field: borders, HUD, the per-frame loop, steering by keys, completion, the score
-// tally, the respawn after a lost ball, the sound effects and the block pool.
+// tally, the respawn after a lost ball, the sound effects; it owns the run (Run.h). The other
+// screens see it as a PlayField (PlayField.h).
 
 #include <array>
 #include <cmath>
