@@ -54,8 +54,7 @@ TEST_F(Tweens, NoEaseNamedMeansQuadraticEaseOut) {
 }
 
 TEST_F(Tweens, DelayWaitsAndStartValueIsReadWhenTheTweenStarts) {
-    eng::tweenTo(&box, 1.0, {{Prop::X, 100}},
-                 {.delay = 0.5, .ease = eng::ease::linear, .onComplete = note("done")});
+    eng::tweenTo(&box, 1.0, {{Prop::X, 100}}, {.delay = 0.5, .ease = eng::ease::linear, .onComplete = note("done")});
     loop.run(10);
     EXPECT_EQ(box.x(), 0);
     box.v[0] = 40;  // moved by someone else before the tween starts
@@ -76,14 +75,11 @@ TEST_F(Tweens, RepeatAndYoyo) {
         double atFrame45;
         double endX;
     };
-    // 1 s linear tweens of x from 0 to 100, all made at frame 0.
+    // 1 s linear tweens of x from 0 to 100, all made at frame 0. The fifth waits 0.5 s between
+    // the cycles: at 1.5 s its cycle 2 begins.
     const Case cases[] = {
-        {0, false, 0, 30, 100, 100},
-        {1, false, 0, 60, 50, 100},
-        {1, true, 0, 60, 50, 0},
-        {2, true, 0, 90, 50, 100},
-        {1, false, 0.5, 75, 0, 100},  // waits 0.5 s between the cycles: at 1.5 s cycle 2 begins
-        {-1, true, 0, -1, 50, 0},
+        {0, false, 0, 30, 100, 100}, {1, false, 0, 60, 50, 100},  {1, true, 0, 60, 50, 0},
+        {2, true, 0, 90, 50, 100},   {1, false, 0.5, 75, 0, 100}, {-1, true, 0, -1, 50, 0},
     };
     constexpr std::size_t n = std::size(cases);
     Box boxes[n];
@@ -91,7 +87,9 @@ TEST_F(Tweens, RepeatAndYoyo) {
     for (std::size_t i = 0; i < n; ++i) {
         endedAt[i] = -1;
         eng::tweenTo(&boxes[i], 1.0, {{Prop::X, 100}},
-                     {.ease = eng::ease::linear, .repeat = cases[i].repeat, .yoyo = cases[i].yoyo,
+                     {.ease = eng::ease::linear,
+                      .repeat = cases[i].repeat,
+                      .yoyo = cases[i].yoyo,
                       .repeatDelay = cases[i].repeatDelay,
                       .onComplete = [&, i] { endedAt[i] = static_cast<int>(loop.frame()); }});
     }
@@ -164,8 +162,8 @@ TEST_F(Tweens, TweensOfOtherPropertiesOrObjectsAreLeftAlone) {
 }
 
 TEST_F(Tweens, ScaleOverlapsBothAxes) {
-    eng::Tween pulse = eng::tweenTo(&box, 0.5, {{Prop::ScaleX, 0.9}, {Prop::ScaleY, 0.95}},
-                                    {.repeat = -1, .yoyo = true});
+    eng::Tween pulse =
+        eng::tweenTo(&box, 0.5, {{Prop::ScaleX, 0.9}, {Prop::ScaleY, 0.95}}, {.repeat = -1, .yoyo = true});
     loop.run(3);
     eng::tweenTo(&box, 0.01, {{Prop::Scale, 1}});
     loop.step();
@@ -288,8 +286,8 @@ TEST_F(Tweens, ThrowingCallbacksAndBrokenTargetsAreDroppedAndTheLoopGoesOn) {
     Box broken;
     broken.throwOnSet = true;
     eng::tweenTo(&broken, 1, {{Prop::X, 1}}, {.onComplete = note("never")});
-    eng::tweenTo(&box, 0.2, {{Prop::X, 1}}, {.onComplete = note("updated"),
-                                             .onUpdate = [] { throw std::logic_error("bad update"); }});
+    eng::tweenTo(&box, 0.2, {{Prop::X, 1}},
+                 {.onComplete = note("updated"), .onUpdate = [] { throw std::logic_error("bad update"); }});
     loop.run(10);
     EXPECT_EQ(log, (std::vector<std::string>{"after", "updated"}));
     EXPECT_FALSE(eng::isTweening(&broken));
@@ -427,12 +425,17 @@ std::vector<double> scriptedRun() {
     Box a, b;
     double bar = 337.35;
     std::vector<double> trace;
-    const eng::Ease shake = eng::ease::rough({.strength = 100, .points = 100, .clamp = false,
-                                              .templateEase = eng::ease::quartInOut, .taper = eng::Taper::Out,
+    const eng::Ease shake = eng::ease::rough({.strength = 100,
+                                              .points = 100,
+                                              .clamp = false,
+                                              .templateEase = eng::ease::quartInOut,
+                                              .taper = eng::Taper::Out,
                                               .randomize = false});
     const eng::Ease jitter = eng::ease::rough({.strength = 3, .points = 30, .randomize = true, .seed = 42});
     eng::tweenTo(&bar, 360, 213.7);
-    eng::tweenTo(&a, 0.5, {{Prop::Y, 0.5}}, {.ease = shake, .onComplete = [&] { eng::tweenTo(&a, 0, {{Prop::Y, 0}}); }});
+    eng::tweenTo(&a, 0.5, {{Prop::Y, 0.5}}, {.ease = shake, .onComplete = [&] {
+                                                 eng::tweenTo(&a, 0, {{Prop::Y, 0}});
+                                             }});
     eng::tweenTo(&b, 0.5, {{Prop::ScaleX, 0.94}, {Prop::ScaleY, 0.95}}, {.ease = jitter, .repeat = -1, .yoyo = true});
     eng::delayedCall(0.3, [&] {
         eng::tweenTo(&a, 0.6, {{Prop::X, 552.6}, {Prop::Width, 80}}, {.delay = 0.5, .ease = eng::ease::backInOut});
