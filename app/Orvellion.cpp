@@ -38,15 +38,11 @@ void Orvellion::setUpServices() {
     if (s.appStore && s.appStore->isSupported()) eng::log::debug("App Store purchases: ready");
     if (s.googleBilling && s.googleBilling->isSupported()) s.googleBilling->start(st::kBillingPublicKey);
     if (s.playGames) {
-        if (s.playGames->isSupported())
-            eng::log::debug("Google Play Games services: supported on this device");
-        else
-            eng::log::debug("Google Play Games services: not supported on this device");
+        if (s.playGames->isSupported()) eng::log::debug("Google Play Games services: supported on this device");
+        else eng::log::debug("Google Play Games services: not supported on this device");
     }
-    if (s.gameCenter && s.gameCenter->isSupported())
-        eng::log::debug("Game Center: supported");
-    else
-        eng::log::debug("Game Center: not supported on this device");
+    if (s.gameCenter && s.gameCenter->isSupported()) eng::log::debug("Game Center: supported");
+    else eng::log::debug("Game Center: not supported on this device");
     if (s.social && s.social->isSupported() && s.social->isFacebookSupported())
         s.social->facebookInit(st::kFacebookAppId, "");
     if (s.analytics && s.analytics->isSupported()) {

@@ -161,8 +161,7 @@ int main(int argc, char** argv) {
     }
     if (homeDir && dataDir == *homeDir)
         for (const auto& note : homeNotes) eng::log::info("data folder: {}", note);
-    if (lockOff)
-        eng::log::warn("data folder {}: not locked (ORV_NO_FOLDER_LOCK is set)", dataDir);
+    if (lockOff) eng::log::warn("data folder {}: not locked (ORV_NO_FOLDER_LOCK is set)", dataDir);
     else if (locked == eng::FolderLock::Outcome::Unlocked)
         eng::log::warn("data folder {} cannot be locked ({}); a second game on it would not be stopped", dataDir,
                        lock.problem());
@@ -196,7 +195,8 @@ int main(int argc, char** argv) {
         app = std::make_unique<orv::Orvellion>(stage, *services);
         // The art at the window's real pixel size; headless (nothing drawn but screenshots of
         // 800 x 480) at 1x.
-        const eng::OutputSize out = headless || !host.renderer() ? eng::OutputSize{800, 480} : host.renderer()->outputSize();
+        const eng::OutputSize out =
+            headless || !host.renderer() ? eng::OutputSize{800, 480} : host.renderer()->outputSize();
         app->start(out.width, out.height);
     };
     cb.resized = [&](int w, int h) {

@@ -91,9 +91,12 @@ int bare(int w, int h, const char* renderer) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, wantsSoftware(renderer) ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
-                             : nullptr;
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        window
+            ? SDL_CreateRenderer(window, -1, wantsSoftware(renderer) ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+            : nullptr;
     if (!r) return 1;
     for (int f = 0; f < 30; ++f) {
         SDL_PumpEvents();
@@ -152,7 +155,8 @@ void PeakResidentLevels1to8(benchmark::State& state, const char* renderer) {
         for (const Size& size : kSizes) {
             const ChildRun run = runChild(kPlayFlag, size, renderer);
             if (!run.ok) {
-                state.SkipWithError(("at " + size.name() + " the run stopped after level " + std::to_string(run.level)).c_str());
+                state.SkipWithError(
+                    ("at " + size.name() + " the run stopped after level " + std::to_string(run.level)).c_str());
                 return;
             }
             const ChildRun platform = runChild(kBareFlag, size, renderer);
@@ -175,7 +179,8 @@ BENCHMARK_CAPTURE(PeakResidentLevels1to8, opengl, "opengl")->Iterations(1)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], kPlayFlag) == 0) return playLevels(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], kPlayFlag) == 0)
+        return playLevels(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (argc == 5 && std::strcmp(argv[1], kBareFlag) == 0) return bare(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

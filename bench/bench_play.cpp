@@ -17,14 +17,14 @@
 // busiest frame is in bench_busiest.cpp.)
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <memory>
 #include <new>
 #include <vector>
@@ -69,7 +69,6 @@ void traceAlloc() {
     g_inTrace = false;
 }
 }  // namespace
-
 
 namespace {
 
@@ -149,7 +148,8 @@ void BM_Level8Logic(benchmark::State& state) {
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(playFrames);
     }
     if (steadyFrames > 0)
-        state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames);
+        state.counters["steady_allocs_per_frame"] =
+            static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames);
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["replays"] = static_cast<double>(replays);
     state.counters["play_frames"] = static_cast<double>(playFrames);

@@ -55,8 +55,8 @@ struct Scene {
         const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
         for (int i = 0; i < 4; ++i)
-            list.vertices.push_back({cx + dx[i] * c - dy[i] * s, cy + dx[i] * s + dy[i] * c, 255, 255, 255, alpha,
-                                     us[i], vs[i]});
+            list.vertices.push_back(
+                {cx + dx[i] * c - dy[i] * s, cy + dx[i] * s + dy[i] * c, 255, 255, 255, alpha, us[i], vs[i]});
         for (int i : {0, 1, 2, 0, 2, 3}) list.indices.push_back(base + i);
         list.batches.back().indexCount += 6;
     }

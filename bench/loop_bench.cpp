@@ -28,7 +28,8 @@ struct Repeater {
     int fired = 0;
     void fire() {
         ++fired;
-        eng::delayedCall(0.1, [this] { fire(); }, this);
+        eng::delayedCall(
+            0.1, [this] { fire(); }, this);
     }
 };
 
@@ -36,9 +37,12 @@ void BM_LoopFrame_1000Tweens_100DelayedCalls(benchmark::State& state) {
     eng::Loop loop;
     std::vector<Sprite> sprites(500);
     std::vector<double> fields(500);
-    const eng::Ease shake = eng::ease::rough({.strength = 100, .points = 100, .clamp = false,
+    const eng::Ease shake = eng::ease::rough({.strength = 100,
+                                              .points = 100,
+                                              .clamp = false,
                                               .templateEase = eng::ease::quartInOut,
-                                              .taper = eng::Taper::Out, .randomize = false});
+                                              .taper = eng::Taper::Out,
+                                              .randomize = false});
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         // Endless pulses, as the buttons run them.
         eng::tweenTo(&sprites[i], 0.5, {{eng::Prop::ScaleX, 0.94}, {eng::Prop::ScaleY, 0.95}},

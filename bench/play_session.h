@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"

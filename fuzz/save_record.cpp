@@ -1,8 +1,8 @@
 // Fuzz target: reading a stored save record. Whatever the stored text, a load leaves values the
 // game can hold: read back, the record needs no repair at all.
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdlib>

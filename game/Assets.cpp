@@ -19,16 +19,25 @@ namespace orv {
 namespace {
 
 constexpr std::array<std::string_view, 12> kPictures = {
-    "mainmenubackground", "firstbackground",  "firstbackgroundplanets", "greenskybackground",
-    "greenplanet",        "orangeskybackground", "orangebackgroundplanets", "PurplePlanet1",
-    "PurplePlanet2",      "world5",           "world5planets",          "box",
+    "mainmenubackground",
+    "firstbackground",
+    "firstbackgroundplanets",
+    "greenskybackground",
+    "greenplanet",
+    "orangeskybackground",
+    "orangebackgroundplanets",
+    "PurplePlanet1",
+    "PurplePlanet2",
+    "world5",
+    "world5planets",
+    "box",
 };
 constexpr std::string_view kSheet = "mySpritesheet";
 
 constexpr std::array<std::string_view, 21> kSounds = {
-    "hits",        "colourswitchs", "deathhits",      "destroys",    "lockblocks",   "keysounds",
-    "star1s",      "menuins",       "menuouts",       "boostboughts", "boostactivates", "heartgaineds",
-    "menubuttons", "plusbuttons",   "currencybuttons", "closebuttons", "failsounds",  "world1s",
+    "hits",        "colourswitchs", "deathhits",       "destroys",     "lockblocks",     "keysounds",
+    "star1s",      "menuins",       "menuouts",        "boostboughts", "boostactivates", "heartgaineds",
+    "menubuttons", "plusbuttons",   "currencybuttons", "closebuttons", "failsounds",     "world1s",
     "world2s",     "world3s",       "world4s",
 };
 

@@ -10,17 +10,13 @@ const std::vector<std::string>& CustomPlayer::fieldNames() {
     return names;
 }
 
-void CustomPlayer::registerWith(svc::GameBackend& backend) {
-    backend.setPlayerClass(kClassName, fieldNames());
-}
+void CustomPlayer::registerWith(svc::GameBackend& backend) { backend.setPlayerClass(kClassName, fieldNames()); }
 
 CustomPlayer::CustomPlayer(std::shared_ptr<svc::BackendPlayer> player) : player_(std::move(player)) {}
 
 std::string CustomPlayer::id() const { return player_ ? player_->id() : std::string(); }
 
-std::optional<std::string> CustomPlayer::alias() const {
-    return player_ ? player_->alias() : std::nullopt;
-}
+std::optional<std::string> CustomPlayer::alias() const { return player_ ? player_->alias() : std::nullopt; }
 
 void CustomPlayer::set_alias(std::string v) {
     if (!player_) {
@@ -30,9 +26,7 @@ void CustomPlayer::set_alias(std::string v) {
     player_->setAlias(std::move(v));
 }
 
-std::optional<std::string> CustomPlayer::GameID() const {
-    return player_ ? player_->gameId() : std::nullopt;
-}
+std::optional<std::string> CustomPlayer::GameID() const { return player_ ? player_->gameId() : std::nullopt; }
 
 void CustomPlayer::set_GameID(std::string v) {
     if (!player_) {

@@ -14,17 +14,17 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
 #include "game/objects/deathblock.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
+#include "game/screens/play/touch.h"
 #include "game/screens/shell/Logo.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/backgrounds.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/shell/emptyLogo.h"
 #include "game/screens/shell/gameLogo.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/menu/mainMenu.h"
-#include "game/screens/play/touch.h"
 #include "services/Services.h"
 #include "services/Settings.h"
 
@@ -129,7 +129,8 @@ void Game::onAddedToStage() {
 
     dd = std::make_unique<deathblock>(Assets::atlasTexture("death-block"), Assets::atlasTexture("red-eye"));
 
-    eng::delayedCall(kMainMenuDelay, [this] { addothers1(); }, this);
+    eng::delayedCall(
+        kMainMenuDelay, [this] { addothers1(); }, this);
     // The backdrops and the level files are first needed after the splash: read them a part a
     // frame behind it, so that no frame of the loading carries them whole.
     eng::Loop::current().addFrameHandler(this, &Game::readAhead);
@@ -283,8 +284,8 @@ void Game::onDeactivate() {
         auto& core = *services().mobileCore;
         if (hearts == 0)
             core.scheduleNotification(TWO_HOUR_HALF_HOUR_NOTIFICATION_ID, kHeartsNotificationSeconds,
-                                      "Hearts Regenerated!",
-                                      "Hearts \u2764\uFE0F\uFE0F Refilled, come back and play!", "Play now");
+                                      "Hearts Regenerated!", "Hearts \u2764\uFE0F\uFE0F Refilled, come back and play!",
+                                      "Play now");
         core.scheduleNotification(ONE_DAY_NOTIFICATION_ID, kOneDaySeconds, "Come back!",
                                   "Hey, you should come play some more!", "Play now");
     }
@@ -301,8 +302,7 @@ void Game::onActivate() {
     if (world == 0 || world == 1 || world == 100) playing = 1;
     else if (world == 2 || world == 3 || world == 4) playing = static_cast<int>(world);
     if (playing != 0)
-        for (int w = 1; w <= 4; ++w)
-            navigate(this, (w == playing ? "startworld" : "stopworld") + std::to_string(w));
+        for (int w = 1; w <= 4; ++w) navigate(this, (w == playing ? "startworld" : "stopworld") + std::to_string(w));
     if (mobileCoreSupported()) {
         services().mobileCore->cancelNotification(ONE_DAY_NOTIFICATION_ID);
         services().mobileCore->cancelNotification(TWO_HOUR_HALF_HOUR_NOTIFICATION_ID);

@@ -109,7 +109,9 @@ public:
     std::unique_ptr<currencyscreens> screencurrency;
     std::unique_ptr<closebtn> screenclosebtn;
 
-    Level* level(int n) const { return n >= 1 && n <= 61 ? levelselect[static_cast<std::size_t>(n - 1)].get() : nullptr; }
+    Level* level(int n) const {
+        return n >= 1 && n <= 61 ? levelselect[static_cast<std::size_t>(n - 1)].get() : nullptr;
+    }
 
 private:
     void registerMethods();

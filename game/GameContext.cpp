@@ -30,8 +30,7 @@ svc::Services& services() {
         auto dir = std::filesystem::temp_directory_path() / "orvellion-fallback-services";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        g_fallback = svc::makeLocalServices(
-            svc::ServiceOptions::forFamily(svc::defaultPlatformFamily(), dir.string()));
+        g_fallback = svc::makeLocalServices(svc::ServiceOptions::forFamily(svc::defaultPlatformFamily(), dir.string()));
     }
     return *g_fallback;
 }

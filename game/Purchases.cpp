@@ -60,7 +60,8 @@ bool PurchaseLedger::markDone(const std::string& id) {
 }
 
 std::size_t PurchaseLedger::doneCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& p) { return p.done; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& p) { return p.done; }));
 }
 
 // The oldest done entries go first; pending ones always stay.
@@ -90,10 +91,8 @@ PurchaseLedger PurchaseLedger::fromJson(const json& stored, int* dropped) {
         bad = stored.is_null() ? 0 : 1;
     } else {
         for (const auto& e : stored) {
-            if (auto p = entryOf(e); p && !ledger.find(p->id))
-                ledger.entries_.push_back(std::move(*p));
-            else
-                ++bad;
+            if (auto p = entryOf(e); p && !ledger.find(p->id)) ledger.entries_.push_back(std::move(*p));
+            else ++bad;
         }
         ledger.trim();
     }

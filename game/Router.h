@@ -46,9 +46,7 @@ public:
     const std::vector<Call>* callsOf(Switch sw, const std::string& id) const;
 
 private:
-    static std::string key(const std::string& screen, const std::string& method) {
-        return screen + "." + method;
-    }
+    static std::string key(const std::string& screen, const std::string& method) { return screen + "." + method; }
     // The method registered as screen.method, or null; looks up through a kept buffer.
     std::shared_ptr<const Method> find(const std::string& screen, const std::string& method) const;
     int run(const std::vector<Call>& calls, const std::string& id);

@@ -54,48 +54,52 @@ std::string decimalText(double v) {
     return fmt::format("{}", v);
 }
 
-Property number(std::string key, double (Savegame::*get)() const, void (Savegame::*set)(double),
-                Check c) {
-    return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
+Property number(std::string key, double (Savegame::*get)() const, void (Savegame::*set)(double), Check c) {
+    return {.key = std::move(key),
+            .type = Type::Number,
+            .min = c.min,
+            .max = c.max,
             .initial = c.initial,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); },
             .number = [get](const Savegame& s) { return (s.*get)(); }};
 }
 
-Property numberAt(std::string key, int n, double (Savegame::*get)(int) const,
-                  void (Savegame::*set)(int, double), Check c) {
-    return {.key = std::move(key), .type = Type::Number, .min = c.min, .max = c.max,
+Property numberAt(std::string key, int n, double (Savegame::*get)(int) const, void (Savegame::*set)(int, double),
+                  Check c) {
+    return {.key = std::move(key),
+            .type = Type::Number,
+            .min = c.min,
+            .max = c.max,
             .initial = c.initial,
             .read = [get, n](const Savegame& s) { return json((s.*get)(n)); },
-            .write = [set, n](Savegame& s, const Savegame::Value& v) {
-                (s.*set)(n, std::get<double>(v));
-            },
+            .write = [set, n](Savegame& s, const Savegame::Value& v) { (s.*set)(n, std::get<double>(v)); },
             .number = [get, n](const Savegame& s) { return (s.*get)(n); }};
 }
 
-Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::*set)(int),
-                 Check c) {
-    return {.key = std::move(key), .type = Type::Integer, .min = c.min, .max = c.max,
+Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::*set)(int), Check c) {
+    return {.key = std::move(key),
+            .type = Type::Integer,
+            .min = c.min,
+            .max = c.max,
             .initial = c.initial,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
-            .write = [set](Savegame& s, const Savegame::Value& v) {
-                (s.*set)(static_cast<int>(std::get<double>(v)));
-            },
+            .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(static_cast<int>(std::get<double>(v))); },
             .number = [get](const Savegame& s) { return static_cast<double>((s.*get)()); }};
 }
 
 Property text(std::string key, const std::optional<std::string>& (Savegame::*get)() const,
               void (Savegame::*set)(std::optional<std::string>)) {
-    return {.key = std::move(key), .type = Type::Text,
-            .read = [get](const Savegame& s) {
+    return {
+        .key = std::move(key),
+        .type = Type::Text,
+        .read =
+            [get](const Savegame& s) {
                 const auto& v = (s.*get)();
                 return v ? json(*v) : json(nullptr);
             },
-            .write = [set](Savegame& s, const Savegame::Value& v) {
-                (s.*set)(std::get<std::optional<std::string>>(v));
-            },
-            .text = [get](const Savegame& s) -> const std::optional<std::string>& { return (s.*get)(); }};
+        .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<std::optional<std::string>>(v)); },
+        .text = [get](const Savegame& s) -> const std::optional<std::string>& { return (s.*get)(); }};
 }
 
 // Marks a property as progress the player would mind losing: a change of it is saved at the
@@ -107,11 +111,13 @@ Property progress(Property p) {
 
 // The credited purchases, kept in currencyscreens' fields.
 Property purchaseList(std::string key) {
-    return {.key = std::move(key), .type = Type::List,
+    return {.key = std::move(key),
+            .type = Type::List,
             .read = [](const Savegame& s) { return json(s.creditedpurchases().toJson()); },
-            .write = [](Savegame& s, const Savegame::Value& v) {
-                s.creditedpurchases() = PurchaseLedger::fromJson(std::get<nlohmann::json>(v));
-            }};
+            .write =
+                [](Savegame& s, const Savegame::Value& v) {
+                    s.creditedpurchases() = PurchaseLedger::fromJson(std::get<nlohmann::json>(v));
+                }};
 }
 
 std::vector<Property> makeTable() {
@@ -119,17 +125,14 @@ std::vector<Property> makeTable() {
     std::vector<Property> t;
     t.reserve(200);
     t.push_back(progress(integer("thelevel", &S::thelevel, &S::set_thelevel, range(0, 61))));
-    t.push_back(progress(integer("tutorialboostcheck", &S::tutorialboostcheck, &S::set_tutorialboostcheck,
-                        upTo(4))));
+    t.push_back(progress(integer("tutorialboostcheck", &S::tutorialboostcheck, &S::set_tutorialboostcheck, upTo(4))));
     t.push_back(text("alias", &S::alias, &S::set_alias));
     t.push_back(text("GameID", &S::GameID, &S::set_GameID));
     t.push_back(progress(integer("Deathblocktut", &S::Deathblocktut, &S::set_Deathblocktut, flag())));
-    t.push_back(progress(integer("saveddatenummins", &S::saveddatenummins, &S::set_saveddatenummins,
-                        upTo(29))));
-    t.push_back(progress(integer("Speciallockblocktut", &S::Speciallockblocktut,
-                        &S::set_Speciallockblocktut, flag())));
-    t.push_back(progress(integer("tutorialboostcheck1", &S::tutorialboostcheck1,
-                        &S::set_tutorialboostcheck1, wholeInteger())));
+    t.push_back(progress(integer("saveddatenummins", &S::saveddatenummins, &S::set_saveddatenummins, upTo(29))));
+    t.push_back(progress(integer("Speciallockblocktut", &S::Speciallockblocktut, &S::set_Speciallockblocktut, flag())));
+    t.push_back(
+        progress(integer("tutorialboostcheck1", &S::tutorialboostcheck1, &S::set_tutorialboostcheck1, wholeInteger())));
     t.push_back(progress(integer("tutorialdone", &S::tutorialdone, &S::set_tutorialdone, upTo(3))));
     t.push_back(number("lockppop", &S::lockppop, &S::set_lockppop, upTo(50)));
     t.push_back(number("keyppop", &S::keyppop, &S::set_keyppop, upTo(101)));
@@ -138,27 +141,22 @@ std::vector<Property> makeTable() {
     t.push_back(number("bouncetime", &S::bouncetime, &S::set_bouncetime, upTo(1000)));
     // Levels 61 to 75 have no level to win them: their stars stay 0.
     for (int n = 1; n <= 75; ++n)
-        t.push_back(progress(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum,
-                             &S::set_levelstarsnum, range(0, n <= 60 ? 3 : 0))));
-    t.push_back(progress(number("booster1activated", &S::booster1activated, &S::set_booster1activated,
-                       whole())));
-    t.push_back(progress(number("booster2activated", &S::booster2activated, &S::set_booster2activated,
-                       whole())));
-    t.push_back(progress(number("booster3activated", &S::booster3activated, &S::set_booster3activated,
-                       whole())));
+        t.push_back(progress(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum, &S::set_levelstarsnum,
+                                      range(0, n <= 60 ? 3 : 0))));
+    t.push_back(progress(number("booster1activated", &S::booster1activated, &S::set_booster1activated, whole())));
+    t.push_back(progress(number("booster2activated", &S::booster2activated, &S::set_booster2activated, whole())));
+    t.push_back(progress(number("booster3activated", &S::booster3activated, &S::set_booster3activated, whole())));
     t.push_back(number("boostertapped", &S::boostertapped, &S::set_boostertapped, range(0, 3)));
     t.push_back(number("boosteron", &S::boosteron, &S::set_boosteron, range(0, 3)));
     t.push_back(progress(number("heartlives", &S::heartlives, &S::set_heartlives, upTo(5, 5))));
     t.push_back(progress(number("theworld", &S::theworld, &S::set_theworld, range(1, 4, 1))));
     t.push_back(progress(number("globalcurrency", &S::globalcurrency, &S::set_globalcurrency, whole())));
-    t.push_back(progress(number("globalcurrencyback", &S::globalcurrencyback, &S::set_globalcurrencyback,
-                       whole())));
-    t.push_back(progress(number("globalcurrencybought", &S::globalcurrencybought,
-                       &S::set_globalcurrencybought, whole())));
-    t.push_back(progress(number("globalcurrencyspent", &S::globalcurrencyspent,
-                       &S::set_globalcurrencyspent, negativeSum())));
-    t.push_back(progress(number("globalcurrencyearnt", &S::globalcurrencyearnt,
-                       &S::set_globalcurrencyearnt, whole())));
+    t.push_back(progress(number("globalcurrencyback", &S::globalcurrencyback, &S::set_globalcurrencyback, whole())));
+    t.push_back(
+        progress(number("globalcurrencybought", &S::globalcurrencybought, &S::set_globalcurrencybought, whole())));
+    t.push_back(
+        progress(number("globalcurrencyspent", &S::globalcurrencyspent, &S::set_globalcurrencyspent, negativeSum())));
+    t.push_back(progress(number("globalcurrencyearnt", &S::globalcurrencyearnt, &S::set_globalcurrencyearnt, whole())));
     t.push_back(progress(number("stargate1", &S::stargate1, &S::set_stargate1, flag())));
     t.push_back(progress(number("stargate2", &S::stargate2, &S::set_stargate2, flag())));
     t.push_back(progress(number("stargate3", &S::stargate3, &S::set_stargate3, flag())));
@@ -180,15 +178,14 @@ std::vector<Property> makeTable() {
     t.push_back(progress(number("Kaboom", &S::Kaboom, &S::set_Kaboom, flag())));
     t.push_back(progress(number("Kaboomball", &S::Kaboomball, &S::set_Kaboomball, flag())));
     for (int n = 1; n <= 4; ++n)
-        t.push_back(progress(numberAt(fmt::format("world{}complete", n), n, &S::worldcomplete,
-                             &S::set_worldcomplete, flag())));
+        t.push_back(
+            progress(numberAt(fmt::format("world{}complete", n), n, &S::worldcomplete, &S::set_worldcomplete, flag())));
     for (int n = 1; n <= 60; ++n)
-        t.push_back(progress(numberAt(fmt::format("level{}score", n), n, &S::levelscore, &S::set_levelscore,
-                             whole())));
+        t.push_back(progress(numberAt(fmt::format("level{}score", n), n, &S::levelscore, &S::set_levelscore, whole())));
     // World 5 has no levels that add to it: its score stays 0.
     for (int n = 1; n <= 15; ++n)
-        t.push_back(progress(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore,
-                             &S::set_WWorldscore, n == 5 ? range(0, 0) : whole())));
+        t.push_back(progress(numberAt(fmt::format("WWorld{}score", n), n, &S::WWorldscore, &S::set_WWorldscore,
+                                      n == 5 ? range(0, 0) : whole())));
     // Added after the first stored version: a record without it has credited nothing yet.
     t.push_back(progress(purchaseList(kCreditedPurchasesKey)));
     t.push_back(number(kSaveRevisionKey, &S::saverevision, &S::set_saverevision, whole()));
@@ -223,7 +220,8 @@ std::string shortened(std::string s) {
 template <class J>
 std::string describe(const J& v, Type type) {
     if (type == Type::Text) return std::string("a value of type ") + v.type_name();
-    if (type == Type::List) return v.is_array() ? fmt::format("a list of {}", v.size()) : std::string("a ") + v.type_name();
+    if (type == Type::List)
+        return v.is_array() ? fmt::format("a list of {}", v.size()) : std::string("a ") + v.type_name();
     if (v.is_number_float()) return fmt::format("{}", v.template get<double>());
     if (v.is_string()) return "text \"" + shortened(v.template get<std::string>()) + "\"";
     return shortened(v.dump());
@@ -232,8 +230,7 @@ std::string describe(const J& v, Type type) {
 std::string listed(const std::vector<std::string>& keys) {
     std::string out;
     constexpr std::size_t kShown = 10;
-    for (std::size_t i = 0; i < keys.size() && i < kShown; ++i)
-        out += (i ? ", " : "") + shortened(keys[i]);
+    for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) out += (i ? ", " : "") + shortened(keys[i]);
     if (keys.size() > kShown) out += fmt::format(" and {} more", keys.size() - kShown);
     return out;
 }
@@ -272,8 +269,7 @@ template <class J>
 Savegame::LoadReport load(Savegame& record, const J& in) {
     Savegame::LoadReport report;
     if (!in.is_object()) {
-        eng::log::error("save record: stored record is {}, not an object; nothing loaded",
-                        in.type_name());
+        eng::log::error("save record: stored record is {}, not an object; nothing loaded", in.type_name());
         report.ok = false;
         return report;
     }
@@ -288,11 +284,10 @@ Savegame::LoadReport load(Savegame& record, const J& in) {
         auto [value, good] = checked(p, *it);
         if (!good) {
             Savegame::LoadReport::Repair r{p.key, describe(*it, p.type), valueJson(p, value)};
-            if (p.key == "thelevel" && (!it->is_number() || !std::isfinite(it->template get<double>()) ||
-                                        it->template get<double>() < 0))
+            if (p.key == "thelevel" &&
+                (!it->is_number() || !std::isfinite(it->template get<double>()) || it->template get<double>() < 0))
                 levelUnreadable = report.repaired.size();
-            else
-                eng::log::warn("save record: stored {} was {}, set to {}", r.key, r.was, r.now.dump());
+            else eng::log::warn("save record: stored {} was {}, set to {}", r.key, r.was, r.now.dump());
             report.repaired.push_back(std::move(r));
         }
         p.write(record, value);
@@ -322,8 +317,8 @@ Savegame::LoadReport load(Savegame& record, const J& in) {
         eng::log::warn("save record: {} keys this version does not know are kept as they are: {}",
                        report.unknownKeys.size(), listed(report.unknownKeys));
     if (!report.missingKeys.empty())
-        eng::log::info("save record: {} keys not stored, left as they were: {}",
-                       report.missingKeys.size(), listed(report.missingKeys));
+        eng::log::info("save record: {} keys not stored, left as they were: {}", report.missingKeys.size(),
+                       listed(report.missingKeys));
     return report;
 }
 
@@ -347,10 +342,8 @@ void Savegame::capture(Values& v) const {
     v.texts.resize(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Property& p = table[i];
-        if (p.number)
-            v.numbers[i] = p.number(*this);
-        else if (p.text)
-            v.texts[i] = p.text(*this);
+        if (p.number) v.numbers[i] = p.number(*this);
+        else if (p.text) v.texts[i] = p.text(*this);
     }
     v.purchases = creditedpurchases();
     // Copied only where there is something: even an empty JSON object is made anew.
@@ -377,9 +370,7 @@ void Savegame::encode(const Values& v, std::string& out) {
 
 Savegame::LoadReport Savegame::fromJson(const nlohmann::json& record) { return load(*this, record); }
 
-Savegame::LoadReport Savegame::fromJson(const nlohmann::ordered_json& record) {
-    return load(*this, record);
-}
+Savegame::LoadReport Savegame::fromJson(const nlohmann::ordered_json& record) { return load(*this, record); }
 
 void Savegame::saveQueued() {
     if (queueHandler) {

@@ -52,7 +52,7 @@ public:
         std::vector<double> numbers;                    // by property: numbers and integers
         std::vector<std::optional<std::string>> texts;  // by property: texts
         PurchaseLedger purchases;
-        nlohmann::json carried;                         // the keys of a newer version
+        nlohmann::json carried;  // the keys of a newer version
     };
     void capture(Values& v) const;
     static void encode(const Values& v, std::string& out);

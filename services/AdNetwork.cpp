@@ -10,12 +10,12 @@ constexpr const char* kService = "adnetwork";
 
 const char* toString(VideoStatus status) {
     switch (status) {
-    case VideoStatus::Available: return "available";
-    case VideoStatus::Unavailable: return "unavailable";
-    case VideoStatus::Started: return "started";
-    case VideoStatus::Finished: return "finished";
-    case VideoStatus::Aborted: return "aborted";
-    case VideoStatus::Error: return "error";
+        case VideoStatus::Available: return "available";
+        case VideoStatus::Unavailable: return "unavailable";
+        case VideoStatus::Started: return "started";
+        case VideoStatus::Finished: return "finished";
+        case VideoStatus::Aborted: return "aborted";
+        case VideoStatus::Error: return "error";
     }
     return "?";
 }
@@ -39,7 +39,8 @@ void LocalAdNetwork::showOfferWall() {
     later_.next([this] {
         if (events.offerWallStatus) events.offerWallStatus("opened");
     });
-    overlay_.show(OverlayView{OverlayKind::OfferWall, "Free diamonds",
+    overlay_.show(OverlayView{OverlayKind::OfferWall,
+                              "Free diamonds",
                               {"Complete offers to earn free diamonds.",
                                "Waiting to be credited: " + std::to_string(pendingCoins_)},
                               0},

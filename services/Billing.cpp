@@ -95,7 +95,8 @@ std::vector<LocalStoreBook::Entry> LocalStoreBook::all() {
     std::vector<Entry> out;
     if (auto rows = db_.query("SELECT store, product, transaction_id, quantity, consumed FROM purchases ORDER BY n"))
         for (auto& r : *rows)
-            out.push_back({asText(r[0]), {asText(r[1]), asText(r[2]), static_cast<int>(asInt(r[3]))}, asInt(r[4]) == 0});
+            out.push_back(
+                {asText(r[0]), {asText(r[1]), asText(r[2]), static_cast<int>(asInt(r[3]))}, asInt(r[4]) == 0});
     return out;
 }
 
@@ -244,10 +245,8 @@ void LocalAppStore::addTransactionObserver() {
 void LocalAppStore::finishTransaction(const std::string& transactionId) {
     log_.record(kApple, "finishTransaction", {transactionId});
     later_.next([this, transactionId] {
-        if (book_->finish(kApple, transactionId))
-            eng::log::info("[appstore] transaction {} finished", transactionId);
-        else
-            eng::log::info("[appstore] transaction {} is not pending; nothing to finish", transactionId);
+        if (book_->finish(kApple, transactionId)) eng::log::info("[appstore] transaction {} finished", transactionId);
+        else eng::log::info("[appstore] transaction {} is not pending; nothing to finish", transactionId);
     });
 }
 

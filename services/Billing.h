@@ -35,7 +35,8 @@ public:
         std::function<void(const std::string& error)> inventoryFailed;
         std::function<void(const std::vector<StoreProduct>& products)> itemDetails;
         std::function<void(const std::string& error)> detailsFailed;
-        std::function<void(const std::string& productId, const std::vector<PurchaseRecord>& purchases)> purchaseSucceeded;
+        std::function<void(const std::string& productId, const std::vector<PurchaseRecord>& purchases)>
+            purchaseSucceeded;
         std::function<void(const std::string& productId, const std::string& error)> purchaseFailed;
         std::function<void(const std::string& productId)> purchaseCancelled;
         std::function<void(const std::string& productId)> itemConsumed;

@@ -39,9 +39,12 @@ struct ModeName {
     const char* name;
 };
 constexpr ModeName kModes[] = {
-    {BackendMode::Reachable, "reachable"},           {BackendMode::NoRecord, "no-record"},
-    {BackendMode::OfflineCached, "offline-cached"},  {BackendMode::OfflineNoCache, "offline"},
-    {BackendMode::Slow, "slow"},                     {BackendMode::LoginFailing, "login-failing"},
+    {BackendMode::Reachable, "reachable"},
+    {BackendMode::NoRecord, "no-record"},
+    {BackendMode::OfflineCached, "offline-cached"},
+    {BackendMode::OfflineNoCache, "offline"},
+    {BackendMode::Slow, "slow"},
+    {BackendMode::LoginFailing, "login-failing"},
 };
 
 const char* kServerSchema = R"(
@@ -243,9 +246,10 @@ struct LocalGameBackend::Store {
     }
 
     void savePlayer(const std::string& id, const std::string& cls, const std::string& fields) {
-        client.exec("INSERT INTO players (id, cls, fields) VALUES (?, ?, ?) "
-                    "ON CONFLICT(id) DO UPDATE SET cls = excluded.cls, fields = excluded.fields",
-                    {id, cls, fields});
+        client.exec(
+            "INSERT INTO players (id, cls, fields) VALUES (?, ?, ?) "
+            "ON CONFLICT(id) DO UPDATE SET cls = excluded.cls, fields = excluded.fields",
+            {id, cls, fields});
     }
 
     LoginResult login(const std::string& key, const std::string& gameKey, const std::string& currentId) {
@@ -350,9 +354,10 @@ struct LocalGameBackend::Store {
             a.record = std::move(j);
             // The cache follows the server, unless newer copies of this record still wait to be sent.
             if (nothingWaits)
-                client.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
-                            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
-                            {cls, id, text});
+                client.exec(
+                    "INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
+                    "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
+                    {cls, id, text});
             markSeen(cls, id);
             return a;
         }
@@ -461,10 +466,11 @@ struct LocalGameBackend::Store {
                     client.rollback();
                     return Keep::Failed;
                 }
-                eng::log::error("backend: a newer copy of {} {} is on this device than the one this save was made "
-                                "from (another game saved it since); the save is kept aside in {} (table "
-                                "kept_aside), not written over it",
-                                cls, id, client.path());
+                eng::log::error(
+                    "backend: a newer copy of {} {} is on this device than the one this save was made "
+                    "from (another game saved it since); the save is kept aside in {} (table "
+                    "kept_aside), not written over it",
+                    cls, id, client.path());
                 return Keep::Stale;
             }
         }
@@ -475,9 +481,10 @@ struct LocalGameBackend::Store {
                 ok = client.exec(
                     "INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'older offline record')",
                     {cls, id, asText(older->front()[0])});
-                eng::log::warn("backend: an older record of {} {} made out of reach never reached the server; it is "
-                               "kept aside in {} (table kept_aside)",
-                               cls, id, client.path());
+                eng::log::warn(
+                    "backend: an older record of {} {} made out of reach never reached the server; it is "
+                    "kept aside in {} (table kept_aside)",
+                    cls, id, client.path());
             }
             line.clear();
         }
@@ -487,9 +494,10 @@ struct LocalGameBackend::Store {
         }
         const int landing = !line.empty() ? kIfNone : (seen && !seen->empty() ? kReplaces : kCreates);
         ok = ok &&
-             client.exec("INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
-                         "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
-                         {cls, id, data, std::int64_t{landing == kReplaces ? 1 : 0}}) &&
+             client.exec(
+                 "INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, ?) "
+                 "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data",
+                 {cls, id, data, std::int64_t{landing == kReplaces ? 1 : 0}}) &&
              // Only the newest copy of a record needs sending.
              client.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, id}) &&
              client.exec("INSERT INTO queue (cls, id, data, create_only) VALUES (?, ?, ?, ?)",
@@ -504,9 +512,10 @@ struct LocalGameBackend::Store {
             const std::string why = !client.isOpen() || !client.writable()
                                         ? (client.problem().empty() ? "it cannot be opened" : client.problem())
                                         : client.lastError();
-            eng::log::error("backend: the save of {} {} cannot be kept on this device: {} cannot be written ({}); "
-                            "saving is paused, the save waits in memory and is tried again every {} s",
-                            cls, id, client.path(), why, kRetryFrames / 30);
+            eng::log::error(
+                "backend: the save of {} {} cannot be kept on this device: {} cannot be written ({}); "
+                "saving is paused, the save waits in memory and is tried again every {} s",
+                cls, id, client.path(), why, kRetryFrames / 30);
         }
         savingPaused = true;
         askPump(kRetryFrames);
@@ -536,8 +545,8 @@ struct LocalGameBackend::Store {
         }
     }
 
-    Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data,
-                 int landing, const std::string& line) {
+    Sent sendOne(std::int64_t seq, const std::string& cls, const std::string& id, const std::string& data, int landing,
+                 const std::string& line) {
         if (!server.isOpen()) return Sent::Failed;
         if (!server.writable() && !server.retryWriting()) return Sent::Failed;
         if (!server.begin()) return Sent::Failed;
@@ -569,10 +578,11 @@ struct LocalGameBackend::Store {
                 return Sent::Refused;
             }
         }
-        bool ok = server.exec("INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
-                              "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
-                              "upload_id = excluded.upload_id",
-                              {cls, id, data, uploadId}) &&
+        bool ok = server.exec(
+                      "INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
+                      "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
+                      "upload_id = excluded.upload_id",
+                      {cls, id, data, uploadId}) &&
                   server.commit();
         if (!ok) {
             server.rollback();
@@ -607,18 +617,21 @@ struct LocalGameBackend::Store {
             bool ok = true;
             if (s == Sent::Refused || s == Sent::Stale) {
                 if (s == Sent::Stale)
-                    eng::log::error("backend: upload of {} {} refused: the server holds a newer copy than the one it "
-                                    "was made from; the copy is kept aside in {} (table kept_aside)",
-                                    cls, id, client.path());
+                    eng::log::error(
+                        "backend: upload of {} {} refused: the server holds a newer copy than the one it "
+                        "was made from; the copy is kept aside in {} (table kept_aside)",
+                        cls, id, client.path());
                 else if (landing == kIfNone)
-                    eng::log::warn("backend: {} {} was made while the server was out of reach, and the server holds "
-                                   "a record for it: the server's record stays, the one made out of reach is kept "
-                                   "aside in {} (table kept_aside)",
-                                   cls, id, client.path());
+                    eng::log::warn(
+                        "backend: {} {} was made while the server was out of reach, and the server holds "
+                        "a record for it: the server's record stays, the one made out of reach is kept "
+                        "aside in {} (table kept_aside)",
+                        cls, id, client.path());
                 else
-                    eng::log::warn("backend: upload of {} {} refused: the server holds a record this device never "
-                                   "loaded; the copy is kept aside",
-                                   cls, id);
+                    eng::log::warn(
+                        "backend: upload of {} {} refused: the server holds a record this device never "
+                        "loaded; the copy is kept aside",
+                        cls, id);
                 ok = client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, ?)",
                                  {cls, id, data, std::string(s == Sent::Stale ? "stale save" : "refused upload")});
             } else {
@@ -691,9 +704,10 @@ LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLo
     if (!st.client.open((dir / "backend-client.sqlite").string(), kClientSchema))
         eng::log::error("backend: the client cache cannot be used; uploads go straight to the server");
     else if (!st.client.writable())
-        eng::log::warn("backend: the client cache can only be read ({}); saving is paused, saves wait in memory "
-                       "and are tried again every {} s",
-                       st.client.problem(), kRetryFrames / 30);
+        eng::log::warn(
+            "backend: the client cache can only be read ({}); saving is paused, saves wait in memory "
+            "and are tried again every {} s",
+            st.client.problem(), kRetryFrames / 30);
     serverPath_ = st.server.path();
     clientPath_ = st.client.path();
 
@@ -827,8 +841,7 @@ void LocalGameBackend::load(const std::string& entityClass, const std::string& i
             [alive, answer, entityClass, id, done] {
                 if (alive.expired()) return;
                 const LoadAnswer& a = *answer;
-                if (a.found())
-                    eng::log::info("backend: load {} {}: found", entityClass, id);
+                if (a.found()) eng::log::info("backend: load {} {}: found", entityClass, id);
                 else
                     eng::log::info("backend: load {} {}: {} (status {}, {})", entityClass, id, a.error, a.httpStatus,
                                    a.cached ? "with cached copy" : "no cached copy");
@@ -864,8 +877,8 @@ void LocalGameBackend::queueUpload(const std::string& entityClass, const std::st
         source.owner_ = store_.get();
         source.boundClass_ = entityClass;
         source.boundId_ = id;
-        source.sink_ = [store = std::weak_ptr<Store>(store_), entityClass, id](
-                           const std::string& text, UploadRule r, std::vector<Kept>& told) {
+        source.sink_ = [store = std::weak_ptr<Store>(store_), entityClass, id](const std::string& text, UploadRule r,
+                                                                               std::vector<Kept>& told) {
             if (auto st = store.lock()) st->upload(entityClass, id, text, r, told);
         };
     }
@@ -915,9 +928,10 @@ std::optional<Json> LocalGameBackend::cachedRecord(const std::string& cls, const
 void LocalGameBackend::putServerRecord(const std::string& cls, const std::string& id, const Json& record) {
     const std::string data = record.is_string() ? record.get<std::string>() : record.dump();
     onWriter([&] {
-        store_->server.exec("INSERT INTO records (cls, id, data, rev) VALUES (?, ?, ?, 1) "
-                            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, upload_id = NULL",
-                            {cls, id, data});
+        store_->server.exec(
+            "INSERT INTO records (cls, id, data, rev) VALUES (?, ?, ?, 1) "
+            "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, upload_id = NULL",
+            {cls, id, data});
     });
 }
 

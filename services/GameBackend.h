@@ -67,7 +67,7 @@ struct LoadAnswer {
 
 // How a queued record may land on the backend.
 enum class UploadRule {
-    Replace,     // the newest copy replaces the stored one
+    Replace,  // the newest copy replaces the stored one
     // A record made while the backend was out of reach: it lands only where the backend holds no
     // record under its id; where it holds one, the backend's record stays and this copy is kept
     // aside. The rule stays with the record on the device until the backend has answered for it.
@@ -96,7 +96,8 @@ protected:
 
 private:
     friend class LocalGameBackend;
-    using Sink = std::function<void(const std::string& text, UploadRule rule, std::vector<std::function<void()>>& kept)>;
+    using Sink =
+        std::function<void(const std::string& text, UploadRule rule, std::vector<std::function<void()>>& kept)>;
     // Frame thread: captures a save and hands the source to the writer.
     void handOver(UploadRule rule, std::function<void()> kept);
     void write() final;
@@ -105,7 +106,7 @@ private:
     int busy_ = -1;     // the buffer the writer encodes
     UploadRule rule_ = UploadRule::Replace;
     std::vector<std::function<void()>> kept_, keptBusy_;
-    Sink sink_;        // where the text goes (the backend that took the source up)
+    Sink sink_;                    // where the text goes (the backend that took the source up)
     const void* owner_ = nullptr;  // the backend, class and id the sink writes to
     std::string boundClass_, boundId_;
     std::string text_;  // the writer's, kept from save to save
@@ -148,8 +149,8 @@ public:
     // for a record that carries over what must not be lost from the refused copy; a record it
     // returns replaces the server's. The refused copy is kept aside either way. It is asked on
     // the storage writer's thread: it must work on its arguments alone.
-    using MergeRefused = std::function<std::optional<Json>(const std::string& entityClass, const Json& stored,
-                                                           const Json& refused)>;
+    using MergeRefused =
+        std::function<std::optional<Json>(const std::string& entityClass, const Json& stored, const Json& refused)>;
     virtual void setMergeRefused(MergeRefused merge) = 0;
     // Keeps a copy of a record aside where a person can find it (a stored record the game had
     // to repair as it read it), before the repaired one replaces it. Says where it went; empty

@@ -69,9 +69,10 @@ bool LocalGameServiceStore::submit(const std::string& family, const std::string&
     auto& boards = scores_[family];
     auto it = boards.find(board);
     if (it == boards.end() || it->second < score) boards[board] = score;
-    write("INSERT INTO scores (family, board, best) VALUES (?, ?, ?) "
-          "ON CONFLICT(family, board) DO UPDATE SET best = MAX(best, excluded.best)",
-          {family, board, score});
+    write(
+        "INSERT INTO scores (family, board, best) VALUES (?, ?, ?) "
+        "ON CONFLICT(family, board) DO UPDATE SET best = MAX(best, excluded.best)",
+        {family, board, score});
     return db_->isOpen();
 }
 
@@ -85,9 +86,10 @@ bool LocalGameServiceStore::setProgress(const std::string& family, const std::st
     const auto whole = static_cast<std::int64_t>(std::floor(std::min(percent, 99.0)));
     int& kept = progress_[family][id];
     kept = std::max(kept, static_cast<int>(whole));
-    write("INSERT INTO progress (family, id, percent) VALUES (?, ?, ?) "
-          "ON CONFLICT(family, id) DO UPDATE SET percent = MAX(percent, excluded.percent)",
-          {family, id, whole});
+    write(
+        "INSERT INTO progress (family, id, percent) VALUES (?, ?, ?) "
+        "ON CONFLICT(family, id) DO UPDATE SET percent = MAX(percent, excluded.percent)",
+        {family, id, whole});
     return db_->isOpen();
 }
 
@@ -211,7 +213,8 @@ std::string LocalPlayGames::currentPlayerName() const { return signedIn_ ? store
 void LocalPlayGames::unlockAchievement(const std::string& achievementId) {
     log_.record(kPlay, "unlockAchievement", {playGamesAchievementName(achievementId)});
     if (!supported_ || !signedIn_) {
-        eng::log::info("[playgames] not signed in: achievement {} not unlocked", playGamesAchievementName(achievementId));
+        eng::log::info("[playgames] not signed in: achievement {} not unlocked",
+                       playGamesAchievementName(achievementId));
         return;
     }
     if (!script.reportsSucceed) return;  // the game does not listen to unlock results
@@ -302,9 +305,7 @@ void LocalGameCenter::authenticate() {
 }
 
 std::string LocalGameCenter::localPlayerId() const { return authenticated_ ? store_->playerId() : std::string(); }
-std::string LocalGameCenter::localPlayerAlias() const {
-    return authenticated_ ? store_->playerName() : std::string();
-}
+std::string LocalGameCenter::localPlayerAlias() const { return authenticated_ ? store_->playerName() : std::string(); }
 
 void LocalGameCenter::showBanners(bool on) {
     log_.record(kCenter, "showBanners", {on ? "true" : "false"});

@@ -27,7 +27,7 @@ struct Copy {
     std::string where;
     State state = State::Absent;
     std::string value;
-    std::string why;  // what was wrong with it, for the log
+    std::string why;                                // what was wrong with it, for the log
     std::function<void(const std::string&)> write;  // queued; written with its file's others
 };
 
@@ -45,8 +45,8 @@ public:
     explicit MetaFile(const fs::path& path) : name_(path.filename().string()) {
         if (!db_.open(path.string(), kMetaSchema)) {
             state_ = db_.foundDamaged() ? State::Damaged : State::Unreadable;
-            why_ = db_.foundDamaged() ? "damaged, and it could not be moved aside"
-                                      : "unreadable (" + db_.problem() + ")";
+            why_ =
+                db_.foundDamaged() ? "damaged, and it could not be moved aside" : "unreadable (" + db_.problem() + ")";
         } else if (db_.foundDamaged()) {
             state_ = State::Damaged;
             why_ = "damaged (kept aside as " + fs::path(db_.keptAside().value_or("?")).filename().string() + ")";
@@ -108,8 +108,9 @@ std::optional<Copy> storeCopy(const std::string& dataDir, const char* record) {
     if (!storeDir || !sameFolder(*storeDir, dataDir)) return std::nullopt;
     Copy c{"the local store", State::Absent, {}, "missing", [record](const std::string& v) {
                if (!eng::LocalStore::open(record).writeText(v))
-                   eng::log::warn("identity: the id could not be written to the local store; the next start sets it "
-                                  "right");
+                   eng::log::warn(
+                       "identity: the id could not be written to the local store; the next start sets it "
+                       "right");
            }};
     if (!eng::LocalStore::fileReadable()) {
         c.state = State::Unreadable;
@@ -170,20 +171,21 @@ Settled settle(const char* what, std::vector<Copy>& copies, const std::function<
         out.value = make();
         if (anyUnreadable) {
             out.passing = true;
-            eng::log::error("identity: no copy of the {} can be read now ({}); this run uses one of its own that is "
-                            "stored nowhere, and the next start reads the copies again",
-                            what, listOf(faults));
+            eng::log::error(
+                "identity: no copy of the {} can be read now ({}); this run uses one of its own that is "
+                "stored nowhere, and the next start reads the copies again",
+                what, listOf(faults));
             return out;
         }
         out.made = true;
         bool hadOne = !unusedFiles.empty();
         for (const Copy& c : copies) hadOne = hadOne || c.state == State::Damaged;
         if (hadOne)
-            eng::log::warn("identity: no copy of the {} was found ({}); a new one is made. Older files that could "
-                           "not be used: {}",
-                           what, listOf(faults), unusedFiles.empty() ? std::string("none") : listOf(unusedFiles));
-        else
-            eng::log::info("identity: a new {} is made (none was kept on this device)", what);
+            eng::log::warn(
+                "identity: no copy of the {} was found ({}); a new one is made. Older files that could "
+                "not be used: {}",
+                what, listOf(faults), unusedFiles.empty() ? std::string("none") : listOf(unusedFiles));
+        else eng::log::info("identity: a new {} is made (none was kept on this device)", what);
     }
 
     // Every copy that is not the settled one is set right where it can be written.
@@ -196,8 +198,7 @@ Settled settle(const char* what, std::vector<Copy>& copies, const std::function<
         const std::string was = c.state == State::Value ? "a different one" : c.why;
         if (i == 0)
             eng::log::warn("identity: the {} in {} was {}; recovered from {}", what, c.where, was, listOf(holders));
-        else if (c.state == State::Absent)
-            eng::log::info("identity: the {} is now kept also in {}", what, c.where);
+        else if (c.state == State::Absent) eng::log::info("identity: the {} is now kept also in {}", what, c.where);
         else
             eng::log::warn("identity: the copy of the {} in {} was {}; set right from {}", what, c.where, was,
                            listOf(holders));
@@ -234,15 +235,16 @@ Identity settleIdentity(const std::string& dataDir) {
 
     std::vector<Copy> player{services.copy(kPlayerIdKey), client.copy(kPlayerIdCopyKey)};
     if (auto c = storeCopy(dataDir, kPlayerIdRecord)) player.push_back(*c);
-    const Settled p = settle("local player id", player, [] { return randomText("g", "0123456789", 20); },
-                             id.unusedFiles);
+    const Settled p = settle(
+        "local player id", player, [] { return randomText("g", "0123456789", 20); }, id.unusedFiles);
     id.playerId = p.value;
     id.newPlayer = p.made;
 
     std::vector<Copy> guest{client.copy(kGuestIdKey), services.copy(kGuestIdCopyKey)};
     if (auto c = storeCopy(dataDir, kGuestIdRecord)) guest.push_back(*c);
-    id.guestId = settle("backend guest player id", guest, [] { return randomText("guest-", "0123456789abcdef", 16); },
-                        id.unusedFiles)
+    id.guestId = settle(
+                     "backend guest player id", guest, [] { return randomText("guest-", "0123456789abcdef", 16); },
+                     id.unusedFiles)
                      .value;
     services.commit();
     client.commit();

@@ -18,8 +18,8 @@
 namespace svc {
 
 struct Identity {
-    std::string playerId;  // the local game-service player: the backend login key
-    std::string guestId;   // the backend client's guest player
+    std::string playerId;    // the local game-service player: the backend login key
+    std::string guestId;     // the backend client's guest player
     bool newPlayer = false;  // no copy of the player id was found: a new one was made
     // Older files in the data folder that could not be used (damaged ones kept aside).
     std::vector<std::string> unusedFiles;
@@ -30,10 +30,10 @@ struct Identity {
 Identity settleIdentity(const std::string& dataDir);
 
 // The names of the copies, for tests and people.
-inline constexpr const char* kPlayerIdKey = "player_id";            // services-local.sqlite
-inline constexpr const char* kPlayerIdCopyKey = "local_player_id";  // backend-client.sqlite
-inline constexpr const char* kGuestIdKey = "guest_id";              // backend-client.sqlite
-inline constexpr const char* kGuestIdCopyKey = "backend_guest_id";  // services-local.sqlite
+inline constexpr const char* kPlayerIdKey = "player_id";                    // services-local.sqlite
+inline constexpr const char* kPlayerIdCopyKey = "local_player_id";          // backend-client.sqlite
+inline constexpr const char* kGuestIdKey = "guest_id";                      // backend-client.sqlite
+inline constexpr const char* kGuestIdCopyKey = "backend_guest_id";          // services-local.sqlite
 inline constexpr const char* kPlayerIdRecord = "identity.local_player_id";  // local store
 inline constexpr const char* kGuestIdRecord = "identity.backend_guest_id";  // local store
 

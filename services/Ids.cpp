@@ -56,11 +56,10 @@ std::string playGamesLeaderboardName(const std::string& playGamesId) {
 }
 
 std::vector<std::string> settingSecrets() {
-    std::vector<std::string> out = {settings::kBackendGameId,    settings::kBackendGameKey,
-                                    settings::kBillingPublicKey, settings::kPushAppId,
-                                    settings::kPushSenderNumber, settings::kFacebookAppId,
-                                    settings::kAnalyticsPropertyId, settings::kAdAppId,
-                                    settings::kAdSecurityToken};
+    std::vector<std::string> out = {
+        settings::kBackendGameId,       settings::kBackendGameKey,   settings::kBillingPublicKey,
+        settings::kPushAppId,           settings::kPushSenderNumber, settings::kFacebookAppId,
+        settings::kAnalyticsPropertyId, settings::kAdAppId,          settings::kAdSecurityToken};
     for (const char* board : settings::kLeaderboardWorld) out.emplace_back(board);
     eachTwin([&](std::string_view, std::string_view twin) { out.emplace_back(twin); });
     return out;

@@ -57,9 +57,9 @@ private:
 std::string formatScore(std::int64_t score);
 
 struct GameServiceScript {
-    bool signInSucceeds = true;   // sign-in / authentication answer
-    bool enabled = true;          // Game Center enabled on the device
-    bool reportsSucceed = true;   // score and achievement reports
+    bool signInSucceeds = true;  // sign-in / authentication answer
+    bool enabled = true;         // Game Center enabled on the device
+    bool reportsSucceed = true;  // score and achievement reports
 };
 
 class LocalPlayGames : public PlayGames {

@@ -27,9 +27,10 @@ void LocalMobileCore::scheduleNotification(int number, double secondsAhead, cons
                                            const std::string& message, const std::string& action) {
     log_.record(kService, "scheduleNotification", {std::to_string(number), num(secondsAhead), title, message, action});
     if (!supported_) return;
-    db_.exec("INSERT INTO notifications (number, seconds_ahead, due_at, title, message, action) "
-             "VALUES (?, ?, CAST(strftime('%s','now') AS INTEGER) + ?, ?, ?, ?)",
-             {std::int64_t{number}, secondsAhead, static_cast<std::int64_t>(secondsAhead), title, message, action});
+    db_.exec(
+        "INSERT INTO notifications (number, seconds_ahead, due_at, title, message, action) "
+        "VALUES (?, ?, CAST(strftime('%s','now') AS INTEGER) + ?, ?, ?, ?)",
+        {std::int64_t{number}, secondsAhead, static_cast<std::int64_t>(secondsAhead), title, message, action});
 }
 
 void LocalMobileCore::cancelNotification(int number) {
@@ -42,8 +43,8 @@ std::vector<LocalNotification> LocalMobileCore::pendingNotifications() {
     std::vector<LocalNotification> out;
     if (auto rows = db_.query("SELECT number, seconds_ahead, title, message, action FROM notifications ORDER BY n"))
         for (auto& r : *rows)
-            out.push_back({static_cast<int>(asInt(r[0])), std::holds_alternative<double>(r[1]) ? std::get<double>(r[1])
-                                                                                              : double(asInt(r[1])),
+            out.push_back({static_cast<int>(asInt(r[0])),
+                           std::holds_alternative<double>(r[1]) ? std::get<double>(r[1]) : double(asInt(r[1])),
                            asText(r[2]), asText(r[3]), asText(r[4])});
     return out;
 }
@@ -63,7 +64,8 @@ void LocalMobileCore::deliver(int number, bool resumed) {
 void LocalMobileCore::vibrate(double seconds) {
     log_.record(kService, "vibrate", {num(seconds)});
     if (!supported_) return;
-    if (!vibrator || !vibrator(seconds)) eng::log::info("[mobilecore] no haptics: vibration of {} s only logged", seconds);
+    if (!vibrator || !vibrator(seconds))
+        eng::log::info("[mobilecore] no haptics: vibration of {} s only logged", seconds);
 }
 
 }  // namespace svc

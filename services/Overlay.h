@@ -31,7 +31,7 @@ struct OverlayView {
     OverlayKind kind = OverlayKind::None;
     std::string title;
     std::vector<std::string> lines;  // a plain view's lines
-    int secondsLeft = 0;  // the video's countdown; 0 for the lists
+    int secondsLeft = 0;             // the video's countdown; 0 for the lists
     OverlayLook look = OverlayLook::Plain;
     std::string subtitle;          // a list's line under its title
     std::vector<OverlayRow> rows;  // a list's rows, in order

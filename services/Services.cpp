@@ -40,9 +40,10 @@ BackendMode resolveBackendMode(const std::string& optionText) {
         if (const char* env = std::getenv("ORV_BACKEND_MODE")) text = env;
     if (text.empty()) return BackendMode::Reachable;
     if (auto m = parseBackendMode(text)) return *m;
-    eng::log::warn("unknown backend mode '{}'; using 'reachable' (known: reachable, no-record, offline-cached, "
-                   "offline, slow, login-failing)",
-                   text);
+    eng::log::warn(
+        "unknown backend mode '{}'; using 'reachable' (known: reachable, no-record, offline-cached, "
+        "offline, slow, login-failing)",
+        text);
     return BackendMode::Reachable;
 }
 

@@ -33,9 +33,10 @@ bool Sqlite::open(const std::string& path, const std::string& schema) {
                             aside->filename().string());
             o = eng::storefile::open(path, schema);
         } else {
-            eng::log::error("{} is damaged ({}) and cannot be moved aside ({}); it is left as it is and not used "
-                            "this run",
-                            path, o.problem, error);
+            eng::log::error(
+                "{} is damaged ({}) and cannot be moved aside ({}); it is left as it is and not used "
+                "this run",
+                path, o.problem, error);
             problem_ = "damaged, and it could not be moved aside: " + error;
             return false;
         }
@@ -48,9 +49,10 @@ bool Sqlite::open(const std::string& path, const std::string& schema) {
         return false;
     }
     if (readOnly_)
-        eng::log::warn("{} cannot be written ({}); it is read read-only and left as it is, writing is tried "
-                       "again later",
-                       path, o.problem);
+        eng::log::warn(
+            "{} cannot be written ({}); it is read read-only and left as it is, writing is tried "
+            "again later",
+            path, o.problem);
     return true;
 }
 
@@ -106,13 +108,16 @@ std::optional<std::vector<SqlRow>> Sqlite::query(const std::string& sql, const s
             const int cols = sqlite3_column_count(st);
             for (int c = 0; c < cols; ++c) {
                 switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, c))); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
-                case SQLITE_NULL: row.emplace_back(nullptr); break;
-                default: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    row.emplace_back(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
-                }
+                    case SQLITE_INTEGER:
+                        row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, c)));
+                        break;
+                    case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+                    case SQLITE_NULL: row.emplace_back(nullptr); break;
+                    default: {
+                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                        row.emplace_back(
+                            std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c))));
+                    }
                 }
             }
             rows.push_back(std::move(row));
@@ -150,7 +155,11 @@ std::int64_t asInt(const SqlValue& v) {
     if (auto* n = std::get_if<std::int64_t>(&v)) return *n;
     if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
     if (auto* s = std::get_if<std::string>(&v)) {
-        try { return std::stoll(*s); } catch (...) { return 0; }
+        try {
+            return std::stoll(*s);
+        } catch (...) {
+            return 0;
+        }
     }
     return 0;
 }

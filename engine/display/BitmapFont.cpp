@@ -196,14 +196,14 @@ bool BitmapFont::layoutAt(const std::vector<char32_t>& text, double width, doubl
 
     struct Placed {
         const Glyph* g;
-        double x;          // pen position of the glyph's origin, font units
-        std::size_t src;   // index in text
+        double x;         // pen position of the glyph's origin, font units
+        std::size_t src;  // index in text
         bool space;
     };
     std::vector<std::vector<Placed>> lines(1);
     double penX = 0;
     int prev = -1;
-    int lastSpace = -1;  // index in the current line
+    int lastSpace = -1;      // index in the current line
     double lineInkLeft = 0;  // where the current line's glyphs begin (font units; below 0: left of the pen)
     bool afterWrap = false;
     bool complete = true;

@@ -37,8 +37,8 @@ struct GlyphPlacement {
 struct TextLayout {
     std::vector<GlyphPlacement> glyphs;
     int numLines = 0;
-    double fontSize = 0;     // the size used (smaller than asked when auto-scaled)
-    bool complete = false;   // every character found room in the box
+    double fontSize = 0;    // the size used (smaller than asked when auto-scaled)
+    bool complete = false;  // every character found room in the box
 };
 
 struct TextFormatOptions {
@@ -46,8 +46,8 @@ struct TextFormatOptions {
     VAlign vAlign = VAlign::Center;
     bool autoScale = false;  // shrink the size until the text fits the box
     bool kerning = true;
-    bool wordWrap = true;    // false: one line per line of the text; a longer one does not fit
-    bool balanced = false;   // broken lines as even as they can be, in as few lines as the box allows
+    bool wordWrap = true;   // false: one line per line of the text; a longer one does not fit
+    bool balanced = false;  // broken lines as even as they can be, in as few lines as the box allows
 };
 
 class BitmapFont {

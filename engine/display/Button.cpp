@@ -32,8 +32,8 @@ Button::~Button() = default;
 
 TextField& Button::ensureLabel() {
     if (!label_) {
-        label_ = std::make_unique<TextField>(textBounds_.width, textBounds_.height, "", fontName_, fontSize_,
-                                             fontColor_);
+        label_ =
+            std::make_unique<TextField>(textBounds_.width, textBounds_.height, "", fontName_, fontSize_, fontColor_);
         label_->setPosition(textBounds_.x, textBounds_.y);
         label_->setHAlign(hAlign_);
         label_->setVAlign(vAlign_);

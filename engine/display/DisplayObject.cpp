@@ -116,9 +116,7 @@ Rect DisplayObject::boundsInParent() const { return boundsAfter(transformationMa
 
 Point DisplayObject::localToGlobal(Point local) const { return transformationTo(nullptr).apply(local); }
 
-Point DisplayObject::globalToLocal(Point global) const {
-    return transformationTo(nullptr).inverted().apply(global);
-}
+Point DisplayObject::globalToLocal(Point global) const { return transformationTo(nullptr).inverted().apply(global); }
 
 DisplayObject* DisplayObject::hitTest(Point local) {
     if (!visible_ || !touchable_) return nullptr;

@@ -113,9 +113,7 @@ public:
     // Writes this object's quads (this object only; containers walk their children).
     virtual void render(RenderContext& ctx, const Matrix& toStage, double alpha) const;
     // Whether anything of it can be seen: visible, alpha > 0, both scales non-zero.
-    bool hasVisibleArea() const {
-        return visible_ && alpha_ > 0.0 && scaleX_ != 0.0 && scaleY_ != 0.0;
-    }
+    bool hasVisibleArea() const { return visible_ && alpha_ > 0.0 && scaleX_ != 0.0 && scaleY_ != 0.0; }
     // Bounds of this object's content after the transform m (its own space -> target space).
     virtual Rect boundsAfter(const Matrix& m) const;
 

@@ -15,9 +15,9 @@
 namespace eng {
 
 struct Vertex {
-    float x, y;              // stage points
-    std::uint8_t r, g, b, a; // tint times alpha (not premultiplied)
-    float u, v;              // 0..1 in the source; ignored for untextured batches
+    float x, y;               // stage points
+    std::uint8_t r, g, b, a;  // tint times alpha (not premultiplied)
+    float u, v;               // 0..1 in the source; ignored for untextured batches
 };
 
 enum class Blend : std::uint8_t { Normal, Add };

@@ -42,9 +42,8 @@ void EventDispatcher::removeKeyed(const std::string& type, const HandlerKey& key
 }
 
 bool EventDispatcher::hasKeyed(const std::string& type, const HandlerKey& key) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) {
-        return l->alive && l->key == key && l->type == type;
-    });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const auto& l) { return l->alive && l->key == key && l->type == type; });
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {

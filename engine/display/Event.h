@@ -47,7 +47,9 @@ public:
     EventDispatcher* target() const { return target_; }
     EventDispatcher* currentTarget() const { return currentTarget_; }
     template <class T>
-    T* targetAs() const { return dynamic_cast<T*>(target_); }
+    T* targetAs() const {
+        return dynamic_cast<T*>(target_);
+    }
 
     const std::any& data() const { return data_; }
     void setData(std::any d) { data_ = std::move(d); }

@@ -21,9 +21,7 @@ struct Rect {
     double top() const { return y; }
     double right() const { return x + width; }
     double bottom() const { return y + height; }
-    bool contains(double px, double py) const {
-        return px >= x && py >= y && px <= x + width && py <= y + height;
-    }
+    bool contains(double px, double py) const { return px >= x && py >= y && px <= x + width && py <= y + height; }
     bool contains(Point p) const { return contains(p.x, p.y); }
     bool empty() const { return width <= 0 || height <= 0; }
     // The overlap of two rectangles; zero size when they do not meet.
@@ -45,8 +43,8 @@ struct Matrix {
 
     // This matrix followed by m.
     Matrix then(const Matrix& m) const {
-        return {a * m.a + b * m.c,         a * m.b + b * m.d,         c * m.a + d * m.c,
-                c * m.b + d * m.d,         tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
+        return {a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+                c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
     }
     double determinant() const { return a * d - b * c; }
     bool invertible() const {

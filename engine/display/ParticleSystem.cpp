@@ -72,21 +72,21 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
     pugi::xml_document doc;
     const pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {
-        log::error("particle configuration {}: not readable XML ({} at byte {}); the emitter emits nothing",
-                   sourceName, res.description(), static_cast<long long>(res.offset));
+        log::error("particle configuration {}: not readable XML ({} at byte {}); the emitter emits nothing", sourceName,
+                   res.description(), static_cast<long long>(res.offset));
         return c;
     }
     const pugi::xml_node root = doc.child("particleEmitterConfig");
     if (!root) {
-        log::error("particle configuration {}: no <particleEmitterConfig> root; the emitter emits nothing",
-                   sourceName);
+        log::error("particle configuration {}: no <particleEmitterConfig> root; the emitter emits nothing", sourceName);
         return c;
     }
     Reader r(root, sourceName);
     if (!r.has("maxParticles") || !r.has("particleLifeSpan")) {
-        log::error("particle configuration {}: <maxParticles> or <particleLifeSpan> missing; the emitter emits "
-                   "nothing",
-                   sourceName);
+        log::error(
+            "particle configuration {}: <maxParticles> or <particleLifeSpan> missing; the emitter emits "
+            "nothing",
+            sourceName);
         return c;
     }
     double type = 0, maxP = 0, bs = 770, bd = 771;
@@ -171,7 +171,8 @@ void ParticleSystem::setSeedBase(std::uint64_t base) {
 }
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> texture)
-    : config_(std::move(config)), texture_(texture ? std::move(texture) : Texture::placeholder()),
+    : config_(std::move(config)),
+      texture_(texture ? std::move(texture) : Texture::placeholder()),
       random_(Random(g_seedBase + g_systemsMade++).next()) {
     if (config_.ok) {
         capacity_ = config_.maxParticles;

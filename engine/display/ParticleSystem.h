@@ -38,7 +38,7 @@ struct ParticleConfig {
     double sourceVarianceX = 0, sourceVarianceY = 0;
     double lifespan = 1, lifespanVariance = 0;
     double startSize = 10, startSizeVariance = 0, endSize = 10, endSizeVariance = 0;
-    double emitAngle = 0, emitAngleVariance = 0;       // degrees
+    double emitAngle = 0, emitAngleVariance = 0;                                                    // degrees
     double startRotation = 0, startRotationVariance = 0, endRotation = 0, endRotationVariance = 0;  // degrees
     // gravity type
     double speed = 0, speedVariance = 0;

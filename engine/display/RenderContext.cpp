@@ -9,9 +9,7 @@
 namespace eng {
 
 namespace {
-std::uint8_t toByte(double v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0), 0L, 255L));
-}
+std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
 bool sameClip(const ClipRect& a, const ClipRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -63,8 +61,7 @@ void RenderContext::pushClip(const Rect& r) {
         c = c.intersection(Rect{top.x, top.y, top.width, top.height});
     }
     clips_.push_back(ClipRect{static_cast<float>(c.x), static_cast<float>(c.y),
-                              static_cast<float>(std::max(0.0, c.width)),
-                              static_cast<float>(std::max(0.0, c.height))});
+                              static_cast<float>(std::max(0.0, c.width)), static_cast<float>(std::max(0.0, c.height))});
 }
 
 void RenderContext::popClip() {
@@ -140,8 +137,8 @@ void RenderContext::finish() {
     }
 }
 
-void RenderContext::addQuad(const TextureSource* source, Blend blend, const Matrix& m, const Rect& r,
-                            float u0, float v0, float u1, float v1, std::uint32_t rgb, double alpha) {
+void RenderContext::addQuad(const TextureSource* source, Blend blend, const Matrix& m, const Rect& r, float u0,
+                            float v0, float u1, float v1, std::uint32_t rgb, double alpha) {
     const std::uint8_t cr = static_cast<std::uint8_t>((rgb >> 16) & 0xFF);
     const std::uint8_t cg = static_cast<std::uint8_t>((rgb >> 8) & 0xFF);
     const std::uint8_t cb = static_cast<std::uint8_t>(rgb & 0xFF);
@@ -157,8 +154,8 @@ void RenderContext::addQuad(const TextureSource* source, Blend blend, const Matr
     addVertices(source, blend, v);
 }
 
-void RenderContext::addTexture(const Texture& tex, Blend blend, const Matrix& m, double w, double h,
-                               std::uint32_t rgb, double alpha) {
+void RenderContext::addTexture(const Texture& tex, Blend blend, const Matrix& m, double w, double h, std::uint32_t rgb,
+                               double alpha) {
     const TextureSource* src = tex.source();
     if (src == nullptr || src->width() <= 0 || src->height() <= 0) return;
     const double tw = tex.width(), th = tex.height();
@@ -173,8 +170,7 @@ void RenderContext::addTexture(const Texture& tex, Blend blend, const Matrix& m,
     }
     const double sw = src->width(), sh = src->height();
     addQuad(src, blend, m, r, static_cast<float>(reg.x / sw), static_cast<float>(reg.y / sh),
-            static_cast<float>((reg.x + reg.width) / sw), static_cast<float>((reg.y + reg.height) / sh), rgb,
-            alpha);
+            static_cast<float>((reg.x + reg.width) / sw), static_cast<float>((reg.y + reg.height) / sh), rgb, alpha);
 }
 
 }  // namespace eng

@@ -34,11 +34,11 @@ public:
     bool clippedAway() const;
 
     // One quad: local rectangle r through m, texture coordinates (u0, v0)-(u1, v1).
-    void addQuad(const TextureSource* source, Blend blend, const Matrix& m, const Rect& r, float u0,
-                 float v0, float u1, float v1, std::uint32_t rgb, double alpha);
+    void addQuad(const TextureSource* source, Blend blend, const Matrix& m, const Rect& r, float u0, float v0, float u1,
+                 float v1, std::uint32_t rgb, double alpha);
     // A texture stretched over the local rectangle (0, 0, w, h) (trim frames respected).
-    void addTexture(const Texture& tex, Blend blend, const Matrix& m, double w, double h,
-                    std::uint32_t rgb, double alpha);
+    void addTexture(const Texture& tex, Blend blend, const Matrix& m, double w, double h, std::uint32_t rgb,
+                    double alpha);
     // Four ready vertices (top-left, top-right, bottom-left, bottom-right).
     void addVertices(const TextureSource* source, Blend blend, const Vertex (&v)[4]);
 

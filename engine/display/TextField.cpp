@@ -10,12 +10,15 @@ namespace eng {
 
 namespace {
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-}
+}  // namespace
 
 TextField::TextField(double width, double height, std::string text, std::string fontName, double fontSize,
                      std::uint32_t color)
-    : text_(std::move(text)), fontName_(std::move(fontName)), fontSize_(finiteOr(fontSize, 12)),
-      boxW_(finiteOr(width, 0)), boxH_(finiteOr(height, 0)) {
+    : text_(std::move(text)),
+      fontName_(std::move(fontName)),
+      fontSize_(finiteOr(fontSize, 12)),
+      boxW_(finiteOr(width, 0)),
+      boxH_(finiteOr(height, 0)) {
     opts_.autoScale = true;
     DisplayObject::setColor(color);
 }
@@ -119,8 +122,8 @@ void TextField::render(RenderContext& ctx, const Matrix& toStage, double alpha) 
     const TextureSource* src = font_->texture()->source();
     for (const GlyphPlacement& g : l.glyphs) {
         const Glyph& gl = *g.glyph;
-        ctx.addQuad(src, Blend::Normal, toStage, Rect{g.x, g.y, g.width, g.height}, gl.u0, gl.v0, gl.u1, gl.v1,
-                    color(), alpha);
+        ctx.addQuad(src, Blend::Normal, toStage, Rect{g.x, g.y, g.width, g.height}, gl.u0, gl.v0, gl.u1, gl.v1, color(),
+                    alpha);
     }
 }
 

@@ -19,8 +19,8 @@ namespace eng {
 
 class TextField : public DisplayObject {
 public:
-    TextField(double width, double height, std::string text = {}, std::string fontName = {},
-              double fontSize = 12, std::uint32_t color = 0x000000);
+    TextField(double width, double height, std::string text = {}, std::string fontName = {}, double fontSize = 12,
+              std::uint32_t color = 0x000000);
 
     const std::string& text() const { return text_; }
     // Reuses the text's room: setting a same-length text each second allocates nothing.

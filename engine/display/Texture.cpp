@@ -54,7 +54,8 @@ bool readFileBands(const std::string& path, int width, int height, const PixelBa
         std::vector<std::uint32_t> band(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
         for (int y = 0; y < height; y += rows) {
             const int n = std::min(rows, height - y);
-            if (!d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error)) return false;
+            if (!d.next(band.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(width), error))
+                return false;
             take(y, n, band.data());
         }
         return true;
@@ -92,8 +93,12 @@ PixelReread rereadFile(std::string path, std::string fallback = {}) {
 
 TextureSource::TextureSource(std::string name, int width, int height, std::vector<std::uint32_t> rgba,
                              PixelReread reread)
-    : name_(std::move(name)), width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
-      pixels_(std::move(rgba)), reread_(std::move(reread)), id_(g_nextSourceId++) {
+    : name_(std::move(name)),
+      width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      pixels_(std::move(rgba)),
+      reread_(std::move(reread)),
+      id_(g_nextSourceId++) {
     const std::size_t want = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (pixels_.size() != want) {
         // A renderer reads width x height words: never hand it a shorter buffer.
@@ -103,8 +108,12 @@ TextureSource::TextureSource(std::string name, int width, int height, std::vecto
 }
 
 TextureSource::TextureSource(InFile, std::string name, int width, int height, PixelReread reread)
-    : name_(std::move(name)), width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
-      reread_(std::move(reread)), dropped_(true), id_(g_nextSourceId++) {
+    : name_(std::move(name)),
+      width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      reread_(std::move(reread)),
+      dropped_(true),
+      id_(g_nextSourceId++) {
     if (!reread_) {
         dropped_ = false;
         pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
@@ -189,9 +198,9 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
 std::shared_ptr<Texture> Texture::deferred(int pixelWidth, int pixelHeight, double scale, std::string name,
                                            std::unique_ptr<PictureReader> reader) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || !reader) return placeholder();
-    auto tex = std::make_shared<Texture>(nullptr, TexRegion{0, 0, static_cast<double>(pixelWidth),
-                                                            static_cast<double>(pixelHeight)},
-                                         std::nullopt, scale);
+    auto tex = std::make_shared<Texture>(
+        nullptr, TexRegion{0, 0, static_cast<double>(pixelWidth), static_cast<double>(pixelHeight)}, std::nullopt,
+        scale);
     tex->reader_ = std::move(reader);
     tex->pendingName_ = std::move(name);
     return tex;
@@ -209,8 +218,8 @@ void Texture::load() const {
     std::shared_ptr<TextureSource> src = reader->finish();
     const int w = static_cast<int>(region_.width), h = static_cast<int>(region_.height);
     if (src && (src->width() != w || src->height() != h)) {
-        log::error("picture {}: {} x {} pixels read where {} x {} were expected; drawing the placeholder",
-                   pendingName_, src->width(), src->height(), w, h);
+        log::error("picture {}: {} x {} pixels read where {} x {} were expected; drawing the placeholder", pendingName_,
+                   src->width(), src->height(), w, h);
         src.reset();
     }
     if (!src) {

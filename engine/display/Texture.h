@@ -98,8 +98,7 @@ private:
 // (qoi::kMaxSide a side), more pixels than the file can hold or than a picture may take
 // (qoi::kMaxPixelBytes) is refused before anything is allocated.
 std::shared_ptr<TextureSource> loadTextureSource(const std::string& path);
-std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size,
-                                                           const std::string& name);
+std::shared_ptr<TextureSource> loadTextureSourceFromMemory(const void* data, std::size_t size, const std::string& name);
 // The size in pixels of a QOI file or a PNG from its first bytes; false when the file cannot be
 // opened or is no regular file, is neither, or gives a size over the largest texture or the
 // budget (nothing is logged).

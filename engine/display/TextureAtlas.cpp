@@ -57,8 +57,8 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> sheet, const std::string& xm
         TexRegion r, f;
         bool px = false, py = false, pw = false, ph = false;
         if (!numberAttr(sub, "x", r.x, px) || !numberAttr(sub, "y", r.y, py) ||
-            !numberAttr(sub, "width", r.width, pw) || !numberAttr(sub, "height", r.height, ph) || !px || !py ||
-            !pw || !ph || r.width < 0 || r.height < 0) {
+            !numberAttr(sub, "width", r.width, pw) || !numberAttr(sub, "height", r.height, ph) || !px || !py || !pw ||
+            !ph || r.width < 0 || r.height < 0) {
             log::error("texture atlas {}: SubTexture '{}' has a bad or missing rectangle", sourceName_, name);
             ok_ = false;
             continue;

@@ -28,8 +28,7 @@ public:
 
 class TouchEvent : public Event {
 public:
-    explicit TouchEvent(std::vector<Touch> touches)
-        : Event(EventType::Touch, true), touches_(std::move(touches)) {}
+    explicit TouchEvent(std::vector<Touch> touches) : Event(EventType::Touch, true), touches_(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return touches_; }
     // Hands the list back (for the stage to reuse its room).

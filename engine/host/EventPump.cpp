@@ -61,15 +61,9 @@ int EventPump::freeId() const {
 void EventPump::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            quit_ = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            deactivate();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            activate();
-            break;
+        case SDL_APP_TERMINATING: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: deactivate(); break;
+        case SDL_APP_DIDENTERFOREGROUND: activate(); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: activate(); break;
@@ -148,8 +142,7 @@ void EventPump::handle(const SDL_Event& e) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -148,8 +148,7 @@ int Host::runHeadless(const HeadlessOptions& options, const HostCallbacks& cb) {
         if (cb.afterStep) cb.afterStep();
         if (cb.keepRunning && !cb.keepRunning()) stop_ = true;
         if (options.render) renderFrame(headless, options.clear);
-        if (takeScreenshot(options.screenshot, options.clear) && options.stopAfterScreenshot &&
-            options.frames < 0)
+        if (takeScreenshot(options.screenshot, options.clear) && options.stopAfterScreenshot && options.frames < 0)
             stop_ = true;
     }
     if (cb.stopping) cb.stopping();
@@ -173,7 +172,8 @@ struct Host::Window {
 
 namespace {
 void applyKeepAwake(bool awake) {
-    if (awake) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
 }
 }  // namespace
 
@@ -186,8 +186,7 @@ bool showMessageBox(const std::string& title, const std::string& message) {
 
 int Host::runWindowed(const WindowOptions& options, const HostCallbacks& cb) {
     if (!openWindow(options, cb)) return 1;
-    while (windowFrame()) {
-    }
+    while (windowFrame()) {}
     return closeWindow();
 }
 
@@ -205,8 +204,7 @@ bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
         log::error("the window system could not start: {}", SDL_GetError());
         return false;
     }
-    if (options.openAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        log::warn("no sound system: {}", SDL_GetError());
+    if (options.openAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::warn("no sound system: {}", SDL_GetError());
 
     int w = std::max(1, options.width), h = std::max(1, options.height);
     if (options.fitToDesktop) fitToDesktop(w, h);
@@ -219,7 +217,8 @@ bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
     }
     SDL_Renderer* sdl = nullptr;
     if (!options.software)
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        sdl =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!sdl) {
         if (!options.software) log::warn("no GPU renderer ({}); drawing in software", SDL_GetError());
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -40,15 +40,15 @@ struct HostCallbacks {
 };
 
 struct Screenshot {
-    std::string path;     // empty: none
-    double atSeconds = 0; // game time
+    std::string path;      // empty: none
+    double atSeconds = 0;  // game time
 };
 
 struct WindowOptions {
     std::string title = "Orvellion";
     int width = 1200;
     int height = 720;
-    bool software = false;  // SDL's software renderer even when a GPU one exists
+    bool software = false;     // SDL's software renderer even when a GPU one exists
     bool fitToDesktop = true;  // made smaller (same shape) when larger than the desktop
     bool vsync = true;
     bool openAudio = true;  // the sound device, unless an Audio is installed already
@@ -60,7 +60,7 @@ struct HeadlessOptions {
     std::int64_t frames = -1;  // below 0: until stopped
     int windowWidth = 800;     // the size pointer positions refer to
     int windowHeight = 480;
-    bool render = true;        // collect and count every frame with the headless renderer
+    bool render = true;  // collect and count every frame with the headless renderer
     Color clear{0, 0, 0, 255};
     Screenshot screenshot;
     bool stopAfterScreenshot = true;

@@ -183,7 +183,8 @@ bool Decoder::walk(std::uint32_t* out, std::size_t until, bool exact, bool colou
             if (b != kOpRgb && b != kOpRgba && (b & kMask) == kOpRun) {
                 run = (b & 0x3Fu) + 1u;
                 if (run > total_ - done) {
-                    error = "a run of " + std::to_string(run) + " pixels past the last one, at pixel " + std::to_string(done);
+                    error = "a run of " + std::to_string(run) + " pixels past the last one, at pixel " +
+                            std::to_string(done);
                     run = 0;
                     failed = true;
                     break;

@@ -32,7 +32,9 @@ std::uint32_t applyOne(std::uint32_t p, std::uint32_t d, Tint t, Op op) {
 #if defined(__SSE2__)
 namespace {
 // x / 255 cut down, for every 16-bit x (exact: x * 0x8081 >> 23).
-inline __m128i div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+inline __m128i div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
 
 // Each pixel's alpha in all four of its lanes (two pixels of four 16-bit lanes).
 inline __m128i alphas(__m128i px) {
@@ -45,7 +47,8 @@ inline __m128i two(__m128i s, __m128i d, __m128i tint, __m128i alphaLane, bool t
     if (tinted) s = div255(_mm_mullo_epi16(s, tint));
     const __m128i sa = alphas(s);
     // colour times alpha; the alpha lane times 255 over 255, itself
-    s = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLane, sa), _mm_and_si128(alphaLane, _mm_set1_epi16(255)))));
+    s = div255(_mm_mullo_epi16(
+        s, _mm_or_si128(_mm_andnot_si128(alphaLane, sa), _mm_and_si128(alphaLane, _mm_set1_epi16(255)))));
     if (add) return _mm_andnot_si128(alphaLane, s);  // added to the colour below, saturating
     return _mm_add_epi16(s, div255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), sa), d)));
 }
@@ -71,8 +74,10 @@ void apply(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, Tint t, 
             const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
             __m128i* at = reinterpret_cast<__m128i*>(to);
             const __m128i d4 = _mm_loadu_si128(at);
-            const __m128i lo = two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero), tint, alphaLane, tinted, add);
-            const __m128i hi = two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero), tint, alphaLane, tinted, add);
+            const __m128i lo =
+                two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero), tint, alphaLane, tinted, add);
+            const __m128i hi =
+                two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero), tint, alphaLane, tinted, add);
             const __m128i s = _mm_packus_epi16(lo, hi);
             _mm_storeu_si128(at, add ? _mm_adds_epu8(d4, s) : s);
         };

@@ -19,8 +19,9 @@ bool coversStage(const DrawList& list, const int* idx) {
     for (int k = 0; k < 6; ++k)
         if (idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= n) return false;
     if (idx[0] != idx[3] || idx[2] != idx[4]) return false;
-    const Vertex* q[4] = {&list.vertices[static_cast<std::size_t>(idx[0])], &list.vertices[static_cast<std::size_t>(idx[1])],
-                          &list.vertices[static_cast<std::size_t>(idx[2])], &list.vertices[static_cast<std::size_t>(idx[5])]};
+    const Vertex* q[4] = {
+        &list.vertices[static_cast<std::size_t>(idx[0])], &list.vertices[static_cast<std::size_t>(idx[1])],
+        &list.vertices[static_cast<std::size_t>(idx[2])], &list.vertices[static_cast<std::size_t>(idx[5])]};
     for (const Vertex* v : q)
         if (v->a != 255) return false;
     // upright, the shared edge a diagonal: corners 0 and 2 opposite, 1 and 3 the other two

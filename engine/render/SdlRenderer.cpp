@@ -61,7 +61,7 @@ struct Tiles {
         std::vector<std::uint8_t> allOpaque(anyDrawn.size(), 1);
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(at) +
-                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+                                                                     static_cast<std::ptrdiff_t>(y) * pitch);
             const std::size_t base = static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesX);
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t a = row[x] >> 24;
@@ -107,7 +107,7 @@ struct RowRuns {
         };
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(at) +
-                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+                                                                     static_cast<std::ptrdiff_t>(y) * pitch);
             const std::size_t rowFirst = runs.size();
             first[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(rowFirst);
             for (int x = 0; x < w;) {
@@ -118,8 +118,7 @@ struct RowRuns {
                 const RunKind kind = k != kMixedRun && e - x < kShortestRun ? kMixedRun : k;
                 if (kind == kMixedRun && runs.size() > rowFirst && runs.back().kind == kMixedRun)
                     runs.back().to = static_cast<std::uint16_t>(e);
-                else
-                    runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), kind});
+                else runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), kind});
                 x = e;
             }
         }
@@ -256,8 +255,8 @@ struct SdlRenderer::Impl {
     // The output's own pixels, when known and of the textures' layout: upright quads are then
     // drawn straight into it, with SDL's own arithmetic, without SDL's cost per copy.
     SDL_Surface* target = nullptr;
-    SDL_Window* window = nullptr;  // the window a software renderer draws into
-    bool queued = false;  // SDL has drawing queued that is not on the output yet
+    SDL_Window* window = nullptr;       // the window a software renderer draws into
+    bool queued = false;                // SDL has drawing queued that is not on the output yet
     std::vector<std::uint32_t> rowBuf;  // a row of a scaled picture, sampled
 
     SDL_Texture* whiteAdd() {
@@ -292,7 +291,8 @@ struct SdlRenderer::Impl {
         if (!rectQuad(scratch.data(), list.vertices.size(), list.indices.data() + at, src.width(), src.height(), q))
             return false;
         const int x0 = static_cast<int>(q.dst.x), y0 = static_cast<int>(q.dst.y);
-        return x0 <= 0 && y0 <= 0 && x0 + static_cast<int>(q.dst.w) >= out.width && y0 + static_cast<int>(q.dst.h) >= out.height;
+        return x0 <= 0 && y0 <= 0 && x0 + static_cast<int>(q.dst.w) >= out.width &&
+               y0 + static_cast<int>(q.dst.h) >= out.height;
     }
 
     void refreshOutput() {
@@ -343,7 +343,8 @@ struct SdlRenderer::Impl {
         src.readBands([&](int row, int rows, const std::uint32_t* words) {
             if (locked) {
                 SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, words, w * 4, textureFormat,
-                                  static_cast<unsigned char*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch, pitch);
+                                  static_cast<unsigned char*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch,
+                                  pitch);
                 return;
             }
             const void* data = words;
@@ -361,8 +362,8 @@ struct SdlRenderer::Impl {
     // Textures of the software path are streaming ones: their pixels can be read back in place
     // for the copies at drawn sizes, so the picture's own need not be kept.
     SDL_Texture* create(int w, int h) {
-        return SDL_CreateTexture(r, textureFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                 w, h);
+        return SDL_CreateTexture(r, textureFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w,
+                                 h);
     }
 
     // A GPU copy of the picture; the picture's own pixels are given up once it holds them (read
@@ -407,11 +408,14 @@ struct SdlRenderer::Impl {
         const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dw);
         const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dh);
         const auto row = [](void* base, int pitch, int y) {
-            return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(y) * pitch);
+            return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(base) +
+                                                    static_cast<std::ptrdiff_t>(y) * pitch);
         };
         std::uint32_t posy = incy / 2;
         for (int y = 0; y < dh; ++y, posy += incy) {
-            const std::uint32_t* in = row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) + src.x;
+            const std::uint32_t* in =
+                row(inPixels, inPitch, src.y + static_cast<int>(std::min<std::uint32_t>(posy >> 16, src.h - 1))) +
+                src.x;
             std::uint32_t* out = row(outPixels, outPitch, y);
             std::uint32_t posx = incx / 2;
             for (int x = 0; x < dw; ++x, posx += incx) out[x] = in[std::min<std::uint32_t>(posx >> 16, src.w - 1)];
@@ -439,14 +443,17 @@ struct SdlRenderer::Impl {
         SDL_BlendMode now = mode;
         for (int ty = 0; ty < tiles.tilesY; ++ty)
             for (int tx = 0; tx < tiles.tilesX; ++tx) {
-                const std::uint8_t kind = tiles.kinds[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles.tilesX) + static_cast<std::size_t>(tx)];
+                const std::uint8_t kind =
+                    tiles.kinds[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tiles.tilesX) +
+                                static_cast<std::size_t>(tx)];
                 if (kind == kClearTile) continue;
                 const SDL_BlendMode want = opaqueFast && kind == kOpaqueTile ? SDL_BLENDMODE_NONE : mode;
                 if (want != now) {
                     SDL_SetTextureBlendMode(from, want);
                     now = want;
                 }
-                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, w - tx * kTile), std::min(kTile, h - ty * kTile)};
+                const SDL_Rect src{tx * kTile, ty * kTile, std::min(kTile, w - tx * kTile),
+                                   std::min(kTile, h - ty * kTile)};
                 const SDL_Rect at{sx0 + src.x, sy0 + src.y, src.w, src.h};
                 const SDL_FRect to{x0 + static_cast<float>(src.x), y0 + static_cast<float>(src.y),
                                    static_cast<float>(src.w), static_cast<float>(src.h)};
@@ -566,17 +573,19 @@ struct SdlRenderer::Impl {
         const int is = xs - x0, ie = xe - x0;  // the quad's columns drawn
         if (!ownWidth) rowBuf.resize(static_cast<std::size_t>(ie - is));
         for (int y = ys; y < ye; ++y) {
-            const auto sy = static_cast<std::uint32_t>(std::min<std::uint64_t>((incy / 2 + static_cast<std::uint64_t>(y - y0) * incy) >> 16, h - 1));
+            const auto sy = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>((incy / 2 + static_cast<std::uint64_t>(y - y0) * incy) >> 16, h - 1));
             const std::uint32_t row = static_cast<std::uint32_t>(src.y) + sy;
             const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(pixels) +
-                                                                     static_cast<std::ptrdiff_t>(row) * pitch) +
+                                                                    static_cast<std::ptrdiff_t>(row) * pitch) +
                              src.x;
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * target->pitch) +
                         x0;
             if (!ownWidth) {
                 for (int i = is; i < ie; ++i) {
-                    const auto sx = static_cast<std::uint32_t>(std::min<std::uint64_t>((incx / 2 + static_cast<std::uint64_t>(i) * incx) >> 16, w - 1));
+                    const auto sx = static_cast<std::uint32_t>(
+                        std::min<std::uint64_t>((incx / 2 + static_cast<std::uint64_t>(i) * incx) >> 16, w - 1));
                     rowBuf[static_cast<std::size_t>(i - is)] = in[sx];
                 }
                 pixelrows::apply(rowBuf.data(), out + is, static_cast<std::size_t>(ie - is), tint, op);
@@ -590,7 +599,8 @@ struct SdlRenderer::Impl {
                 const Run& span = runs->runs[k];
                 const int a = std::max<int>(span.from, is), b = std::min<int>(span.to, ie);
                 if (a >= b || (span.kind == kClearRun && op != Op::Copy)) continue;  // clear: changes nothing
-                pixelrows::apply(in + a, out + a, static_cast<std::size_t>(b - a), tint, span.kind == kOpaqueRun ? opaqueOp : op);
+                pixelrows::apply(in + a, out + a, static_cast<std::size_t>(b - a), tint,
+                                 span.kind == kOpaqueRun ? opaqueOp : op);
             }
         }
     }
@@ -653,7 +663,8 @@ struct SdlRenderer::Impl {
             const Sprite* sprite = ownSize ? nullptr : spriteFor(source, tex, q, dw, dh, mode);
             const Region* region = sprite || !ownSize ? nullptr : regionFor(source, tex, q);
             const Tiles* tiles = sprite ? (sprite->tiles.kinds.empty() ? nullptr : &sprite->tiles)
-                                 : region && !region->tiles.kinds.empty() ? &region->tiles : nullptr;
+                                 : region && !region->tiles.kinds.empty() ? &region->tiles
+                                                                          : nullptr;
             SDL_Texture* from = sprite ? sprite->texture : tex;
             SDL_SetTextureColorMod(from, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(from, q.color.a);
@@ -662,7 +673,8 @@ struct SdlRenderer::Impl {
                 SDL_BlendMode fromMode = mode;
                 SDL_GetTextureBlendMode(from, &fromMode);
                 ok = copyTiles(from, sprite ? 0 : q.src.x, sprite ? 0 : q.src.y, *tiles, q.dst, dw, dh, fromMode,
-                               fromMode == SDL_BLENDMODE_BLEND && q.color.a == 255) && ok;
+                               fromMode == SDL_BLENDMODE_BLEND && q.color.a == 255) &&
+                     ok;
             } else if (SDL_RenderCopyF(r, from, sprite ? nullptr : &q.src, &q.dst) != 0) {
                 ok = false;
             }
@@ -779,8 +791,8 @@ void SdlRenderer::draw(const DrawList& list) {
         if (!batchDraws(b, list)) {
             if (b.indexCount > 0 && std::uint64_t{b.firstIndex} + b.indexCount > list.indices.size() &&
                 !m.warnedRange) {
-                log::warn("draw batch reaches past the index list ({} + {} > {}); skipped", b.firstIndex,
-                          b.indexCount, list.indices.size());
+                log::warn("draw batch reaches past the index list ({} + {} > {}); skipped", b.firstIndex, b.indexCount,
+                          list.indices.size());
                 m.warnedRange = true;
             }
             continue;
@@ -859,7 +871,8 @@ void SoftwareCanvas::render(const DrawList& list, Color clear) {
 
 Color SoftwareCanvas::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     std::uint32_t p = 0;
     std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     Color c;

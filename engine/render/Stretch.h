@@ -16,12 +16,8 @@ struct StageStretch {
     double scaleX() const { return windowWidth > 0 && stageWidth > 0 ? windowWidth / stageWidth : 1.0; }
     double scaleY() const { return windowHeight > 0 && stageHeight > 0 ? windowHeight / stageHeight : 1.0; }
 
-    Point toStage(double windowX, double windowY) const {
-        return {windowX / scaleX(), windowY / scaleY()};
-    }
-    Point toWindow(double stageX, double stageY) const {
-        return {stageX * scaleX(), stageY * scaleY()};
-    }
+    Point toStage(double windowX, double windowY) const { return {windowX / scaleX(), windowY / scaleY()}; }
+    Point toWindow(double stageX, double stageY) const { return {stageX * scaleX(), stageY * scaleY()}; }
 };
 
 }  // namespace eng

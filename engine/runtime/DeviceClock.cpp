@@ -59,8 +59,7 @@ DeviceClock::DeviceClock(Loop& loop) : loop_(loop) {
 
 DeviceClock& DeviceClock::current() { return Loop::current().part<DeviceClock>(); }
 
-std::int64_t DeviceClock::localMsFromParts(int fullYear, int month, int date, int hours, int minutes,
-                                           int seconds) {
+std::int64_t DeviceClock::localMsFromParts(int fullYear, int month, int date, int hours, int minutes, int seconds) {
     // Month may be out of 0-11: carry it into the year first.
     std::int64_t y = fullYear + floorDiv(month, 12);
     const int m = static_cast<int>(month - floorDiv(month, 12) * 12) + 1;

@@ -16,12 +16,12 @@ namespace eng {
 
 struct LocalDateTime {
     int fullYear = 1970;
-    int month = 0;   // 0-11
-    int date = 1;    // day of the month, 1-31
-    int day = 4;     // day of the week, 0 = Sunday
-    int hours = 0;   // 0-23
-    int minutes = 0; // 0-59
-    int seconds = 0; // 0-59
+    int month = 0;    // 0-11
+    int date = 1;     // day of the month, 1-31
+    int day = 4;      // day of the week, 0 = Sunday
+    int hours = 0;    // 0-23
+    int minutes = 0;  // 0-59
+    int seconds = 0;  // 0-59
     int milliseconds = 0;
 };
 
@@ -45,15 +45,14 @@ public:
     int minutes() const { return now().minutes; }
     int hours() const { return now().hours; }
     int month() const { return now().month; }
-    int day() const { return now().day; }   // day of the week, 0 = Sunday
-    int date() const { return now().date; } // day of the month
+    int day() const { return now().day; }    // day of the week, 0 = Sunday
+    int date() const { return now().date; }  // day of the month
     int fullYear() const { return now().fullYear; }
     // Milliseconds since 1970 (UTC); never goes back while the loop runs, unless a test moves it.
     std::int64_t time() const;
 
     // Civil-time helpers (proleptic Gregorian; no time zone).
-    static std::int64_t localMsFromParts(int fullYear, int month, int date, int hours, int minutes,
-                                         int seconds);
+    static std::int64_t localMsFromParts(int fullYear, int month, int date, int hours, int minutes, int seconds);
     static LocalDateTime partsFromLocalMs(std::int64_t localMs);
 
 private:
@@ -62,7 +61,7 @@ private:
     bool real_ = false;
     std::int64_t baseLocalMs_ = 0;  // local time at baseFrame_
     std::int64_t baseFrame_ = 0;
-    std::int64_t offsetMs_ = 0;     // local minus UTC
+    std::int64_t offsetMs_ = 0;  // local minus UTC
     mutable std::int64_t lastRealMs_ = 0;
 };
 

@@ -49,16 +49,11 @@ void Input::dispatch() {
     for (const Event& e : running_) {
         switch (e.kind) {
             case Kind::Key:
-                keys(e.key.type).dispatch(e.key.type == KeyEventType::KeyDown ? "key-down listener"
-                                                                              : "key-up listener",
-                                          e.key);
+                keys(e.key.type)
+                    .dispatch(e.key.type == KeyEventType::KeyDown ? "key-down listener" : "key-up listener", e.key);
                 break;
-            case Kind::Activate:
-                activate_.dispatch("activate listener");
-                break;
-            case Kind::Deactivate:
-                deactivate_.dispatch("deactivate listener");
-                break;
+            case Kind::Activate: activate_.dispatch("activate listener"); break;
+            case Kind::Deactivate: deactivate_.dispatch("deactivate listener"); break;
             case Kind::Pointer:
                 if (!sink_) break;
                 {

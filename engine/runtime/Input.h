@@ -35,14 +35,14 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
-inline constexpr int Digit0 = 48;  // Digit0 + n for n in 0..9
-inline constexpr int A = 65;       // A + n for the letters
-inline constexpr int Numpad0 = 96; // Numpad0 + n for n in 0..9
-inline constexpr int F1 = 112;     // F1 + n for F1..F15
+inline constexpr int Digit0 = 48;          // Digit0 + n for n in 0..9
+inline constexpr int A = 65;               // A + n for the letters
+inline constexpr int Numpad0 = 96;         // Numpad0 + n for n in 0..9
+inline constexpr int F1 = 112;             // F1 + n for F1..F15
 inline constexpr int LeftSecondary = 95;   // the steering's second left key
 inline constexpr int RightSecondary = 98;  // the steering's second right key (Numpad2)
-inline constexpr int Back = 16777238;  // the device's back button
-inline constexpr int Menu = 16777234;  // the device's menu button
+inline constexpr int Back = 16777238;      // the device's back button
+inline constexpr int Menu = 16777234;      // the device's menu button
 }  // namespace key
 
 enum class KeyEventType : std::uint8_t { KeyDown, KeyUp };
@@ -140,9 +140,7 @@ private:
         KeyEvent key;
         PointerEvent pointer;
     };
-    ListenerList<const KeyEvent&>& keys(KeyEventType t) {
-        return t == KeyEventType::KeyDown ? keyDown_ : keyUp_;
-    }
+    ListenerList<const KeyEvent&>& keys(KeyEventType t) { return t == KeyEventType::KeyDown ? keyDown_ : keyUp_; }
 
     std::vector<Event> queue_;
     std::vector<Event> running_;

@@ -33,10 +33,10 @@ struct Store : StorageWriter::Slot {
     bool dirSet = false;
     sqlite3* db = nullptr;
     bool readOnly = false;
-    bool opened = false;      // tried to open since the last close
+    bool opened = false;  // tried to open since the last close
     bool warnedMemory = false;
-    bool paused = false;      // writing failed; the values wait, marked in `pending`
-    std::string problem;      // why the file cannot be written, while it cannot
+    bool paused = false;  // writing failed; the values wait, marked in `pending`
+    std::string problem;  // why the file cannot be written, while it cannot
     // Both tables by name: records hold numbers, texts hold texts.
     std::map<std::string, std::optional<double>> cache;
     std::map<std::string, std::optional<std::string>> textCache;
@@ -51,10 +51,8 @@ struct Store : StorageWriter::Slot {
     }
     void mark(bool text, const std::string& name, bool waits) {
         auto& m = pending[text ? 1 : 0];
-        if (auto it = m.find(name); it != m.end())
-            it->second = waits;
-        else if (waits)
-            m.emplace(name, true);
+        if (auto it = m.find(name); it != m.end()) it->second = waits;
+        else if (waits) m.emplace(name, true);
     }
 
     ~Store() override { closeDb(); }
@@ -86,29 +84,32 @@ struct Store : StorageWriter::Slot {
         if (o.damaged) {
             std::string error;
             if (auto aside = storefile::setAside(file(), error)) {
-                log::error("local store: {} is damaged ({}); kept aside as {}, starting a fresh store",
-                           file().string(), o.problem, aside->filename().string());
+                log::error("local store: {} is damaged ({}); kept aside as {}, starting a fresh store", file().string(),
+                           o.problem, aside->filename().string());
                 o = storefile::open(file(), kSchema);
             } else {
-                log::error("local store: {} is damaged ({}) and cannot be moved aside ({}); it is not used "
-                           "this run",
-                           file().string(), o.problem, error);
+                log::error(
+                    "local store: {} is damaged ({}) and cannot be moved aside ({}); it is not used "
+                    "this run",
+                    file().string(), o.problem, error);
                 return nullptr;
             }
         }
         problem = o.problem;
         if (!o.db) {
             if (!quiet)
-                log::error("local store: {} cannot be used ({}); nothing in it is changed, records of this run "
-                           "are kept in memory",
-                           file().string(), o.problem);
+                log::error(
+                    "local store: {} cannot be used ({}); nothing in it is changed, records of this run "
+                    "are kept in memory",
+                    file().string(), o.problem);
             return nullptr;
         }
         readOnly = o.readOnly;
         if (readOnly && !quiet)
-            log::warn("local store: {} cannot be written ({}); it is read as it is, saving is paused and tried "
-                      "again at the next save",
-                      file().string(), o.problem);
+            log::warn(
+                "local store: {} cannot be written ({}); it is read as it is, saving is paused and tried "
+                "again at the next save",
+                file().string(), o.problem);
         return o.db;
     }
 
@@ -131,8 +132,8 @@ struct Store : StorageWriter::Slot {
     bool hasTable(sqlite3* d, const char* table) {
         sqlite3_stmt* st = nullptr;
         bool found = false;
-        if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &st,
-                               nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &st, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
             found = sqlite3_step(st) == SQLITE_ROW;
         }
@@ -283,14 +284,15 @@ struct Store : StorageWriter::Slot {
         }
         if (!failure.empty()) {
             if (!paused)
-                log::error("local store: cannot write {} ({}); saving is paused: the values are kept for this run "
-                           "and written at the next save",
-                           file().string(), failure);
+                log::error(
+                    "local store: cannot write {} ({}); saving is paused: the values are kept for this run "
+                    "and written at the next save",
+                    file().string(), failure);
             paused = true;
             return false;
         }
-        if (paused) log::info("local store: {} can be written again; {} waiting values written", file().string(),
-                              rows.size());
+        if (paused)
+            log::info("local store: {} can be written again; {} waiting values written", file().string(), rows.size());
         paused = false;
         // What changed while the disk worked waits for the next write.
         for (const Row& r : rows)
@@ -315,10 +317,11 @@ struct Store : StorageWriter::Slot {
             firstUse = !opened;
         }
         // The first write of a run opens the file (at start-up): whether it can be written is known then.
-        if (firstUse) StorageWriter::instance().call([this] {
-            std::lock_guard g(lock);
-            handle();
-        });
+        if (firstUse)
+            StorageWriter::instance().call([this] {
+                std::lock_guard g(lock);
+                handle();
+            });
         StorageWriter::instance().post(*this);
         std::lock_guard g(lock);
         return db && !readOnly && !paused;

@@ -26,16 +26,16 @@ bool isDamage(int code) {
 
 bool isPassing(int code) {
     switch (code & 0xff) {
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PERM:
-    case SQLITE_NOMEM:
-    case SQLITE_PROTOCOL: return true;
-    default: return false;
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL: return true;
+        default: return false;
     }
 }
 
@@ -259,12 +259,9 @@ int openPrivate(const fs::path& file, int flags, std::string& error) {
     const int why = errno;
     struct stat st {};
     const bool there = ::lstat(file.c_str(), &st) == 0;
-    if (there && S_ISLNK(st.st_mode))
-        error = "it is a symbolic link; it is left alone and not followed";
-    else if (why == ENOTSUP || (there && !S_ISREG(st.st_mode)))
-        error = "not a file";
-    else
-        error = std::strerror(why);
+    if (there && S_ISLNK(st.st_mode)) error = "it is a symbolic link; it is left alone and not followed";
+    else if (why == ENOTSUP || (there && !S_ISREG(st.st_mode))) error = "not a file";
+    else error = std::strerror(why);
     return -1;
 }
 
@@ -347,8 +344,7 @@ bool preparePrivateFolder(const fs::path& dir) {
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
         if (ec)
             log::warn("data folder {} is open to others and cannot be made private: {}", dir.string(), ec.message());
-        else
-            folderTightened = true;
+        else folderTightened = true;
     }
     int files = 0, failed = 0;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {

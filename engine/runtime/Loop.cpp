@@ -57,9 +57,7 @@ bool Loop::exists() { return g_current != nullptr; }
 
 void Loop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
-void Loop::setPhaseHook(Phase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)] = std::move(hook);
-}
+void Loop::setPhaseHook(Phase phase, std::function<void()> hook) { hooks_[static_cast<int>(phase)] = std::move(hook); }
 
 void Loop::addFrameHandler(const HandlerKey& key, Callback fn) {
     if (hasFrameHandler(key)) return;

@@ -48,9 +48,7 @@ struct HandlerKey {
         std::memcpy(k.tag, &id, sizeof(id));
         return k;
     }
-    bool operator==(const HandlerKey& o) const {
-        return owner == o.owner && std::memcmp(tag, o.tag, sizeof(tag)) == 0;
-    }
+    bool operator==(const HandlerKey& o) const { return owner == o.owner && std::memcmp(tag, o.tag, sizeof(tag)) == 0; }
 };
 
 enum class Phase { Input = 0, Timers = 1, Tweens = 2 };

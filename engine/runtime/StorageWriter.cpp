@@ -27,7 +27,7 @@ struct StorageWriter::Shared {
     std::condition_variable idle;  // the writer finished a piece of work
     std::vector<Work> queue;       // waiting, oldest first (from head)
     std::size_t head = 0;
-    bool running = false;          // a piece of work is being done
+    bool running = false;  // a piece of work is being done
     bool stop = false;
     std::vector<Callback> answers;  // for the frame thread
     std::uint64_t epoch = 1;
@@ -168,10 +168,8 @@ void StorageWriter::run(Shared* s) {
         }
         g.unlock();
         guarded("storage writer: a write", [&] {
-            if (w.slot)
-                w.slot->write();
-            else if (w.job)
-                w.job();
+            if (w.slot) w.slot->write();
+            else if (w.job) w.job();
         });
         g.lock();
         if (w.slot) w.slot->running_ = false;
@@ -204,10 +202,8 @@ bool StorageWriter::drain(std::chrono::milliseconds limit) {
         {
             std::unique_lock g(s_->lock);
             auto idle = [this] { return s_->idleNow(); };
-            if (forever)
-                s_->idle.wait(g, idle);
-            else if (!s_->idle.wait_until(g, until, idle))
-                return false;
+            if (forever) s_->idle.wait(g, idle);
+            else if (!s_->idle.wait_until(g, until, idle)) return false;
             if (s_->answers.empty()) return true;
         }
         deliver();  // answers may hand over more work
@@ -215,10 +211,8 @@ bool StorageWriter::drain(std::chrono::milliseconds limit) {
 }
 
 void StorageWriter::endOfFrame() {
-    if (waitEachFrame_)
-        drain();
-    else
-        deliver();
+    if (waitEachFrame_) drain();
+    else deliver();
 }
 
 void StorageWriter::setWaitEachFrame(bool wait) { waitEachFrame_ = wait; }

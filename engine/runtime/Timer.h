@@ -40,9 +40,7 @@ public:
     int repeatCount() const { return repeatCount_; }
 
     // The tick listener (one per timer; a later call replaces it).
-    void setOnTick(std::function<void()> fn) {
-        onTick_ = std::make_shared<const std::function<void()>>(std::move(fn));
-    }
+    void setOnTick(std::function<void()> fn) { onTick_ = std::make_shared<const std::function<void()>>(std::move(fn)); }
     template <class T>
     void setOnTick(T* obj, void (T::*fn)()) {
         setOnTick([obj, fn] { (obj->*fn)(); });

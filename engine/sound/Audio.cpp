@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 std::shared_ptr<Audio> g_audio;
 bool g_byDefault = false;
-}
+}  // namespace
 
 // ---- handles ----
 

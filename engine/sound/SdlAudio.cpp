@@ -17,8 +17,7 @@ bool g_deviceOpen = false;
 
 class SdlAudio final : public Audio {
 public:
-    SdlAudio(int effects, int music, bool ownsSubsystem)
-        : Audio(effects, music), ownsSubsystem_(ownsSubsystem) {
+    SdlAudio(int effects, int music, bool ownsSubsystem) : Audio(effects, music), ownsSubsystem_(ownsSubsystem) {
         g_deviceOpen = true;
         Mix_AllocateChannels(effects + music);
         Mix_ReserveChannels(music);

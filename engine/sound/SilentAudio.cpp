@@ -21,7 +21,8 @@ constexpr double kUnknownLength = 1.0;
 class SilentAudio final : public Audio {
 public:
     SilentAudio(int effects, int music, std::function<double()> clock)
-        : Audio(effects, music), clock_(std::move(clock)),
+        : Audio(effects, music),
+          clock_(std::move(clock)),
           busyUntil_(static_cast<std::size_t>(effectVoices() + musicVoices()), -1.0) {}
 
     bool silent() const override { return true; }

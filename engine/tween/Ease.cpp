@@ -76,9 +76,8 @@ struct Lcg {
 };
 
 bool sameParams(const RoughParams& a, const RoughParams& b) {
-    return a.strength == b.strength && a.points == b.points && a.clamp == b.clamp &&
-           a.templateEase == b.templateEase && a.taper == b.taper && a.randomize == b.randomize &&
-           (!a.randomize || a.seed == b.seed);
+    return a.strength == b.strength && a.points == b.points && a.clamp == b.clamp && a.templateEase == b.templateEase &&
+           a.taper == b.taper && a.randomize == b.randomize && (!a.randomize || a.seed == b.seed);
 }
 
 double taperFactor(Taper taper, double x) {
@@ -150,18 +149,14 @@ double Ease::operator()(double t) const {
             t -= 1;
             return -0.5 * (t * (t - 2) - 1);
         case Kind::QuartIn: return t * t * t * t;
-        case Kind::QuartOut:
-            t -= 1;
-            return -(t * t * t * t - 1);
+        case Kind::QuartOut: t -= 1; return -(t * t * t * t - 1);
         case Kind::QuartInOut:
             t *= 2;
             if (t < 1) return 0.5 * t * t * t * t;
             t -= 2;
             return -0.5 * (t * t * t * t - 2);
         case Kind::BackIn: return t * t * ((kBack + 1) * t - kBack);
-        case Kind::BackOut:
-            t -= 1;
-            return t * t * ((kBack + 1) * t + kBack) + 1;
+        case Kind::BackOut: t -= 1; return t * t * ((kBack + 1) * t + kBack) + 1;
         case Kind::BackInOut: {
             const double s = kBack * 1.525;
             t *= 2;

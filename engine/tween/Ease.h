@@ -20,10 +20,18 @@ class Ease {
 public:
     enum class Kind : std::uint8_t {
         Linear,
-        QuadIn, QuadOut, QuadInOut,
-        QuartIn, QuartOut, QuartInOut,
-        BackIn, BackOut, BackInOut,
-        ElasticIn, ElasticOut, ElasticInOut,
+        QuadIn,
+        QuadOut,
+        QuadInOut,
+        QuartIn,
+        QuartOut,
+        QuartInOut,
+        BackIn,
+        BackOut,
+        BackInOut,
+        ElasticIn,
+        ElasticOut,
+        ElasticInOut,
         Rough,
         Custom,
     };
@@ -49,10 +57,10 @@ private:
 enum class Taper : std::uint8_t { None, In, Out, Both };
 
 struct RoughParams {
-    double strength = 1;     // size of the jitter (1 about 0.4 of the range from peak to peak)
-    int points = 20;         // number of jitter points across the tween (1..10000)
-    bool clamp = false;      // keep the ratio within 0..1
-    Ease templateEase{};     // the curve the jitter runs around (linear when not given)
+    double strength = 1;  // size of the jitter (1 about 0.4 of the range from peak to peak)
+    int points = 20;      // number of jitter points across the tween (1..10000)
+    bool clamp = false;   // keep the ratio within 0..1
+    Ease templateEase{};  // the curve the jitter runs around (linear when not given)
     Taper taper = Taper::None;
     bool randomize = true;   // false: an even zig-zag, the same on every run
     std::uint32_t seed = 1;  // for randomized points: the same seed gives the same points

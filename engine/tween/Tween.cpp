@@ -96,12 +96,10 @@ TweenManager::Rec* TweenManager::find(const Tween& h) {
     return &r;
 }
 
-const TweenManager::Rec* TweenManager::find(const Tween& h) const {
-    return const_cast<TweenManager*>(this)->find(h);
-}
+const TweenManager::Rec* TweenManager::find(const Tween& h) const { return const_cast<TweenManager*>(this)->find(h); }
 
-Tween TweenManager::addTween(Tweenable* obj, double* field, double seconds, const PropValue* props,
-                             std::size_t count, TweenVars&& vars) {
+Tween TweenManager::addTween(Tweenable* obj, double* field, double seconds, const PropValue* props, std::size_t count,
+                             TweenVars&& vars) {
     const std::uint32_t idx = allocSlot();
     Rec& r = slots_[idx];
     r.state = State::Live;
@@ -314,8 +312,8 @@ bool TweenManager::render(Rec& r, double local) {
         if (!r.appliedAtOnce && r.propCount > 0) apply(r, 1, true, false);
         return true;
     }
-    const double total = r.repeat < 0 ? std::numeric_limits<double>::infinity()
-                                      : r.duration * (r.repeat + 1) + r.repeatDelay * r.repeat;
+    const double total =
+        r.repeat < 0 ? std::numeric_limits<double>::infinity() : r.duration * (r.repeat + 1) + r.repeatDelay * r.repeat;
     if (local >= total - kEps) {
         apply(r, 1, true, r.yoyo && (r.repeat % 2 == 1));
         return true;
@@ -364,8 +362,8 @@ void TweenManager::update() {
     for (std::size_t j = 0; j < due_.size(); ++j) {
         Rec& r = slots_[due_[j]];
         r.due = false;
-        if (r.state != State::Live) continue;              // killed by an earlier completion
-        if (r.userPaused || r.allPaused) continue;         // paused by one: runs after its resume
+        if (r.state != State::Live) continue;       // killed by an earlier completion
+        if (r.userPaused || r.allPaused) continue;  // paused by one: runs after its resume
         killRec(r);
         Callback fn = std::move(r.onComplete);
         if (fn) callGuarded(fn, r.kind == Kind::Call ? "delayed call" : "tween completion");

@@ -51,11 +51,11 @@ struct PropValue {
 };
 
 struct TweenVars {
-    double delay = 0;             // seconds before the tween starts
-    Ease ease = ease::quadOut;    // the default ease of the game's tween engine
-    int repeat = 0;               // extra cycles; -1 repeats without end
-    bool yoyo = false;            // every other cycle runs backwards
-    double repeatDelay = 0;       // pause between cycles, seconds
+    double delay = 0;           // seconds before the tween starts
+    Ease ease = ease::quadOut;  // the default ease of the game's tween engine
+    int repeat = 0;             // extra cycles; -1 repeats without end
+    bool yoyo = false;          // every other cycle runs backwards
+    double repeatDelay = 0;     // pause between cycles, seconds
     Callback onComplete;
     Callback onUpdate;  // after every update that sets values
 };
@@ -85,8 +85,7 @@ private:
     std::uint32_t gen_ = 0;
 };
 
-Tween tweenTo(Tweenable* target, double seconds, std::initializer_list<PropValue> props,
-              TweenVars vars = {});
+Tween tweenTo(Tweenable* target, double seconds, std::initializer_list<PropValue> props, TweenVars vars = {});
 Tween tweenTo(double* field, double seconds, double targetValue, TweenVars vars = {});
 Tween delayedCall(double seconds, Callback fn, const void* owner = nullptr);
 

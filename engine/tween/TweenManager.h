@@ -23,8 +23,8 @@ public:
     // The manager of the current loop if it exists.
     static TweenManager* existing();
 
-    Tween addTween(Tweenable* obj, double* field, double seconds, const PropValue* props,
-                   std::size_t count, TweenVars&& vars);
+    Tween addTween(Tweenable* obj, double* field, double seconds, const PropValue* props, std::size_t count,
+                   TweenVars&& vars);
     Tween addCall(double seconds, Callback&& fn, const void* owner);
 
     void pauseAll();
@@ -65,8 +65,8 @@ private:
         bool started = false;
         bool userPaused = false;
         bool allPaused = false;
-        bool due = false;          // in this frame's completion queue
-        bool ended = false;        // reached its end; only its completion is left
+        bool due = false;    // in this frame's completion queue
+        bool ended = false;  // reached its end; only its completion is left
         bool appliedAtOnce = false;
         std::uint8_t propCount = 0;
         int repeat = 0;
@@ -74,7 +74,7 @@ private:
         Tweenable* obj = nullptr;
         double* field = nullptr;
         const void* owner = nullptr;
-        double startTime = 0;      // clock time at which the tween starts (after its delay)
+        double startTime = 0;  // clock time at which the tween starts (after its delay)
         double pausedAt = 0;
         double duration = 0;
         double repeatDelay = 0;
@@ -101,8 +101,8 @@ private:
 
     Loop& loop_;
     std::uint64_t serial_;
-    std::deque<Rec> slots_;            // stable: a callback runs in place
-    std::vector<std::uint32_t> order_; // live slots in creation order
+    std::deque<Rec> slots_;             // stable: a callback runs in place
+    std::vector<std::uint32_t> order_;  // live slots in creation order
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> due_;
     int depth_ = 0;

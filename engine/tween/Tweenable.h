@@ -7,9 +7,18 @@
 namespace eng {
 
 enum class Prop : std::uint8_t {
-    X, Y, PivotX, PivotY, ScaleX, ScaleY,
+    X,
+    Y,
+    PivotX,
+    PivotY,
+    ScaleX,
+    ScaleY,
     Scale,  // both scales at once (overlaps ScaleX and ScaleY for overwriting)
-    Width, Height, Rotation, Alpha, FontSize,
+    Width,
+    Height,
+    Rotation,
+    Alpha,
+    FontSize,
     Count
 };
 

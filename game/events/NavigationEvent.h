@@ -18,8 +18,7 @@ public:
         std::string id;
     };
 
-    explicit NavigationEvent(std::string type, std::optional<Params> params = std::nullopt,
-                             bool bubbles = false)
+    explicit NavigationEvent(std::string type, std::optional<Params> params = std::nullopt, bool bubbles = false)
         : eng::Event(std::move(type), bubbles), params(std::move(params)) {}
 
     std::optional<Params> params;

@@ -21,8 +21,7 @@ std::optional<EntranceStyle> entranceFromName(std::string_view name) {
 }
 
 std::optional<Point> cellTopLeft(Cell cell, std::optional<double> column9x) {
-    if (cell.column < 0 || cell.column >= kGridColumns || cell.row < 0 || cell.row >= kGridRows)
-        return std::nullopt;
+    if (cell.column < 0 || cell.column >= kGridColumns || cell.row < 0 || cell.row >= kGridRows) return std::nullopt;
     double x = kColumnX[static_cast<std::size_t>(cell.column)];
     if (cell.column == 9) {
         if (!column9x) return std::nullopt;

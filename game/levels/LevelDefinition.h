@@ -33,8 +33,7 @@ inline constexpr int kBlockKindCount = 16;
 
 // Blue, green, purple and yellow: the blocks that colourblocknumber counts.
 constexpr bool isColourBlock(BlockKind k) {
-    return k == BlockKind::Blue || k == BlockKind::Green || k == BlockKind::Purple ||
-           k == BlockKind::Yellow;
+    return k == BlockKind::Blue || k == BlockKind::Green || k == BlockKind::Purple || k == BlockKind::Yellow;
 }
 
 enum class EntranceStyle { SlideIn, GrowIn, FlyIn };
@@ -60,10 +59,10 @@ inline constexpr double kBlockHeight = 31.6;
 inline constexpr double kBlockHalfWidth = 32.85;
 inline constexpr double kBlockHalfHeight = 15.8;
 // Column 9 has no fixed x: each level names it (597.05 or 596.05); kColumnX[9] holds 597.05.
-inline constexpr std::array<double, kGridColumns> kColumnX = {
-    6, 71.6, 137.25, 202.95, 268.6, 334.3, 400, 465.65, 531.35, 597.05, 662.7, 728.4};
-inline constexpr std::array<double, kGridRows> kRowY = {
-    95.3, 126.85, 158.4, 189.95, 221.5, 253.05, 284.6, 316.15, 347.7, 379.25, 410.85, 442.4};
+inline constexpr std::array<double, kGridColumns> kColumnX = {6,   71.6,   137.25, 202.95, 268.6, 334.3,
+                                                              400, 465.65, 531.35, 597.05, 662.7, 728.4};
+inline constexpr std::array<double, kGridRows> kRowY = {95.3,  126.85, 158.4, 189.95, 221.5,  253.05,
+                                                        284.6, 316.15, 347.7, 379.25, 410.85, 442.4};
 inline constexpr double kColumn9Wide = 597.05;
 inline constexpr double kColumn9Narrow = 596.05;
 

@@ -29,9 +29,7 @@ const LevelDefinition* LevelSet::find(int levelnumber) const {
 
 namespace {
 
-std::string typeName(const json& v) {
-    return v.is_null() ? "null" : std::string(v.type_name());
-}
+std::string typeName(const json& v) { return v.is_null() ? "null" : std::string(v.type_name()); }
 
 std::string num(double v) {
     std::ostringstream s;
@@ -42,8 +40,7 @@ std::string num(double v) {
 // Reads the fields of one file and collects every fault it finds.
 class Reader {
 public:
-    Reader(std::string file, std::vector<LevelLoadError>& errors)
-        : file_(std::move(file)), errors_(errors) {}
+    Reader(std::string file, std::vector<LevelLoadError>& errors) : file_(std::move(file)), errors_(errors) {}
 
     void fail(const std::string& field, const std::string& message, int entry = -1) {
         errors_.push_back({file_, entry, field, message});
@@ -52,8 +49,8 @@ public:
     std::size_t errorCount() const { return errors_.size(); }
 
     // A finite number; missing is a fault only when required.
-    std::optional<double> number(const json& obj, const char* key, const std::string& path,
-                                 bool required, int entry = -1) {
+    std::optional<double> number(const json& obj, const char* key, const std::string& path, bool required,
+                                 int entry = -1) {
         auto it = obj.find(key);
         if (it == obj.end()) {
             if (required) fail(path, "missing", entry);
@@ -75,8 +72,8 @@ public:
         return d;
     }
 
-    std::optional<int> integer(const json& obj, const char* key, const std::string& path,
-                               bool required, int entry = -1) {
+    std::optional<int> integer(const json& obj, const char* key, const std::string& path, bool required,
+                               int entry = -1) {
         auto it = obj.find(key);
         if (it == obj.end()) {
             if (required) fail(path, "missing", entry);
@@ -90,9 +87,9 @@ public:
             fail(path, "expected a whole number, got " + typeName(v), entry);
             return std::nullopt;
         }
-        const bool tooLarge = v.is_number_unsigned() ? v.get<std::uint64_t>() > 1000000u
-                                                     : (v.get<std::int64_t>() > 1000000 ||
-                                                        v.get<std::int64_t>() < -1000000);
+        const bool tooLarge = v.is_number_unsigned()
+                                  ? v.get<std::uint64_t>() > 1000000u
+                                  : (v.get<std::int64_t>() > 1000000 || v.get<std::int64_t>() < -1000000);
         if (tooLarge) {
             fail(path, "number out of range", entry);
             return std::nullopt;
@@ -100,8 +97,7 @@ public:
         return static_cast<int>(v.get<std::int64_t>());
     }
 
-    std::optional<bool> flag(const json& obj, const char* key, const std::string& path,
-                             int entry = -1) {
+    std::optional<bool> flag(const json& obj, const char* key, const std::string& path, int entry = -1) {
         auto it = obj.find(key);
         if (it == obj.end()) return std::nullopt;
         if (!it->is_boolean()) {
@@ -252,8 +248,8 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         if (*n < 1 || *n > kLevelCount) {
             rd.fail("level", "level " + std::to_string(*n) + " is not 1-61");
         } else if (expectedLevel != 0 && *n != expectedLevel) {
-            rd.fail("level", "the file of level " + std::to_string(expectedLevel) +
-                                 " holds level " + std::to_string(*n));
+            rd.fail("level",
+                    "the file of level " + std::to_string(expectedLevel) + " holds level " + std::to_string(*n));
         } else {
             def.levelnumber = *n;
         }
@@ -268,8 +264,7 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         def.entrance = *style;
         entranceKnown = true;
     } else {
-        rd.fail("entrance", "unknown entrance style \"" + it->get<std::string>() +
-                                "\" (slide-in, grow-in or fly-in)");
+        rd.fail("entrance", "unknown entrance style \"" + it->get<std::string>() + "\" (slide-in, grow-in or fly-in)");
     }
 
     if (entranceKnown) {
@@ -277,10 +272,8 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         bool given = it != root.end() && !it->is_null();
         if (def.entrance == EntranceStyle::FlyIn) {
             if (auto s = rd.integer(root, "startscale", "startscale", true)) {
-                if (*s != 2 && *s != 3)
-                    rd.fail("startscale", "start scale " + std::to_string(*s) + " is not 2 or 3");
-                else
-                    def.startscale = *s;
+                if (*s != 2 && *s != 3) rd.fail("startscale", "start scale " + std::to_string(*s) + " is not 2 or 3");
+                else def.startscale = *s;
             }
         } else if (given) {
             rd.fail("startscale", "only fly-in levels have a start scale");
@@ -288,20 +281,16 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     }
 
     if (auto t = rd.number(root, "finishdelay", "finishdelay", true)) {
-        if (*t <= 0)
-            rd.fail("finishdelay", "finish delay " + num(*t) + " is not above 0");
+        if (*t <= 0) rd.fail("finishdelay", "finish delay " + num(*t) + " is not above 0");
         else if (*t > kMaxDelaySeconds)
             rd.fail("finishdelay", "finish delay " + num(*t) + " s is above " + num(kMaxDelaySeconds) + " s");
-        else
-            def.finishdelay = *t;
+        else def.finishdelay = *t;
     }
 
     auto count = [&](const char* key, int& out) {
         if (auto c = rd.integer(root, key, key, true)) {
-            if (*c < 0)
-                rd.fail(key, "count " + std::to_string(*c) + " is below 0");
-            else
-                out = *c;
+            if (*c < 0) rd.fail(key, "count " + std::to_string(*c) + " is below 0");
+            else out = *c;
         }
     };
     count("colourblocks", def.colourblocks);
@@ -311,23 +300,19 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     if (auto w = rd.integer(root, "worldraise", "worldraise", false)) {
         if (*w != 0 && *w != 2 && *w != 3 && *w != 4)
             rd.fail("worldraise", "world raise " + std::to_string(*w) + " is not 0, 2, 3 or 4");
-        else
-            def.worldraise = *w;
+        else def.worldraise = *w;
     }
     if (auto g = rd.flag(root, "tutorialgate", "tutorialgate")) def.tutorialgate = *g;
     if (auto k = rd.integer(root, "keynumber", "keynumber", false)) {
-        if (*k < 0)
-            rd.fail("keynumber", "key count " + std::to_string(*k) + " is below 0");
-        else
-            def.keynumber = *k;
+        if (*k < 0) rd.fail("keynumber", "key count " + std::to_string(*k) + " is below 0");
+        else def.keynumber = *k;
     }
 
     if (auto it = root.find("column9x"); it != root.end() && !it->is_null()) {
         if (auto x = rd.numberValue(*it, "column9x")) {
             if (*x != kColumn9Wide && *x != kColumn9Narrow)
                 rd.fail("column9x", "column 9 at x " + num(*x) + " is neither 597.05 nor 596.05");
-            else
-                def.column9x = *x;
+            else def.column9x = *x;
         }
     }
 
@@ -356,8 +341,7 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     }
 
     // Column 9 has no x while column9x is missing, and while column9x is itself at fault.
-    const bool column9Faulty = root.contains("column9x") && !root["column9x"].is_null() &&
-                               !def.column9x;
+    const bool column9Faulty = root.contains("column9x") && !root["column9x"].is_null() && !def.column9x;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int idx = static_cast<int>(i);
         const std::string p = "entries[" + std::to_string(i) + "]";
@@ -369,22 +353,18 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         std::size_t before = rd.errorCount();
         BlockEntry entry;
         if (auto d = rd.number(e, "delay", p + ".delay", true, idx)) {
-            if (*d < 0)
-                rd.fail(p + ".delay", "delay " + num(*d) + " is below 0", idx);
+            if (*d < 0) rd.fail(p + ".delay", "delay " + num(*d) + " is below 0", idx);
             else if (*d > kMaxDelaySeconds)
                 rd.fail(p + ".delay", "delay " + num(*d) + " s is above " + num(kMaxDelaySeconds) + " s", idx);
-            else
-                entry.delay = *d;
+            else entry.delay = *d;
         }
         entry.hidden = rd.flag(e, "hidden", p + ".hidden", idx).value_or(false);
         if (entry.hidden) {
             if (i != 0) rd.fail(p + ".hidden", "only the first entry may be the hidden grey", idx);
             if (auto k = rd.integer(e, "kind", p + ".kind", false, idx); k && *k != 9)
-                rd.fail(p + ".kind", "the hidden entry is grey (9), not " + std::to_string(*k),
-                        idx);
+                rd.fail(p + ".kind", "the hidden entry is grey (9), not " + std::to_string(*k), idx);
             for (const char* key : {"cell", "at", "from"})
-                if (e.contains(key))
-                    rd.fail(p + "." + key, "the hidden entry has a fixed place of its own", idx);
+                if (e.contains(key)) rd.fail(p + "." + key, "the hidden entry has a fixed place of its own", idx);
             entry.kind = BlockKind::Grey;
             Point c = hiddenGreyCentre(def.levelnumber);
             entry.x = c.x;
@@ -393,14 +373,12 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
             if (auto k = rd.integer(e, "kind", p + ".kind", true, idx)) {
                 if (*k < 0 || *k >= kBlockKindCount)
                     rd.fail(p + ".kind", std::to_string(*k) + " is not a block kind (0-15)", idx);
-                else
-                    entry.kind = static_cast<BlockKind>(*k);
+                else entry.kind = static_cast<BlockKind>(*k);
             }
             const bool hasCell = e.contains("cell");
             const bool hasAt = e.contains("at");
             if (hasCell == hasAt) {
-                rd.fail(p, hasCell ? "has both a cell and a free position"
-                                   : "has neither a cell nor a free position",
+                rd.fail(p, hasCell ? "has both a cell and a free position" : "has neither a cell nor a free position",
                         idx);
             } else if (hasCell) {
                 if (auto c = rd.cell(e["cell"], p + ".cell", idx)) {
@@ -438,9 +416,10 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
     // The first entry is grey: a grey of the layout or the hidden grey.
     const BlockEntry& first = def.entries.front();
     if (!first.hidden && first.kind != BlockKind::Grey)
-        rd.fail("entries[0].kind", "the first entry must be grey (9) or the hidden grey, not " +
-                                       std::to_string(static_cast<int>(first.kind)),
-                0);
+        rd.fail(
+            "entries[0].kind",
+            "the first entry must be grey (9) or the hidden grey, not " + std::to_string(static_cast<int>(first.kind)),
+            0);
 
     int colour = 0, diamonds = 0, slocks = 0;
     for (const auto& e : def.entries) {
@@ -450,17 +429,14 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         if (e.kind == BlockKind::SpecialLock) ++slocks;
     }
     if (def.colourblocks != colour)
-        rd.fail("colourblocks", "stores " + std::to_string(def.colourblocks) +
-                                    " but the entries hold " + std::to_string(colour) +
-                                    " colour blocks (kinds 2, 8, 12, 14)");
+        rd.fail("colourblocks", "stores " + std::to_string(def.colourblocks) + " but the entries hold " +
+                                    std::to_string(colour) + " colour blocks (kinds 2, 8, 12, 14)");
     if (def.diamondblocks != diamonds)
-        rd.fail("diamondblocks", "stores " + std::to_string(def.diamondblocks) +
-                                     " but the entries hold " + std::to_string(diamonds) +
-                                     " diamond blocks (kind 6)");
+        rd.fail("diamondblocks", "stores " + std::to_string(def.diamondblocks) + " but the entries hold " +
+                                     std::to_string(diamonds) + " diamond blocks (kind 6)");
     if (!slockCountMatches(def.levelnumber, def.slockblocks, slocks))
-        rd.fail("slockblocks", "stores " + std::to_string(def.slockblocks) +
-                                   " but the entries hold " + std::to_string(slocks) +
-                                   " special locks (kind 15)");
+        rd.fail("slockblocks", "stores " + std::to_string(def.slockblocks) + " but the entries hold " +
+                                   std::to_string(slocks) + " special locks (kind 15)");
 
     if (result.errors.empty()) result.level = std::move(def);
     return result;
@@ -505,10 +481,8 @@ bool LevelFolderReader::readSome(std::size_t count) {
         std::string error;
         auto text = readFile(path, error);
         LevelParseResult r;
-        if (!text)
-            r.errors.push_back({name, -1, "", error});
-        else
-            r = parseLevel(*text, name, n);
+        if (!text) r.errors.push_back({name, -1, "", error});
+        else r = parseLevel(*text, name, n);
         for (const auto& e : r.errors) eng::log::error("levels: {}", e.text());
         if (r.level) {
             set_.levels.emplace(n, std::move(*r.level));

@@ -30,8 +30,7 @@ struct LevelParseResult {
 
 // Parses and checks one level file's text. fileName names the file in the errors; when
 // expectedLevel is not 0 the file's "level" must match it.
-LevelParseResult parseLevel(std::string_view text, const std::string& fileName,
-                            int expectedLevel = 0);
+LevelParseResult parseLevel(std::string_view text, const std::string& fileName, int expectedLevel = 0);
 
 struct LevelSet {
     std::map<int, LevelDefinition> levels;  // by level number

@@ -30,9 +30,9 @@ void setLevels(LevelSet set);
 
 // What a call of loadlevel did.
 enum class LoadResult {
-    Placed,     // values set, blocks placed, finish timer running
-    Tutorial,   // level 1's tutorial gate held: "tutAni" sent, no block placed
-    Refused,    // more entries than free blocks, or no play field: nothing changed
+    Placed,    // values set, blocks placed, finish timer running
+    Tutorial,  // level 1's tutorial gate held: "tutAni" sent, no block placed
+    Refused,   // more entries than free blocks, or no play field: nothing changed
 };
 
 // The entrance's start state and landed state of one entry, in the block's parent's space.

@@ -27,7 +27,9 @@ public:
     // The next free object; null (and the error logged) when none is free.
     eng::DisplayObject* getSprite();
     template <class T>
-    T* getSpriteAs() { return dynamic_cast<T*>(getSprite()); }
+    T* getSpriteAs() {
+        return dynamic_cast<T*>(getSprite());
+    }
     // Gives an object back. False (and logged) for an object that is already free or not
     // the pool's.
     bool returnSprite(eng::DisplayObject* s);

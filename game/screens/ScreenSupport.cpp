@@ -28,9 +28,7 @@ std::unique_ptr<eng::ParticleSystem> particles(const std::string& config, const 
 
 std::string fontName() { return Assets::kFontName; }
 
-void playSound(const std::string& name, float volume, float pan) {
-    Assets::getSound(name).play(volume, pan);
-}
+void playSound(const std::string& name, float volume, float pan) { Assets::getSound(name).play(volume, pan); }
 
 bool reportAchievement(const std::string& gameCenterId) {
     if (!hasServices()) return false;
@@ -74,9 +72,9 @@ void clampToField(eng::DisplayObject* ball) {
 }
 
 std::string kindName(int code) {
-    static const char* names[16] = {"blueswitch", "greenswitch", "blue", "yellowswitch", "purpleswitch", "death",
-                                    "diamond", "redswitch", "green", "grey", "key", "lock", "purple", "switch",
-                                    "yellow", "slock"};
+    static const char* names[16] = {"blueswitch", "greenswitch", "blue",   "yellowswitch", "purpleswitch", "death",
+                                    "diamond",    "redswitch",   "green",  "grey",         "key",          "lock",
+                                    "purple",     "switch",      "yellow", "slock"};
     return (code >= 0 && code < 16) ? names[code] : std::string{};
 }
 

@@ -137,10 +137,8 @@ void OverlayLayer::sync() {
     const bool list = v.look != OverlayLook::Plain;
     plain_->setVisible(!list);
     list_->setVisible(list);
-    if (list)
-        showList(v);
-    else
-        showPlain(v);
+    if (list) showList(v);
+    else showPlain(v);
 }
 
 void OverlayLayer::showPlain(const OverlayView& v) {

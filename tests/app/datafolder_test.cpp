@@ -196,10 +196,8 @@ TEST_P(PlantedLink, IsReportedAndItsTargetLeftAsItWas) {
     const fs::path dir = root / "data";
     const fs::path outside = root / "outside";
     fs::create_directories(dir);
-    if (name.find(".sqlite") != std::string::npos)
-        ASSERT_TRUE(orv::test::makeForeignDatabase(outside));
-    else
-        std::ofstream(outside) << "not the game's\n";
+    if (name.find(".sqlite") != std::string::npos) ASSERT_TRUE(orv::test::makeForeignDatabase(outside));
+    else std::ofstream(outside) << "not the game's\n";
     ::chmod(outside.c_str(), 0644);
     ::chmod(dir.c_str(), 0755);
     fs::create_symlink(outside, dir / name);

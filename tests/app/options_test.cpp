@@ -46,9 +46,8 @@ unsigned modeOf(const fs::path& p) {
 }
 
 fs::path freshFolder() {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("orv-app-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path dir = fs::temp_directory_path() / ("orv-app-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     return dir;
 }
@@ -75,9 +74,12 @@ TEST_P(BadOptions, AreRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Options, BadOptions,
     ::testing::Values(
-        BadOption{"SecondsNaN", "--seconds nan", "--seconds: expected a finite number of seconds, 0 or more, not 'nan'"},
-        BadOption{"SecondsInfinite", "--seconds inf", "--seconds: expected a finite number of seconds, 0 or more, not 'inf'"},
-        BadOption{"SecondsNegative", "--seconds -2", "--seconds: expected a finite number of seconds, 0 or more, not '-2'"},
+        BadOption{"SecondsNaN", "--seconds nan",
+                  "--seconds: expected a finite number of seconds, 0 or more, not 'nan'"},
+        BadOption{"SecondsInfinite", "--seconds inf",
+                  "--seconds: expected a finite number of seconds, 0 or more, not 'inf'"},
+        BadOption{"SecondsNegative", "--seconds -2",
+                  "--seconds: expected a finite number of seconds, 0 or more, not '-2'"},
         BadOption{"SecondsBeyondTheClock", "--seconds 1e300", "more than the clock can count"},
         BadOption{"FramesNegative", "--frames -5", "--frames: expected a whole number of frames, 0 or more, not '-5'"},
         BadOption{"FramesNaN", "--frames nan", "--frames: expected a whole number of frames, 0 or more, not 'nan'"},
@@ -98,11 +100,11 @@ TEST(DataFolder, IsMadePrivateAndAnOlderOneIsTightenedWithALogLine) {
     EXPECT_GE(files, 5) << "the log, the local store and the services' files";
 
     // As an older version left it: open to everyone.
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
     for (const auto& e : fs::directory_iterator(dir))
-        fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                      fs::perms::others_read);
+        fs::permissions(
+            e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     r = runGame("--data-dir '" + dir.string() + "' --frames 30");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(modeOf(dir), 0700u);

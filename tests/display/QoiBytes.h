@@ -35,7 +35,8 @@ namespace reference {
     if (px == nullptr) return {};
     w = static_cast<int>(desc.width);
     h = static_cast<int>(desc.height);
-    std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(px), static_cast<std::uint8_t*>(px) + std::size_t{desc.width} * desc.height * 4);
+    std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(px),
+                                  static_cast<std::uint8_t*>(px) + std::size_t{desc.width} * desc.height * 4);
     std::free(px);
     return out;
 }

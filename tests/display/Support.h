@@ -16,8 +16,8 @@
 namespace disptest {
 
 inline std::shared_ptr<eng::TextureSource> source(int w, int h, const std::string& name = "test") {
-    return std::make_shared<eng::TextureSource>(name, w, h,
-                                                std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0xFFFFFFFFu));
+    return std::make_shared<eng::TextureSource>(
+        name, w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0xFFFFFFFFu));
 }
 
 inline std::shared_ptr<eng::Texture> texture(int w, int h, double scale = 1.0) {
@@ -66,7 +66,8 @@ inline bool writePng(const std::string& path, int w, int h, const std::vector<st
         z.push_back(static_cast<std::uint8_t>(n >> 8));
         z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
         z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
         pos += n;
     } while (pos < raw.size());
     std::uint32_t a = 1, b = 0;

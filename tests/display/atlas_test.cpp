@@ -80,7 +80,8 @@ TEST(Atlas, BrokenDescriptorsAreReportedWithTheFileName) {
         {"not XML", "<TextureAtlas><SubTexture name=\"a\""},
         {"wrong root", "<Atlas/>"},
         {"bad number", R"(<TextureAtlas><SubTexture name="a" x="zero" y="0" width="1" height="1"/></TextureAtlas>)"},
-        {"outside the sheet", R"(<TextureAtlas><SubTexture name="a" x="250" y="0" width="10" height="1"/></TextureAtlas>)"},
+        {"outside the sheet",
+         R"(<TextureAtlas><SubTexture name="a" x="250" y="0" width="10" height="1"/></TextureAtlas>)"},
     };
     for (const auto& c : cases) {
         disptest::LogCatcher log;

@@ -77,7 +77,7 @@ TEST(Batching, QuadsJoinAnEarlierBatchOnlyWhenNothingBetweenCoversThem) {
     };
     for (int i = 0; i < 4; ++i) {
         add(atlas->getTexture("block-a"), 100.0 * i, 0, 80, 40);  // a button
-        add(font, 100.0 * i + 10, 10, 20, 20);                   // its label
+        add(font, 100.0 * i + 10, 10, 20, 20);                    // its label
     }
     DrawList list;
     stage.collect(list);
@@ -172,7 +172,8 @@ TEST(Batching, QuadsOffTheStageAreLeftOut) {
 TEST(Batching, AClipRectSplitsBatchesAndFollowsItsContainer) {
     auto atlas = sheet();
     Stage stage;
-    Image before(atlas->getTexture("block-a")), inside(atlas->getTexture("block-a")), after(atlas->getTexture("block-a"));
+    Image before(atlas->getTexture("block-a")), inside(atlas->getTexture("block-a")),
+        after(atlas->getTexture("block-a"));
     Sprite window;
     window.setPosition(100, 50);
     window.setScale(2);

@@ -73,7 +73,7 @@ TEST(Listeners, ChangesDuringADispatchTakeEffectSafely) {
     ListenerId second = 0;
     s.addEventListener("ping", [&](Event&) {
         seen.push_back("first");
-        s.removeEventListener("ping", second);                                   // removed: does not run now
+        s.removeEventListener("ping", second);                                 // removed: does not run now
         s.addEventListener("ping", [&](Event&) { seen.push_back("added"); });  // added: runs next time
     });
     second = s.addEventListener("ping", [&](Event&) { seen.push_back("second"); });

@@ -113,10 +113,8 @@ TEST(FontLayout, LinesWrapAtSpacesOrInsideLongWordsAndBreakAtNewlines) {
         std::vector<double> x;
         std::vector<int> line;
     } cases[] = {
-        {"AB AB", 45, 1, {1, 11, 26, 36}, {0, 0, 0, 0}},
-        {"AB AB", 40, 2, {1, 11, 1, 11}, {0, 0, 1, 1}},
-        {"ABAB", 25, 2, {1, 11, 1, 11}, {0, 0, 1, 1}},
-        {"A\nB", 100, 2, {1, 1}, {0, 1}},
+        {"AB AB", 45, 1, {1, 11, 26, 36}, {0, 0, 0, 0}},  {"AB AB", 40, 2, {1, 11, 1, 11}, {0, 0, 1, 1}},
+        {"ABAB", 25, 2, {1, 11, 1, 11}, {0, 0, 1, 1}},    {"A\nB", 100, 2, {1, 1}, {0, 1}},
         {"AB   AB", 30, 2, {1, 11, 1, 11}, {0, 0, 1, 1}},  // the next line starts at its word
     };
     for (const auto& c : cases) {
@@ -257,9 +255,9 @@ TEST(FontLayout, MissingCharactersAreSkippedAndLoggedOnce) {
 
 TEST(FontFile, BrokenDescriptorsAreReportedWithTheFileName) {
     const char* cases[] = {
-        "<font><info face=\"X\"",                                               // not XML
-        "<notafont/>",                                                          // wrong root
-        "<font><info face=\"X\" size=\"10\"/><common/></font>",                 // no line height
+        "<font><info face=\"X\"",                                // not XML
+        "<notafont/>",                                           // wrong root
+        "<font><info face=\"X\" size=\"10\"/><common/></font>",  // no line height
         R"(<font><info face="X" size="10"/><common lineHeight="12"/><chars><char id="65" x="500" y="0" width="8" height="8" xadvance="9"/></chars></font>)",
     };
     for (const char* xml : cases) {

@@ -42,7 +42,9 @@ const char* kTrail = R"(<?xml version="1.0"?>
   <blendFuncDestination value="1"/>
 </particleEmitterConfig>)";
 
-ParticleSystem makeTrail() { return ParticleSystem(ParticleConfig::parse(kTrail, "trail.pex"), disptest::texture(8, 8)); }
+ParticleSystem makeTrail() {
+    return ParticleSystem(ParticleConfig::parse(kTrail, "trail.pex"), disptest::texture(8, 8));
+}
 
 TEST(ParticleConfigFile, ReadsTheEmitterSettings) {
     const ParticleConfig c = ParticleConfig::parse(kTrail, "trail.pex");
@@ -68,7 +70,8 @@ TEST(ParticleConfigFile, BrokenConfigurationsAreReportedWithTheFileNameAndEmitNo
         {"wrong root", "<emitter><maxParticles value=\"3\"/></emitter>"},
         {"no particle count", "<particleEmitterConfig><particleLifeSpan value=\"1\"/></particleEmitterConfig>"},
         {"not a number",
-         "<particleEmitterConfig><maxParticles value=\"many\"/><particleLifeSpan value=\"1\"/></particleEmitterConfig>"},
+         "<particleEmitterConfig><maxParticles value=\"many\"/><particleLifeSpan "
+         "value=\"1\"/></particleEmitterConfig>"},
         {"no particles allowed",
          "<particleEmitterConfig><maxParticles value=\"0\"/><particleLifeSpan value=\"1\"/></particleEmitterConfig>"},
     };
@@ -85,7 +88,8 @@ TEST(ParticleConfigFile, BrokenConfigurationsAreReportedWithTheFileNameAndEmitNo
     {
         disptest::LogCatcher log;
         const ParticleConfig huge = ParticleConfig::parse(
-            "<particleEmitterConfig><maxParticles value=\"1e9\"/><particleLifeSpan value=\"1\"/></particleEmitterConfig>",
+            "<particleEmitterConfig><maxParticles value=\"1e9\"/><particleLifeSpan "
+            "value=\"1\"/></particleEmitterConfig>",
             "huge.pex");
         EXPECT_TRUE(huge.ok);
         EXPECT_EQ(huge.maxParticles, ParticleSystem::kMaxParticles);

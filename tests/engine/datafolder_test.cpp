@@ -52,10 +52,8 @@ TEST_P(PlantedLink, IsLeftAloneAndItsTargetUntouched) {
     const fs::path root = orv::test::freshTestFolder("links");
     const fs::path dir = root / "data";
     const fs::path outside = root / "outside";
-    if (c.database)
-        ASSERT_TRUE(orv::test::makeForeignDatabase(outside));
-    else
-        std::ofstream(outside) << "not the game's\n";
+    if (c.database) ASSERT_TRUE(orv::test::makeForeignDatabase(outside));
+    else std::ofstream(outside) << "not the game's\n";
     ::chmod(outside.c_str(), 0644);
     const std::string before = fileBytes(outside);
     fs::create_directories(dir);
@@ -184,18 +182,14 @@ public:
         for (auto& [name, value] : values) {
             const char* now = std::getenv(name);
             saved_.emplace_back(name, now ? std::optional<std::string>(now) : std::nullopt);
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
+            if (value) ::setenv(name, value->c_str(), 1);
+            else ::unsetenv(name);
         }
     }
     ~Environment() {
         for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
+            if (value) ::setenv(name, value->c_str(), 1);
+            else ::unsetenv(name);
         }
     }
 
@@ -235,10 +229,8 @@ TEST(DataHome, FollowsTheXdgRulesAndNeverARelativePath) {
         EXPECT_TRUE(folder->is_absolute()) << c.what;
         std::string all;
         for (const auto& n : notes) all += n + "\n";
-        if (*c.noted)
-            EXPECT_NE(all.find(c.noted), std::string::npos) << c.what << ": " << all;
-        else
-            EXPECT_TRUE(notes.empty()) << c.what << ": " << all;
+        if (*c.noted) EXPECT_NE(all.find(c.noted), std::string::npos) << c.what << ": " << all;
+        else EXPECT_TRUE(notes.empty()) << c.what << ": " << all;
     }
 }
 

@@ -29,11 +29,10 @@ const EaseRow kTable[] = {
     {"backIn", eng::ease::backIn, {0, -0.01431422, -0.0641365625, -0.0876975, 0.1825903125, 0.59117202, 1}},
     {"backOut", eng::ease::backOut, {0, 0.40882798, 0.8174096875, 1.0876975, 1.0641365625, 1.01431422, 1}},
     {"backInOut", eng::ease::backInOut, {0, -0.037518552, -0.09968184375, 0.5, 1.09968184375, 1.037518552, 1}},
-    {"elasticIn", eng::ease::elasticIn,
-     {0, 0.001953125, -0.0055242717280199, -0.015625, 0.0883883476483184, -0.25, 1}},
-    {"elasticOut", eng::ease::elasticOut,
-     {0, 1.25, 0.911611652351682, 1.015625, 1.00552427172802, 0.998046875, 1}},
-    {"elasticInOut", eng::ease::elasticInOut,
+    {"elasticIn", eng::ease::elasticIn, {0, 0.001953125, -0.0055242717280199, -0.015625, 0.0883883476483184, -0.25, 1}},
+    {"elasticOut", eng::ease::elasticOut, {0, 1.25, 0.911611652351682, 1.015625, 1.00552427172802, 0.998046875, 1}},
+    {"elasticInOut",
+     eng::ease::elasticInOut,
      {0, 0.000339156597005722, 0.011969444423734, 0.5, 0.988030555576266, 0.999660843402994, 1}},
 };
 
@@ -48,8 +47,12 @@ TEST(Ease, PublishedEquationsAtFixedPoints) {
 eng::RoughParams shake() {
     // The shake of the play field: strength 100, 100 points, not clamped, quartic in-out
     // template, tapering out, not randomised.
-    return {.strength = 100, .points = 100, .clamp = false, .templateEase = eng::ease::quartInOut,
-            .taper = eng::Taper::Out, .randomize = false};
+    return {.strength = 100,
+            .points = 100,
+            .clamp = false,
+            .templateEase = eng::ease::quartInOut,
+            .taper = eng::Taper::Out,
+            .randomize = false};
 }
 
 TEST(RoughEase, EvenZigZagAroundTheTemplateThatDiesAwayAndEndsOnTarget) {
@@ -107,12 +110,20 @@ TEST(RoughEase, ClampAndTaperVariants) {
         {eng::Taper::Both, 0.2, 0.2},
     };
     for (const Case& c : cases) {
-        const eng::Ease e = eng::ease::rough({.strength = 1, .points = 9, .clamp = false,
-                                              .templateEase = eng::ease::linear, .taper = c.taper,
+        const eng::Ease e = eng::ease::rough({.strength = 1,
+                                              .points = 9,
+                                              .clamp = false,
+                                              .templateEase = eng::ease::linear,
+                                              .taper = c.taper,
                                               .randomize = false});
         EXPECT_NEAR(e(0.1) - 0.1, 0.2 * c.atFirst, 1e-9) << static_cast<int>(c.taper);
         EXPECT_NEAR(e(0.9) - 0.9, 0.2 * c.atLast, 1e-9) << static_cast<int>(c.taper);  // 9th point: up
-        EXPECT_NEAR(e(0.2) - 0.2, -0.2 * (c.taper == eng::Taper::None ? 1 : c.taper == eng::Taper::In ? 0.2 : c.taper == eng::Taper::Out ? 0.8 : 0.4), 1e-9);
+        EXPECT_NEAR(e(0.2) - 0.2,
+                    -0.2 * (c.taper == eng::Taper::None  ? 1
+                            : c.taper == eng::Taper::In  ? 0.2
+                            : c.taper == eng::Taper::Out ? 0.8
+                                                         : 0.4),
+                    1e-9);
     }
     eng::RoughParams clamped = shake();
     clamped.clamp = true;

@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "engine/runtime/LocalStore.h"
-#include "engine/runtime/StorageWriter.h"
 #include "engine/runtime/LocalStoreFiles.h"
+#include "engine/runtime/StorageWriter.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/LogCapture.h"
 
@@ -124,14 +124,13 @@ void randomBytes(const fs::path& f) {
 void emptied(const fs::path& f) { fs::resize_file(f, 0); }
 void truncated(const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 100); }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, StoreFileCases,
-    ::testing::Values(FileCase{"NotADatabase", randomBytes, DiskFault::None, true, false},
-                      FileCase{"EmptiedToZeroBytes", emptied, DiskFault::None, true, false},
-                      FileCase{"CutShort", truncated, DiskFault::None, true, false},
-                      FileCase{"DiskFull", nullptr, DiskFault::Full, false, true},
-                      FileCase{"DiskIoErrors", nullptr, DiskFault::IoError, false, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, StoreFileCases,
+                         ::testing::Values(FileCase{"NotADatabase", randomBytes, DiskFault::None, true, false},
+                                           FileCase{"EmptiedToZeroBytes", emptied, DiskFault::None, true, false},
+                                           FileCase{"CutShort", truncated, DiskFault::None, true, false},
+                                           FileCase{"DiskFull", nullptr, DiskFault::Full, false, true},
+                                           FileCase{"DiskIoErrors", nullptr, DiskFault::IoError, false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoreFiles, ADiskThatFillsUpDuringPlayLosesNoWrite) {
     writeHealthyStore();
@@ -209,10 +208,10 @@ TEST_F(StoreFiles, TheDataFolderAndItsFilesArePrivate) {
     eng::LocalStore::close();
 
     // A folder left open by an older version is tightened, with a line in the log.
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    fs::permissions(file(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     LogCapture log;
     ASSERT_TRUE(eng::storefile::preparePrivateFolder(dir));
     EXPECT_EQ(modeOf(dir), 0700u);

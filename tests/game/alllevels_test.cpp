@@ -27,12 +27,12 @@
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
@@ -58,8 +58,7 @@ public:
     // The main menu at rest, its Play button taking touches.
     AssertionResult menuAtRest() {
         auto& menu = *h_.game().screenmainMenu;
-        if (!h_.stepUntil([&] { return road::takesTouches(menu.playBtn.get()); }, 30 * 15))
-        {
+        if (!h_.stepUntil([&] { return road::takesTouches(menu.playBtn.get()); }, 30 * 15)) {
             std::string ids;
             for (const Message& m : h_.messages()) ids += " " + m.id;
             return AssertionFailure() << "the main menu did not come back; ids since:" << ids;
@@ -76,15 +75,18 @@ public:
         if (!road::tapOn(h_, menu.playBtn.get())) return AssertionFailure() << "level " << n << ": no Play in the menu";
         h_.seconds(1.2);
         eng::DisplayObject* card = menu.worldBtn[static_cast<std::size_t>(w - 1)].get();
-        if (!road::takesTouches(card)) return AssertionFailure() << "level " << n << ": the card of world " << w << " is closed";
+        if (!road::takesTouches(card))
+            return AssertionFailure() << "level " << n << ": the card of world " << w << " is closed";
         road::tapOn(h_, card);
         h_.seconds(1.2);
         for (int i = 0; i < 15; ++i) {
             const bool open = menu.levelBtn[static_cast<std::size_t>(i)]->currentFrame() == w;
             if (i <= cell && !open)
-                return AssertionFailure() << "level " << n << ": the cell of level " << 15 * (w - 1) + i + 1 << " is locked";
+                return AssertionFailure()
+                       << "level " << n << ": the cell of level " << 15 * (w - 1) + i + 1 << " is locked";
             if (i == cell + 1 && open)
-                return AssertionFailure() << "level " << n << ": the cell of level " << n + 1 << " is open before its time";
+                return AssertionFailure()
+                       << "level " << n << ": the cell of level " << n + 1 << " is open before its time";
         }
         h_.clearMessages();
         road::tapOn(h_, menu.levelBtn[static_cast<std::size_t>(cell)].get());
@@ -155,7 +157,8 @@ public:
             return AssertionFailure() << "level " << n << ": the next-level button did not start level " << n + 1;
         Savegame so;
         if (so.thelevel() != n + 1)
-            return AssertionFailure() << "level " << n + 1 << " did not raise the highest level reached (" << so.thelevel() << ")";
+            return AssertionFailure() << "level " << n + 1 << " did not raise the highest level reached ("
+                                      << so.thelevel() << ")";
         if (n % 15 == 0 && so.theworld() != worldOf(n) + 1)
             return AssertionFailure() << "level " << n + 1 << " did not open world " << worldOf(n) + 1;
         return panel(n + 1);
@@ -186,9 +189,12 @@ public:
     // reached and leaves for the main menu.
     AssertionResult complete() {
         if (AssertionResult r = stored(60); !r) return r;
-        if (!road::tapOn(h_, overlayParts().nextlevelBtn.get())) return AssertionFailure() << "level 60: no next-level button";
+        if (!road::tapOn(h_, overlayParts().nextlevelBtn.get()))
+            return AssertionFailure() << "level 60: no next-level button";
         currencyscreens& cs = *h_.game().screencurrency;
-        if (!h_.stepUntil([&] { return cs.errortitle->text() == "Complete" && road::takesTouches(cs.continueBtn.get()); }, 30 * 5))
+        if (!h_.stepUntil(
+                [&] { return cs.errortitle->text() == "Complete" && road::takesTouches(cs.continueBtn.get()); },
+                30 * 5))
             return AssertionFailure() << "no \"Complete\" dialog after level 60";
         h_.seconds(0.6);
         road::tapOn(h_, cs.continueBtn.get());

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "game/levels/LevelScript.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -31,7 +31,8 @@ const std::set<int> kCouldNotWin = {};
 
 constexpr int kSeeds = 6;
 const int kFirst = std::getenv("AUTOPILOT_LEVEL") ? std::atoi(std::getenv("AUTOPILOT_LEVEL")) : 1;
-const std::uint32_t kFirstSeed = std::getenv("AUTOPILOT_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("AUTOPILOT_SEED"))) : 1;
+const std::uint32_t kFirstSeed =
+    std::getenv("AUTOPILOT_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("AUTOPILOT_SEED"))) : 1;
 const int kLast = std::getenv("AUTOPILOT_LEVEL") ? kFirst : 8;
 
 LevelPlay playLevel(int n, AutopilotOptions options) { return playInFreshGame(n, options, 30 * 240); }
@@ -58,10 +59,10 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
             const LevelPlay run = playLevel(n, {.seed = seed});
             ASSERT_TRUE(run.opened) << "level " << n << " did not open; ids: " << panelsOf(run.out);
             const PlayOutcome& o = run.out;
-            std::cout << "[autopilot] level " << n << " seed " << seed << ": "
-                      << (o.won ? "won" : "not won") << " in " << o.playFrames << " play frames, bar "
-                      << o.barAtWin << ", " << o.stars << " stars, " << o.ballsLost << " balls lost, "
-                      << o.offPlan << " frames off the plan; panels: " << panelsOf(o) << "\n";
+            std::cout << "[autopilot] level " << n << " seed " << seed << ": " << (o.won ? "won" : "not won") << " in "
+                      << o.playFrames << " play frames, bar " << o.barAtWin << ", " << o.stars << " stars, "
+                      << o.ballsLost << " balls lost, " << o.offPlan << " frames off the plan; panels: " << panelsOf(o)
+                      << "\n";
             won3 = o.won && o.barAtWin >= TimeBar::kThreeStars;
             // the planner replays the game's frame step: the ball goes where the plan puts it, but
             // for the odd frame (a wall met while the ball was still shrinking from a contact)
@@ -73,8 +74,7 @@ TEST(Autopilot, WinsLevelsOneToEightWithThreeStars) {
     std::ostringstream list;
     for (int n : lost) list << n << ' ';
     std::cout << "[autopilot] could not win with three stars: " << (lost.empty() ? "none" : list.str()) << "\n";
-    for (int n : lost)
-        EXPECT_TRUE(kCouldNotWin.count(n)) << "level " << n << " was not won with three stars";
+    for (int n : lost) EXPECT_TRUE(kCouldNotWin.count(n)) << "level " << n << " was not won with three stars";
 }
 
 // An opened lock shrinks away and flies off to x -300 while it is still in the block list: the
@@ -118,7 +118,13 @@ TEST(Autopilot, RetryAfterTheLastBallDeclinesTheOffersAndStartsTheLevelAgain) {
     Autopilot pilot(h, {.seed = 1});
     auto& s = test::run();
     for (int lost = 0; lost < 3; ++lost) {
-        ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return s.gamerunning == 1; }, 30 * 10)) << "no play";
+        ASSERT_TRUE(h.stepUntil(
+            [&] {
+                pilot.decide();
+                return s.gamerunning == 1;
+            },
+            30 * 10))
+            << "no play";
         const block* skull = nullptr;
         for (block* b : s.blocks)
             if (b->currentFrame == 5 && b->width() > 1) skull = b;

@@ -70,12 +70,16 @@ const Change kChanges[] = {
     Change{"TakenOffTheTree", [](Tree& t) { t.b.removeFromParent(); }},
     Change{"PictureResized", [](Tree& t) { t.b.img->setQuadSize(100, 164); }},
     Change{"PictureMoved", [](Tree& t) { t.b.img->setX(-20); }},
-    Change{"PictureAdded", [](Tree& t) {
+    Change{"PictureAdded",
+           [](Tree& t) {
                t.extra = std::make_unique<eng::Image>(nullptr);
                t.extra->setQuadSize(400, 10);
                t.b.addChild(t.extra.get());
            }},
-    Change{"Clipped", [](Tree& t) { t.b.setClipRect(eng::Rect{0, 0, 50, 50}); }},
+    Change{"Clipped",
+           [](Tree& t) {
+               t.b.setClipRect(eng::Rect{0, 0, 50, 50});
+           }},
 };
 
 std::string nameOf(const ::testing::TestParamInfo<Change>& p) { return p.param.what; }

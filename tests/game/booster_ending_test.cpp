@@ -11,8 +11,8 @@
 
 #include "engine/display/Button.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
@@ -37,7 +37,8 @@ protected:
         if (!h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15))
             return ::testing::AssertionFailure() << "no level-start panel";
         eng::Button* play = h.game().ingamemenu->levelstartBtn();
-        if (!h.stepUntil([&] { return road::takesTouches(play); }, 30 * 5)) return ::testing::AssertionFailure() << "no Play";
+        if (!h.stepUntil([&] { return road::takesTouches(play); }, 30 * 5))
+            return ::testing::AssertionFailure() << "no Play";
         h.seconds(1);  // the panel at rest
         road::tapOn(h, play);
         if (!h.stepUntil([&] { return road::takesTouches(button(k)); }, 30 * 8))
@@ -49,7 +50,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static eng::Button* button(int k) {
-        return k == 1 ? overlayParts().activatebooster1Btn.get() : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
+        return k == 1 ? overlayParts().activatebooster1Btn.get()
+                      : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
     }
     bool tap(eng::Button* b) { return road::tapOn(h, b); }
 
@@ -82,8 +84,12 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
             g.gamerunningboost = 0;
             Savegame().set_Speciallockblocktut(0);
             g.colourblocknumber = 0;
-            ASSERT_TRUE(h.stepUntil([&] { return overlayParts().continueBtn->alpha() > 0.9 && road::takesTouches(overlayParts().continueBtn.get()); },
-                                    30 * 5));
+            ASSERT_TRUE(h.stepUntil(
+                [&] {
+                    return overlayParts().continueBtn->alpha() > 0.9 &&
+                           road::takesTouches(overlayParts().continueBtn.get());
+                },
+                30 * 5));
             ASSERT_TRUE(tap(overlayParts().continueBtn.get()));
             break;
     }
@@ -98,7 +104,8 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, BackToPlay, ::testing::Values(Back::Resume, Back::PlayOn, Back::CardContinue),
                          [](const ::testing::TestParamInfo<Back>& p) {
-                             return p.param == Back::Resume ? "Resume" : (p.param == Back::PlayOn ? "PlayOn" : "CardContinue");
+                             return p.param == Back::Resume ? "Resume"
+                                                            : (p.param == Back::PlayOn ? "PlayOn" : "CardContinue");
                          });
 
 // When its four balls are all spent, Multi Ball ends at once and gives its button back, and its
@@ -113,7 +120,8 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         if (b->currentFrame == 5 && b->width() > 1) skulls.push_back(b);
     ASSERT_GE(skulls.size(), 4u);
     int i = 0;
-    for (eng::Image* ball : {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
+    for (eng::Image* ball :
+         {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }

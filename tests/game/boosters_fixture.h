@@ -27,9 +27,11 @@ protected:
         pieces().ball_mc->setQuadSize(18.7, 18.7);
         pieces().ball_mc->setPosition(400, 300);
         stage->addChild(pieces().ball_mc.get());
-        for (auto* slot : {&pieces().Bluetrail, &pieces().Greentrail, &pieces().Yellowtrail, &pieces().Purpletrail, &pieces().Redtrail, &pieces().Diamondtrail,
-                           &pieces().Silvertrail, &pieces().Fireball, &pieces().bottomparticle, &pieces().leftparticle, &pieces().rightparticle,
-                           &pieces().littleBluetrail, &pieces().littleGreentrail, &pieces().littleYellowtrail, &pieces().littlePurpletrail})
+        for (auto* slot :
+             {&pieces().Bluetrail, &pieces().Greentrail, &pieces().Yellowtrail, &pieces().Purpletrail,
+              &pieces().Redtrail, &pieces().Diamondtrail, &pieces().Silvertrail, &pieces().Fireball,
+              &pieces().bottomparticle, &pieces().leftparticle, &pieces().rightparticle, &pieces().littleBluetrail,
+              &pieces().littleGreentrail, &pieces().littleYellowtrail, &pieces().littlePurpletrail})
             *slot = std::make_unique<eng::ParticleSystem>(emitting(), nullptr);
         for (auto* slot : {&pieces().blueball, &pieces().greenball, &pieces().yellowball, &pieces().purpleball}) {
             *slot = std::make_unique<eng::Image>(nullptr);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "services/LocalServices.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"

@@ -99,20 +99,38 @@ TEST_P(LookAtTheEnd, BothEndsPutTheLookOfBcolourBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boosters, LookAtTheEnd,
-    ::testing::Values(Restore{.name = "Yellow", .bcolour = BallColour::Yellow, .colourblocks = 5,
-                              .colour = BallColour::Yellow, .frame = BallFrame::Yellow, .bars = Look::Yellow},
-                      Restore{.name = "Red", .bcolour = BallColour::Red, .colourblocks = 5, .colour = BallColour::Red,
-                              .frame = BallFrame::Red, .bars = Look::Red},
-                      Restore{.name = "DiamondPhase", .bcolour = BallColour::Diamond, .colourblocks = 0,
-                              .colour = BallColour::Diamond, .frame = BallFrame::Diamond, .bars = Look::Diamond},
-                      Restore{.name = "LastColourBlockBrokenByTheBooster", .bcolour = BallColour::Green,
-                              .colourblocks = 0, .colour = BallColour::Diamond, .frame = BallFrame::Diamond,
-                              .bars = Look::Diamond},
-                      Restore{.name = "AfterQuit", .bcolour = BallColour::None, .colourblocks = 5,
-                              .colour = BallColour::Booster, .frame = -1, .bars = Look::Blue}),
-    [](const ::testing::TestParamInfo<Restore>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boosters, LookAtTheEnd,
+                         ::testing::Values(Restore{.name = "Yellow",
+                                                   .bcolour = BallColour::Yellow,
+                                                   .colourblocks = 5,
+                                                   .colour = BallColour::Yellow,
+                                                   .frame = BallFrame::Yellow,
+                                                   .bars = Look::Yellow},
+                                           Restore{.name = "Red",
+                                                   .bcolour = BallColour::Red,
+                                                   .colourblocks = 5,
+                                                   .colour = BallColour::Red,
+                                                   .frame = BallFrame::Red,
+                                                   .bars = Look::Red},
+                                           Restore{.name = "DiamondPhase",
+                                                   .bcolour = BallColour::Diamond,
+                                                   .colourblocks = 0,
+                                                   .colour = BallColour::Diamond,
+                                                   .frame = BallFrame::Diamond,
+                                                   .bars = Look::Diamond},
+                                           Restore{.name = "LastColourBlockBrokenByTheBooster",
+                                                   .bcolour = BallColour::Green,
+                                                   .colourblocks = 0,
+                                                   .colour = BallColour::Diamond,
+                                                   .frame = BallFrame::Diamond,
+                                                   .bars = Look::Diamond},
+                                           Restore{.name = "AfterQuit",
+                                                   .bcolour = BallColour::None,
+                                                   .colourblocks = 5,
+                                                   .colour = BallColour::Booster,
+                                                   .frame = -1,
+                                                   .bars = Look::Blue}),
+                         [](const ::testing::TestParamInfo<Restore>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
     auto& s = test::run();
@@ -136,7 +154,8 @@ TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtIt
     field->bluexDirection = -4;  // the sign of the last bounce carries over
     field->multiball();
     EXPECT_EQ(so.booster2activated(), 4);
-    for (auto* ball : {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
+    for (auto* ball :
+         {pieces().blueball.get(), pieces().greenball.get(), pieces().yellowball.get(), pieces().purpleball.get()}) {
         EXPECT_DOUBLE_EQ(ball->x(), 400);
         EXPECT_DOUBLE_EQ(ball->y(), 300);
         EXPECT_DOUBLE_EQ(ball->alpha(), 1);

@@ -13,7 +13,8 @@ class Panels : public BoosterField {
 protected:
     void SetUp() override {
         BoosterField::SetUp();
-        for (auto* slot : {&overlayParts().boosterlock1, &overlayParts().boosterlock2, &overlayParts().boosterlock3, &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
+        for (auto* slot : {&overlayParts().boosterlock1, &overlayParts().boosterlock2, &overlayParts().boosterlock3,
+                           &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
             *slot = std::make_unique<eng::Image>(nullptr);
             (*slot)->setQuadSize(76.95, 80);
             (*slot)->setAlpha(1);
@@ -35,8 +36,8 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         double locks[3];
     };
     const Case cases[] = {
-        {2, 0, false, {0, 1, 1}}, {2, 1, false, {0, 1, 1}}, {3, 2, true, {0, 1, 1}},  {4, 2, true, {0, 1, 1}},
-        {4, 3, false, {0, 0, 1}}, {5, 4, true, {0, 0, 1}},  {6, 4, true, {0, 0, 1}},  {6, 5, false, {0, 0, 0}},
+        {2, 0, false, {0, 1, 1}}, {2, 1, false, {0, 1, 1}},  {3, 2, true, {0, 1, 1}}, {4, 2, true, {0, 1, 1}},
+        {4, 3, false, {0, 0, 1}}, {5, 4, true, {0, 0, 1}},   {6, 4, true, {0, 0, 1}}, {6, 5, false, {0, 0, 0}},
         {7, 6, true, {0, 0, 0}},  {40, 30, true, {0, 0, 0}},
     };
     auto& m = ingamemenuscreens::state;
@@ -54,7 +55,8 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         EXPECT_EQ(sent("menuin"), 1);
         EXPECT_EQ(sent("animationin3"), 1);
         frames(8);
-        eng::Image* locks[3] = {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(), overlayParts().boosterlock3.get()};
+        eng::Image* locks[3] = {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(),
+                                overlayParts().boosterlock3.get()};
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(locks[i]->alpha(), c.locks[i], 1e-9) << i;
         EXPECT_NEAR(overlayParts().levelstartscreen->width(), 346.5, 1e-9);
         EXPECT_NEAR(overlayParts().booster2Btn->x(), 386.5, 1e-9);
@@ -161,18 +163,17 @@ TEST_P(VideoReports, ReportsBecomeMessagesOnlyWhileTheOfferIsOpen) {
 using V = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Video, VideoReports,
-    ::testing::Values(
-        Reports{"Watched", 0, 4, "RASF", V{"showvideo", "videowatched", "loadingdone"}},
-        Reports{"Aborted", 0, 4, "RASB", V{"showvideo", "videoaborted", "loadingdone"}},
-        Reports{"NoneAvailable", 0, 4, "RU", V{"videoerror", "loadingdone"}},
-        Reports{"Error", 0, 4, "RE", V{"videoerror", "loadingdone"}},
-        Reports{"BallInPlay", 1, 4, "RASFUE", V{}},
-        Reports{"LevelWon", 0, 0, "RASFUE", V{}},
-        Reports{"TwoAnswersOneVideo", 0, 4, "RRAASFF", V{"showvideo", "videowatched", "loadingdone"}},
-        Reports{"LateNoneWhileShowing", 0, 4, "RRAUSF", V{"showvideo", "videowatched", "loadingdone"}},
-        Reports{"FinishedWithoutAnOffer", 0, 4, "F", V{}},
-        Reports{"AnOfferAgainAfterAnAbort", 0, 4, "RABRAF",
-                V{"showvideo", "videoaborted", "loadingdone", "showvideo", "videowatched", "loadingdone"}}),
+    ::testing::Values(Reports{"Watched", 0, 4, "RASF", V{"showvideo", "videowatched", "loadingdone"}},
+                      Reports{"Aborted", 0, 4, "RASB", V{"showvideo", "videoaborted", "loadingdone"}},
+                      Reports{"NoneAvailable", 0, 4, "RU", V{"videoerror", "loadingdone"}},
+                      Reports{"Error", 0, 4, "RE", V{"videoerror", "loadingdone"}},
+                      Reports{"BallInPlay", 1, 4, "RASFUE", V{}}, Reports{"LevelWon", 0, 0, "RASFUE", V{}},
+                      Reports{"TwoAnswersOneVideo", 0, 4, "RRAASFF", V{"showvideo", "videowatched", "loadingdone"}},
+                      Reports{"LateNoneWhileShowing", 0, 4, "RRAUSF", V{"showvideo", "videowatched", "loadingdone"}},
+                      Reports{"FinishedWithoutAnOffer", 0, 4, "F", V{}},
+                      Reports{
+                          "AnOfferAgainAfterAnAbort", 0, 4, "RABRAF",
+                          V{"showvideo", "videoaborted", "loadingdone", "showvideo", "videowatched", "loadingdone"}}),
     [](const ::testing::TestParamInfo<Reports>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, DeactivationPausesOnlyAPlayingLevel) {
@@ -191,7 +192,8 @@ TEST_F(BoosterField, DeactivationDuringALaunchPausesTheMomentPlayStarts) {
     auto& s = test::run();
     s.gamerunning = 0;
     // the ball grows in; its completion starts play
-    eng::tweenTo(pieces().ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}}, {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
+    eng::tweenTo(pieces().ball_mc.get(), 0.15, {{eng::Prop::Alpha, 1}},
+                 {.delay = 1, .onComplete = [&] { s.gamerunning = 1; }});
     field->gamepausedd();
     EXPECT_EQ(sent("gamepaused"), 0);
     EXPECT_TRUE(field->pauseOnPlay());

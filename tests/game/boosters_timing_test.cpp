@@ -11,10 +11,10 @@ namespace {
 
 struct Timeline {
     const char* name;
-    int booster;        // 1 Steel Ball, 2 Multi Ball, 3 Fire Ball
-    double thelevel;    // highest level reached
-    double level;       // index of the level played
-    int mainSeconds;    // when the ending begins
+    int booster;      // 1 Steel Ball, 2 Multi Ball, 3 Fire Ball
+    double thelevel;  // highest level reached
+    double level;     // index of the level played
+    int mainSeconds;  // when the ending begins
 };
 
 class BoosterTimeline : public BoosterField, public ::testing::WithParamInterface<Timeline> {
@@ -58,14 +58,15 @@ TEST_P(BoosterTimeline, MainPeriodEndingAndEndComeOnTheSecond) {
     EXPECT_EQ(field->boosterseconds, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boosters, BoosterTimeline,
-    ::testing::Values(Timeline{"Steel", 1, 20, 9, 8}, Timeline{"SteelOnItsUnlockLevel", 1, 2, 1, 14},
-                      Timeline{"SteelOnLevel2Later", 1, 3, 1, 8}, Timeline{"Multi", 2, 20, 4, 30},
-                      Timeline{"MultiOnItsUnlockLevel", 2, 4, 3, 14}, Timeline{"MultiOnLevel4Later", 2, 5, 3, 30},
-                      Timeline{"Fire", 3, 20, 9, 8}, Timeline{"FireOnItsUnlockLevel", 3, 6, 5, 14},
-                      Timeline{"FireOnLevel6Later", 3, 7, 5, 8}),
-    [](const ::testing::TestParamInfo<Timeline>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boosters, BoosterTimeline,
+                         ::testing::Values(Timeline{"Steel", 1, 20, 9, 8},
+                                           Timeline{"SteelOnItsUnlockLevel", 1, 2, 1, 14},
+                                           Timeline{"SteelOnLevel2Later", 1, 3, 1, 8}, Timeline{"Multi", 2, 20, 4, 30},
+                                           Timeline{"MultiOnItsUnlockLevel", 2, 4, 3, 14},
+                                           Timeline{"MultiOnLevel4Later", 2, 5, 3, 30}, Timeline{"Fire", 3, 20, 9, 8},
+                                           Timeline{"FireOnItsUnlockLevel", 3, 6, 5, 14},
+                                           Timeline{"FireOnLevel6Later", 3, 7, 5, 8}),
+                         [](const ::testing::TestParamInfo<Timeline>& i) { return std::string(i.param.name); });
 
 TEST_F(BoosterField, APauseAfterATickLengthensTheBoosterByThePausedPartOfTheSecond) {
     auto& s = test::run();
@@ -164,8 +165,10 @@ TEST_F(BoosterField, AnEndCancelsOnlyTheBoostersOwnDelayedCalls) {
     // menu's step, a call with no owner
     const int other = 0;
     int ran = 0;
-    eng::delayedCall(0.3, [&] { ++ran; }, field.get());
-    eng::delayedCall(0.1, [&] { ++ran; }, &other);
+    eng::delayedCall(
+        0.3, [&] { ++ran; }, field.get());
+    eng::delayedCall(
+        0.1, [&] { ++ran; }, &other);
     eng::delayedCall(0.5, [&] { ++ran; });
     for (auto end : {&InGame::endsilverball, &InGame::endfireball, &InGame::endmultiball}) {
         ((*field).*end)();
@@ -193,7 +196,7 @@ TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
     auto& s = test::run();
     field->multiball();
     field->endmultiball();
-    eng::pauseAll();  // the pause menu opens
+    eng::pauseAll();         // the pause menu opens
     field->endsilverball();  // quit confirmed
     eng::resumeAll();
     frames(kSecond);
@@ -207,7 +210,8 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
     // the collision step spends the last ball and schedules the check
     field->blueballnum = field->greenballnum = field->yellowballnum = field->purpleballnum = 0;
     InGame* g = field.get();
-    eng::delayedCall(0.3, [g] { g->colourballnumzero(); }, g);
+    eng::delayedCall(
+        0.3, [g] { g->colourballnumzero(); }, g);
     frames(2);
     field->endsilverball();  // the Steel Ball end after a respawn
     frames(8);

@@ -8,7 +8,6 @@
 namespace colltest {
 namespace {
 
-
 class DeathTest : public CollisionTest {
 protected:
     // A Skull Block under the falling ball.
@@ -71,7 +70,9 @@ TEST_F(DeathTest, VibrationOff) {
 TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
     skullBlockUnderBall();
     collide();
-    for (auto* b : {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(), orv::test::overlayParts().activatebooster3Btn.get()}) {
+    for (auto* b :
+         {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(),
+          orv::test::overlayParts().activatebooster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -121,7 +122,8 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
-    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(), orv::test::overlayParts().booster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(),
+                    orv::test::overlayParts().booster3Btn.get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -219,7 +221,7 @@ struct AfterLossCase {
     int kind;          // the block tested after the Skull Block
     bool lastDiamond;  // it is the level's last diamond block
     bool breaks;
-    int score;         // the level score after the pass
+    int score;  // the level score after the pass
     bool respawn;
 };
 std::ostream& operator<<(std::ostream& o, const AfterLossCase& c) { return o << c.name; }
@@ -288,18 +290,20 @@ TEST_P(LostBallExplosion, ChosenByColour) {
     const double bx = ball().x();
     collide();
     const std::pair<const char*, eng::ParticleSystem*> all[] = {
-        {"blueexplosion1", orv::test::pieces().blueexplosion1.get()},     {"greenexplosion1", orv::test::pieces().greenexplosion1.get()},
-        {"yellowexplosion1", orv::test::pieces().yellowexplosion1.get()}, {"purpleexplosion1", orv::test::pieces().purpleexplosion1.get()},
-        {"redexplosion", orv::test::pieces().redexplosion.get()},         {"diamondexplosion1", orv::test::pieces().diamondexplosion1.get()},
+        {"blueexplosion1", orv::test::pieces().blueexplosion1.get()},
+        {"greenexplosion1", orv::test::pieces().greenexplosion1.get()},
+        {"yellowexplosion1", orv::test::pieces().yellowexplosion1.get()},
+        {"purpleexplosion1", orv::test::pieces().purpleexplosion1.get()},
+        {"redexplosion", orv::test::pieces().redexplosion.get()},
+        {"diamondexplosion1", orv::test::pieces().diamondexplosion1.get()},
         {"multiballexplosion", orv::test::pieces().multiballexplosion.get()}};
     for (const auto& [name, e] : all) EXPECT_EQ(e->running(), std::string(name) == GetParam().name) << name;
     EXPECT_NEAR(orv::test::pieces().Bluetrail->emitterX(), bx + 200072, 1e-6);
 }
 
-const ExplosionCase kExplosions[] = {{1, 0, "blueexplosion1"},   {2, 1, "greenexplosion1"},
-                                     {3, 5, "yellowexplosion1"}, {4, 2, "purpleexplosion1"},
-                                     {5, 3, "redexplosion"},     {7, 7, "diamondexplosion1"},
-                                     {0, 4, "multiballexplosion"}};
+const ExplosionCase kExplosions[] = {
+    {1, 0, "blueexplosion1"}, {2, 1, "greenexplosion1"},   {3, 5, "yellowexplosion1"},  {4, 2, "purpleexplosion1"},
+    {5, 3, "redexplosion"},   {7, 7, "diamondexplosion1"}, {0, 4, "multiballexplosion"}};
 INSTANTIATE_TEST_SUITE_P(Table, LostBallExplosion, ::testing::ValuesIn(kExplosions));
 
 TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
@@ -405,7 +409,8 @@ TEST_F(DeathTest, LastBallToASkullballBelowLevelEight) {
     EXPECT_DOUBLE_EQ(ball().x(), -1000);  // moved out of the field
     EXPECT_FALSE(orv::test::pieces().Redtrail->running());
     EXPECT_EQ(orv::test::pieces().Fireball->alpha(), 0);
-    EXPECT_EQ(orv::test::pieces().Bluetrail->alpha(), 1);  // the boosters' ends put the blue look back, far off the stage
+    EXPECT_EQ(orv::test::pieces().Bluetrail->alpha(),
+              1);  // the boosters' ends put the blue look back, far off the stage
 }
 
 // Two skulls under the ball in one frame: one loss, the first tested's; the Skullball test after

@@ -20,19 +20,19 @@
 #include "engine/display/TextField.h"
 #include "engine/runtime/Loop.h"
 #include "engine/sound/Audio.h"
-#include "game/Assets.h"
 #include "engine/tween/Tween.h"
+#include "game/Assets.h"
 #include "game/ClassState.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
 #include "game/objects/block.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "tests/support/ScreenAccess.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "services/Services.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace colltest {
 
@@ -62,7 +62,8 @@ namespace C = orv::BallColour;
 
 // Block corners of the grid.
 inline constexpr double kCol[12] = {6, 71.6, 137.25, 202.95, 268.6, 334.3, 400, 465.65, 531.35, 597.05, 662.7, 728.4};
-inline constexpr double kRow[12] = {95.3, 126.85, 158.4, 189.95, 221.5, 253.05, 284.6, 316.15, 347.7, 379.25, 410.85, 442.4};
+inline constexpr double kRow[12] = {95.3,  126.85, 158.4, 189.95, 221.5,  253.05,
+                                    284.6, 316.15, 347.7, 379.25, 410.85, 442.4};
 
 class CollisionTest : public ::testing::Test {
 protected:
@@ -142,28 +143,62 @@ protected:
 
     void buildOverlay() {
         add(orv::test::pieces().ball_mc, clip(18.7));
-        for (auto* b : {&orv::test::pieces().blueball, &orv::test::pieces().greenball, &orv::test::pieces().yellowball, &orv::test::pieces().purpleball}) {
+        for (auto* b : {&orv::test::pieces().blueball, &orv::test::pieces().greenball, &orv::test::pieces().yellowball,
+                        &orv::test::pieces().purpleball}) {
             add(*b, image(15.7, 15.7));
             (*b)->setPosition(-600, -600);
         }
-        for (auto* d : {&orv::test::pieces().deathball, &orv::test::pieces().deathball1, &orv::test::pieces().deathball2}) {
+        for (auto* d :
+             {&orv::test::pieces().deathball, &orv::test::pieces().deathball1, &orv::test::pieces().deathball2}) {
             add(*d, image(18.7, 18.7));
             parkSkull(d->get());
         }
-        for (auto* e : {&orv::test::pieces().Bluetrail, &orv::test::pieces().Greentrail, &orv::test::pieces().Yellowtrail, &orv::test::pieces().Purpletrail, &orv::test::pieces().Redtrail,
-                        &orv::test::pieces().Diamondtrail, &orv::test::pieces().Silvertrail, &orv::test::pieces().Fireball, &orv::test::pieces().bottomparticle,
-                        &orv::test::pieces().leftparticle, &orv::test::pieces().rightparticle, &orv::test::pieces().littleBluetrail, &orv::test::pieces().littleGreentrail,
-                        &orv::test::pieces().littleYellowtrail, &orv::test::pieces().littlePurpletrail, &orv::test::pieces().Deathtrail, &orv::test::pieces().Deathtrail1,
-                        &orv::test::pieces().Deathtrail2, &orv::test::pieces().blueexplosion, &orv::test::pieces().blueexplosion1, &orv::test::pieces().blueexplosion2,
-                        &orv::test::pieces().greenexplosion, &orv::test::pieces().greenexplosion1, &orv::test::pieces().greenexplosion2,
-                        &orv::test::pieces().yellowexplosion, &orv::test::pieces().yellowexplosion1, &orv::test::pieces().yellowexplosion2,
-                        &orv::test::pieces().purpleexplosion, &orv::test::pieces().purpleexplosion1, &orv::test::pieces().purpleexplosion2,
-                        &orv::test::pieces().diamondexplosion, &orv::test::pieces().diamondexplosion1, &orv::test::pieces().diamondexplosion2,
-                        &orv::test::pieces().blackexplosion, &orv::test::pieces().blackexplosion1, &orv::test::pieces().blackexplosion2, &orv::test::pieces().redexplosion,
-                        &orv::test::pieces().multiballexplosion, &orv::test::pieces().blueballexplosion, &orv::test::pieces().greenballexplosion,
-                        &orv::test::pieces().yellowballexplosion, &orv::test::pieces().purpleballexplosion, &orv::test::pieces().redballexplosion})
+        for (auto* e : {&orv::test::pieces().Bluetrail,
+                        &orv::test::pieces().Greentrail,
+                        &orv::test::pieces().Yellowtrail,
+                        &orv::test::pieces().Purpletrail,
+                        &orv::test::pieces().Redtrail,
+                        &orv::test::pieces().Diamondtrail,
+                        &orv::test::pieces().Silvertrail,
+                        &orv::test::pieces().Fireball,
+                        &orv::test::pieces().bottomparticle,
+                        &orv::test::pieces().leftparticle,
+                        &orv::test::pieces().rightparticle,
+                        &orv::test::pieces().littleBluetrail,
+                        &orv::test::pieces().littleGreentrail,
+                        &orv::test::pieces().littleYellowtrail,
+                        &orv::test::pieces().littlePurpletrail,
+                        &orv::test::pieces().Deathtrail,
+                        &orv::test::pieces().Deathtrail1,
+                        &orv::test::pieces().Deathtrail2,
+                        &orv::test::pieces().blueexplosion,
+                        &orv::test::pieces().blueexplosion1,
+                        &orv::test::pieces().blueexplosion2,
+                        &orv::test::pieces().greenexplosion,
+                        &orv::test::pieces().greenexplosion1,
+                        &orv::test::pieces().greenexplosion2,
+                        &orv::test::pieces().yellowexplosion,
+                        &orv::test::pieces().yellowexplosion1,
+                        &orv::test::pieces().yellowexplosion2,
+                        &orv::test::pieces().purpleexplosion,
+                        &orv::test::pieces().purpleexplosion1,
+                        &orv::test::pieces().purpleexplosion2,
+                        &orv::test::pieces().diamondexplosion,
+                        &orv::test::pieces().diamondexplosion1,
+                        &orv::test::pieces().diamondexplosion2,
+                        &orv::test::pieces().blackexplosion,
+                        &orv::test::pieces().blackexplosion1,
+                        &orv::test::pieces().blackexplosion2,
+                        &orv::test::pieces().redexplosion,
+                        &orv::test::pieces().multiballexplosion,
+                        &orv::test::pieces().blueballexplosion,
+                        &orv::test::pieces().greenballexplosion,
+                        &orv::test::pieces().yellowballexplosion,
+                        &orv::test::pieces().purpleballexplosion,
+                        &orv::test::pieces().redballexplosion})
             add(*e, emitter());
-        for (auto* t : {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5}) {
+        for (auto* t :
+             {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5}) {
             add(*t, std::make_unique<eng::TextField>(60.45, 50.6, "+5", "font", 15, 0xFF9900));
             (*t)->setAlpha(0);
             (*t)->setPosition(-100, -100);
@@ -175,8 +210,10 @@ protected:
         orv::test::pieces().keyimage->setPosition(593.5, -91.65);
         add(orv::test::pieces().switchimage, image(40, 20));
         orv::test::pieces().switchimage->setVisible(false);
-        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn, &orv::test::overlayParts().activatebooster3Btn,
-                        &orv::test::overlayParts().booster1Btn, &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn, &orv::test::overlayParts().pauseBtn})
+        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn,
+                        &orv::test::overlayParts().activatebooster3Btn, &orv::test::overlayParts().booster1Btn,
+                        &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn,
+                        &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 
@@ -195,16 +232,17 @@ protected:
         h.topparticle = emitter();
         field_->addChild(h.topparticle.get());
         using Bars = std::unique_ptr<eng::Image>*;
-        const Bars bars[] = {&h.bordertopblue, &h.borderleftblue, &h.borderrightblue, &h.borderbottomblue,
-                             &h.bordertopgreen, &h.borderleftgreen, &h.borderrightgreen, &h.borderbottomgreen,
-                             &h.bordertopred, &h.borderleftred, &h.borderrightred, &h.borderbottomred,
+        const Bars bars[] = {&h.bordertopblue,   &h.borderleftblue,   &h.borderrightblue,   &h.borderbottomblue,
+                             &h.bordertopgreen,  &h.borderleftgreen,  &h.borderrightgreen,  &h.borderbottomgreen,
+                             &h.bordertopred,    &h.borderleftred,    &h.borderrightred,    &h.borderbottomred,
                              &h.bordertopsilver, &h.borderleftsilver, &h.borderrightsilver, &h.borderbottomsilver};
         for (Bars b : bars) {
             *b = image(6, 420);
             (*b)->setAlpha(0);
             field_->addChild(b->get());
         }
-        for (auto* b : {h.bordertopblue.get(), h.borderleftblue.get(), h.borderrightblue.get(), h.borderbottomblue.get()})
+        for (auto* b :
+             {h.bordertopblue.get(), h.borderleftblue.get(), h.borderrightblue.get(), h.borderbottomblue.get()})
             b->setAlpha(1);
     }
 
@@ -267,7 +305,9 @@ protected:
     void dropOnto(const orv::block* b, int frame = 0) { setBall(b->x() + 20, b->y() - 10, frame, 3); }
 
     eng::Image& skull(int n) {
-        return n == 0 ? *orv::test::pieces().deathball : n == 1 ? *orv::test::pieces().deathball1 : *orv::test::pieces().deathball2;
+        return n == 0   ? *orv::test::pieces().deathball
+               : n == 1 ? *orv::test::pieces().deathball1
+                        : *orv::test::pieces().deathball2;
     }
     void putSkull(int n, double x, double y) {
         auto& d = skull(n);
@@ -278,10 +318,16 @@ protected:
     }
 
     eng::Image& multi(int k) {
-        return k == 0 ? *orv::test::pieces().blueball : k == 1 ? *orv::test::pieces().greenball : k == 2 ? *orv::test::pieces().yellowball : *orv::test::pieces().purpleball;
+        return k == 0   ? *orv::test::pieces().blueball
+               : k == 1 ? *orv::test::pieces().greenball
+               : k == 2 ? *orv::test::pieces().yellowball
+                        : *orv::test::pieces().purpleball;
     }
     double& multiCount(int k) {
-        return k == 0 ? field_->blueballnum : k == 1 ? field_->greenballnum : k == 2 ? field_->yellowballnum : field_->purpleballnum;
+        return k == 0   ? field_->blueballnum
+               : k == 1 ? field_->greenballnum
+               : k == 2 ? field_->yellowballnum
+                        : field_->purpleballnum;
     }
     void putMulti(int k, double x, double y) {
         multi(k).setPosition(x, y);
@@ -292,9 +338,7 @@ protected:
     void frames(int n) { loop_->run(n); }
     void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }
 
-    int sent(const std::string& id) const {
-        return static_cast<int>(std::count(ids_.begin(), ids_.end(), id));
-    }
+    int sent(const std::string& id) const { return static_cast<int>(std::count(ids_.begin(), ids_.end(), id)); }
     bool inList(const orv::block* b) const {
         const auto& v = orv::test::run().blocks;
         return std::find(v.begin(), v.end(), b) != v.end();

@@ -56,8 +56,7 @@ TEST(CollisionSideRule, CasesForTheMainBall) {
         {"centre on the block's centre, moving away", 123.5, 185, -3, Side::None},
         {"far above (no side case)", 120, 150, -3, Side::None},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(sideOf(c.x, c.y, 18.7, c.vstep, block), c.side) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(sideOf(c.x, c.y, 18.7, c.vstep, block), c.side) << c.name;
 }
 
 TEST(CollisionSideRule, PushesAndFlips) {
@@ -67,9 +66,8 @@ TEST(CollisionSideRule, PushesAndFlips) {
         bool flipV, flipH;
     };
     const Case cases[] = {
-        {Side::Top, 0, -5, true, false},   {Side::Bottom, 0, 5, true, false},
-        {Side::Right, 15, 0, false, true}, {Side::Left, -15, 0, false, true},
-        {Side::None, 0, 0, false, false},
+        {Side::Top, 0, -5, true, false},   {Side::Bottom, 0, 5, true, false}, {Side::Right, 15, 0, false, true},
+        {Side::Left, -15, 0, false, true}, {Side::None, 0, 0, false, false},
     };
     for (const auto& c : cases) {
         const Bounce b = bounceOf(c.side);
@@ -99,8 +97,7 @@ TEST(CollisionWalls, FrameTheBlockGrid) {
     EXPECT_DOUBLE_EQ(kWalls.bottom.top(), 474.05);
     // A ball at the start place (745.95, 275) touches no wall.
     const Rect start{745.95, 275, 18.7, 18.7};
-    for (const Rect& w : {kWalls.left, kWalls.right, kWalls.top, kWalls.bottom})
-        EXPECT_FALSE(overlaps(start, w));
+    for (const Rect& w : {kWalls.left, kWalls.right, kWalls.top, kWalls.bottom}) EXPECT_FALSE(overlaps(start, w));
 }
 
 TEST(CollisionEdges, BounceAlwaysLeavesTheWall) {

@@ -21,7 +21,7 @@ struct KindCase {
     double colourAfter = -1;  // BallColour after; -1: unchanged
     double keyAfter = -1;     // -1: unchanged
     double switchnumAfter = 0;
-    double ppop = 0;          // the pop counter after
+    double ppop = 0;              // the pop counter after
     const char* sound = nullptr;  // the rule's own sound
     const char* id = nullptr;     // a navigation id the rule sends
 };
@@ -450,7 +450,8 @@ TEST_F(CollisionTest, UnsetColourCountKeepsDiamondsClosed) {
 
 TEST_F(CollisionTest, PopSlotsRotate) {
     const int cols[4] = {1, 4, 7, 10};
-    eng::TextField* slots[4] = {orv::test::pieces().greenx5.get(), orv::test::pieces().onegreenx5.get(), orv::test::pieces().twogreenx5.get(), orv::test::pieces().greenx5.get()};
+    eng::TextField* slots[4] = {orv::test::pieces().greenx5.get(), orv::test::pieces().onegreenx5.get(),
+                                orv::test::pieces().twogreenx5.get(), orv::test::pieces().greenx5.get()};
     for (int i = 0; i < 4; ++i) {
         auto* b = placeCell(green, cols[i], 6);
         dropOnto(b, 1);
@@ -504,7 +505,8 @@ TEST_F(CollisionTest, PopAnimation) {
 
 // Until the overlay builds its sprites, the step skips what is missing and goes on.
 TEST_F(CollisionTest, CopesWithoutTheOverlay) {
-    for (auto* t : {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5}) t->reset();
+    for (auto* t : {&orv::test::pieces().greenx5, &orv::test::pieces().onegreenx5, &orv::test::pieces().twogreenx5})
+        t->reset();
     orv::test::pieces().greenexplosion.reset();
     orv::test::pieces().keyimage.reset();
     orv::test::pieces().switchimage.reset();

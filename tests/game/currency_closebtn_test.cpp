@@ -115,8 +115,8 @@ TEST_F(CurrencyCloseButton, TheHudPlusButtonsSetTheCodeFromThePanelOnShow) {
         bool boostersOff;
     };
     for (const bool heartPlus : {false, true}) {
-        for (const Case c : {Case{0, 6, false}, Case{2, 3, true}, Case{3, 33, true}, Case{4, 44, false},
-                             Case{6, 7, false}}) {
+        for (const Case c :
+             {Case{0, 6, false}, Case{2, 3, true}, Case{3, 33, true}, Case{4, 44, false}, Case{6, 7, false}}) {
             SCOPED_TRACE(std::string(heartPlus ? "heart plus " : "diamond plus ") + std::to_string(c.plusnum));
             test::run().plusnum = c.plusnum;
             ingamemenuscreens::state.pauseallnum = 1;

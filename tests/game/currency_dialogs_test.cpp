@@ -30,11 +30,16 @@ struct Opener {
 TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
     const Opener table[] = {
         {"gameover", 6, "FAIL", "You'll do it next time!", true, false, false, false, false, 1, 0, 0},
-        {"Purchaselife", 4, "Another Chance!", "Use 10 Diamonds and get THREE lives!", true, true, false, true, false, 0, 1, 0},
-        {"videoavailable", 1, "Last Chance!", "Watch a short video and get an extra life!", false, true, true, false, true, 0, 0, 1},
-        {"videowatched", 2, "Life Gained!", "You got an extra life now continue!", true, false, false, false, true, 0, 0, 0},
-        {"videoerror", 3, "Error!", "Video unavailable. Please try again later", true, false, false, false, false, 0, 0, 0},
-        {"videoaborted", 5, "Error!", "Video aborted. Please try again later", true, false, false, false, false, 0, 0, 0},
+        {"Purchaselife", 4, "Another Chance!", "Use 10 Diamonds and get THREE lives!", true, true, false, true, false,
+         0, 1, 0},
+        {"videoavailable", 1, "Last Chance!", "Watch a short video and get an extra life!", false, true, true, false,
+         true, 0, 0, 1},
+        {"videowatched", 2, "Life Gained!", "You got an extra life now continue!", true, false, false, false, true, 0,
+         0, 0},
+        {"videoerror", 3, "Error!", "Video unavailable. Please try again later", true, false, false, false, false, 0, 0,
+         0},
+        {"videoaborted", 5, "Error!", "Video aborted. Please try again later", true, false, false, false, false, 0, 0,
+         0},
     };
     for (const Opener& o : table) {
         SCOPED_TRACE(o.id);

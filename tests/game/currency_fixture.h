@@ -11,13 +11,13 @@
 #include "engine/runtime/DeviceClock.h"
 #include "game/Game.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
-#include "tests/support/ScreenAccess.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/SavedGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 

@@ -202,18 +202,18 @@ TEST_P(CurrencyCatchUp, CountsTheRealTimeAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurrencyCatchUp,
-    ::testing::Values(
-        CatchUp{"SameHourTwentyMinutes", {2026, 4, 12, 10, 20}, 2, 12, {2026, 4, 12, 10, 40}, 3, 21},
-        CatchUp{"FifteenMinutesAcrossTheHour", {2026, 4, 12, 10, 50}, 1, 20, {2026, 4, 12, 11, 5}, 1, 5},
-        CatchUp{"OneMinuteAcrossTheHour", {2026, 4, 12, 10, 59}, 3, 10, {2026, 4, 12, 11, 0}, 3, 9},
-        CatchUp{"TwoAndAHalfHours", {2026, 4, 12, 10, 0}, 1, 20, {2026, 4, 12, 12, 30}, 5, -1},
-        CatchUp{"OvernightTwentyThreeHours", {2026, 4, 11, 10, 0}, 3, 5, {2026, 4, 12, 9, 0}, 5, -1},
-        CatchUp{"TwentyMinutesAcrossAMonthEnd", {2026, 0, 31, 23, 50}, 2, 12, {2026, 1, 1, 0, 10}, 3, 21},
-        CatchUp{"SeventyMinutesAcrossAYearEnd", {2026, 11, 31, 23, 40}, 0, 29, {2027, 0, 1, 0, 50}, 2, 17},
-        CatchUp{"ClockSetBackAnHour", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 12, 9, 0}, 2, 29},
-        CatchUp{"ClockSetBackADay", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 11, 10, 30}, 2, 29},
-        CatchUp{"NoStoredDate", {0, 0, 0, 0, 0}, 1, 12, {2026, 4, 12, 10, 0}, 5, -1},
-        CatchUp{"SameMinute", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 12, 10, 0}, 2, 12}),
+    ::testing::Values(CatchUp{"SameHourTwentyMinutes", {2026, 4, 12, 10, 20}, 2, 12, {2026, 4, 12, 10, 40}, 3, 21},
+                      CatchUp{"FifteenMinutesAcrossTheHour", {2026, 4, 12, 10, 50}, 1, 20, {2026, 4, 12, 11, 5}, 1, 5},
+                      CatchUp{"OneMinuteAcrossTheHour", {2026, 4, 12, 10, 59}, 3, 10, {2026, 4, 12, 11, 0}, 3, 9},
+                      CatchUp{"TwoAndAHalfHours", {2026, 4, 12, 10, 0}, 1, 20, {2026, 4, 12, 12, 30}, 5, -1},
+                      CatchUp{"OvernightTwentyThreeHours", {2026, 4, 11, 10, 0}, 3, 5, {2026, 4, 12, 9, 0}, 5, -1},
+                      CatchUp{"TwentyMinutesAcrossAMonthEnd", {2026, 0, 31, 23, 50}, 2, 12, {2026, 1, 1, 0, 10}, 3, 21},
+                      CatchUp{
+                          "SeventyMinutesAcrossAYearEnd", {2026, 11, 31, 23, 40}, 0, 29, {2027, 0, 1, 0, 50}, 2, 17},
+                      CatchUp{"ClockSetBackAnHour", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 12, 9, 0}, 2, 29},
+                      CatchUp{"ClockSetBackADay", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 11, 10, 30}, 2, 29},
+                      CatchUp{"NoStoredDate", {0, 0, 0, 0, 0}, 1, 12, {2026, 4, 12, 10, 0}, 5, -1},
+                      CatchUp{"SameMinute", {2026, 4, 12, 10, 0}, 2, 12, {2026, 4, 12, 10, 0}, 2, 12}),
     [](const ::testing::TestParamInfo<CatchUp>& i) { return std::string(i.param.name); });
 
 // The device clock read now, to set again after a restart (a new run's clock starts afresh).

@@ -23,8 +23,8 @@ const char* storeOf(PlatformFamily f) { return f == PlatformFamily::Android ? "g
 // What a kill between the store's charge and the game's credit leaves: a purchase in the
 // store's book that the game never heard of.
 svc::PurchaseRecord paidButNeverHeard(GameHarness& h, PlatformFamily f, int pack) {
-    svc::LocalStoreBook& book = f == PlatformFamily::Android ? h.services().localGoogleBilling()->book()
-                                                             : h.services().localAppStore()->book();
+    svc::LocalStoreBook& book =
+        f == PlatformFamily::Android ? h.services().localGoogleBilling()->book() : h.services().localAppStore()->book();
     auto r = book.buy(storeOf(f), svc::storeProductId(f, pack), 1);
     EXPECT_TRUE(r.has_value());
     return r.value_or(svc::PurchaseRecord{});
@@ -112,8 +112,7 @@ TEST_P(PendingPurchase, ADeliveryRepeatedAfterItsSaveIsNeverPaidTwice) {
     loaded(h);
     if (GetParam() == PlatformFamily::Android)
         h.services().googleBilling->events.purchaseSucceeded(paid.productId, {paid, paid});
-    else
-        h.services().appStore->events.purchaseSucceeded(paid);
+    else h.services().appStore->events.purchaseSucceeded(paid);
     h.seconds(1);
     EXPECT_EQ(rec().globalcurrency(), balance + 50);
     EXPECT_FALSE(pendingInBook(h, paid.transactionId)) << "let go, not credited again";

@@ -63,7 +63,8 @@ TEST_F(CurrencyStore, APackBoughtOnGooglePlayIsCreditedConsumedReportedAndSaved)
     EXPECT_EQ(cs().errormessage1->text(), "You have bought 2050 Diamonds!");
     h.seconds(0.5);
     EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
-    EXPECT_EQ(lastArgs("analytics", "transaction"), (std::vector<std::string>{"diamond5", "Google Play Store", "29.99"}));
+    EXPECT_EQ(lastArgs("analytics", "transaction"),
+              (std::vector<std::string>{"diamond5", "Google Play Store", "29.99"}));
     EXPECT_EQ(lastArgs("analytics", "item")[1], "2050 diamonds");
     EXPECT_EQ(lastArgs("analytics", "item")[2], "Currency");
     h.seconds(1);

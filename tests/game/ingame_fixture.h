@@ -20,12 +20,12 @@
 #include "game/ClassState.h"
 #include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "tests/support/ScreenAccess.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "services/Services.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 
@@ -76,9 +76,9 @@ protected:
 
     // Local services in a fresh folder (for the calls the completion makes).
     svc::Services& withServices() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ingame-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ingame-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         services_ = svc::makeLocalServices(svc::ServiceOptions::forFamily(svc::PlatformFamily::Android, dir_.string()));

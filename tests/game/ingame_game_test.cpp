@@ -5,9 +5,9 @@
 #include "game/Game.h"
 #include "game/Savegame.h"
 #include "game/levels/Level.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
 

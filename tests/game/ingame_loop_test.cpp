@@ -17,7 +17,7 @@ struct Band {
 };
 
 TEST(StarBands, FromTheBarPosition) {
-    const Band bands[] = {{337.35, 3}, {300, 3}, {275.38, 3}, {275.37, 2}, {260, 2},
+    const Band bands[] = {{337.35, 3}, {300, 3},    {275.38, 3}, {275.37, 2}, {260, 2},
                           {245.44, 2}, {245.43, 1}, {214.55, 1}, {213.7, 1}};
     for (const auto& b : bands) EXPECT_EQ(TimeBar::starsAt(b.x), b.stars) << "x " << b.x;
 }
@@ -485,7 +485,10 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
          .run = [&h] { lostRunIcons(h), test::field().lifeBallsUp(); },
          .check = [&h] { iconsAt(h, hud::kLifeParkedY); }},
         {.step = "scoreTextBack",
-         .run = [&h] { h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), test::field().scoreTextBack(13); },
+         .run =
+             [&h] {
+                 h.scorenumber->setColor(0xFF0000), h.scorenumber->setFontSize(30), test::field().scoreTextBack(13);
+             },
          .check =
              [&h] {
                  EXPECT_EQ(h.scorenumber->color(), 0xFFFFFFu);

@@ -6,11 +6,13 @@ namespace orv::test {
 namespace {
 
 std::unique_ptr<SpritePool> makePool(int n, std::vector<eng::DisplayObject*>* made = nullptr) {
-    return std::make_unique<SpritePool>([made] {
-        auto s = std::make_unique<eng::Sprite>();
-        if (made) made->push_back(s.get());
-        return s;
-    }, n);
+    return std::make_unique<SpritePool>(
+        [made] {
+            auto s = std::make_unique<eng::Sprite>();
+            if (made) made->push_back(s.get());
+            return s;
+        },
+        n);
 }
 
 TEST(SpritePool, HandsOutTheObjectMadeFirstAndWorksAsAStack) {

@@ -5,8 +5,8 @@
 #include "engine/sound/Audio.h"
 #include "game/Savegame.h"
 #include "game/screens/shell/closebtn.h"
-#include "tests/support/ScreenAccess.h"
 #include "services/Social.h"
+#include "tests/support/ScreenAccess.h"
 
 namespace orv::test {
 namespace {
@@ -14,9 +14,7 @@ namespace {
 class Steering : public PlayField {
 protected:
     eng::MovieClip* ball() { return pieces().ball_mc.get(); }
-    void key(bool down, int code) {
-        eng::Input::current().pushKey(down, code);
-    }
+    void key(bool down, int code) { eng::Input::current().pushKey(down, code); }
 };
 
 TEST_F(Steering, KeysMoveTheBallByTheSteeringStep) {
@@ -25,9 +23,11 @@ TEST_F(Steering, KeysMoveTheBallByTheSteeringStep) {
         double speed, switchnum, perFrame;
     };
     const Case cases[] = {
-        {eng::key::Right, 4, 0, 4},  {eng::key::RightSecondary, 4, 0, 4}, {eng::key::Left, 4, 0, -4},
-        {eng::key::LeftSecondary, 4, 0, -4}, {eng::key::Right, 6, 0, 6}, {eng::key::Right, 4, 1, -4},
-        {eng::key::Left, 4, 1, 4},   {eng::key::Up, 4, 0, 0},             {eng::key::A, 4, 0, 0},
+        {eng::key::Right, 4, 0, 4}, {eng::key::RightSecondary, 4, 0, 4},
+        {eng::key::Left, 4, 0, -4}, {eng::key::LeftSecondary, 4, 0, -4},
+        {eng::key::Right, 6, 0, 6}, {eng::key::Right, 4, 1, -4},
+        {eng::key::Left, 4, 1, 4},  {eng::key::Up, 4, 0, 0},
+        {eng::key::A, 4, 0, 0},
     };
     for (const auto& c : cases) {
         test::run().mainSpeed = c.speed;
@@ -161,14 +161,22 @@ protected:
 
 TEST_F(Sounds, EffectsPlayCentredAndOnlyWhileSwitchedOn) {
     const std::pair<void (InGame::*)(), const char*> effects[] = {
-        {&InGame::destroysound, "destroys"}, {&InGame::colourswitchsound, "colourswitchs"},
-        {&InGame::lockhitsound, "lockblocks"}, {&InGame::deathhitsound, "deathhits"},
-        {&InGame::keysound, "keysounds"},     {&InGame::star01, "star1s"},
-        {&InGame::menuin, "menuins"},         {&InGame::menuout, "menuouts"},
-        {&InGame::menubutton, "menubuttons"}, {&InGame::boostbought, "boostboughts"},
-        {&InGame::boostactivate, "boostactivates"}, {&InGame::heartgained, "heartgaineds"},
-        {&InGame::failsound, "failsounds"},   {&InGame::currencybutton, "currencybuttons"},
-        {&InGame::plusbutton, "plusbuttons"}, {&InGame::closebutton, "closebuttons"},
+        {&InGame::destroysound, "destroys"},
+        {&InGame::colourswitchsound, "colourswitchs"},
+        {&InGame::lockhitsound, "lockblocks"},
+        {&InGame::deathhitsound, "deathhits"},
+        {&InGame::keysound, "keysounds"},
+        {&InGame::star01, "star1s"},
+        {&InGame::menuin, "menuins"},
+        {&InGame::menuout, "menuouts"},
+        {&InGame::menubutton, "menubuttons"},
+        {&InGame::boostbought, "boostboughts"},
+        {&InGame::boostactivate, "boostactivates"},
+        {&InGame::heartgained, "heartgaineds"},
+        {&InGame::failsound, "failsounds"},
+        {&InGame::currencybutton, "currencybuttons"},
+        {&InGame::plusbutton, "plusbuttons"},
+        {&InGame::closebutton, "closebuttons"},
     };
     for (auto [fn, name] : effects) (field.get()->*fn)();
     field->greyhitz = 0;
@@ -204,10 +212,10 @@ TEST_F(PlayField, PausedTimersOfALevelLeftDoNotComeBack) {
     int ran = 0;
     eng::delayedCall(0.5, [&] { ++ran; });
     eng::tweenTo(field.get(), 0.5, {}, {.onComplete = [&] { ++ran; }});
-    eng::pauseAll();  // the pause menu
-    field->blockout();  // restart: the field clears
+    eng::pauseAll();                            // the pause menu
+    field->blockout();                          // restart: the field clears
     eng::delayedCall(0.2, [&] { ran += 10; });  // made afterwards: runs
-    field->myFunction();  // the next level's launch resumes everything paused
+    field->myFunction();                        // the next level's launch resumes everything paused
     frames(40);
     EXPECT_EQ(ran, 10);
 }

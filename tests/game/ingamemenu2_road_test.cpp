@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -84,7 +84,6 @@ TEST_F(FirstLaunch, MovementTutorialThenLevelOneWithItsCards) {
     shot("05-play");
 }
 
-
 TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
     ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(9);
@@ -118,7 +117,6 @@ TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
     shot("07-shop-over-panel");
 }
 
-
 TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
     ASSERT_TRUE(road::toMenu(h));
     ingame::so().set_thelevel(2);  // level 2 just reached
@@ -148,7 +146,6 @@ TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
     EXPECT_EQ(ingame::so().booster1activated(), 2);
     shot("13-steel-ball-fired");
 }
-
 
 TEST_F(FirstLaunch, LevelFivesCardsLeadIntoPlay) {
     ingame::so().set_thelevel(4);

@@ -45,12 +45,11 @@ struct DueRow {
 
 TEST_F(Tutorials, ABoosterTutorialNeedsAllFiveConditions) {
     const DueRow rows[] = {
-        {2, 1, 3, 0, 1, 1}, {4, 3, 3, 1, 2, 2}, {6, 5, 3, 2, 3, 3},
-        {2, 1, 0, 0, 1, 0},  // no stock
-        {2, 1, 3, 1, 1, 0},  // already done
-        {2, 1, 3, 0, 0, 0},  // not picked on the panel
-        {3, 1, 3, 0, 1, 0},  // not the highest level
-        {2, 2, 3, 0, 1, 0},  // another level
+        {2, 1, 3, 0, 1, 1}, {4, 3, 3, 1, 2, 2}, {6, 5, 3, 2, 3, 3}, {2, 1, 0, 0, 1, 0},  // no stock
+        {2, 1, 3, 1, 1, 0},                                                              // already done
+        {2, 1, 3, 0, 0, 0},                                                              // not picked on the panel
+        {3, 1, 3, 0, 1, 0},                                                              // not the highest level
+        {2, 2, 3, 0, 1, 0},                                                              // another level
         {4, 3, 3, 1, 1, 0},  // the tapped booster is not this level's
     };
     for (const DueRow& r : rows) {
@@ -341,7 +340,6 @@ TEST_F(Tutorials, TheControlSwitchCardOfLevelSeven) {
     overlay->continueTapped();
     EXPECT_TRUE(sent("myfunction"));
 }
-
 
 TEST_F(Tutorials, ACardThatHaltsPlayEndsThatFramesLoop) {
     // this frame's collision would lose the ball; the card halts play first

@@ -17,11 +17,11 @@
 #include "game/ClassState.h"
 #include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/shell/closebtn.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace orv::test {

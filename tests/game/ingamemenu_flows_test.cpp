@@ -35,8 +35,11 @@ TEST_F(Overlay, PlayCaptionTellsWhetherTheRunCostsAHeart) {
         const char* caption;
         bool heart;
     };
-    const Case cases[] = {{7, 0, "Play!", false}, {7, 2, "Play!", false}, {8, 2, "Continue!", false},
-                          {8, 0, "Play!", true}, {30, 0, "Play!", true}};
+    const Case cases[] = {{7, 0, "Play!", false},
+                          {7, 2, "Play!", false},
+                          {8, 2, "Continue!", false},
+                          {8, 0, "Play!", true},
+                          {30, 0, "Play!", true}};
     for (const Case& c : cases) {
         so().set_thelevel(c.thelevel);
         g().livesball = c.balls;
@@ -55,17 +58,17 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         bool playTouchable;
     };
     const Case cases[] = {
-        {0, 0, 1, {false, false, false}, {false, false, false}, true},   // A
-        {3, 1, 2, {true, false, false}, {true, false, false}, true},     // B
-        {4, 1, 3, {true, false, false}, {true, false, false}, true},     // B
-        {6, 2, 5, {true, true, false}, {true, true, false}, true},       // C
-        {2, 0, 2, {true, false, false}, {true, false, false}, false},    // D: Steel Ball card
-        {4, 1, 4, {true, true, false}, {false, true, false}, false},     // E
-        {6, 2, 6, {true, true, true}, {false, false, true}, false},      // F
-        {9, 4, 8, {true, true, true}, {true, true, true}, true},         // G
-        {7, 2, 7, {true, true, true}, {true, true, true}, true},         // G: card never finished
-        {2, 0, 1, {false, false, false}, {false, false, false}, true},   // no row: still playable
-        {5, 2, 3, {true, true, false}, {true, true, false}, true},       // C
+        {0, 0, 1, {false, false, false}, {false, false, false}, true},  // A
+        {3, 1, 2, {true, false, false}, {true, false, false}, true},    // B
+        {4, 1, 3, {true, false, false}, {true, false, false}, true},    // B
+        {6, 2, 5, {true, true, false}, {true, true, false}, true},      // C
+        {2, 0, 2, {true, false, false}, {true, false, false}, false},   // D: Steel Ball card
+        {4, 1, 4, {true, true, false}, {false, true, false}, false},    // E
+        {6, 2, 6, {true, true, true}, {false, false, true}, false},     // F
+        {9, 4, 8, {true, true, true}, {true, true, true}, true},        // G
+        {7, 2, 7, {true, true, true}, {true, true, true}, true},        // G: card never finished
+        {2, 0, 1, {false, false, false}, {false, false, false}, true},  // no row: still playable
+        {5, 2, 3, {true, true, false}, {true, true, false}, true},      // C
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tl " + std::to_string(c.thelevel) + " tbc " + std::to_string(c.tbc) + " level " +
@@ -75,7 +78,8 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         g().Level = c.level - 1;
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                 overlayParts().booster3Btn.get()};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(slots[k]->visible(), c.shown[k]) << "slot " << k + 1;
             if (c.shown[k]) {
@@ -152,13 +156,13 @@ TEST_F(Overlay, HeartRuleAtPlay) {
     struct Case {
         int thelevel;
         double hearts, balls;
-        int level;  // level number
+        int level;           // level number
         const char* expect;  // "free", "heart", "continue", "heartscreen"
         double ballsAfter;
     };
     const Case cases[] = {
-        {3, 0, 0, 3, "free", 3},      {7, 0, 0, 3, "free", 3},     {5, 3, 2, 3, "free", 3},
-        {8, 3, 0, 8, "heart", 3},     {8, 5, 0, 8, "heart", 3},    {8, 0, 2, 8, "continue", 2},
+        {3, 0, 0, 3, "free", 3},       {7, 0, 0, 3, "free", 3},        {5, 3, 2, 3, "free", 3},
+        {8, 3, 0, 8, "heart", 3},      {8, 5, 0, 8, "heart", 3},       {8, 0, 2, 8, "continue", 2},
         {12, 3, 1, 10, "continue", 1}, {8, 0, 0, 8, "heartscreen", 0},
     };
     for (const Case& c : cases) {
@@ -368,7 +372,7 @@ TEST_F(Overlay, PlayGoesOnAfterTheLockCardsContinue) {
     g().Level = 8;
     g().gamerunning = 1;
     overlay->speciallockblocktut();
-    g().gamerunning = 0;  // the loop stops itself right after the id
+    g().gamerunning = 0;         // the loop stops itself right after the id
     eng::killAllDelayedCalls();  // a booster ending in the same moment
     frames(15);
     EXPECT_EQ(so().Speciallockblocktut(), 1);

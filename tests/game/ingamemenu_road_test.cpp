@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -36,7 +36,9 @@ protected:
     void winToTheResultPanel() {
         test::run().diamondblocknumber = 0;
         ASSERT_TRUE(h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 2));
-        ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
+        ASSERT_TRUE(h.stepUntil(
+            [&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; },
+            30 * 60));
     }
     GameHarness h;
 };
@@ -191,7 +193,8 @@ TEST_F(Road, AWonLevelGoesOnToTheNextOnesStartPanel) {
     std::string tweet;
     for (const auto& c : h.calls())
         if (c.service == "social" && c.op == "showTwitter") tweet = c.args.at(0);
-    EXPECT_EQ(tweet, "Hey bet you can't beat my score: " + std::to_string(static_cast<long long>(test::run().totalscorenumcount)) +
+    EXPECT_EQ(tweet, "Hey bet you can't beat my score: " +
+                         std::to_string(static_cast<long long>(test::run().totalscorenumcount)) +
                          " on level: 3 #Orvellion");
     h.clearMessages();
     h.tap(552.6, 193.5);
@@ -228,10 +231,13 @@ TEST_F(Road, TheResultPanelsScoresStayClearOfTheNextLevelButton) {
     ASSERT_GT(button.width, 85);
     const eng::Rect panel = overlayParts().levelcompletescreen->boundsInStage();
     const eng::Rect share = overlayParts().shareBtn->boundsInStage();
-    eng::TextField* texts[] = {overlayParts().levelscore.get(), overlayParts().bonusscore.get(), overlayParts().totalscore.get(),
-                               overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()};
+    eng::TextField* texts[] = {overlayParts().levelscore.get(),    overlayParts().bonusscore.get(),
+                               overlayParts().totalscore.get(),    overlayParts().levelscorenum.get(),
+                               overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()};
     for (const char* number : {"0", "1076", "15000"}) {
-        for (auto* t : {overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(), overlayParts().totalscorenum.get()}) t->setText(number);
+        for (auto* t : {overlayParts().levelscorenum.get(), overlayParts().bonusscorenum.get(),
+                        overlayParts().totalscorenum.get()})
+            t->setText(number);
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             const eng::Rect g = glyphsOnStage(*texts[i]);
             SCOPED_TRACE(texts[i]->text() + " with the numbers at " + number);

@@ -21,12 +21,12 @@ struct StartRow {
 TEST(BallStartTable, HoldsEveryLevelWithItsLaunchAndPlacementPoints) {
     ASSERT_EQ(ingamemenuscreens::ballStartRows(), 61);
     const StartRow rows[] = {
-        {1, 745.95, 275, 745.95, 275, 0},   {18, 745.95, 275, 745.95, 275, 0}, {19, 750, 415, 750, 415, 0},
-        {20, 747, 380, 747, 380, 0},        {22, 747, 380, 747.95, 380, 0},    {24, 385, 270, 385, 270, 0},
-        {29, 747, 200, 745.95, 200, 0},     {30, 747, 420, 747, 420, 0},       {31, 745.95, 275, 745.95, 275, 1},
-        {34, 747, 400, 747, 400, 0},        {37, 747, 380, 747, 380, 1},       {43, 347, 205, 347, 205, 0},
-        {48, 547, 175, 547, 175, 0},        {49, 747, 275, 747, 275, 2},       {59, 747, 360, 747, 360, 1},
-        {60, 747, 275, 747, 275, 2},        {61, 747, 275, 747, 275, 0},
+        {1, 745.95, 275, 745.95, 275, 0}, {18, 745.95, 275, 745.95, 275, 0}, {19, 750, 415, 750, 415, 0},
+        {20, 747, 380, 747, 380, 0},      {22, 747, 380, 747.95, 380, 0},    {24, 385, 270, 385, 270, 0},
+        {29, 747, 200, 745.95, 200, 0},   {30, 747, 420, 747, 420, 0},       {31, 745.95, 275, 745.95, 275, 1},
+        {34, 747, 400, 747, 400, 0},      {37, 747, 380, 747, 380, 1},       {43, 347, 205, 347, 205, 0},
+        {48, 547, 175, 547, 175, 0},      {49, 747, 275, 747, 275, 2},       {59, 747, 360, 747, 360, 1},
+        {60, 747, 275, 747, 275, 2},      {61, 747, 275, 747, 275, 0},
     };
     for (const StartRow& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -81,16 +81,17 @@ TEST(ShareText, NamesTheWholeTotalAndTheLevel) {
 TEST_F(Overlay, DrawsEveryEmitterIdleAtItsParkingPlace) {
     auto& s = pieces();
     std::vector<eng::ParticleSystem*> parked = {
-        s.Bluetrail.get(), s.Greentrail.get(), s.Yellowtrail.get(), s.Purpletrail.get(), s.Redtrail.get(),
-        s.Diamondtrail.get(), s.Silvertrail.get(), s.Fireball.get(), s.littleBluetrail.get(),
-        s.littleGreentrail.get(), s.littleYellowtrail.get(), s.littlePurpletrail.get(), s.Deathtrail.get(),
-        s.Deathtrail1.get(), s.Deathtrail2.get(), s.greyhit.get(), s.blueexplosion.get(), s.blueexplosion1.get(),
-        s.blueexplosion2.get(), s.greenexplosion.get(), s.greenexplosion1.get(), s.greenexplosion2.get(),
-        s.yellowexplosion.get(), s.yellowexplosion1.get(), s.yellowexplosion2.get(), s.purpleexplosion.get(),
-        s.purpleexplosion1.get(), s.purpleexplosion2.get(), s.diamondexplosion.get(), s.diamondexplosion1.get(),
-        s.diamondexplosion2.get(), s.blackexplosion.get(), s.blackexplosion1.get(), s.blackexplosion2.get(),
-        s.redexplosion.get(), s.multiballexplosion.get(), s.blueballexplosion.get(), s.greenballexplosion.get(),
-        s.yellowballexplosion.get(), s.purpleballexplosion.get(), s.redballexplosion.get()};
+        s.Bluetrail.get(),         s.Greentrail.get(),         s.Yellowtrail.get(),         s.Purpletrail.get(),
+        s.Redtrail.get(),          s.Diamondtrail.get(),       s.Silvertrail.get(),         s.Fireball.get(),
+        s.littleBluetrail.get(),   s.littleGreentrail.get(),   s.littleYellowtrail.get(),   s.littlePurpletrail.get(),
+        s.Deathtrail.get(),        s.Deathtrail1.get(),        s.Deathtrail2.get(),         s.greyhit.get(),
+        s.blueexplosion.get(),     s.blueexplosion1.get(),     s.blueexplosion2.get(),      s.greenexplosion.get(),
+        s.greenexplosion1.get(),   s.greenexplosion2.get(),    s.yellowexplosion.get(),     s.yellowexplosion1.get(),
+        s.yellowexplosion2.get(),  s.purpleexplosion.get(),    s.purpleexplosion1.get(),    s.purpleexplosion2.get(),
+        s.diamondexplosion.get(),  s.diamondexplosion1.get(),  s.diamondexplosion2.get(),   s.blackexplosion.get(),
+        s.blackexplosion1.get(),   s.blackexplosion2.get(),    s.redexplosion.get(),        s.multiballexplosion.get(),
+        s.blueballexplosion.get(), s.greenballexplosion.get(), s.yellowballexplosion.get(), s.purpleballexplosion.get(),
+        s.redballexplosion.get()};
     ASSERT_EQ(parked.size() + 3, 44u);
     for (auto* e : parked) {
         ASSERT_NE(e, nullptr);
@@ -146,7 +147,8 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_LT(squareAt, overlay->getChildIndex(overlayParts().levelstartscreen.get()));
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
     EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
-    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()), overlay->getChildIndex(overlayParts().booster1Btn.get()));
+    EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()),
+              overlay->getChildIndex(overlayParts().booster1Btn.get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
@@ -246,7 +248,7 @@ TEST_F(Overlay, EveryStateOfLevelOneLaunchesTheBall) {
         double x, y;  // where the ball is launched
         bool barRuns;
     };
-    const Case cases[] = {{0, 0, 390.5, 97, false}, {0, 2, 390.5, 97, false}, {0, 3, 745.95, 275, true},
+    const Case cases[] = {{0, 0, 390.5, 97, false},  {0, 2, 390.5, 97, false},  {0, 3, 745.95, 275, true},
                           {0, 4, 745.95, 275, true}, {0, 7, 745.95, 275, true}, {2, 0, 745.95, 275, true},
                           {5, 4, 745.95, 275, true}};
     for (const Case& c : cases) {
@@ -272,8 +274,7 @@ TEST_F(Overlay, GrowInLevelsRepivotTheirBlocksOncePerRun) {
         double rewarded;
         bool repivots;
     };
-    const Case cases[] = {{15, 0, false}, {16, 0, true}, {23, 0, true}, {30, 0, true}, {31, 0, false},
-                          {20, 1, false}};
+    const Case cases[] = {{15, 0, false}, {16, 0, true}, {23, 0, true}, {30, 0, true}, {31, 0, false}, {20, 1, false}};
     for (const Case& c : cases) {
         ids.clear();
         g().Level = c.level - 1;
@@ -345,7 +346,7 @@ TEST_F(Overlay, AStaleDeferredFreezeNeverFreezesARespawn) {
     g().Level = 9;
     overlay->pauseallfromseven();  // a freeze pending 0.5 s
     EXPECT_TRUE(overlay->freezePending());
-    m().pauseallnum = 1;           // a skull ball costs the ball
+    m().pauseallnum = 1;  // a skull ball costs the ball
     overlay->levelposdeathhit();
     EXPECT_FALSE(overlay->freezePending());
     seconds(1.3);

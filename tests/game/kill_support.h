@@ -94,10 +94,8 @@ template <class Report>
 void drain(Child<Report>& c) {
     Report r;
     while (::read(c.in, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
-        if (r.kind == Report::Frame)
-            c.frame = r.frame;
-        else
-            c.reports.push_back(r);
+        if (r.kind == Report::Frame) c.frame = r.frame;
+        else c.reports.push_back(r);
     }
 }
 
@@ -149,8 +147,7 @@ inline std::string integrityOf(const fs::path& file) {
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        else
-            verdict = sqlite3_errmsg(db);
+        else verdict = sqlite3_errmsg(db);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);

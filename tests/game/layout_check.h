@@ -71,8 +71,7 @@ inline std::vector<std::string> faults(const std::string& screen, const std::vec
     for (const ShownThing& t : shown)
         if (t.isText) texts.push_back(&t);
     for (const ShownThing* t : texts) {
-        if (!t->complete)
-            fault(nameOf(*t) + " is cut off: its lines do not fit its box " + rectText(t->box));
+        if (!t->complete) fault(nameOf(*t) + " is cut off: its lines do not fit its box " + rectText(t->box));
         if (!inside(t->rect, t->box))
             fault(nameOf(*t) + " " + rectText(t->rect) + " runs out of its box " + rectText(t->box));
         if (t->button && caption(*t) && !inside(t->rect, inset(t->face, kButtonPadX, kButtonPadY)))

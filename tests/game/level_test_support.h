@@ -86,12 +86,11 @@ inline void expectSymmetric(int n, const Image& image, const Region& take, bool 
         if (!take(c.first, c.second, kind)) continue;
         ++taken;
         const auto it = cells.find(image(c.first, c.second));
-        ASSERT_NE(it, cells.end()) << "level " << n << " " << what << ": " << c.first << ","
-                                   << c.second << " has no image";
+        ASSERT_NE(it, cells.end()) << "level " << n << " " << what << ": " << c.first << "," << c.second
+                                   << " has no image";
         if (occupiedOnly) continue;
         const int expected = swap.count(kind) ? swap.at(kind) : kind;
-        EXPECT_EQ(it->second, expected)
-            << "level " << n << " " << what << ": " << c.first << "," << c.second;
+        EXPECT_EQ(it->second, expected) << "level " << n << " " << what << ": " << c.first << "," << c.second;
     }
     EXPECT_GT(taken, 0) << "level " << n << " " << what;
 }
@@ -123,7 +122,6 @@ struct LevelFigures {
     std::map<int, int> kinds;  // kind -> entries, the hidden grey counted as grey
     std::vector<Cell> sharedCells;
 };
-
 
 // Every figures table registers itself, so a shipped level without a row is caught.
 inline std::vector<LevelFigures>& figureRegistry() {
@@ -163,13 +161,11 @@ inline bool matches(const BlockEntry& e, const Telling& t, const LevelDefinition
 
 // Checks each telling entry against the shipped files.
 inline void checkTelling(const std::vector<Telling>& telling) {
-
     for (const auto& t : telling) {
         const LevelDefinition* d = shipped().find(t.level);
         ASSERT_NE(d, nullptr) << "level " << t.level;
         SCOPED_TRACE("level " + std::to_string(t.level) + " kind " + std::to_string(t.kind) + " at " +
-                     std::to_string(t.x) + "," + std::to_string(t.y) + " delay " +
-                     std::to_string(t.delay));
+                     std::to_string(t.x) + "," + std::to_string(t.y) + " delay " + std::to_string(t.delay));
         if (t.place > 0) {
             ASSERT_LE(static_cast<std::size_t>(t.place), d->entries.size());
             EXPECT_TRUE(matches(d->entries[static_cast<std::size_t>(t.place - 1)], t, *d))
@@ -202,6 +198,6 @@ protected:
 // A group's figures table: registered (so a shipped level without a row is caught) and run
 // through the per-level checks. Used inside the group's file, where `LevelFile` is in scope
 // unqualified (the test macro pastes the fixture's name into identifiers).
-#define LEVEL_FIGURES(group, table)                                 \
+#define LEVEL_FIGURES(group, table)                               \
     const bool kRegistered = ::leveltest::registerFigures(table); \
     INSTANTIATE_TEST_SUITE_P(group, LevelFile, ::testing::ValuesIn(table), ::leveltest::figuresName)

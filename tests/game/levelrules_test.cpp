@@ -14,10 +14,10 @@
 #include "engine/display/TextField.h"
 #include "game/Savegame.h"
 #include "game/levels/LevelDefinition.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "services/LocalBilling.h"
 #include "services/LocalGameBackend.h"
 #include "tests/game/mainroad_steps.h"
@@ -107,9 +107,7 @@ protected:
     bool meet(const block* b, int frame) {
         const eng::Rect r = b->boundsInStage();
         const int c = CellModel::columnAt(r.x + r.width / 2), row = CellModel::rowAt(r.y + r.height / 2);
-        auto empty = [](int col, int rw) {
-            return col >= 0 && col < 12 && rw >= 0 && rw < 12 && at(col, rw).empty();
-        };
+        auto empty = [](int col, int rw) { return col >= 0 && col < 12 && rw >= 0 && rw < 12 && at(col, rw).empty(); };
         if (empty(c, row - 1)) dropOnto(b, frame);
         else if (empty(c, row + 1)) riseInto(b, frame);
         else if (empty(c + 1, row)) ballAt(r.x + r.width - 2, r.y + 6, frame, 3);
@@ -127,7 +125,13 @@ TEST_F(LevelRules, LevelNinesKeyCountFallsWithTheKeyAndARetrySetsItAgain) {
     ASSERT_TRUE(startLevel(9));
     EXPECT_EQ(test::run().keynumber, 1);
     Autopilot pilot(h, {.seed = 1});
-    ASSERT_TRUE(h.stepUntil([&] { pilot.decide(); return test::run().key == 1; }, 30 * 120)) << "the key was not taken";
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            pilot.decide();
+            return test::run().key == 1;
+        },
+        30 * 120))
+        << "the key was not taken";
     EXPECT_EQ(test::run().keynumber, 0);
     h.clearMessages();
     ASSERT_TRUE(pilot.retry());

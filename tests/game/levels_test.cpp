@@ -8,29 +8,137 @@ using namespace leveltest;
 
 // Levels 1-8.
 const std::vector<LevelFigures> kFigures = {
-    {1, EntranceStyle::SlideIn, 1, 3.65, 28, 4, 0, 597.05, 1.2, 40, 40, true, false,
+    {1,
+     EntranceStyle::SlideIn,
+     1,
+     3.65,
+     28,
+     4,
+     0,
+     597.05,
+     1.2,
+     40,
+     40,
+     true,
+     false,
      {{0, 1}, {1, 1}, {2, 7}, {3, 1}, {4, 1}, {5, 2}, {6, 4}, {8, 7}, {9, 2}, {12, 7}, {14, 7}},
      {}},
-    {2, EntranceStyle::SlideIn, 1, 4.95, 40, 4, 0, std::nullopt, 1.4, 64, 63, false, false,
+    {2,
+     EntranceStyle::SlideIn,
+     1,
+     4.95,
+     40,
+     4,
+     0,
+     std::nullopt,
+     1.4,
+     64,
+     63,
+     false,
+     false,
      {{0, 1}, {1, 1}, {2, 12}, {3, 1}, {4, 1}, {5, 10}, {6, 4}, {8, 16}, {9, 6}, {12, 4}, {14, 8}},
      {}},
-    {3, EntranceStyle::SlideIn, 1, 4.25, 36, 6, 0, 596.05, 1.2, 56, 55, false, false,
+    {3,
+     EntranceStyle::SlideIn,
+     1,
+     4.25,
+     36,
+     6,
+     0,
+     596.05,
+     1.2,
+     56,
+     55,
+     false,
+     false,
      {{0, 1}, {1, 1}, {2, 8}, {3, 1}, {4, 1}, {5, 4}, {6, 6}, {8, 4}, {9, 6}, {12, 12}, {14, 12}},
      {}},
-    {4, EntranceStyle::SlideIn, 1, 4.70, 30, 4, 0, 596.05, 1.2, 62, 62, false, false,
+    {4,
+     EntranceStyle::SlideIn,
+     1,
+     4.70,
+     30,
+     4,
+     0,
+     596.05,
+     1.2,
+     62,
+     62,
+     false,
+     false,
      {{0, 1}, {1, 1}, {2, 7}, {3, 1}, {4, 1}, {5, 2}, {6, 4}, {8, 8}, {9, 22}, {12, 7}, {14, 8}},
      {}},
-    {5, EntranceStyle::SlideIn, 1, 3.05, 32, 4, 0, 597.05, 1.2, 88, 29, false, false,
-     {{0, 1}, {1, 1}, {2, 8}, {3, 1}, {4, 1}, {5, 8}, {6, 4}, {7, 1}, {8, 8}, {9, 31}, {10, 4},
-      {11, 4}, {12, 8}, {14, 8}},
+    {5,
+     EntranceStyle::SlideIn,
+     1,
+     3.05,
+     32,
+     4,
+     0,
+     597.05,
+     1.2,
+     88,
+     29,
+     false,
+     false,
+     {{0, 1},
+      {1, 1},
+      {2, 8},
+      {3, 1},
+      {4, 1},
+      {5, 8},
+      {6, 4},
+      {7, 1},
+      {8, 8},
+      {9, 31},
+      {10, 4},
+      {11, 4},
+      {12, 8},
+      {14, 8}},
      {{11, 1}, {11, 2}, {11, 9}}},
-    {6, EntranceStyle::SlideIn, 1, 4.00, 36, 4, 0, std::nullopt, 1.2, 49, 48, false, true,
+    {6,
+     EntranceStyle::SlideIn,
+     1,
+     4.00,
+     36,
+     4,
+     0,
+     std::nullopt,
+     1.2,
+     49,
+     48,
+     false,
+     true,
      {{0, 1}, {1, 1}, {2, 12}, {3, 1}, {4, 1}, {5, 4}, {6, 4}, {8, 8}, {9, 1}, {12, 8}, {14, 8}},
      {}},
-    {7, EntranceStyle::SlideIn, 1, 5.00, 14, 4, 1, 597.05, 1.2, 66, 66, false, false,
+    {7,
+     EntranceStyle::SlideIn,
+     1,
+     5.00,
+     14,
+     4,
+     1,
+     597.05,
+     1.2,
+     66,
+     66,
+     false,
+     false,
      {{0, 1}, {1, 1}, {2, 9}, {5, 2}, {6, 4}, {7, 1}, {8, 5}, {9, 39}, {10, 1}, {13, 2}, {15, 1}},
      {}},
-    {8, EntranceStyle::SlideIn, 1, 6.80, 26, 10, 1, 597.05, 1.2, 106, 99, false, false,
+    {8,
+     EntranceStyle::SlideIn,
+     1,
+     6.80,
+     26,
+     10,
+     1,
+     597.05,
+     1.2,
+     106,
+     99,
+     false,
+     false,
      {{0, 1}, {1, 1}, {2, 18}, {5, 5}, {6, 10}, {7, 1}, {8, 8}, {9, 58}, {10, 2}, {11, 1}, {15, 1}},
      {{10, 5}, {1, 7}, {0, 9}, {0, 11}}},
 };
@@ -52,7 +160,6 @@ TEST(LevelFiles, EveryShippedLevelHasItsFigures) {
     for (const auto& [n, def] : shipped().levels)
         EXPECT_NE(figuresOf(n), nullptr) << "level " << n << " has no row in the figures table";
 }
-
 
 TEST_P(LevelFile, ParameterRow) {
     const auto& f = GetParam();
@@ -111,8 +218,7 @@ TEST_P(LevelFile, OnlyTheNamedCellsHoldTwoBlocks) {
 }
 
 TEST_P(LevelFile, BallStartIsTheTableRow) {
-    static const orv::BallStartTable table =
-        orv::loadBallStarts(std::string(ORV_LEVELS_DIR) + "/ballstart.json");
+    static const orv::BallStartTable table = orv::loadBallStarts(std::string(ORV_LEVELS_DIR) + "/ballstart.json");
     const auto& d = def();
     auto it = table.rows.find(d.levelnumber);
     ASSERT_NE(it, table.rows.end());
@@ -122,7 +228,6 @@ TEST_P(LevelFile, BallStartIsTheTableRow) {
         EXPECT_EQ(d.ball, (orv::BallStart{745.95, 275, 745.95, 275}));
     }
 }
-
 
 // The rules every level keeps, checked over every file present.
 double finishOffset(int level) {
@@ -194,47 +299,45 @@ TEST(LevelRules, ListOrderIsEnteringOrderWhereTheLevelSaysSo) {
         const LevelDefinition* d = shipped().find(n);
         ASSERT_NE(d, nullptr);
         for (std::size_t i = 1; i < d->entries.size(); ++i) {
-            if (n == 4)
-                EXPECT_GT(d->entries[i].delay, d->entries[i - 1].delay) << "level 4 entry " << i;
-            else
-                EXPECT_GE(d->entries[i].delay, d->entries[i - 1].delay) << "level 8 entry " << i;
+            if (n == 4) EXPECT_GT(d->entries[i].delay, d->entries[i - 1].delay) << "level 4 entry " << i;
+            else EXPECT_GE(d->entries[i].delay, d->entries[i - 1].delay) << "level 8 entry " << i;
         }
     }
 }
 
 const std::vector<Telling> kTelling = {
-    cell(1, 1, 9, 5, 11, 3.2), cell(1, 37, 6, 2, 3, 1.2), cell(1, 0, 14, 1, 4, 1.4),
-    at(1, 0, 12, 137.35, 316.15, 2.25), cell(1, 0, 8, 10, 9, 2.85), cell(1, 31, 1, 9, 9, 3.05),
+    cell(1, 1, 9, 5, 11, 3.2),          cell(1, 37, 6, 2, 3, 1.2),      cell(1, 0, 14, 1, 4, 1.4),
+    at(1, 0, 12, 137.35, 316.15, 2.25), cell(1, 0, 8, 10, 9, 2.85),     cell(1, 31, 1, 9, 9, 3.05),
     cell(1, 2, 9, 6, 11, 3.25),
 
-    cell(2, 1, 9, 0, 11, 3.75), cell(2, 50, 4, 3, 9, 1.4), cell(2, 0, 2, 3, 8, 1.45),
-    cell(2, 0, 8, 4, 8, 2.6), cell(2, 0, 12, 6, 4, 3.6), cell(2, 0, 6, 6, 5, 3.6),
+    cell(2, 1, 9, 0, 11, 3.75),         cell(2, 50, 4, 3, 9, 1.4),      cell(2, 0, 2, 3, 8, 1.45),
+    cell(2, 0, 8, 4, 8, 2.6),           cell(2, 0, 12, 6, 4, 3.6),      cell(2, 0, 6, 6, 5, 3.6),
     cell(2, 0, 5, 10, 11, 4.5),
 
-    cell(3, 1, 9, 0, 1, 1.4), cell(3, 47, 5, 0, 0, 1.2), cell(3, 0, 12, 6, 3, 2.05),
-    cell(3, 30, 12, 5, 3, 2.05), cell(3, 0, 2, 9, 4, 2.35), cell(3, 0, 2, 8, 4, 2.4),
-    cell(3, 0, 6, 5, 5, 2.45), cell(3, 0, 5, 11, 11, 3.9),
+    cell(3, 1, 9, 0, 1, 1.4),           cell(3, 47, 5, 0, 0, 1.2),      cell(3, 0, 12, 6, 3, 2.05),
+    cell(3, 30, 12, 5, 3, 2.05),        cell(3, 0, 2, 9, 4, 2.35),      cell(3, 0, 2, 8, 4, 2.4),
+    cell(3, 0, 6, 5, 5, 2.45),          cell(3, 0, 5, 11, 11, 3.9),
 
-    cell(4, 1, 9, 11, 0, 1.2), cell(4, 22, 9, 3, 0, 2.25), cell(4, 0, 2, 8, 4, 2.35),
-    cell(4, 0, 14, 9, 3, 3.05), cell(4, 0, 5, 4, 0, 4), cell(4, 0, 5, 3, 11, 4.05),
+    cell(4, 1, 9, 11, 0, 1.2),          cell(4, 22, 9, 3, 0, 2.25),     cell(4, 0, 2, 8, 4, 2.35),
+    cell(4, 0, 14, 9, 3, 3.05),         cell(4, 0, 5, 4, 0, 4),         cell(4, 0, 5, 3, 11, 4.05),
     cell(4, 62, 6, 3, 6, 4.25),
 
-    cell(5, 1, 9, 11, 1, 1.4), cell(5, 2, 9, 11, 1, 1.4), cell(5, 34, 5, 11, 0, 1.2),
-    cell(5, 85, 11, 9, 3, 1.6), at(5, 0, 7, 371.25, 95.3, 2.1), cell(5, 0, 10, 6, 10, 2.15),
-    cell(5, 0, 14, 3, 10, 2.05), cell(5, 0, 9, 0, 2, 2.55), at(5, 0, 12, 137.25, 128.85, 2.6),
-    cell(5, 5, 9, 11, 2, 1.45), cell(5, 8, 9, 11, 2, 1.45), cell(5, 6, 9, 11, 9, 1.45),
+    cell(5, 1, 9, 11, 1, 1.4),          cell(5, 2, 9, 11, 1, 1.4),      cell(5, 34, 5, 11, 0, 1.2),
+    cell(5, 85, 11, 9, 3, 1.6),         at(5, 0, 7, 371.25, 95.3, 2.1), cell(5, 0, 10, 6, 10, 2.15),
+    cell(5, 0, 14, 3, 10, 2.05),        cell(5, 0, 9, 0, 2, 2.55),      at(5, 0, 12, 137.25, 128.85, 2.6),
+    cell(5, 5, 9, 11, 2, 1.45),         cell(5, 8, 9, 11, 2, 1.45),     cell(5, 6, 9, 11, 9, 1.45),
     cell(5, 7, 9, 11, 9, 1.45),
 
-    cell(6, 46, 5, 11, 0, 1.2), cell(6, 38, 4, 11, 1, 1.4), cell(6, 2, 8, 11, 2, 1.6),
-    cell(6, 0, 2, 6, 9, 3.35), cell(6, 0, 6, 6, 6, 3.55),
+    cell(6, 46, 5, 11, 0, 1.2),         cell(6, 38, 4, 11, 1, 1.4),     cell(6, 2, 8, 11, 2, 1.6),
+    cell(6, 0, 2, 6, 9, 3.35),          cell(6, 0, 6, 6, 6, 3.55),
 
-    cell(7, 1, 9, 5, 10, 1.2), cell(7, 0, 9, 1, 7, 1.65), at(7, 0, 8, 202.95, 379.95, 3.6),
-    at(7, 0, 5, 280.6, 253.05, 3.75), cell(7, 66, 15, 6, 7, 4.15), cell(7, 0, 13, 8, 11, 4.4),
+    cell(7, 1, 9, 5, 10, 1.2),          cell(7, 0, 9, 1, 7, 1.65),      at(7, 0, 8, 202.95, 379.95, 3.6),
+    at(7, 0, 5, 280.6, 253.05, 3.75),   cell(7, 66, 15, 6, 7, 4.15),    cell(7, 0, 13, 8, 11, 4.4),
     cell(7, 0, 10, 5, 11, 4.55),
 
-    cell(8, 1, 9, 11, 0, 1.2), cell(8, 7, 9, 10, 5, 1.5), cell(8, 8, 9, 10, 5, 1.5),
-    cell(8, 0, 9, 0, 11, 3.25), cell(8, 63, 0, 11, 1, 4.3), cell(8, 79, 2, 1, 5, 5.3),
-    cell(8, 93, 6, 8, 4, 5.95), cell(8, 94, 6, 9, 0, 5.95), cell(8, 106, 15, 7, 2, 6.35),
+    cell(8, 1, 9, 11, 0, 1.2),          cell(8, 7, 9, 10, 5, 1.5),      cell(8, 8, 9, 10, 5, 1.5),
+    cell(8, 0, 9, 0, 11, 3.25),         cell(8, 63, 0, 11, 1, 4.3),     cell(8, 79, 2, 1, 5, 5.3),
+    cell(8, 93, 6, 8, 4, 5.95),         cell(8, 94, 6, 9, 0, 5.95),     cell(8, 106, 15, 7, 2, 6.35),
 };
 
 TEST(LevelRules, TellingEntries) { checkTelling(kTelling); }
@@ -244,8 +347,8 @@ TEST(LevelRules, FirstEntriesEnterWhereTheLevelsSay) {
     struct Rank {
         int level, place, before;
     };
-    for (const Rank& r : std::vector<Rank>{{1, 1, 38}, {1, 2, 39}, {2, 1, 48}, {3, 1, 4},
-                                           {4, 1, 0}, {5, 1, 8}, {5, 85, 24}, {7, 1, 0}}) {
+    for (const Rank& r : std::vector<Rank>{
+             {1, 1, 38}, {1, 2, 39}, {2, 1, 48}, {3, 1, 4}, {4, 1, 0}, {5, 1, 8}, {5, 85, 24}, {7, 1, 0}}) {
         const LevelDefinition* d = shipped().find(r.level);
         ASSERT_NE(d, nullptr);
         const double t = d->entries[static_cast<std::size_t>(r.place - 1)].delay;
@@ -275,8 +378,7 @@ TEST(LevelRules, LayoutDetails) {
     EXPECT_EQ(kindsAt(4, 8, 6), std::vector<int>{14});
     EXPECT_EQ(kindsAt(4, 8, 7), std::vector<int>{12});
     // Level 5: the locks and the colour switches of the wall rows.
-    for (auto [c, r] : {std::pair{2, 3}, {9, 3}, {2, 8}, {9, 8}})
-        EXPECT_EQ(kindsAt(5, c, r), std::vector<int>{11});
+    for (auto [c, r] : {std::pair{2, 3}, {9, 3}, {2, 8}, {9, 8}}) EXPECT_EQ(kindsAt(5, c, r), std::vector<int>{11});
     EXPECT_EQ(kindsAt(5, 4, 3), std::vector<int>{4});
     EXPECT_EQ(kindsAt(5, 7, 3), std::vector<int>{1});
     EXPECT_EQ(kindsAt(5, 4, 8), std::vector<int>{3});
@@ -313,8 +415,7 @@ TEST(BallStartTable, HoldsEveryLevel) {
     ASSERT_EQ(table.rows.at(31).skullballs.size(), 1u);
     EXPECT_FALSE(table.rows.at(31).skullballs[0].usedestroyed);
     ASSERT_EQ(table.rows.at(49).skullballs.size(), 2u);
-    EXPECT_EQ(table.rows.at(49).skullballs[1],
-              (orv::SkullBallStart{2, 620.55, 196.4, 620.55, 190.4, true}));
+    EXPECT_EQ(table.rows.at(49).skullballs[1], (orv::SkullBallStart{2, 620.55, 196.4, 620.55, 190.4, true}));
     ASSERT_EQ(table.rows.at(60).skullballs.size(), 2u);
     EXPECT_EQ(table.rows.at(60).skullballs[1].x, 29.5);
 }

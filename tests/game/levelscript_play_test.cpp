@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -47,12 +47,13 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
     EXPECT_GE(field->wonStars, 1);
     EXPECT_EQ(field->wonStars, TimeBar::starsAt(barAtWin));
     EXPECT_EQ(field->totallevelstarsnum, field->wonStars);  // a first win of a fresh game
-    h.seconds(12);  // the tally counts up, the stars are stored
+    h.seconds(12);                                          // the tally counts up, the stars are stored
     Savegame so;
     EXPECT_EQ(so.levelstarsnum(1), field->wonStars);
     EXPECT_EQ(so.levelscore(1), scoreAtWin + timeBonusOf(framesLeftAtWin));
     ASSERT_NE(overlayParts().totalscorenum, nullptr);
-    EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(scoreAtWin + timeBonusOf(framesLeftAtWin)));  // the tally shows it
+    EXPECT_EQ(overlayParts().totalscorenum->text(),
+              std::to_string(scoreAtWin + timeBonusOf(framesLeftAtWin)));  // the tally shows it
     EXPECT_EQ(so.WWorldscore(1), so.levelscore(1));
     EXPECT_TRUE(s.blocks.empty());
     EXPECT_EQ(s.pool->counter(), 144);

@@ -162,8 +162,8 @@ TEST_P(Entrances, EveryBlockStartsAndLandsAsItsEntryTells) {
 INSTANTIATE_TEST_SUITE_P(Styles, Entrances,
                          ::testing::Values(EntranceCase{1, "slide-in"}, EntranceCase{6, "slide-in, hidden grey"},
                                            EntranceCase{20, "grow-in, a start cell"},
-                                           EntranceCase{27, "grow-in, hidden grey"},
-                                           EntranceCase{31, "fly-in 3x"}, EntranceCase{32, "fly-in 2x"},
+                                           EntranceCase{27, "grow-in, hidden grey"}, EntranceCase{31, "fly-in 3x"},
+                                           EntranceCase{32, "fly-in 2x"},
                                            EntranceCase{48, "fly-in, hidden grey, shortest finish"},
                                            EntranceCase{19, "the largest level"}),
                          [](const auto& p) { return "Level" + std::to_string(p.param.level); });

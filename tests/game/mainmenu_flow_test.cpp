@@ -15,9 +15,9 @@
 #include "game/Savegame.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
 #include "services/Ids.h"
 #include "services/Services.h"
@@ -362,10 +362,10 @@ TEST_F(MainMenuFlow, TouchesAreJudgedByTheHitRectangles) {
         const char* id;  // nullptr: no level
     };
     const Case cases[] = {
-        {179, 87, nullptr},         // on cell 1's picture, on its rectangle's top border
-        {148.5, 126, nullptr},      // on cell 1's picture, on its rectangle's left border
-        {140, 126, nullptr},        // on cell 1's picture, left of its rectangle
-        {660, 408, "level60"},      // cell 15, off centre toward its rectangle's corner
+        {179, 87, nullptr},     // on cell 1's picture, on its rectangle's top border
+        {148.5, 126, nullptr},  // on cell 1's picture, on its rectangle's left border
+        {140, 126, nullptr},    // on cell 1's picture, left of its rectangle
+        {660, 408, "level60"},  // cell 15, off centre toward its rectangle's corner
     };
     for (const Case& c : cases) {
         h->clearMessages();
@@ -435,7 +435,9 @@ TEST_F(MainMenuFlow, WorldMusicFollowsTheMenu) {
     boot();
     progress(31, 3);
     auto& m = menu();
-    auto on = [&m] { return std::array<double, 4>{m.worldmusicon[0], m.worldmusicon[1], m.worldmusicon[2], m.worldmusicon[3]}; };
+    auto on = [&m] {
+        return std::array<double, 4>{m.worldmusicon[0], m.worldmusicon[1], m.worldmusicon[2], m.worldmusicon[3]};
+    };
     using A = std::array<double, 4>;
     EXPECT_EQ(on(), (A{1, 0, 0, 0}));
     EXPECT_TRUE(m.myChannel[0].playing());

@@ -16,21 +16,45 @@ struct HitCase {
 TEST(MainMenuGrid, HitRectanglesGiveTheirCells) {
     const HitCase cases[] = {
         // cell centres, one per cell
-        {179, 126, 1}, {289, 126, 2}, {399, 126, 3}, {509, 126, 4}, {619, 126, 5},
-        {179, 246, 6}, {289, 246, 7}, {399, 246, 8}, {509, 246, 9}, {619, 246, 10},
-        {179, 366, 11}, {289, 366, 12}, {399, 366, 13}, {509, 366, 14}, {619, 366, 15},
+        {179, 126, 1},
+        {289, 126, 2},
+        {399, 126, 3},
+        {509, 126, 4},
+        {619, 126, 5},
+        {179, 246, 6},
+        {289, 246, 7},
+        {399, 246, 8},
+        {509, 246, 9},
+        {619, 246, 10},
+        {179, 366, 11},
+        {289, 366, 12},
+        {399, 366, 13},
+        {509, 366, 14},
+        {619, 366, 15},
         // the rectangles lie right of and below the centres
-        {225.9, 184.9, 1}, {668.9, 425.9, 15}, {148.6, 87.1, 1}, {146.1, 207.1, 6},
+        {225.9, 184.9, 1},
+        {668.9, 425.9, 15},
+        {148.6, 87.1, 1},
+        {146.1, 207.1, 6},
         // borders are outside
-        {226, 126, 0}, {148.5, 126, 0}, {179, 87, 0}, {179, 185, 0}, {671, 126, 0}, {229, 246, 0},
-        {228, 366, 0}, {587, 366, 0},
+        {226, 126, 0},
+        {148.5, 126, 0},
+        {179, 87, 0},
+        {179, 185, 0},
+        {671, 126, 0},
+        {229, 246, 0},
+        {228, 366, 0},
+        {587, 366, 0},
         // between the rectangles
-        {240, 126, 0}, {179, 195, 0}, {179, 316, 0}, {455, 246, 0},
+        {240, 126, 0},
+        {179, 195, 0},
+        {179, 316, 0},
+        {455, 246, 0},
         // the back button and the titles are outside every rectangle
-        {40, 452, 0}, {384, 42, 0},
+        {40, 452, 0},
+        {384, 42, 0},
     };
-    for (const HitCase& c : cases)
-        EXPECT_EQ(mainMenu::cellAt(c.x, c.y), c.cell) << "at (" << c.x << ", " << c.y << ")";
+    for (const HitCase& c : cases) EXPECT_EQ(mainMenu::cellAt(c.x, c.y), c.cell) << "at (" << c.x << ", " << c.y << ")";
 }
 
 TEST(MainMenuGrid, CellOfAWorldIsItsLevel) {
@@ -48,10 +72,10 @@ TEST(MainMenuGrid, CellsOpenByTheHighestLevelReached) {
         bool open;
     };
     const Case cases[] = {
-        {1, 1, 0, true},   {1, 1, 1, true},   {1, 2, 0, false},  {1, 2, 1, false}, {1, 2, 2, true},
-        {1, 14, 14, true}, {1, 15, 14, false}, {1, 15, 15, true}, {2, 1, 15, false}, {2, 1, 16, true},
-        {2, 2, 16, false}, {2, 15, 30, true}, {3, 8, 37, false}, {3, 8, 38, true},  {4, 1, 46, true},
-        {4, 15, 59, false}, {4, 15, 60, true}, {4, 15, 61, true},  {2, 1, 0, false},
+        {1, 1, 0, true},    {1, 1, 1, true},    {1, 2, 0, false},  {1, 2, 1, false},  {1, 2, 2, true},
+        {1, 14, 14, true},  {1, 15, 14, false}, {1, 15, 15, true}, {2, 1, 15, false}, {2, 1, 16, true},
+        {2, 2, 16, false},  {2, 15, 30, true},  {3, 8, 37, false}, {3, 8, 38, true},  {4, 1, 46, true},
+        {4, 15, 59, false}, {4, 15, 60, true},  {4, 15, 61, true}, {2, 1, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mainMenu::cellOpen(c.world, c.cell, c.thelevel), c.open)

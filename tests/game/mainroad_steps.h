@@ -10,10 +10,10 @@
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -108,10 +108,13 @@ inline eng::DisplayObject* panelAnswer(GameHarness& h) {
     ingamemenuscreens* menu = h.game().ingamemenu.get();
     auto ready = [](eng::DisplayObject* o) { return o && o->alpha() > 0.9 && takesTouches(o); };
     if (ready(overlayParts().continueBtn.get())) return overlayParts().continueBtn.get();
-    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate")
-        for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()})
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 &&
+        overlayParts().tutorialtext1->text() == "Tap boost to activate")
+        for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+                               overlayParts().activatebooster3Btn.get()})
             if (ready(b)) return b;
-    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                            overlayParts().booster3Btn.get()};
     for (int k = 1; k <= 3; ++k) {
         if (!menu || !menu->unlockTutorialRuns(k)) continue;
         if (takesTouches(slots[static_cast<std::size_t>(k - 1)])) return slots[static_cast<std::size_t>(k - 1)];
@@ -201,9 +204,9 @@ inline bool operator==(const Progress& a, const Progress& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Progress& p) {
-    return os << "level " << p.thelevel << ", stars " << p.stars[0] << "/" << p.stars[1] << ", scores "
-              << p.scores[0] << "/" << p.scores[1] << ", diamonds " << p.diamonds << ", settings " << p.settings[0]
-              << p.settings[1] << p.settings[2];
+    return os << "level " << p.thelevel << ", stars " << p.stars[0] << "/" << p.stars[1] << ", scores " << p.scores[0]
+              << "/" << p.scores[1] << ", diamonds " << p.diamonds << ", settings " << p.settings[0] << p.settings[1]
+              << p.settings[2];
 }
 
 }  // namespace orv::test::road

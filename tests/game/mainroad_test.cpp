@@ -115,8 +115,7 @@ void checkWin(GameHarness& h, int level, double diamondsBefore) {
     Savegame so;
     EXPECT_EQ(so.levelstarsnum(level), stars);
     EXPECT_GT(so.levelscore(level), 0);
-    EXPECT_EQ(overlayParts().totalscorenum->text(),
-              std::to_string(static_cast<long long>(so.levelscore(level))));
+    EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(static_cast<long long>(so.levelscore(level))));
     const double paid = diamondsBefore + starPay(stars);
     EXPECT_TRUE(h.stepUntil([&] { return Savegame().globalcurrency() == paid; }, 30 * 12))
         << "level " << level << ": " << Savegame().globalcurrency() << " diamonds, " << paid << " expected";

@@ -16,8 +16,8 @@ class GameHarness;
 
 namespace orv::test::pictures {
 
-inline constexpr int kThreshold = 40;        // of 255, in any channel
-inline constexpr double kMaxShare = 0.005;   // of the pixels
+inline constexpr int kThreshold = 40;       // of 255, in any channel
+inline constexpr double kMaxShare = 0.005;  // of the pixels
 
 struct Picture {
     int width = 0, height = 0;
@@ -36,8 +36,8 @@ std::optional<Picture> load(const std::filesystem::path& file);
 
 struct Difference {
     bool sameSize = false;
-    int differing = 0;   // pixels beyond the threshold
-    double share = 1;    // of all pixels
+    int differing = 0;  // pixels beyond the threshold
+    double share = 1;   // of all pixels
     bool passes() const { return sameSize && share <= kMaxShare; }
 };
 Difference compare(const Picture& live, const Picture& reference);

@@ -19,12 +19,12 @@
 
 #include "engine/runtime/DeviceClock.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/shell/gameLogo.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/gameLogo.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/reference_pictures.h"
 #include "tests/game/screen_stops.h"
@@ -68,8 +68,8 @@ protected:
             save(sideBySide(live, reference.value_or(Picture{})), fs::path(out) / (name + ".png"));
         ASSERT_TRUE(reference) << name << ": no reference picture " << file << " (scripts/references.sh retake)";
         const Difference d = compare(live, *reference);
-        EXPECT_TRUE(d.passes()) << name << ": " << d.differing << " pixels (" << 100 * d.share
-                                << "%) differ from " << file << "; scripts/references.sh check shows where";
+        EXPECT_TRUE(d.passes()) << name << ": " << d.differing << " pixels (" << 100 * d.share << "%) differ from "
+                                << file << "; scripts/references.sh check shows where";
     }
     int stops = 0;
 };
@@ -78,8 +78,8 @@ TEST_F(ReferencePictures, StartUpAndTheMenus) {
     ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
     h.seconds(2);
     compareWith("splash");
-    ASSERT_TRUE(h.stepUntil([&] { return gameLogo::state.loadingbar && gameLogo::state.loadingbar->width() >= 81; },
-                            30 * 20));
+    ASSERT_TRUE(
+        h.stepUntil([&] { return gameLogo::state.loadingbar && gameLogo::state.loadingbar->width() >= 81; }, 30 * 20));
     compareWith("loading");
     ASSERT_TRUE(road::toMenu(h));
     compareWith("main-menu");
@@ -140,10 +140,12 @@ TEST_F(ReferencePictures, NoisePassesAMovedPanelDoesNot) {
 
     // the panel, its texts and its buttons 10 points to the right
     const std::vector<eng::DisplayObject*> panel = {
-        overlayParts().levelstartscreen.get(), overlayParts().levelstartscreendent.get(), overlayParts().leveltext.get(),
-        overlayParts().currentlevelscoretext.get(), overlayParts().currentlevelscore.get(), overlay().levelstartBtn(),
-        overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get(),
-        overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(), overlayParts().boosterlock3.get()};
+        overlayParts().levelstartscreen.get(),  overlayParts().levelstartscreendent.get(),
+        overlayParts().leveltext.get(),         overlayParts().currentlevelscoretext.get(),
+        overlayParts().currentlevelscore.get(), overlay().levelstartBtn(),
+        overlayParts().booster1Btn.get(),       overlayParts().booster2Btn.get(),
+        overlayParts().booster3Btn.get(),       overlayParts().boosterlock1.get(),
+        overlayParts().boosterlock2.get(),      overlayParts().boosterlock3.get()};
     for (auto* o : panel) eng::killTweensOf(o), o->setX(o->x() + 10);
     const Difference moved = compare(halvedStage(h), still);
     EXPECT_FALSE(moved.passes()) << "only " << moved.differing << " pixels differ";

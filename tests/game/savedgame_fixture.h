@@ -8,8 +8,8 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
 #include "game/screens/economy/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
 
 #include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Loop.h"
@@ -28,8 +28,8 @@
 
 namespace savedgametest {
 
-using orv::Savegame;
 using orv::SavedGame;
+using orv::Savegame;
 using svc::BackendMode;
 using svc::Json;
 

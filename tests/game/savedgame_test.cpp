@@ -33,8 +33,12 @@ bool isInitialNewRecord(const Json& r, std::string* why) {
 TEST_F(SavedGameTest, FoundRecordIsLoadedIntoTheGameAndQueuedOnce) {
     const std::string id = loggedInId({});
     backend().putServerRecord("Savegame", id,
-                              recordOf({{"thelevel", 12}, {"theworld", 2}, {"globalcurrency", 40},
-                                        {"heartlives", 3}, {"level3starsnum", 2}, {"booster2activated", 6}}));
+                              recordOf({{"thelevel", 12},
+                                        {"theworld", 2},
+                                        {"globalcurrency", 40},
+                                        {"heartlives", 3},
+                                        {"level3starsnum", 2},
+                                        {"booster2activated", 6}}));
     nextRun({});
     EXPECT_EQ(SavedGame::state.gload, 0) << "no record before the answer";
     ASSERT_TRUE(stepUntilLoaded());
@@ -79,8 +83,8 @@ TEST_F(SavedGameTest, NotFoundMakesANewRecordNamedBeforeItIsQueued) {
 struct ModeCase {
     const char* name;
     BackendMode mode;
-    bool serverRecord;   // the backend holds a record (thelevel 9)
-    bool cachedCopy;     // this device holds a copy (thelevel 4)
+    bool serverRecord;  // the backend holds a record (thelevel 9)
+    bool cachedCopy;    // this device holds a copy (thelevel 4)
     int expectLevel;
     std::size_t expectUploads;
     bool expectOffline;
@@ -116,17 +120,16 @@ TEST_P(LoadModes, EachAnswerGivesItsRecordAndQueuesWhatItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, LoadModes,
-    ::testing::Values(
-        ModeCase{"reachable_found", BackendMode::Reachable, true, false, 9, 1, false},
-        ModeCase{"reachable_none", BackendMode::Reachable, false, false, 0, 1, false},
-        ModeCase{"no_record_no_copy", BackendMode::NoRecord, true, false, 0, 1, false},
-        // The backend lost it: the device's copy is written back, so that there are two again.
-        ModeCase{"no_record_with_copy", BackendMode::NoRecord, true, true, 4, 1, false},
-        ModeCase{"offline_cached_with_copy", BackendMode::OfflineCached, true, true, 4, 0, false},
-        ModeCase{"offline_cached_no_copy", BackendMode::OfflineCached, true, false, 0, 0, true},
-        ModeCase{"offline_never_a_copy", BackendMode::OfflineNoCache, true, true, 0, 0, true},
-        ModeCase{"slow_found", BackendMode::Slow, true, false, 9, 1, false},
-        ModeCase{"login_failing_guest_record", BackendMode::LoginFailing, false, false, 0, 1, false}),
+    ::testing::Values(ModeCase{"reachable_found", BackendMode::Reachable, true, false, 9, 1, false},
+                      ModeCase{"reachable_none", BackendMode::Reachable, false, false, 0, 1, false},
+                      ModeCase{"no_record_no_copy", BackendMode::NoRecord, true, false, 0, 1, false},
+                      // The backend lost it: the device's copy is written back, so that there are two again.
+                      ModeCase{"no_record_with_copy", BackendMode::NoRecord, true, true, 4, 1, false},
+                      ModeCase{"offline_cached_with_copy", BackendMode::OfflineCached, true, true, 4, 0, false},
+                      ModeCase{"offline_cached_no_copy", BackendMode::OfflineCached, true, false, 0, 0, true},
+                      ModeCase{"offline_never_a_copy", BackendMode::OfflineNoCache, true, true, 0, 0, true},
+                      ModeCase{"slow_found", BackendMode::Slow, true, false, 9, 1, false},
+                      ModeCase{"login_failing_guest_record", BackendMode::LoginFailing, false, false, 0, 1, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SavedGameTest, SlowBackendKeepsTheLoadingWaitingUntilItAnswers) {
@@ -436,7 +439,11 @@ TEST_F(SavedGameTest, ChangesThePlayerWouldMindLosingAreSavedAtTheEndOfTheFrame)
         {"booster tapped", [] { SavedGame::so().set_boostertapped(2); }, false},
         // Once a minute while hearts count back, beside the date records it is counted from.
         {"heart countdown", [] { SavedGame::so().set_saveddatenummins(17); }, true},
-        {"purchase credited", [] { SavedGame::so().creditedpurchases().add({"GPA.1", "diamond1", 50, false}); }, true},
+        {"purchase credited",
+         [] {
+             SavedGame::so().creditedpurchases().add({"GPA.1", "diamond1", 50, false});
+         },
+         true},
         {"purchase let go", [] { SavedGame::so().creditedpurchases().markDone("GPA.1"); }, true},
         {"same value again", [] { SavedGame::so().set_heartlives(4); }, false},
     };
@@ -548,7 +555,10 @@ class RepairedRecords : public SavedGameTest, public ::testing::WithParamInterfa
 TEST_P(RepairedRecords, AreClampedAndTheOriginalIsKeptAside) {
     const RepairCase& c = GetParam();
     const std::string id = loggedInId({});
-    Json bad = recordOf({{"thelevel", 99999}, {"heartlives", 7}, {"level2starsnum", 2.5}, {"level3starsnum", 7},
+    Json bad = recordOf({{"thelevel", 99999},
+                         {"heartlives", 7},
+                         {"level2starsnum", 2.5},
+                         {"level3starsnum", 7},
                          {"globalcurrency", 120}});
     bad["theworld"] = "four";
     if (c.mode == BackendMode::Reachable) {
@@ -616,8 +626,8 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
         if (p.type == Savegame::Type::Text) {
             values[p.key] = p.key + " of run one";
         } else if (p.type == Savegame::Type::List) {
-            values[p.key] = Json::array({{{"id", "GPA.run-one"}, {"product", "diamond3"}, {"diamonds", 470.0},
-                                          {"done", true}}});
+            values[p.key] =
+                Json::array({{{"id", "GPA.run-one"}, {"product", "diamond3"}, {"diamonds", 470.0}, {"done", true}}});
         } else if (p.key == "globalcurrencyback") {
             values[p.key] = 0;  // no count was running
         } else if (p.min < 0) {

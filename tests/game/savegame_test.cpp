@@ -1,9 +1,9 @@
-#include "game/ClassState.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
+#include "game/ClassState.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -26,19 +26,52 @@ using ojson = nlohmann::ordered_json;
 // Every stored key in stored order, written out by hand: this is the format of the records that
 // players already have.
 std::vector<std::string> storedKeys() {
-    std::vector<std::string> k = {"thelevel",           "tutorialboostcheck", "alias",
-                                  "GameID",             "Deathblocktut",      "saveddatenummins",
-                                  "Speciallockblocktut", "tutorialboostcheck1", "tutorialdone",
-                                  "lockppop",           "keyppop",            "diamondppop",
-                                  "ppop",               "bouncetime"};
+    std::vector<std::string> k = {"thelevel",
+                                  "tutorialboostcheck",
+                                  "alias",
+                                  "GameID",
+                                  "Deathblocktut",
+                                  "saveddatenummins",
+                                  "Speciallockblocktut",
+                                  "tutorialboostcheck1",
+                                  "tutorialdone",
+                                  "lockppop",
+                                  "keyppop",
+                                  "diamondppop",
+                                  "ppop",
+                                  "bouncetime"};
     for (int n = 1; n <= 75; ++n) k.push_back("level" + std::to_string(n) + "starsnum");
-    for (const char* s : {"booster1activated", "booster2activated", "booster3activated",
-                          "boostertapped", "boosteron", "heartlives", "theworld", "globalcurrency",
-                          "globalcurrencyback", "globalcurrencybought", "globalcurrencyspent",
-                          "globalcurrencyearnt", "stargate1", "stargate2", "stargate3", "Rainbow",
-                          "Pop", "Diamonds", "KeySuccess", "threeX3", "AccessGranted1", "Gravity",
-                          "Marksman1", "Marksman2", "Marksman3", "Marksman4", "Marksman1ball",
-                          "Marksman2ball", "Marksman3ball", "Marksman4ball", "Kaboom",
+    for (const char* s : {"booster1activated",
+                          "booster2activated",
+                          "booster3activated",
+                          "boostertapped",
+                          "boosteron",
+                          "heartlives",
+                          "theworld",
+                          "globalcurrency",
+                          "globalcurrencyback",
+                          "globalcurrencybought",
+                          "globalcurrencyspent",
+                          "globalcurrencyearnt",
+                          "stargate1",
+                          "stargate2",
+                          "stargate3",
+                          "Rainbow",
+                          "Pop",
+                          "Diamonds",
+                          "KeySuccess",
+                          "threeX3",
+                          "AccessGranted1",
+                          "Gravity",
+                          "Marksman1",
+                          "Marksman2",
+                          "Marksman3",
+                          "Marksman4",
+                          "Marksman1ball",
+                          "Marksman2ball",
+                          "Marksman3ball",
+                          "Marksman4ball",
+                          "Kaboom",
                           "Kaboomball"})
         k.push_back(s);
     for (int n = 1; n <= 4; ++n) k.push_back("world" + std::to_string(n) + "complete");
@@ -50,9 +83,8 @@ std::vector<std::string> storedKeys() {
     return k;
 }
 
-const std::set<std::string> kIntegerKeys = {"thelevel",         "tutorialboostcheck",
-                                            "Deathblocktut",    "saveddatenummins",
-                                            "Speciallockblocktut", "tutorialboostcheck1",
+const std::set<std::string> kIntegerKeys = {"thelevel",         "tutorialboostcheck",  "Deathblocktut",
+                                            "saveddatenummins", "Speciallockblocktut", "tutorialboostcheck1",
                                             "tutorialdone"};
 const std::set<std::string> kTextKeys = {"alias", "GameID"};
 const std::set<std::string> kListKeys = {"creditedpurchases"};
@@ -197,10 +229,10 @@ TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
 
     // Spellings that a tidy-up would be tempted to change.
     const std::set<std::string> present(keys.begin(), keys.end());
-    for (const char* odd : {"WWorld1score", "WWorld15score", "Deathblocktut", "Speciallockblocktut",
-                            "KeySuccess", "threeX3", "AccessGranted1", "Marksman1ball", "GameID",
-                            "tutorialboostcheck1", "globalcurrencyearnt", "lockppop", "level75starsnum",
-                            "level60score", "world4complete", "Rainbow", "Kaboomball"})
+    for (const char* odd :
+         {"WWorld1score", "WWorld15score", "Deathblocktut", "Speciallockblocktut", "KeySuccess", "threeX3",
+          "AccessGranted1", "Marksman1ball", "GameID", "tutorialboostcheck1", "globalcurrencyearnt", "lockppop",
+          "level75starsnum", "level60score", "world4complete", "Rainbow", "Kaboomball"})
         EXPECT_TRUE(present.contains(odd)) << odd;
     EXPECT_FALSE(present.contains("level61score"));
     EXPECT_FALSE(present.contains("world5complete"));
@@ -237,8 +269,7 @@ TEST_F(SavegameTest, RoundTripRestoresEveryField) {
     const ojson initial = Savegame().toJson();
     for (const auto& [key, value] : saved.items()) {
         const bool unused = key == "WWorld5score" ||
-                            (key.starts_with("level") && key.ends_with("starsnum") &&
-                             std::stoi(key.substr(5)) > 60);
+                            (key.starts_with("level") && key.ends_with("starsnum") && std::stoi(key.substr(5)) > 60);
         if (!unused) {
             EXPECT_NE(value, initial[key]) << key;
         }
@@ -299,8 +330,8 @@ TEST_F(SavegameTest, WritesUpdateTheCounterAndTheBoosterLabels) {
     EXPECT_EQ(counter.back(), "0");
 
     r.set_booster2activated(3);
-    EXPECT_EQ(labels, (std::map<std::string, std::string>{{"activatebooster2quantity", "3"},
-                                                          {"booster2quantity", "3"}}));
+    EXPECT_EQ(labels,
+              (std::map<std::string, std::string>{{"activatebooster2quantity", "3"}, {"booster2quantity", "3"}}));
     r.set_booster3activated(10000);
     EXPECT_EQ(labels["activatebooster3quantity"], "10000");
     EXPECT_EQ(labels["booster3quantity"], "10000");
@@ -309,8 +340,7 @@ TEST_F(SavegameTest, WritesUpdateTheCounterAndTheBoosterLabels) {
     // A load writes through the same writes: the HUD shows the stored balance and counts.
     counter.clear();
     labels.clear();
-    r.fromJson(json{{"globalcurrency", 75}, {"booster1activated", 4}, {"thelevel", 12},
-                    {"tutorialboostcheck", 2}});
+    r.fromJson(json{{"globalcurrency", 75}, {"booster1activated", 4}, {"thelevel", 12}, {"tutorialboostcheck", 2}});
     EXPECT_EQ(counter, std::vector<std::string>{"75"});
     EXPECT_EQ(labels["activatebooster1quantity"], "4");
     EXPECT_EQ(labels["booster1quantity"], "4");
@@ -326,8 +356,7 @@ struct BadValue {
     ojson repaired;
 };
 
-class SavegameBadValueTest : public SavegameTest,
-                             public ::testing::WithParamInterface<BadValue> {};
+class SavegameBadValueTest : public SavegameTest, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(SavegameBadValueTest, IsRepairedAndLoggedAndTheRestLoads) {
     const BadValue& c = GetParam();
@@ -359,8 +388,7 @@ TEST_P(SavegameBadValueTest, IsRepairedAndLoggedAndTheRestLoads) {
     int logged = 0;
     for (const auto& l : logLines())
         logged += l.starts_with("warning") && l.find(c.key) != std::string::npos &&
-                  l.find(report.repaired[0].was) != std::string::npos &&
-                  l.find(c.repaired.dump()) != std::string::npos;
+                  l.find(report.repaired[0].was) != std::string::npos && l.find(c.repaired.dump()) != std::string::npos;
     EXPECT_EQ(logged, 1) << log_.str();
 }
 
@@ -370,16 +398,14 @@ const double kInf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     LoadedValues, SavegameBadValueTest,
     ::testing::Values(
-        BadValue{"HeartsNaN", "heartlives", kNaN, 5.0},
-        BadValue{"BalanceInfinite", "globalcurrency", kInf, 0.0},
+        BadValue{"HeartsNaN", "heartlives", kNaN, 5.0}, BadValue{"BalanceInfinite", "globalcurrency", kInf, 0.0},
         BadValue{"BalanceAsText", "globalcurrency", "500", 0.0},
         BadValue{"HeartsNegativeAreNone", "heartlives", -1, 0.0},
         BadValue{"HeartsAboveFiveAreFull", "heartlives", 9, 5.0},
         BadValue{"LevelPastTheLastIsTheLast", "thelevel", 62, 61},
         BadValue{"LevelFarPastTheLast", "thelevel", 99999, 61},
         BadValue{"LevelNullIsRebuiltFromTheStarsStored", "thelevel", nullptr, 61},
-        BadValue{"WorldZero", "theworld", 0, 1.0},
-        BadValue{"WorldFiveIsFour", "theworld", 5, 4.0},
+        BadValue{"WorldZero", "theworld", 0, 1.0}, BadValue{"WorldFiveIsFour", "theworld", 5, 4.0},
         BadValue{"FourStarsAreThree", "level3starsnum", 4, 3.0},
         BadValue{"SevenStarsAreThree", "level3starsnum", 7, 3.0},
         BadValue{"StarsOnALevelThatDoesNotExist", "level70starsnum", 2, 0.0},
@@ -398,12 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"TappedBoosterFourIsThree", "boostertapped", 4, 3.0},
         BadValue{"SpentPositive", "globalcurrencyspent", 10, 0.0},
         BadValue{"PendingNegative", "globalcurrencyback", -5, 0.0},
-        BadValue{"ScoreNegative", "level12score", -100, 0.0},
-        BadValue{"UnusedWorldScore", "WWorld5score", 300, 0.0},
+        BadValue{"ScoreNegative", "level12score", -100, 0.0}, BadValue{"UnusedWorldScore", "WWorld5score", 300, 0.0},
         BadValue{"AchievementFlagTwo", "Rainbow", 2, 1.0},
         BadValue{"AchievementFlagNegative", "Marksman1ball", -1, 0.0},
-        BadValue{"FlagAsBoolean", "KeySuccess", true, 0.0},
-        BadValue{"AliasAsNumber", "alias", 42, nullptr},
+        BadValue{"FlagAsBoolean", "KeySuccess", true, 0.0}, BadValue{"AliasAsNumber", "alias", 42, nullptr},
         BadValue{"NumberAsObject", "bouncetime", ojson{{"v", 1}}, 0.0}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -420,8 +444,8 @@ TEST_F(SavegameTest, UnknownKeysAreKeptAndMissingKeysLeftAsTheyWere) {
     Savegame r;
     r.set_globalcurrency(40);
     r.set_levelstarsnum(9, 2);
-    const auto report = r.fromJson(
-        ojson{{"thelevel", 5}, {"level10starsnum", 3}, {"bonusdiamonds", 99}, {"Thelevel", 60}});
+    const auto report =
+        r.fromJson(ojson{{"thelevel", 5}, {"level10starsnum", 3}, {"bonusdiamonds", 99}, {"Thelevel", 60}});
     EXPECT_EQ(r.thelevel(), 5);
     EXPECT_EQ(r.levelstarsnum(10), 3);
     EXPECT_EQ(r.levelstarsnum(9), 2);

@@ -14,14 +14,14 @@
 
 #include "engine/runtime/Input.h"
 #include "game/Savegame.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/shell/gameLogo.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
+#include "game/screens/shell/gameLogo.h"
 #include "tests/game/layout_check.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
@@ -44,9 +44,10 @@ protected:
             std::filesystem::create_directories(dir);
             char n[8];
             std::snprintf(n, sizeof n, "%02d-", stops);
-            h.screenshot((std::filesystem::path(dir) / (::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                         std::string("-") + n + screen + ".png"))
-                             .string());
+            h.screenshot(
+                (std::filesystem::path(dir) / (::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                               std::string("-") + n + screen + ".png"))
+                    .string());
         }
     }
     // What the player sees of a text (its glyphs) or a picture, on the stage.
@@ -62,7 +63,8 @@ protected:
         for (eng::TextField* t : {overlayParts().tutorialtext1.get(), overlayParts().tutorialtext2.get()}) {
             if (t->alpha() < 0.9) continue;
             const eng::Rect r = seen(t);
-            EXPECT_TRUE(r.y > 60 && r.bottom() < 140 && r.width > 0) << card << ": \"" << t->text() << "\" at " << rect(r);
+            EXPECT_TRUE(r.y > 60 && r.bottom() < 140 && r.width > 0)
+                << card << ": \"" << t->text() << "\" at " << rect(r);
             return;
         }
         ADD_FAILURE() << card << ": no line shown";
@@ -116,18 +118,24 @@ TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
         std::vector<ShownThing> screen;
         std::vector<std::string> found;  // parts of the one fault line
     } cases[] = {
-        {"two texts overlap", {text("A", {0, 0, 20, 10}, {0, 0, 40, 20}), text("B", {15, 5, 20, 10}, {10, 0, 40, 20})},
+        {"two texts overlap",
+         {text("A", {0, 0, 20, 10}, {0, 0, 40, 20}), text("B", {15, 5, 20, 10}, {10, 0, 40, 20})},
          {"s: text \"A\" (0.0, 0.0 20.0 x 10.0) overlaps text \"B\" (15.0, 5.0 20.0 x 10.0)"}},
-        {"a text out of its box", {text("Wide", {-2, 0, 24, 10}, {0, 0, 20, 10})},
+        {"a text out of its box",
+         {text("Wide", {-2, 0, 24, 10}, {0, 0, 20, 10})},
          {"s: text \"Wide\" (-2.0, 0.0 24.0 x 10.0) runs out of its box (0.0, 0.0 20.0 x 10.0)"}},
-        {"a caption out of its button", {text("Long", {1, 10, 30, 10}, {0, 0, 32, 32}, &plate)},
+        {"a caption out of its button",
+         {text("Long", {1, 10, 30, 10}, {0, 0, 32, 32}, &plate)},
          {"runs out of its button plate (0.0, 0.0 32.0 x 32.0)"}},
         {"a text cut off", {cut}, {"s: text \"Cut\" is cut off"}},
-        {"an icon over its caption", {text("Go", {4, 10, 20, 10}, {0, 0, 32, 32}, &plate), icon},
+        {"an icon over its caption",
+         {text("Go", {4, 10, 20, 10}, {0, 0, 32, 32}, &plate), icon},
          {"covers text \"Go\"", "on button plate"}},
         {"a label beside its button is held to its box", {text("Home", {0, 40, 30, 10}, {0, 36, 32, 20}, &plate)}, {}},
         {"a figure on its icon", {text("1", {22, 10, 6, 6}, {20, 8, 10, 10}, &plate), icon}, {}},
-        {"texts that only touch", {text("A", {0, 0, 20, 10}, {0, 0, 20, 10}), text("B", {20, 0, 20, 10}, {20, 0, 20, 10})}, {}},
+        {"texts that only touch",
+         {text("A", {0, 0, 20, 10}, {0, 0, 20, 10}), text("B", {20, 0, 20, 10}, {20, 0, 20, 10})},
+         {}},
         {"a word alone under a long line",
          {broken(20)},
          {"s: text \"Two lines\" leaves a short last line (40.0, 212.0 20.0 x 12.0) under a line (0.0, 200.0 100.0 x "
@@ -258,7 +266,8 @@ TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
     ASSERT_TRUE(levelThreesPanel());
     EXPECT_EQ(overlayParts().currentlevelscoretext->layout().numLines, 1);
     const eng::Rect inset = overlayParts().levelstartscreendent->boundsInStage();
-    const eng::Rect title = seen(overlayParts().leveltext.get()), label = seen(overlayParts().currentlevelscoretext.get()),
+    const eng::Rect title = seen(overlayParts().leveltext.get()),
+                    label = seen(overlayParts().currentlevelscoretext.get()),
                     score = seen(overlayParts().currentlevelscore.get());
     EXPECT_LE(title.bottom(), inset.y) << "title " << rect(title) << ", inset " << rect(inset);
     EXPECT_GE(inset.bottom() - score.bottom(), 8) << "score " << rect(score) << ", inset " << rect(inset);
@@ -310,7 +319,9 @@ TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
         [&] {
             for (const ShownThing& t : h.shownOnStage()) {
                 if (t.isText && t.text == "Loading") loading = dynamic_cast<const eng::TextField*>(t.object);
-                if (!t.isText && static_cast<const eng::DisplayObject*>(t.object->parent()) == logo && t.rect.width > 250) bar = dynamic_cast<const eng::Image*>(t.object);
+                if (!t.isText && static_cast<const eng::DisplayObject*>(t.object->parent()) == logo &&
+                    t.rect.width > 250)
+                    bar = dynamic_cast<const eng::Image*>(t.object);
             }
             return loading && bar;
         },
@@ -361,19 +372,19 @@ TEST_F(ScreenLayout, LabelsKeepToTheirButtonsAndBars) {
 TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
     ASSERT_TRUE(road::toMenu(h));
     auto& cs = *h.game().screencurrency;
-    constexpr double kDiscRight = 71;   // the counter plate's round icon, from its left edge
-    constexpr double kPlusMargin = 2;   // the plus's circle, in from its picture's left edge
+    constexpr double kDiscRight = 71;  // the counter plate's round icon, from its left edge
+    constexpr double kPlusMargin = 2;  // the plus's circle, in from its picture's left edge
     auto clear = [&](const eng::TextField* figure, const eng::Button* plate, const eng::Button* plus,
                      const std::string& what) {
         const eng::Rect seenFigure = seen(figure), seenPlus = plus->boundsInStage();
         const double plusLeft = seenPlus.x + kPlusMargin;
         const double discRight = plate->boundsInStage().x + kDiscRight;
         EXPECT_GE(seenFigure.x, discRight) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
-                                          << " runs over the icon, which ends at x " << discRight;
+                                           << " runs over the icon, which ends at x " << discRight;
         EXPECT_LE(seenFigure.right(), plusLeft) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
-                                                  << " runs under the plus " << rect(seenPlus);
-        EXPECT_LT(seenFigure.height, figure->fontSize() * 1.5) << what << " \"" << figure->text() << "\" " << rect(seenFigure)
-                                                              << " is broken over lines";
+                                                << " runs under the plus " << rect(seenPlus);
+        EXPECT_LT(seenFigure.height, figure->fontSize() * 1.5)
+            << what << " \"" << figure->text() << "\" " << rect(seenFigure) << " is broken over lines";
     };
     for (double balance : {0.0, 7.0, 50.0, 999.0, 2050.0, 12345.0, 123456.0, 99999999.0}) {
         ingame::so().set_globalcurrency(balance);
@@ -604,8 +615,10 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
 // tutorial in play.
 TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
     ASSERT_TRUE(road::toMenu(h));
-    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
-    const std::array<eng::Button*, 3> inPlay{overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                            overlayParts().booster3Btn.get()};
+    const std::array<eng::Button*, 3> inPlay{overlayParts().activatebooster1Btn.get(),
+                                             overlayParts().activatebooster2Btn.get(),
                                              overlayParts().activatebooster3Btn.get()};
     for (int k : {2, 3}) {
         const int level = 2 * k;  // 4 and 6

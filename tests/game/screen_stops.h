@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "engine/runtime/Input.h"
-#include "game/screens/play/InGame.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/InGame.h"
 #include "services/Ids.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/support/GameHarness.h"
@@ -34,7 +34,9 @@ protected:
         h.keyUp(key);
         return ok;
     }
-    bool panelOpen() { return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15); }
+    bool panelOpen() {
+        return h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 15);
+    }
     // Level 1's movement tutorial steered through, both halves: its start panel opens.
     bool throughTheMovementTutorial() {
         return h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 10) &&

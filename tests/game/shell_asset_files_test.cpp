@@ -41,10 +41,8 @@ protected:
         const fs::path from(ORV_ASSET_DIR);
         for (const auto& e : fs::recursive_directory_iterator(from)) {
             const fs::path to = dir / fs::relative(e.path(), from);
-            if (e.is_directory())
-                fs::create_directories(to);
-            else
-                fs::create_symlink(e.path(), to);
+            if (e.is_directory()) fs::create_directories(to);
+            else fs::create_symlink(e.path(), to);
         }
         oldRoot = Assets::root();
         Assets::setRoot(dir.string());

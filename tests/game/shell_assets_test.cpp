@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assetnames/AssetNames.h"
 #include "engine/display/BitmapFont.h"
 #include "engine/image/QoiReader.h"
 #include "engine/runtime/Loop.h"
@@ -20,7 +21,6 @@
 #include "game/AssetsParticles.h"
 #include "tests/display/QoiBytes.h"
 #include "tests/display/Support.h"
-#include "assetnames/AssetNames.h"
 
 namespace orv {
 namespace {
@@ -66,10 +66,11 @@ TEST_F(ShellAssets, EveryPictureAndSoundOfTheGameIsThere) {
     // The full-stage pictures cover the 800 x 480 stage.
     EXPECT_NEAR(Assets::getTexture("firstbackground")->width(), 800, 1e-9);
     EXPECT_NEAR(Assets::getTexture("firstbackground")->height(), 480, 1e-9);
-    for (const char* name : {"hits", "colourswitchs", "deathhits", "destroys", "lockblocks", "keysounds", "star1s",
-                             "menuins", "menuouts", "boostboughts", "boostactivates", "heartgaineds", "menubuttons",
-                             "plusbuttons", "currencybuttons", "closebuttons", "failsounds", "world1s", "world2s",
-                             "world3s", "world4s"})
+    for (const char* name :
+         {"hits",        "colourswitchs", "deathhits",       "destroys",     "lockblocks",     "keysounds",
+          "star1s",      "menuins",       "menuouts",        "boostboughts", "boostactivates", "heartgaineds",
+          "menubuttons", "plusbuttons",   "currencybuttons", "closebuttons", "failsounds",     "world1s",
+          "world2s",     "world3s",       "world4s"})
         EXPECT_TRUE(Assets::getSound(name).loaded()) << name;
 }
 
@@ -180,12 +181,19 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
     const Case cases[] = {
         {"one pixel", 1, 1, [](int, int) { return 0x80FF0011u; }},
         {"one colour, runs longer than a chunk tells", 200, 3, [](int, int) { return 0u; }},
-        {"no two alike", 5, 3, [](int x, int y) { return static_cast<std::uint32_t>(x * 0x9E3779B1u + y * 7919u + 1u); }},
+        {"no two alike", 5, 3,
+         [](int x, int y) { return static_cast<std::uint32_t>(x * 0x9E3779B1u + y * 7919u + 1u); }},
         {"small and middling steps", 40, 4,
-         [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * (y + 1)) | static_cast<std::uint32_t>(x * 3) << 8 | static_cast<std::uint32_t>(y * 5 + x) << 16; }},
-        {"colours seen before", 17, 3, [](int x, int y) { return std::uint32_t{0x10203040u} * static_cast<std::uint32_t>((x + y) % 3 + 1); }},
-        {"alpha that changes alone", 9, 2, [](int x, int) { return 0x00FFFFFFu | static_cast<std::uint32_t>(x * 28) << 24; }},
-        {"a run across the rows", 4, 6, [](int x, int y) { return y >= 2 && y <= 4 ? 0xFF000007u : 0xFF000000u + static_cast<std::uint32_t>(x); }},
+         [](int x, int y) {
+             return 0xFF000000u | static_cast<std::uint32_t>(x * (y + 1)) | static_cast<std::uint32_t>(x * 3) << 8 |
+                    static_cast<std::uint32_t>(y * 5 + x) << 16;
+         }},
+        {"colours seen before", 17, 3,
+         [](int x, int y) { return std::uint32_t{0x10203040u} * static_cast<std::uint32_t>((x + y) % 3 + 1); }},
+        {"alpha that changes alone", 9, 2,
+         [](int x, int) { return 0x00FFFFFFu | static_cast<std::uint32_t>(x * 28) << 24; }},
+        {"a run across the rows", 4, 6,
+         [](int x, int y) { return y >= 2 && y <= 4 ? 0xFF000007u : 0xFF000000u + static_cast<std::uint32_t>(x); }},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> rgba;
@@ -213,13 +221,15 @@ TEST(ShellPictureFile, PicturesComeBackPixelForPixelWholeAndInParts) {
             ASSERT_TRUE(banded.start(error)) << c.what;
             std::vector<std::uint32_t> out(whole.size(), 0xDEADBEEFu);
             for (std::size_t at = 0; at < out.size(); at += budget)
-                ASSERT_TRUE(banded.next(out.data() + at, std::min(budget, out.size() - at), error)) << c.what << ": " << error;
+                ASSERT_TRUE(banded.next(out.data() + at, std::min(budget, out.size() - at), error))
+                    << c.what << ": " << error;
             EXPECT_TRUE(banded.done()) << c.what;
             EXPECT_EQ(out, whole) << c.what << " split " << budget << " at a time";
             // Only checked: the same chunks walked, nothing kept.
             eng::qoi::Decoder checked(file.data(), file.size());
             ASSERT_TRUE(checked.start(error)) << c.what;
-            while (!checked.done() && steps++ < 2000) ASSERT_TRUE(checked.check(budget, error)) << c.what << ": " << error;
+            while (!checked.done() && steps++ < 2000)
+                ASSERT_TRUE(checked.check(budget, error)) << c.what << ": " << error;
             EXPECT_TRUE(checked.takePixels().empty()) << c.what;
         }
     }
@@ -332,19 +342,40 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
         const char* logged;
     };
     const Case cases[] = {
-        {"the end marker cut off", [&] { Bytes b = goodFast(); b.resize(b.size() - 3); return b; }, true, "end marker"},
+        {"the end marker cut off",
+         [&] {
+             Bytes b = goodFast();
+             b.resize(b.size() - 3);
+             return b;
+         },
+         true, "end marker"},
         {"a pixel short", [&] { return file(header(6, 4), {kRun | 22}); }, true, "23 of 24"},
         {"a run past the picture", [&] { return file(header(6, 4), {kRun | 24}); }, true, "past the last"},
-        {"a chunk running into the end marker", [&] { return file(header(6, 4), {kRun | 22, kRgba, 1, 2}); }, true, "runs into"},
-        {"bytes after the last pixel", [&] { return file(header(6, 4), {kRun | 23, kRun}); }, true, "between the last pixel"},
+        {"a chunk running into the end marker",
+         [&] {
+             return file(header(6, 4), {kRun | 22, kRgba, 1, 2});
+         },
+         true, "runs into"},
+        {"bytes after the last pixel",
+         [&] {
+             return file(header(6, 4), {kRun | 23, kRun});
+         },
+         true, "between the last pixel"},
         {"an impossible size", [&] { return file(header(0, 4), {kRun}); }, false, "0 x 4"},
         {"five channels", [&] { return file(header(6, 4, 5), {kRun | 23}); }, false, "5 channels"},
         {"colour space 2", [&] { return file(header(6, 4, 4, 2), {kRun | 23}); }, false, "colour space 2"},
-        {"a size over the largest texture", [&] { return file(header(eng::qoi::kMaxSide + 1, 1), Bytes(200, kRun | 61)); }, false,
-         "largest texture"},
-        {"more pixels than the file holds", [&] { return file(header(eng::qoi::kMaxSide, eng::qoi::kMaxSide), Bytes(64, kRun | 61)); },
-         false, "more than its"},
-        {"the header cut short", [&] { Bytes b = header(6, 4); b.resize(12); return b; }, false, "cut short"},
+        {"a size over the largest texture",
+         [&] { return file(header(eng::qoi::kMaxSide + 1, 1), Bytes(200, kRun | 61)); }, false, "largest texture"},
+        {"more pixels than the file holds",
+         [&] { return file(header(eng::qoi::kMaxSide, eng::qoi::kMaxSide), Bytes(64, kRun | 61)); }, false,
+         "more than its"},
+        {"the header cut short",
+         [&] {
+             Bytes b = header(6, 4);
+             b.resize(12);
+             return b;
+         },
+         false, "cut short"},
     };
     for (const Case& c : cases) {
         // With the PNG beside it: the picture as the PNG has it.
@@ -358,8 +389,7 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
             Assets::clear();
             disptest::LogCatcher log;
             auto box = Assets::getTexture("box");
-            while (ahead && Assets::loadAhead(5)) {
-            }
+            while (ahead && Assets::loadAhead(5)) {}
             ASSERT_NE(box->source(), nullptr) << c.what;
             EXPECT_FALSE(box->isPlaceholder()) << c.what;
             EXPECT_EQ(box->source()->pixels(), words(rgba)) << c.what << (ahead ? ", read ahead" : "");
@@ -375,9 +405,9 @@ TEST_F(ShellPictureFolder, ABrokenFastFileIsLoggedAndThePngReadInstead) {
         ASSERT_NE(box->source(), nullptr) << c.what;
         const auto& src = *box->source();
         EXPECT_EQ(src.pixels().size(), static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
-        EXPECT_TRUE(std::all_of(src.pixels().begin(), src.pixels().end(),
-                                [](std::uint32_t p) { return p == 0xFFFF00FFu || p == 0xFF000000u; }))
-            << c.what;
+        EXPECT_TRUE(std::all_of(src.pixels().begin(), src.pixels().end(), [](std::uint32_t p) {
+            return p == 0xFFFF00FFu || p == 0xFF000000u;
+        })) << c.what;
         EXPECT_TRUE(log.contains("box")) << c.what;
         EXPECT_GE(src.width(), box->region().width) << c.what;
         EXPECT_GE(src.height(), box->region().height) << c.what;

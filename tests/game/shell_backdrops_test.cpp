@@ -71,9 +71,9 @@ protected:
 
 TEST_F(ShellBackdrops, TheLayersStandInTheirOrderFullStageAndParked) {
     ASSERT_EQ(bg->numChildren(), 12);
-    const eng::DisplayObject* order[] = {bg->menuBackground(), bg->sky(1), bg->sky(2), bg->sky(3), bg->sky(4),
-                                         bg->sky(5), bg->planets(5), bg->starField(),
-                                         bg->planets(2), bg->planets(3), bg->planets(1), bg->planets(4)};
+    const eng::DisplayObject* order[] = {bg->menuBackground(), bg->sky(1),     bg->sky(2),     bg->sky(3),
+                                         bg->sky(4),           bg->sky(5),     bg->planets(5), bg->starField(),
+                                         bg->planets(2),       bg->planets(3), bg->planets(1), bg->planets(4)};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(bg->getChildAt(i), order[i]) << i;
     EXPECT_DOUBLE_EQ(bg->menuBackground()->x(), 0);
     for (int w = 1; w <= 5; ++w) {

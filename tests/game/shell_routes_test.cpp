@@ -45,31 +45,74 @@ Expected expectedTable() {
     auto same = [&](const std::string& screen, std::initializer_list<const char*> ids) {
         for (const char* id : ids) s[id] = {screen + "." + id};
     };
-    same("InGame", {"menuin", "menuout", "boostbought", "boostactivate", "heartgained", "menubutton", "keysound",
-                    "failsound", "plusbutton", "currencybutton", "closebutton", "Booster1an", "Booster2an",
-                    "Booster3an", "silverball", "endsilverball", "fireball", "endfireball", "multiball",
-                    "endmultiball", "completelyendmultiball", "animationin1", "animationin2", "animationout",
-                    "animationout01", "animationpurchase", "closeout", "heartcloseposition",
-                    "purchaseclosebtnposition", "purchaseclosebtnposition1", "addcontrolls", "blockout",
-                    "blocktopleft", "requestvideo", "showvideo", "gamepausedd"});
-    for (const char* kind : {"switch", "blue", "green", "yellow", "purple", "blueswitch", "yellowswitch",
-                             "greenswitch", "purpleswitch", "redswitch", "key", "lock", "slock", "grey", "death",
-                             "diamond"})
+    same("InGame", {"menuin",
+                    "menuout",
+                    "boostbought",
+                    "boostactivate",
+                    "heartgained",
+                    "menubutton",
+                    "keysound",
+                    "failsound",
+                    "plusbutton",
+                    "currencybutton",
+                    "closebutton",
+                    "Booster1an",
+                    "Booster2an",
+                    "Booster3an",
+                    "silverball",
+                    "endsilverball",
+                    "fireball",
+                    "endfireball",
+                    "multiball",
+                    "endmultiball",
+                    "completelyendmultiball",
+                    "animationin1",
+                    "animationin2",
+                    "animationout",
+                    "animationout01",
+                    "animationpurchase",
+                    "closeout",
+                    "heartcloseposition",
+                    "purchaseclosebtnposition",
+                    "purchaseclosebtnposition1",
+                    "addcontrolls",
+                    "blockout",
+                    "blocktopleft",
+                    "requestvideo",
+                    "showvideo",
+                    "gamepausedd"});
+    for (const char* kind : {"switch", "blue", "green", "yellow", "purple", "blueswitch", "yellowswitch", "greenswitch",
+                             "purpleswitch", "redswitch", "key", "lock", "slock", "grey", "death", "diamond"})
         for (const char* edge : {"start", "stop"}) {
             const std::string id = std::string(edge) + kind + "blockdim";
             s[id] = {"InGame." + id};
         }
     same("touch", {"addispressed", "removeispressed"});
-    same("ingamemenuscreens",
-         {"buyboostalphaandwidth0", "buyboostwidth0", "levelpos", "levelposdeathhit", "levelobjective1", "gamepaused",
-          "animationout1", "animationin3", "deathblocktut", "diamondblocktut", "tutAni", "activatelevel",
-          "Rewardedthree", "Rewardedone", "removeleftsidetut", "removerightsidetut", "buyandactivetrue",
-          "levelstartandboosttrue", "levelstartandboostfalse", "Resume"});
-    same("currencyscreens", {"Thanksforrating", "currencyplusvisoff", "gameover", "Heartusedanimation",
-                             "videoerror", "loadingdone", "Purchaselife", "videoavailable", "videoaborted",
-                             "videowatched", "heartscreen", "gamecomplete", "plusbuttontouchableoff"});
-    same("mainMenu", {"backBtntouchabletrue", "backBtntouchablefalse", "blackscreenonp", "particlevisoff", "bgon",
-                      "bgoff"});
+    same("ingamemenuscreens", {"buyboostalphaandwidth0",
+                               "buyboostwidth0",
+                               "levelpos",
+                               "levelposdeathhit",
+                               "levelobjective1",
+                               "gamepaused",
+                               "animationout1",
+                               "animationin3",
+                               "deathblocktut",
+                               "diamondblocktut",
+                               "tutAni",
+                               "activatelevel",
+                               "Rewardedthree",
+                               "Rewardedone",
+                               "removeleftsidetut",
+                               "removerightsidetut",
+                               "buyandactivetrue",
+                               "levelstartandboosttrue",
+                               "levelstartandboostfalse",
+                               "Resume"});
+    same("currencyscreens", {"Thanksforrating", "currencyplusvisoff", "gameover", "Heartusedanimation", "videoerror",
+                             "loadingdone", "Purchaselife", "videoavailable", "videoaborted", "videowatched",
+                             "heartscreen", "gamecomplete", "plusbuttontouchableoff"});
+    same("mainMenu",
+         {"backBtntouchabletrue", "backBtntouchablefalse", "blackscreenonp", "particlevisoff", "bgon", "bgoff"});
     same("backgrounds", {"Shake", "blockanimationadd", "blockanimationremove"});
     same("SavedGame", {"loadgame"});
     const std::map<std::string, std::string> renamed = {
@@ -97,11 +140,11 @@ Expected expectedTable() {
     };
     for (const auto& [id, call] : renamed) s[id] = {call};
     for (int n = 1; n <= 5; ++n) s["bg" + std::to_string(n)] = {"backgrounds.animationin" + std::to_string(n)};
-    for (int n = 1; n <= 4; ++n)
-        s["logoanimation" + std::to_string(n)] = {"emptyLogo.animation" + std::to_string(n)};
+    for (int n = 1; n <= 4; ++n) s["logoanimation" + std::to_string(n)] = {"emptyLogo.animation" + std::to_string(n)};
     s["MainMenu2"] = {"emptyLogo.initialize", "mainMenu.initialize"};
-    s["..home"] = {"mainMenu.initialize", "ingamemenuscreens.disposeTemporarily", "Game.levelinitialize0",
-                   "mainMenu.Home",       "InGame.disposeTemporarily",            "touch.disposeTemporarily"};
+    s["..home"] = {"mainMenu.initialize",       "ingamemenuscreens.disposeTemporarily",
+                   "Game.levelinitialize0",     "mainMenu.Home",
+                   "InGame.disposeTemporarily", "touch.disposeTemporarily"};
     s["addtings"] = {"InGame.addtings", "touch.addtings"};
     s["removetings"] = {"InGame.removetings", "touch.removetings"};
     for (int n = 1; n <= 61; ++n)
@@ -227,10 +270,10 @@ TEST(ShellRoutes, MethodsThatChangeTheRouterWhileTheyRunAreSafe) {
 
 TEST(ShellRoutes, LevelClassNamesAreTheNumberWords) {
     const std::map<int, std::string> names = {
-        {1, "Levelone"},         {2, "Leveltwo"},        {8, "Leveleight"},      {11, "Leveleleven"},
-        {12, "Leveltwelve"},     {13, "Levelthirteen"},  {15, "Levelfifteen"},   {19, "Levelnineteen"},
-        {20, "Leveltwenty"},     {21, "Leveltwentyone"}, {30, "Levelthirty"},    {40, "Levelforty"},
-        {45, "Levelfortyfive"},  {58, "Levelfiftyeight"}, {60, "Levelsixty"},    {61, "Levelsixtyone"},
+        {1, "Levelone"},        {2, "Leveltwo"},         {8, "Leveleight"},    {11, "Leveleleven"},
+        {12, "Leveltwelve"},    {13, "Levelthirteen"},   {15, "Levelfifteen"}, {19, "Levelnineteen"},
+        {20, "Leveltwenty"},    {21, "Leveltwentyone"},  {30, "Levelthirty"},  {40, "Levelforty"},
+        {45, "Levelfortyfive"}, {58, "Levelfiftyeight"}, {60, "Levelsixty"},   {61, "Levelsixtyone"},
     };
     for (const auto& [n, name] : names) {
         EXPECT_EQ(levelClassName(n), name) << n;

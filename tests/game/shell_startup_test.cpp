@@ -17,17 +17,17 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelScript.h"
 #include "game/objects/deathblock.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
+#include "game/screens/play/touch.h"
 #include "game/screens/shell/Logo.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/backgrounds.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/shell/emptyLogo.h"
 #include "game/screens/shell/gameLogo.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/menu/mainMenu.h"
-#include "game/screens/play/touch.h"
 #include "services/Services.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
@@ -171,15 +171,15 @@ TEST_F(ShellStartup, EachStageActsOnceAndTheScreensStandInDrawingOrder) {
     EXPECT_TRUE(t.menuExists[3 * F + 2]);
 
     // Pointers now; later arrivals of the stage ids must leave them as they are.
-    const void* before[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1), g.level(61),
-                            g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(),
-                            g.screencurrency.get(), g.screenclosebtn.get()};
+    const void* before[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1),        g.level(61),
+                            g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(), g.screencurrency.get(),
+                            g.screenclosebtn.get()};
     for (const void* p : before) EXPECT_NE(p, nullptr);
     for (const auto& s : gameLogo::kStages) h.send(s.id);
     h.seconds(1);
-    const void* after[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1), g.level(61),
-                           g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(),
-                           g.screencurrency.get(), g.screenclosebtn.get()};
+    const void* after[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1),        g.level(61),
+                           g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(), g.screencurrency.get(),
+                           g.screenclosebtn.get()};
     for (std::size_t i = 0; i < std::size(before); ++i) EXPECT_EQ(before[i], after[i]);
 
     // Every arrival counts, the stage acted on the first.
@@ -252,10 +252,10 @@ TEST(ShellLoading, TheBackdropsAndTheLevelFilesAreReadBehindTheSplash) {
     Assets::clear();
     setLevelFolder(levelFolder());
     GameHarness h;
-    const char* backdrops[] = {"mainmenubackground", "firstbackground", "firstbackgroundplanets",
-                               "greenskybackground", "greenplanet",     "orangeskybackground",
-                               "orangebackgroundplanets", "PurplePlanet1", "PurplePlanet2",
-                               "world5",             "world5planets"};
+    const char* backdrops[] = {
+        "mainmenubackground",  "firstbackground",         "firstbackgroundplanets", "greenskybackground", "greenplanet",
+        "orangeskybackground", "orangebackgroundplanets", "PurplePlanet1",          "PurplePlanet2",      "world5",
+        "world5planets"};
     // The first frame carries none of them; the splash hides their reading.
     for (const char* b : backdrops) EXPECT_FALSE(Assets::getTexture(b)->loaded()) << b;
     h.step(5 * F);
@@ -395,7 +395,8 @@ TEST(ShellPicture, SplashLoadingScreenAndBackdropsAreDrawnFromTheGamesArt) {
         keep(h, "world" + std::to_string(w));
         seen.push_back(h.pixel(790, 470));
         for (int x = 0; x < 800; x += 40)
-            for (int y = 0; y < 480; y += 40) EXPECT_FALSE(isPlaceholderPink(h.pixel(x, y))) << w << ": " << x << "," << y;
+            for (int y = 0; y < 480; y += 40)
+                EXPECT_FALSE(isPlaceholderPink(h.pixel(x, y))) << w << ": " << x << "," << y;
     }
     for (std::size_t a = 0; a < seen.size(); ++a)
         for (std::size_t b = a + 1; b < seen.size(); ++b)
@@ -421,7 +422,8 @@ TEST(ShellRegistration, TheShellsScreensRegisterEveryMethodTheTableCalls) {
     for (const auto& screen : routedScreens()) {
         if (std::find(screens.begin(), screens.end(), screen) != screens.end()) continue;
         for (const auto& method : routedMethodsOf(screen))
-            if (!router().hasMethod(screen, method)) std::printf("not registered yet: %s.%s\n", screen.c_str(), method.c_str());
+            if (!router().hasMethod(screen, method))
+                std::printf("not registered yet: %s.%s\n", screen.c_str(), method.c_str());
     }
 }
 

@@ -25,9 +25,9 @@
 #include "engine/display/Button.h"
 #include "engine/display/Event.h"
 #include "game/Game.h"
-#include "game/screens/shell/SavedGame.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/LocalBilling.h"
 #include "services/LocalGameBackend.h"
 #include "services/LocalServices.h"
@@ -53,9 +53,9 @@ struct Report {
     double balance = 0, bought = 0, earnt = 0, spent = 0;
     double boosters[3] = {0, 0, 0};
     // Loaded: the ledger as the start found it once it had taken up what was pending.
-    std::int32_t pendingOwn = 0;   // purchases of this start's store still pending
-    double bookBought = 0;         // diamonds of the book's purchases let go, and of the pending ones credited
-    std::int32_t purchases = 0;    // purchases in the book
+    std::int32_t pendingOwn = 0;  // purchases of this start's store still pending
+    double bookBought = 0;        // diamonds of the book's purchases let go, and of the pending ones credited
+    std::int32_t purchases = 0;   // purchases in the book
 };
 
 template <class J>
@@ -102,7 +102,9 @@ void ledgerInto(Report& r, GameHarness& h, PlatformFamily family) {
     killtest::Heartbeat<Report> heartbeat{&h.loop(), out};
     heartbeat.attach();
     auto* backend = h.services().localBackend();
-    auto kept = [&]() { return backend->cachedRecord(SavedGame::kRecordClass, h.services().backend->currentPlayerId()); };
+    auto kept = [&]() {
+        return backend->cachedRecord(SavedGame::kRecordClass, h.services().backend->currentPlayerId());
+    };
     if (!h.runUntilLoaded()) ::_exit(3);
     // What the start takes up is credited, saved and let go within a second.
     Report loaded;
@@ -197,13 +199,12 @@ TEST(ShopKillLoop, EveryPurchaseIsCreditedExactlyOnceWhateverTheKills) {
     // pending and tell the ledger.
     for (int kill = 0; kill < kKills + 2; ++kill) {
         const PlatformFamily family = kill % 2 == 0 ? PlatformFamily::Android : PlatformFamily::Ios;
-        auto c = killtest::start<Report>(
-            [&](int out) { shop(dir, out, family, seed + static_cast<std::uint32_t>(kill)); });
+        auto c =
+            killtest::start<Report>([&](int out) { shop(dir, out, family, seed + static_cast<std::uint32_t>(kill)); });
         ASSERT_GT(c.pid, 0);
         // Loading ends at about frame 470; the start's deliveries and the actions follow.
         killtest::KillAt at;
-        if (kill >= kKills)
-            at.untilReport = true;
+        if (kill >= kKills) at.untilReport = true;
         else
             at = killtest::KillAt{.frame = 350 + static_cast<std::int64_t>(rng() % 1500),
                                   .jitter = std::chrono::milliseconds(rng() % 10)};
@@ -235,8 +236,7 @@ TEST(ShopKillLoop, EveryPurchaseIsCreditedExactlyOnceWhateverTheKills) {
         killtest::expectSoundFiles(dir, kill);
         if (::testing::Test::HasFailure()) break;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_GT(lastPurchases, 10) << "too few purchases were made to tell anything";
     EXPECT_GT(killsAfterASave, 5) << "too few kills came in the shop";
     std::cout << "shop kill loop: " << lastPurchases << " purchases, " << committed.bought << " diamonds bought, "

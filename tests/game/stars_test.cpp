@@ -13,11 +13,11 @@
 
 #include "engine/tween/Tween.h"
 #include "game/Savegame.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/Services.h"
 #include "tests/game/ingame_fixture.h"
 #include "tests/support/GameHarness.h"
@@ -113,10 +113,10 @@ TEST_F(Stars, EachAwardStoresItsStarOverTheOneBelowAndPays) {
         const char* payId;  // nullptr: nothing paid
     };
     const Case cases[] = {
-        {Award::Left, 0, 1, "+1"},    {Award::Left, 1, 1, nullptr},   {Award::Left, 3, 3, nullptr},
-        {Award::Middle, 0, 0, nullptr}, {Award::Middle, 1, 2, "++1"}, {Award::Middle, 2, 2, nullptr},
+        {Award::Left, 0, 1, "+1"},      {Award::Left, 1, 1, nullptr},  {Award::Left, 3, 3, nullptr},
+        {Award::Middle, 0, 0, nullptr}, {Award::Middle, 1, 2, "++1"},  {Award::Middle, 2, 2, nullptr},
         {Award::Middle, 3, 3, nullptr}, {Award::Right, 0, 0, nullptr}, {Award::Right, 1, 1, nullptr},
-        {Award::Right, 2, 3, "+3"},   {Award::Right, 3, 3, nullptr},
+        {Award::Right, 2, 3, "+3"},     {Award::Right, 3, 3, nullptr},
     };
     for (const auto& c : cases) {
         const int award = static_cast<int>(c.award) + 1;

@@ -47,20 +47,21 @@ TEST_P(LostCopy, TheBackendsCopyIsWrittenBackWithinTheStart) {
     EXPECT_TRUE(log.has("written back")) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Losses, LostCopy,
-    ::testing::Values(Loss{"ServerFileDamaged",
-                           [](const fs::path& dir, svc::LocalGameBackend*, const std::string&) {
-                               // the services are still up: the file is overwritten in place
-                               const fs::path f = dir / "backend-server.sqlite";
-                               std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
-                               for (const char* side : {"-wal", "-shm"}) fs::remove(f.string() + side);
-                           }},
-                      Loss{"RecordUnreadable",
-                           [](const fs::path&, svc::LocalGameBackend* b, const std::string& id) {
-                               b->putServerRecord("Savegame", id, Json("{ not a record"));
-                           }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Losses, LostCopy,
+                         ::testing::Values(Loss{"ServerFileDamaged",
+                                                [](const fs::path& dir, svc::LocalGameBackend*, const std::string&) {
+                                                    // the services are still up: the file is overwritten in place
+                                                    const fs::path f = dir / "backend-server.sqlite";
+                                                    std::ofstream(f, std::ios::binary | std::ios::trunc)
+                                                        << std::string(4096, '\x5a');
+                                                    for (const char* side : {"-wal", "-shm"})
+                                                        fs::remove(f.string() + side);
+                                                }},
+                                           Loss{"RecordUnreadable",
+                                                [](const fs::path&, svc::LocalGameBackend* b, const std::string& id) {
+                                                    b->putServerRecord("Savegame", id, Json("{ not a record"));
+                                                }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Two games on one folder (the folder's lock aside): A loads and waits; B loads, wins levels and
 // quits; then A saves. A's save was made from the older record: it is kept aside, and B's

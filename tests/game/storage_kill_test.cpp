@@ -141,17 +141,15 @@ TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
         // others, about one in six dies in its start-up, the rest in their first 200 s of game time
         // (a fresh start wins level 1 after about 130 s, each later level takes about a minute).
         killtest::KillAt at;
-        if (kill == kKills)
-            at.untilReport = true;
-        else if (rng() % 6 == 0)
-            at.jitter = std::chrono::milliseconds(rng() % 60);
+        if (kill == kKills) at.untilReport = true;
+        else if (rng() % 6 == 0) at.jitter = std::chrono::milliseconds(rng() % 60);
         else
             at = killtest::KillAt{.frame = static_cast<std::int64_t>(rng() % (30 * 200)),
-                        .jitter = std::chrono::milliseconds(rng() % 20)};
+                                  .jitter = std::chrono::milliseconds(rng() % 20)};
         killtest::runThenKill(c, at);
 
-        const auto loaded = std::find_if(c.reports.begin(), c.reports.end(),
-                                         [](const Report& r) { return r.kind == Report::Loaded; });
+        const auto loaded =
+            std::find_if(c.reports.begin(), c.reports.end(), [](const Report& r) { return r.kind == Report::Loaded; });
         if (loaded != c.reports.end()) {
             const std::string gone = lost(committed, *loaded);
             EXPECT_TRUE(gone.empty()) << "start " << kill << " lost progress committed before a kill:" << gone;
@@ -168,7 +166,8 @@ TEST(KillLoop, EveryKillLeavesSoundFilesAndAllCommittedProgress) {
     EXPECT_GT(killsInPlay, 0) << "no kill came after a save";
     EXPECT_GT(committed.thelevel, 0) << "no level was won in the whole loop";
     std::cout << "kill loop: highest level " << committed.thelevel << ", " << killsInPlay
-              << " kills after a save, seed " << seed << "\n" << ends.str() << "\n";
+              << " kills after a save, seed " << seed << "\n"
+              << ends.str() << "\n";
     fs::remove_all(dir);
 }
 

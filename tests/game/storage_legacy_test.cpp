@@ -10,8 +10,8 @@
 
 #include "engine/runtime/LocalStore.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/LocalGameServices.h"
 #include "tests/support/GameHarness.h"
 

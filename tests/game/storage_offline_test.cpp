@@ -6,9 +6,9 @@
 #include "tests/game/savedgame_fixture.h"
 #include "tests/support/FaultVfs.h"
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -106,12 +106,14 @@ protected:
 TEST_P(OfflinePurchase, IsCarriedOntoTheBackendsRecordOnce) {
     const OfflineBuy& c = GetParam();
     const std::string id = loggedInId({});
-    backend().putServerRecord("Savegame", id,
-                              recordOf({{"thelevel", 30}, {"globalcurrency", 300}, {"globalcurrencybought", 100},
-                                        {"creditedpurchases", Json::array({{{"id", "GPA.elsewhere"},
-                                                                            {"product", "diamond1"},
-                                                                            {"diamonds", 100.0},
-                                                                            {"done", true}}})}}));
+    backend().putServerRecord(
+        "Savegame", id,
+        recordOf({{"thelevel", 30},
+                  {"globalcurrency", 300},
+                  {"globalcurrencybought", 100},
+                  {"creditedpurchases",
+                   Json::array(
+                       {{{"id", "GPA.elsewhere"}, {"product", "diamond1"}, {"diamonds", 100.0}, {"done", true}}})}}));
     LogCapture log;
     nextRun({.mode = BackendMode::OfflineNoCache});
     ASSERT_TRUE(stepUntilLoaded());

@@ -52,7 +52,8 @@ TEST_P(StorePacks, APackCreditsExactlyItsDiamonds) {
     ASSERT_TRUE(h.stepUntil([&] { return cs.videonum == 7; }, 60)) << "no purchase result";
     EXPECT_EQ(so.globalcurrency(), 10 + p.diamonds);
     EXPECT_EQ(so.globalcurrencybought(), bought + p.diamonds);
-    EXPECT_EQ(cs.errormessage1->text(), "You have bought " + std::to_string(static_cast<int>(p.diamonds)) + " Diamonds!");
+    EXPECT_EQ(cs.errormessage1->text(),
+              "You have bought " + std::to_string(static_cast<int>(p.diamonds)) + " Diamonds!");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,10 +13,10 @@
 
 #include "engine/runtime/Input.h"
 #include "game/Savegame.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
@@ -140,7 +140,9 @@ TEST_F(Tour, AWonLevelAndTheGameOverOffers) {
     // the last diamond block goes
     test::run().diamondblocknumber = 0;
     ASSERT_TRUE(h.stepUntil([&] { return test::run().nxtlvl == 1; }, 30 * 2));
-    ASSERT_TRUE(h.stepUntil([&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; }, 30 * 60));
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return overlayParts().nextlevelBtn->touchable() && overlayParts().nextlevelBtn->alpha() == 1; },
+        30 * 60));
     stop("21-level-complete");
 
     h.clearMessages();

@@ -36,10 +36,8 @@ TEST_P(LevelWinnability, AWinningOrderExistsFromTheStart) {
     const CellModel::Verdict v = model.solve();
     EXPECT_TRUE(v.winnable) << "level " << row.level << " cannot be won: " << v.deadEnd;
     const std::string trap = model.firstTrap();
-    if (row.wrongOrder)
-        EXPECT_FALSE(trap.empty()) << "level " << row.level << " no longer holds its wrong order";
-    else
-        EXPECT_TRUE(trap.empty()) << "level " << row.level << " has a dead end: " << trap;
+    if (row.wrongOrder) EXPECT_FALSE(trap.empty()) << "level " << row.level << " no longer holds its wrong order";
+    else EXPECT_TRUE(trap.empty()) << "level " << row.level << " has a dead end: " << trap;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelWinnability, ::testing::ValuesIn(table()),
@@ -48,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelWinnability, ::testing::ValuesIn(table(
                          });
 
 // Small fields built in place, each showing one rule of the model.
-constexpr int kBlueSwitch = 0, kBlue = 2, kSkull = 5, kDiamond = 6, kRedSwitch = 7, kGrey = 9, kKey = 10,
-              kLock = 11, kSpecialLock = 15;
+constexpr int kBlueSwitch = 0, kBlue = 2, kSkull = 5, kDiamond = 6, kRedSwitch = 7, kGrey = 9, kKey = 10, kLock = 11,
+              kSpecialLock = 15;
 
 // A field walled into rooms: a row of greys across row 5 except where `gate` stands, with the
 // ball in the top-right corner cell.

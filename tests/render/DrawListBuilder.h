@@ -16,8 +16,8 @@ struct Rgba {
 };
 
 inline std::shared_ptr<eng::TextureSource> solidTexture(const std::string& name, int w, int h, Rgba c) {
-    const std::uint32_t word = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
-                               std::uint32_t{c.a} << 24;
+    const std::uint32_t word =
+        std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
     return std::make_shared<eng::TextureSource>(name, w, h, std::vector<std::uint32_t>(std::size_t(w) * h, word));
 }
 

@@ -21,8 +21,8 @@
 #include "engine/sound/Audio.h"
 #include "tests/render/Wav.h"
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -96,10 +96,10 @@ protected:
 
 TEST(KeyCodes, StandardKeysGetTheGamesCodes) {
     const std::pair<SDL_Keycode, int> cases[] = {
-        {SDLK_LEFT, 37}, {SDLK_UP, 38},       {SDLK_RIGHT, 39},   {SDLK_DOWN, 40},     {SDLK_SPACE, 32},
-        {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_a, 65},       {SDLK_z, 90},
-        {SDLK_m, 77},    {SDLK_0, 48},        {SDLK_9, 57},       {SDLK_KP_0, 96},     {SDLK_KP_2, 98},
-        {SDLK_KP_9, 105}, {SDLK_F1, 112},     {SDLK_BACKSPACE, 8}, {SDLK_LSHIFT, 16},  {SDLK_CAPSLOCK, 0},
+        {SDLK_LEFT, 37},   {SDLK_UP, 38},       {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},   {SDLK_SPACE, 32},
+        {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27},   {SDLK_a, 65},      {SDLK_z, 90},
+        {SDLK_m, 77},      {SDLK_0, 48},        {SDLK_9, 57},        {SDLK_KP_0, 96},   {SDLK_KP_2, 98},
+        {SDLK_KP_9, 105},  {SDLK_F1, 112},      {SDLK_BACKSPACE, 8}, {SDLK_LSHIFT, 16}, {SDLK_CAPSLOCK, 0},
     };
     for (auto [sdl, code] : cases) EXPECT_EQ(eng::gameKeyCode(sdl), code) << SDL_GetKeyName(sdl);
 }
@@ -129,9 +129,9 @@ TEST_F(PumpTest, MouseAndFingersBecomePointersInWindowPixels) {
     SDL_Event fromMouse = finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f);
     fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
     pump.handle(fromMouse);
-    EXPECT_EQ(flush(), (std::vector<std::string>{"hover 0 10,20", "began 0 100,200", "moved 0 110,210",
-                                                 "ended 0 120,220", "began 1 800,120", "began 2 400,240",
-                                                 "moved 1 1200,120", "ended 1 1200,240"}));
+    EXPECT_EQ(flush(),
+              (std::vector<std::string>{"hover 0 10,20", "began 0 100,200", "moved 0 110,210", "ended 0 120,220",
+                                        "began 1 800,120", "began 2 400,240", "moved 1 1200,120", "ended 1 1200,240"}));
     EXPECT_EQ(pump.pointersDown(), 1);
 }
 
@@ -148,8 +148,8 @@ TEST_F(PumpTest, FocusAndBackgroundChangeActivityOnce) {
     fg.type = SDL_APP_DIDENTERFOREGROUND;
     pump.handle(fg);
     pump.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
-    EXPECT_EQ(flush(), (std::vector<std::string>{"began 0 30,40", "began 1 400,240", "ended 0 30,40",
-                                                 "ended 1 400,240", "deactivate", "activate"}));
+    EXPECT_EQ(flush(), (std::vector<std::string>{"began 0 30,40", "began 1 400,240", "ended 0 30,40", "ended 1 400,240",
+                                                 "deactivate", "activate"}));
     EXPECT_EQ(pump.pointersDown(), 0);
 }
 
@@ -220,8 +220,8 @@ TEST_F(HostRun, HeadlessPointerInWindowPixelsReachesTheStage) {
 }
 
 TEST_F(HostRun, HeadlessScreenshotAtAGivenSecond) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("orv_host_shot_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orv_host_shot_" + std::to_string(::getpid()) + ".png")).string();
     eng::Host host(loop_, stage_);
     eng::HostCallbacks cb;
     cb.afterStep = [&] { red_->setX(loop_.frame() >= 30 ? 400 : 0); };  // moves right at 1 s
@@ -298,8 +298,7 @@ TEST_F(HostRun, AQuitSendsTheAppAwayBeforeTheRunEnds) {
             eng::WindowOptions o;
             o.openAudio = false;
             if (!host.openWindow(o, cb)) GTEST_SKIP() << "no window here";
-            while (host.windowFrame(1)) {
-            }
+            while (host.windowFrame(1)) {}
             host.closeWindow();
         } else {
             ASSERT_EQ(host.runHeadless({}, cb), 0);
@@ -323,7 +322,10 @@ TEST_F(HostRun, ASoftwareWindowDrawsStraightIntoItsSurfaceAsACanvasDoes) {
     std::vector<std::uint32_t> px(96 * 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 96; ++x)
-            px[static_cast<std::size_t>(y * 96 + x)] = x < 48 ? 0u : 0xC8000000u | static_cast<std::uint32_t>(x * 40 % 256) << 8 | static_cast<std::uint32_t>(y * 5);
+            px[static_cast<std::size_t>(y * 96 + x)] =
+                x < 48
+                    ? 0u
+                    : 0xC8000000u | static_cast<std::uint32_t>(x * 40 % 256) << 8 | static_cast<std::uint32_t>(y * 5);
     auto pic = eng::Texture::fromSource(std::make_shared<eng::TextureSource>("stripes", 96, 48, std::move(px)));
     eng::Image atSize(pic), scaled(pic), tinted(pic);
     atSize.setPosition(300, 40);

@@ -51,8 +51,8 @@ protected:
     static void expectNear(const char* what, eng::Color got, Rgba want) {
         const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
         EXPECT_TRUE(near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b))
-            << what << ": got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-            << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+            << what << ": got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+            << ", " << int(want.g) << ", " << int(want.b) << ")";
     }
 
     std::shared_ptr<eng::TextureSource> blue_, white_;
@@ -265,21 +265,22 @@ TEST(SoftwareRenderer, QuadsDrawnStraightIntoTheOutputMatchSdlsOwnCopies) {
     auto pic = finePicture(16, 16, 200);
     auto opaqueEdged = finePicture(48, 24, 255, true);
     auto backdrop = finePicture(800, 480, 255);
-    auto large = finePicture(192, 96, 230, true);  // a clear half and a half of mixed pixels
+    auto large = finePicture(192, 96, 230, true);         // a clear half and a half of mixed pixels
     auto opaqueLarge = finePicture(128, 128, 255, true);  // a clear half and an opaque half
     Builder b;
     b.quad(0, 0, 800, 480, {255, 255, 255, 255}, backdrop.get());
     int k = 0;
     for (float size : {4.f, 7.5f, 16.f, 23.f, 31.f})
-        for (Rgba tint : {Rgba{255, 255, 255, 255}, Rgba{255, 120, 40, 255}, Rgba{255, 255, 255, 90}, Rgba{30, 200, 255, 160}}) {
+        for (Rgba tint :
+             {Rgba{255, 255, 255, 255}, Rgba{255, 120, 40, 255}, Rgba{255, 255, 255, 90}, Rgba{30, 200, 255, 160}}) {
             const float x = 20.f + static_cast<float>(k % 10) * 70.f, y = 20.f + static_cast<float>(k / 10) * 60.f;
             b.quad(x, y, x + size, y + size, tint, pic.get(), Blend::Normal);
             b.quad(x + 30, y + 10, x + 30 + size, y + 10 + size, tint, pic.get(), Blend::Add);
             ++k;
         }
-    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());        // over the edge
+    b.quad(-5, 300, 11, 316, {255, 255, 255, 255}, pic.get());            // over the edge
     b.quad(100, 400, 196, 448, {255, 255, 255, 255}, opaqueEdged.get());  // twice its size: a copy at that size
-    b.quad(300.4f, 0.6f, 300.9f, 20, {255, 255, 255, 255}, pic.get());  // less than a pixel wide: nothing
+    b.quad(300.4f, 0.6f, 300.9f, 20, {255, 255, 255, 255}, pic.get());    // less than a pixel wide: nothing
     // large ones: at their own size, scaled, tinted, added, over each edge of the output
     b.quad(250, 200, 442, 296, {255, 255, 255, 255}, large.get());
     b.quad(450.5f, 150.25f, 610, 330, {255, 255, 255, 255}, large.get());
@@ -308,7 +309,8 @@ TEST(SoftwareRenderer, QuadsDrawnStraightIntoTheOutputMatchSdlsOwnCopies) {
                 most = std::max(most, d);
                 if (d > 2 && differ++ == 0) firstX = x, firstY = y;
             }
-        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ", first at " << firstX << ", " << firstY << ")";
+        EXPECT_EQ(differ, 0) << "frame " << frame << " (most " << most << ", first at " << firstX << ", " << firstY
+                             << ")";
         EXPECT_EQ(straight.renderer()->drawCalls(), sdl.renderer()->drawCalls());
     }
 }
@@ -318,7 +320,7 @@ TEST(SoftwareRenderer, OpaquePicturesStillBlendWhenFaded) {
     auto blue = rendertest::solidTexture("blue", 8, 8, {0, 0, 255, 255});
     Builder b;
     b.quad(0, 0, 800, 480, {255, 0, 0, 255});
-    b.quad(10, 10, 50, 50, {255, 255, 255, 255}, blue.get());   // at its own alpha: covers
+    b.quad(10, 10, 50, 50, {255, 255, 255, 255}, blue.get());    // at its own alpha: covers
     b.quad(100, 10, 140, 50, {255, 255, 255, 128}, blue.get());  // faded: half over red
     eng::SoftwareCanvas canvas;
     for (int frame = 0; frame < 3; ++frame) {
@@ -358,10 +360,10 @@ TEST(SoftwareRenderer, TintOfACopiedQuadStaysWithIt) {
 struct CoverCase {
     const char* what;
     float x0, y0, x1, y1;
-    std::uint8_t alpha;     // of the cover's vertices
-    bool clearPixel;        // the cover's picture has a clear pixel
+    std::uint8_t alpha;  // of the cover's vertices
+    bool clearPixel;     // the cover's picture has a clear pixel
     Blend blend;
-    bool hides;             // the red quad under it is left out
+    bool hides;  // the red quad under it is left out
 };
 
 // What lies under a picture covering the whole stage opaquely is not drawn; anything less than
@@ -424,7 +426,8 @@ TEST(SoftwareRenderer, WhatIsKeptBetweenFramesDrawsWhatAFirstFrameDraws) {
         for (int x = 0; x < 100; ++x) {
             const int ring = std::min({x, y, 99 - x, 69 - y});
             const std::uint32_t a = ring == 0 ? 0 : ring == 1 ? 140 : (x * 7 + y * 3) % 29 == 0 ? 90 : 255;
-            softPx[static_cast<std::size_t>(y * 100 + x)] = a << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3) << 8 | 0x40;
+            softPx[static_cast<std::size_t>(y * 100 + x)] =
+                a << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3) << 8 | 0x40;
         }
     auto soft = std::make_shared<eng::TextureSource>("soft", 100, 70, std::move(softPx));
     eng::SoftwareCanvas kept;
@@ -437,12 +440,14 @@ TEST(SoftwareRenderer, WhatIsKeptBetweenFramesDrawsWhatAFirstFrameDraws) {
         const float side = static_cast<float>(64 + (f / 10) % 3 * 20);  // a size that holds a while
         b.quad(420.5f, 200.25f, 420.5f + side * 1.5f, 200.25f + side, {255, 255, 255, 255}, opaqueLarge.get());
         if (f >= 20 && f < 100) b.quad(100, 250, 228, 378, {200, 255, 120, 200}, opaqueLarge.get());
-        b.quad(600, 330, 700, 400, {255, 255, 255, 255}, soft.get());                 // at its own size
+        b.quad(600, 330, 700, 400, {255, 255, 255, 255}, soft.get());  // at its own size
         b.quad(480.3f, 390.6f, 480.3f + side, 390.6f + side * 0.7f, {255, 255, 255, 255}, soft.get());  // scaled
         for (int k = 0; k < 30; ++k) {
-            const float px = static_cast<float>((k * 53 + f * 7) % 780), py = static_cast<float>((k * 31 + f * 3) % 460);
+            const float px = static_cast<float>((k * 53 + f * 7) % 780),
+                        py = static_cast<float>((k * 31 + f * 3) % 460);
             const float sz = 3.0f + static_cast<float>((k + f) % 9);
-            b.quad(px, py, px + sz, py + sz, {255, 180, 90, static_cast<std::uint8_t>(120 + k * 4)}, small.get(), Blend::Add);
+            b.quad(px, py, px + sz, py + sz, {255, 180, 90, static_cast<std::uint8_t>(120 + k * 4)}, small.get(),
+                   Blend::Add);
         }
         kept.render(b.list, {10, 20, 30, 255});
         eng::SoftwareCanvas first;
@@ -532,8 +537,8 @@ struct StretchCase {
 
 TEST(StageStretch, WindowPixelsMapOntoStagePoints) {
     const StretchCase cases[] = {
-        {800, 480, 400, 240, 400, 240},    {1600, 480, 800, 240, 400, 240},  {1600, 480, 1600, 480, 800, 480},
-        {1200, 720, 600, 360, 400, 240},   {400, 960, 100, 960, 200, 480},   {1600, 480, 0, 0, 0, 0},
+        {800, 480, 400, 240, 400, 240},  {1600, 480, 800, 240, 400, 240}, {1600, 480, 1600, 480, 800, 480},
+        {1200, 720, 600, 360, 400, 240}, {400, 960, 100, 960, 200, 480},  {1600, 480, 0, 0, 0, 0},
     };
     for (const StretchCase& c : cases) {
         eng::StageStretch s{c.winW, c.winH};

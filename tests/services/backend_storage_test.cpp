@@ -158,9 +158,9 @@ TEST_F(BackendStorage, ASaveTheDeviceCannotKeepGoesStraightToTheServer) {
 
 struct OfflineCase {
     const char* name;
-    bool serverHolds;      // the server holds a record of the player when it is reached again
-    bool deviceUploaded;   // ... one that this very device uploaded earlier
-    bool restartBetween;   // the app is restarted (still out of reach) before the server is reached
+    bool serverHolds;     // the server holds a record of the player when it is reached again
+    bool deviceUploaded;  // ... one that this very device uploaded earlier
+    bool restartBetween;  // the app is restarted (still out of reach) before the server is reached
     bool lands;
 };
 
@@ -215,14 +215,13 @@ TEST_P(OfflineRecords, LandOnlyWhereTheServerHoldsNoRecord) {
     EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OfflineRecords,
-    ::testing::Values(OfflineCase{"NoRecordOnTheServer", false, false, false, true},
-                      OfflineCase{"NoRecordAfterARestart", false, false, true, true},
-                      OfflineCase{"ARecordFromElsewhere", true, false, false, false},
-                      OfflineCase{"ARecordFromElsewhereAfterARestart", true, false, true, false},
-                      OfflineCase{"ARecordThisDeviceUploaded", true, true, false, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OfflineRecords,
+                         ::testing::Values(OfflineCase{"NoRecordOnTheServer", false, false, false, true},
+                                           OfflineCase{"NoRecordAfterARestart", false, false, true, true},
+                                           OfflineCase{"ARecordFromElsewhere", true, false, false, false},
+                                           OfflineCase{"ARecordFromElsewhereAfterARestart", true, false, true, false},
+                                           OfflineCase{"ARecordThisDeviceUploaded", true, true, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A record made out of reach lands, but the device cannot note it (its disk is full at that
 // moment): a later save of the same play still lands over it, not kept aside as a stranger's.

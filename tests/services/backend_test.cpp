@@ -221,7 +221,7 @@ TEST_F(Backend, AQueuedUploadSurvivesARestartAndLands) {
         b->queueUpload("Savegame", id, record(1));
         b->queueUpload("Savegame", id, record(2));
         b->queueUpload("Savegame", "other", record(8));
-        step(5);  // unreachable: nothing lands
+        step(5);                           // unreachable: nothing lands
         EXPECT_EQ(b->queuedUploads(), 2);  // the newest copy of each record
     }
     {
@@ -329,11 +329,11 @@ TEST_F(Backend, ModesAreReadFromTheirNames) {
         const char* text;
         std::optional<BackendMode> mode;
     };
-    for (const Case& c : {Case{"reachable", BackendMode::Reachable}, Case{"no-record", BackendMode::NoRecord},
-                          Case{"offline-cached", BackendMode::OfflineCached},
-                          Case{"offline", BackendMode::OfflineNoCache}, Case{"slow", BackendMode::Slow},
-                          Case{"login-failing", BackendMode::LoginFailing}, Case{"Offline", std::nullopt},
-                          Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"reachable", BackendMode::Reachable}, Case{"no-record", BackendMode::NoRecord},
+          Case{"offline-cached", BackendMode::OfflineCached}, Case{"offline", BackendMode::OfflineNoCache},
+          Case{"slow", BackendMode::Slow}, Case{"login-failing", BackendMode::LoginFailing},
+          Case{"Offline", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(svc::parseBackendMode(c.text), c.mode) << c.text;
         if (c.mode) {
             EXPECT_STREQ(svc::toString(*c.mode), c.text);

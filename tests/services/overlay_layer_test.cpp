@@ -32,12 +32,9 @@ protected:
         for (int i = 0; i < n; ++i) {
             svc::OverlayRow r{.title = "Achievement " + std::to_string(i + 1),
                               .detail = "Line " + std::to_string(i + 1)};
-            if (i == 0)
-                r.marked = true, r.value = "Unlocked";
-            else if (i == 1)
-                r.percent = 40, r.value = "40%";
-            else
-                r.dimmed = true;
+            if (i == 0) r.marked = true, r.value = "Unlocked";
+            else if (i == 1) r.percent = 40, r.value = "40%";
+            else r.dimmed = true;
             v.rows.push_back(r);
         }
         return v;

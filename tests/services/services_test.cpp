@@ -103,7 +103,9 @@ TEST_F(ServicesTest, AchievementsAndScoresPersistAndShowInTheViews) {
         s->playGames->signIn();
         step();
         std::vector<std::pair<std::int64_t, std::string>> submitted;
-        s->playGames->events.scoreSubmitted = [&](std::int64_t sc, const std::string& b) { submitted.emplace_back(sc, b); };
+        s->playGames->events.scoreSubmitted = [&](std::int64_t sc, const std::string& b) {
+            submitted.emplace_back(sc, b);
+        };
         s->playGames->unlockAchievement(svc::playGamesAchievementId("stargate"));
         s->playGames->submitScore(svc::playGamesLeaderboardId(1), 1200);
         s->playGames->submitScore(svc::playGamesLeaderboardId(1), 900);  // not a better score
@@ -195,10 +197,8 @@ TEST_F(ServicesTest, TheAchievementListsShowEveryAchievementOfThePageUnlockedFir
         }
         auto s = make(c.family);
         s->describeGame(aPage());
-        if (c.family == PlatformFamily::Android)
-            s->playGames->showAchievements();
-        else
-            s->gameCenter->showAchievements();
+        if (c.family == PlatformFamily::Android) s->playGames->showAchievements();
+        else s->gameCenter->showAchievements();
         const svc::OverlayView& v = s->overlay.current();
         EXPECT_EQ(v.look,
                   c.family == PlatformFamily::Android ? svc::OverlayLook::PlayGames : svc::OverlayLook::GameCenter);
@@ -299,7 +299,9 @@ TEST_F(ServicesTest, GameCenterReportsAnswerWithSuccessOrFailureEvents) {
     auto& e = s->gameCenter->events;
     e.achievementReported = [&](const std::string& id) { events.push_back("ach ok " + id); };
     e.achievementFailed = [&](const std::string& id, const std::string&) { events.push_back("ach failed " + id); };
-    e.scoreReported = [&](const std::string& b, std::int64_t v) { events.push_back("score ok " + b + " " + std::to_string(v)); };
+    e.scoreReported = [&](const std::string& b, std::int64_t v) {
+        events.push_back("score ok " + b + " " + std::to_string(v));
+    };
     e.scoreFailed = [&](const std::string& b, const std::string&) { events.push_back("score failed " + b); };
     s->gameCenter->reportAchievement("3X", 100);  // before authentication
     step();
@@ -365,7 +367,8 @@ TEST_P(Purchase, EndsWithTheScriptedEventOnALaterFrame) {
     step();
     EXPECT_TRUE(got.empty()) << "the store's answer came at once";
     step(30);
-    const std::string want = std::string(c.expected) + " " + productId + (std::string(c.expected) == "success" ? " 1" : "");
+    const std::string want =
+        std::string(c.expected) + " " + productId + (std::string(c.expected) == "success" ? " 1" : "");
     EXPECT_EQ(got, std::vector<std::string>{want});
 }
 
@@ -373,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, Purchase,
     ::testing::Values(PurchaseCase{"GoogleSucceeds", PlatformFamily::Android, svc::PurchaseOutcome::Succeed, "success"},
                       PurchaseCase{"GoogleFails", PlatformFamily::Android, svc::PurchaseOutcome::Fail, "failed"},
-                      PurchaseCase{"GoogleCancelled", PlatformFamily::Android, svc::PurchaseOutcome::Cancel, "cancelled"},
+                      PurchaseCase{"GoogleCancelled", PlatformFamily::Android, svc::PurchaseOutcome::Cancel,
+                                   "cancelled"},
                       PurchaseCase{"AppleSucceeds", PlatformFamily::Ios, svc::PurchaseOutcome::Succeed, "success"},
                       PurchaseCase{"AppleFails", PlatformFamily::Ios, svc::PurchaseOutcome::Fail, "failed"},
                       PurchaseCase{"AppleCancelled", PlatformFamily::Ios, svc::PurchaseOutcome::Cancel, "cancelled"}),
@@ -503,7 +507,8 @@ TEST_F(ServicesTest, NotificationsAreKeptByNumberAcrossRestartsAndCancelledByNum
         auto s = make(PlatformFamily::Android);
         s->mobileCore->registerForNotifications();
         s->mobileCore->scheduleNotification(100, 9000, "Hearts Regenerated!", "Hearts refilled", "Play now");
-        s->mobileCore->scheduleNotification(100, 86400, "Come back!", "Hey, you should come play some more!", "Play now");
+        s->mobileCore->scheduleNotification(100, 86400, "Come back!", "Hey, you should come play some more!",
+                                            "Play now");
         s->mobileCore->scheduleNotification(7, 60, "Other", "other", "Open");
     }
     auto s = make(PlatformFamily::Android);
@@ -684,13 +689,14 @@ TEST_P(RewardedVideo, GivesTheStatusSequence) {
 using VS = svc::VideoStatus;
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RewardedVideo,
-    ::testing::Values(VideoCase{"WatchedToTheEnd", {}, {}, true, false, {VS::Available, VS::Started, VS::Finished}},
-                      VideoCase{"ScriptedAbort", {}, {VS::Aborted}, true, false, {VS::Available, VS::Started, VS::Aborted}},
-                      VideoCase{"ClosedByThePlayer", {}, {}, true, true, {VS::Available, VS::Started, VS::Aborted}},
-                      VideoCase{"ErrorWhilePlaying", {}, {VS::Error}, true, false, {VS::Available, VS::Started, VS::Error}},
-                      VideoCase{"NoneAvailable", {VS::Unavailable}, {}, true, false, {VS::Unavailable}},
-                      VideoCase{"RequestError", {VS::Error}, {}, true, false, {VS::Error}},
-                      VideoCase{"AvailableNotShown", {}, {}, false, false, {VS::Available}}),
+    ::testing::Values(
+        VideoCase{"WatchedToTheEnd", {}, {}, true, false, {VS::Available, VS::Started, VS::Finished}},
+        VideoCase{"ScriptedAbort", {}, {VS::Aborted}, true, false, {VS::Available, VS::Started, VS::Aborted}},
+        VideoCase{"ClosedByThePlayer", {}, {}, true, true, {VS::Available, VS::Started, VS::Aborted}},
+        VideoCase{"ErrorWhilePlaying", {}, {VS::Error}, true, false, {VS::Available, VS::Started, VS::Error}},
+        VideoCase{"NoneAvailable", {VS::Unavailable}, {}, true, false, {VS::Unavailable}},
+        VideoCase{"RequestError", {VS::Error}, {}, true, false, {VS::Error}},
+        VideoCase{"AvailableNotShown", {}, {}, false, false, {VS::Available}}),
     [](const ::testing::TestParamInfo<VideoCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ServicesTest, TheVideoIsACountdownAndASecondShowWhilePlayingIsIgnored) {
@@ -751,7 +757,8 @@ TEST_F(ServicesTest, NoSecretReachesTheLogOrTheCallLog) {
         for (const auto& call : s->calls())
             for (const auto& arg : call.args) {
                 EXPECT_EQ(arg.find(loginKey), std::string::npos) << call.service << "." << call.op;
-                EXPECT_EQ(arg.find(svc::settings::kBackendGameKey), std::string::npos) << call.service << "." << call.op;
+                EXPECT_EQ(arg.find(svc::settings::kBackendGameKey), std::string::npos)
+                    << call.service << "." << call.op;
             }
         EXPECT_EQ(s->callLog.calls("backend", "login").at(0).args, std::vector<std::string>{svc::kWithheld});
     }

@@ -15,11 +15,11 @@
 #include "engine/tween/Tween.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/levels/LevelScript.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/Collision.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/Collision.h"
+#include "game/screens/play/InGame.h"
 #include "tests/support/CellModel.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -107,8 +107,8 @@ std::vector<Autopilot::Seen> look(const InGame* field) {
     std::vector<Autopilot::Seen> out;
     for (block* b : test::run().blocks) {
         if (!inPlay(b)) continue;
-        const bool opening = field && std::find(field->openingLocks.begin(), field->openingLocks.end(), b) !=
-                                          field->openingLocks.end();
+        const bool opening =
+            field && std::find(field->openingLocks.begin(), field->openingLocks.end(), b) != field->openingLocks.end();
         out.push_back({b->currentFrame, b->boundsInStage(), opening});
     }
     return out;
@@ -130,8 +130,7 @@ eng::Rect grown(const eng::Rect& r, double m) { return {r.x - m, r.y - m, r.widt
 
 }  // namespace
 
-Autopilot::Autopilot(GameHarness& h, AutopilotOptions options)
-    : h_(h), options_(options), rng_(options.seed) {
+Autopilot::Autopilot(GameHarness& h, AutopilotOptions options) : h_(h), options_(options), rng_(options.seed) {
     staleWin_ = h_.game().screenInGame && h_.game().screenInGame->levelWon;
     // the seed decides the order the moves are tried in (ties between equally short plans), how
     // often a plan still followed is renewed anyway, and the margin kept round skulls
@@ -189,17 +188,23 @@ bool Autopilot::answerPanels() {
     }
     ingamemenuscreens* menu = h_.game().ingamemenu.get();
     // a card's Continue, once it has faded in
-    if (overlayParts().continueBtn && overlayParts().continueBtn->alpha() > 0.9 && tapObject(overlayParts().continueBtn.get(), "continue")) return true;
+    if (overlayParts().continueBtn && overlayParts().continueBtn->alpha() > 0.9 &&
+        tapObject(overlayParts().continueBtn.get(), "continue"))
+        return true;
     // a booster tutorial: the pulsing in-play button
-    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 && overlayParts().tutorialtext1->text() == "Tap boost to activate") {
-        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(), overlayParts().activatebooster3Btn.get()};
+    if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 &&
+        overlayParts().tutorialtext1->text() == "Tap boost to activate") {
+        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
+                                  overlayParts().activatebooster3Btn.get()};
         for (int k = 0; k < 3; ++k)
-            if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1))) return true;
+            if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1)))
+                return true;
     }
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
         if (!menu || !menu->unlockTutorialRuns(k)) continue;
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(), overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                 overlayParts().booster3Btn.get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
             tapObject(menu->buyboostBtn(), "free" + std::to_string(k)))
@@ -246,8 +251,7 @@ void Autopilot::decide() {
     }
     if (answerPanels()) return;
     auto& s = test::run();
-    const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 &&
-                         pieces().ball_mc != nullptr;
+    const bool playing = s.gamerunning == 1 && ingamemenuscreens::state.Gamestopped == 0 && pieces().ball_mc != nullptr;
     int side = playing ? steer() : 0;
     // a finger put down before the field listened moves nothing: lift it and press again
     if (auto* ball = pieces().ball_mc.get(); side != 0 && side == held_) {
@@ -264,8 +268,8 @@ void Autopilot::decide() {
     eng::MovieClip* ball = pieces().ball_mc.get();
     if (ball) {
         if (trace_ && lastAlpha_ > 0.5 && ball->alpha() < 0.5)
-            std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()),
-                         lastBallX_, lastBallY_);
+            std::fprintf(stderr, "[trace] f%lld ball lost at %g,%g\n", static_cast<long long>(h_.frame()), lastBallX_,
+                         lastBallY_);
         lastBallX_ = ball->x();
         lastBallY_ = ball->y();
         lastAlpha_ = ball->alpha();
@@ -512,8 +516,8 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
     b.red = frame == BallFrame::Red;
     b.key = s.key == 1;
     const auto count = [](double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; };
-    const CellModel model(std::move(blocks), b, {count(s.colourblocknumber), count(s.slockblocknumber),
-                                                 count(s.diamondblocknumber)});
+    const CellModel model(std::move(blocks), b,
+                          {count(s.colourblocknumber), count(s.slockblocknumber), count(s.diamondblocknumber)});
     const CellModel::Verdict v = model.solve();
     leadsOnKnown_.clear();
     winnable_ = v.winnable;
@@ -748,10 +752,8 @@ int Autopilot::advance(const Node& n, int a, Node* out, int* goal) const {
                 met = i;
             } else if (f != bodyFrame_ && (b.actsOn >> f & 1u)) {
                 // the detour's look breaks, takes or opens it: a goal where it may be used
-                if (b.allowed && probe_ == Probe::None && met < 0)
-                    met = i;
-                else
-                    unplanned = true;
+                if (b.allowed && probe_ == Probe::None && met < 0) met = i;
+                else unplanned = true;
             }
         }
         if (met >= 0 || (switchMet >= 0 && bodies_[static_cast<std::size_t>(switchMet)].to == f)) {
@@ -808,8 +810,8 @@ bool Autopilot::survives(const Node& after, int goal) const {
                 break;
             }
             const std::uint64_t key = (static_cast<std::uint64_t>(std::lround(m.x * 2)) << 24) ^
-                                      (static_cast<std::uint64_t>(std::lround(m.y * 2)) << 4) ^
-                                      (m.d > 0 ? 1u : 0u) ^ (static_cast<std::uint64_t>(m.squash) << 1);
+                                      (static_cast<std::uint64_t>(std::lround(m.y * 2)) << 4) ^ (m.d > 0 ? 1u : 0u) ^
+                                      (static_cast<std::uint64_t>(m.squash) << 1);
             if (!escapeSeen_.insert(key).second) continue;
             q.push_back(m);
         }
@@ -851,7 +853,8 @@ bool Autopilot::leadsOn(const Node& after, int goal) const {
         const Body& b = bodies_[i];
         if (static_cast<int>(i) == goal && met.to < 0) continue;
         if (b.r.x < 0 || b.r.width < 1) continue;
-        blocks.push_back({b.kind, CellModel::columnAt(b.r.x + b.r.width / 2), CellModel::rowAt(b.r.y + b.r.height / 2)});
+        blocks.push_back(
+            {b.kind, CellModel::columnAt(b.r.x + b.r.width / 2), CellModel::rowAt(b.r.y + b.r.height / 2)});
     }
     const bool on = CellModel(std::move(blocks), ball, counters).solve().winnable;
     leadsOnKnown_[key] = on;

@@ -81,14 +81,14 @@ struct AutopilotOptions {
 // What a play of one level came to.
 struct PlayOutcome {
     bool won = false;
-    int frames = 0;           // frames stepped by play()
-    int playFrames = 0;       // frames with the ball in play
-    double barAtWin = 0;      // the time-bonus bar's x on the last frame before the win
-    int stars = 0;            // stars of the bar at the win
+    int frames = 0;       // frames stepped by play()
+    int playFrames = 0;   // frames with the ball in play
+    double barAtWin = 0;  // the time-bonus bar's x on the last frame before the win
+    int stars = 0;        // stars of the bar at the win
     int ballsLost = 0;
-    int offPlan = 0;          // frames the ball was not where the plan put it (the plan renewed)
-    std::string reason;       // why the level was not won ("" when it was)
-    bool levelFault = false;  // the reason is the level's: no play can win it from where it stands
+    int offPlan = 0;                  // frames the ball was not where the plan put it (the plan renewed)
+    std::string reason;               // why the level was not won ("" when it was)
+    bool levelFault = false;          // the reason is the level's: no play can win it from where it stands
     std::vector<std::string> panels;  // the panels answered, in order ("play", "continue", …)
 };
 
@@ -143,8 +143,8 @@ private:
     struct Body {
         eng::Rect r;
         int kind;
-        int role;  // Role in Autopilot.cpp
-        int to;    // a switch worth meeting: the ball frame it gives; -1 otherwise
+        int role;             // Role in Autopilot.cpp
+        int to;               // a switch worth meeting: the ball frame it gives; -1 otherwise
         std::uint8_t actsOn;  // the ball frames (bits) for which its rule breaks, takes or opens it
         bool allowed;         // the cell model lets it be used now
     };
@@ -237,11 +237,11 @@ private:
     int sinceForesight_ = 0;
     // the search's buffers, kept between plans
     std::vector<Body> bodies_;
-    int bodyFrame_ = 0;                // the ball frame the bodies' roles were set for
-    Probe probe_ = Probe::None;        // and what they were set to ask
-    mutable int gone_ = -1;            // a body the search treats as gone (the goal just met)
-    bool escape_required_ = true;      // a goal counts only with a way out after it
-    mutable std::vector<Node> escape_;                  // the ways out after a goal
+    int bodyFrame_ = 0;                 // the ball frame the bodies' roles were set for
+    Probe probe_ = Probe::None;         // and what they were set to ask
+    mutable int gone_ = -1;             // a body the search treats as gone (the goal just met)
+    bool escape_required_ = true;       // a goal counts only with a way out after it
+    mutable std::vector<Node> escape_;  // the ways out after a goal
     mutable std::unordered_set<std::uint64_t> escapeSeen_;
     mutable std::unordered_map<std::uint64_t, bool> leadsOnKnown_;  // leadsOn() for the field judged
     // the bodies each square of ball positions may touch, the last listed first (nearBodies_ from

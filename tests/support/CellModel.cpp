@@ -13,9 +13,9 @@ namespace orv::test {
 
 namespace {
 
-constexpr int kBlueSwitch = 0, kGreenSwitch = 1, kBlue = 2, kYellowSwitch = 3, kPurpleSwitch = 4, kSkull = 5, kDiamond = 6,
-              kRedSwitch = 7, kGreen = 8, kKey = 10, kLock = 11, kPurple = 12, kControl = 13, kYellow = 14,
-              kSpecialLock = 15;
+constexpr int kBlueSwitch = 0, kGreenSwitch = 1, kBlue = 2, kYellowSwitch = 3, kPurpleSwitch = 4, kSkull = 5,
+              kDiamond = 6, kRedSwitch = 7, kGreen = 8, kKey = 10, kLock = 11, kPurple = 12, kControl = 13,
+              kYellow = 14, kSpecialLock = 15;
 constexpr double kBallSize = 18.7;
 
 bool isColour(int k) { return k == kBlue || k == kGreen || k == kYellow || k == kPurple; }
@@ -47,10 +47,10 @@ int colourOfSwitch(int k) {
 }  // namespace
 
 const char* CellModel::kindName(int k) {
-    static const char* const names[] = {"blue switch", "green switch", "blue",  "yellow switch", "purple switch",
-                                        "skull",       "diamond",      "red switch", "green",     "grey",
-                                        "key",         "lock",         "purple", "control switch", "yellow",
-                                        "special lock"};
+    static const char* const names[] = {"blue switch",   "green switch",   "blue",    "yellow switch",
+                                        "purple switch", "skull",          "diamond", "red switch",
+                                        "green",         "grey",           "key",     "lock",
+                                        "purple",        "control switch", "yellow",  "special lock"};
     return k >= 0 && k < 16 ? names[k] : "block";
 }
 
@@ -58,9 +58,9 @@ struct CellModel::Closure {
     std::vector<std::uint8_t> gone;     // by block
     std::vector<std::uint8_t> reached;  // by cell
     std::vector<int> touchable;
-    std::vector<std::uint8_t> looks;    // by block: the looks the ball can show when it touches it
-    std::vector<int> broken;            // colour blocks broken, in order
-    bool colours[16] = {};              // colour block kinds the ball can take
+    std::vector<std::uint8_t> looks;  // by block: the looks the ball can show when it touches it
+    std::vector<int> broken;          // colour blocks broken, in order
+    bool colours[16] = {};            // colour block kinds the ball can take
     bool red = false;
     int colourLeft = 0, slockLeft = 0, diamondLeft = 0;
     bool phase = false;
@@ -92,7 +92,8 @@ CellModel::CellModel(std::vector<Block> blocks, Ball ball, Counters counters)
         const Block& b = blocks_[i];
         if (b.column >= 0 && b.column < kColumns && b.row >= 0 && b.row < kRows)
             onCell_[static_cast<std::size_t>(b.row * kColumns + b.column)].push_back(static_cast<int>(i));
-        if ((b.kind == kKey || isLock(b.kind)) && keysAndLocks_.size() < 32) keysAndLocks_.push_back(static_cast<int>(i));
+        if ((b.kind == kKey || isLock(b.kind)) && keysAndLocks_.size() < 32)
+            keysAndLocks_.push_back(static_cast<int>(i));
     }
 }
 
@@ -163,7 +164,8 @@ void CellModel::closeOnce(std::uint32_t used, int extra, int reserve, Closure& c
     auto skull = [&](int column, int row) {
         if (row < 0 || row >= kRows) return false;  // the top and bottom walls
         for (int b : onCell_[static_cast<std::size_t>(row * kColumns + column)])
-            if (!c.gone[static_cast<std::size_t>(b)] && blocks_[static_cast<std::size_t>(b)].kind == kSkull) return true;
+            if (!c.gone[static_cast<std::size_t>(b)] && blocks_[static_cast<std::size_t>(b)].kind == kSkull)
+                return true;
         return false;
     };
     // The ball rises and falls until it meets something, so in a cell it keeps touching what
@@ -291,7 +293,8 @@ void CellModel::close(std::uint32_t used, int extra, Closure& c) const {
         const int rc = rb.row * kColumns + rb.column;
         bool same = true;
         for (int cell = 0; cell < kCells && same; ++cell)
-            same = !c.reached[static_cast<std::size_t>(cell)] || held.reached[static_cast<std::size_t>(cell)] || cell == rc;
+            same = !c.reached[static_cast<std::size_t>(cell)] || held.reached[static_cast<std::size_t>(cell)] ||
+                   cell == rc;
         if (same) {
             c = std::move(held);
             return;

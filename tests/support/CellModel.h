@@ -8,15 +8,14 @@
 // a skull (a one-row gap with a skull above or below, a two-row gap between skulls, or out of a
 // one-row gap into a cell with a skull right above or below it). A one-row
 // gap is crossed only by bouncing between its two ends, so a switch at either end recolours the
-// ball there: what it touches from such a gap it touches in that switch's colour. The colour switches stay, so the ball can take the
-// colour of every switch it can touch; a colour block of such a colour breaks and opens its cell.
-// A control switch breaks at the first touch. Greys and skulls are walls. The red ball carries one
-// key at a time: it takes a key it touches while it carries none, and opens a lock or a special
-// lock it touches while it carries one. Once the colour blocks and the special locks are all gone
-// (as the level's counters count them) the diamond phase begins: the diamonds break at a touch,
-// and no switch, key or lock acts any more. A player keeps one colour block back while locks still
-// have to be opened, so the model does too, where a colour block can be left without walling
-// anything off.
+// ball there: what it touches from such a gap it touches in that switch's colour. The colour switches stay, so the ball
+// can take the colour of every switch it can touch; a colour block of such a colour breaks and opens its cell. A
+// control switch breaks at the first touch. Greys and skulls are walls. The red ball carries one key at a time: it
+// takes a key it touches while it carries none, and opens a lock or a special lock it touches while it carries one.
+// Once the colour blocks and the special locks are all gone (as the level's counters count them) the diamond phase
+// begins: the diamonds break at a touch, and no switch, key or lock acts any more. A player keeps one colour block back
+// while locks still have to be opened, so the model does too, where a colour block can be left without walling anything
+// off.
 //
 // The search runs breadth first over which keys are taken and which locks are open; everything
 // else follows from that set.

@@ -81,11 +81,11 @@ int xRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
 
 int xWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     switch (faultOf(f)) {
-    case DiskFault::IoError: return inject(SQLITE_IOERR_WRITE);
-    case DiskFault::Full:
-        if (allowWrite()) break;
-        return inject(SQLITE_FULL);
-    case DiskFault::None: break;
+        case DiskFault::IoError: return inject(SQLITE_IOERR_WRITE);
+        case DiskFault::Full:
+            if (allowWrite()) break;
+            return inject(SQLITE_FULL);
+        case DiskFault::None: break;
     }
     return real(f)->pMethods->xWrite(real(f), buf, amount, offset);
 }
@@ -121,8 +121,8 @@ int xShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile**
     if (fault == DiskFault::Full && extend) {
         const std::string* path = reinterpret_cast<FaultFile*>(f)->path;
         struct stat st {};
-        const bool big = path && ::stat((*path + "-shm").c_str(), &st) == 0 &&
-                         st.st_size >= static_cast<off_t>(page + 1) * pageSize;
+        const bool big =
+            path && ::stat((*path + "-shm").c_str(), &st) == 0 && st.st_size >= static_cast<off_t>(page + 1) * pageSize;
         if (!big) return inject(SQLITE_IOERR_SHMSIZE);
     }
     return real(f)->pMethods->xShmMap(real(f), page, pageSize, extend, out);
@@ -143,9 +143,24 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,           xClose,         xRead,    xWrite,          xTruncate,  xSync,      xFileSize,
-    xLock,       xUnlock,        xCheckReservedLock,        xFileControl,           xSectorSize,
-    xDeviceCharacteristics,      xShmMap,  xShmLock,        xShmBarrier, xShmUnmap, xFetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
     xUnfetch,
 };
 

@@ -16,9 +16,9 @@ namespace orv::test {
 
 // An empty folder in the temporary folder, named after `what`, the process and the test.
 inline std::filesystem::path freshTestFolder(const std::string& what) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("orv-" + what + "-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orv-" + what + "-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

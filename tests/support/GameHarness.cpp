@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "app/Orvellion.h"
-#include "engine/display/ParticleSystem.h"
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
+#include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/host/Host.h"
@@ -46,7 +46,7 @@ void chooseVideoDriver() {
 
 // The SDL key the game reads as keyCode (0: none).
 SDL_Keycode sdlKeyFor(int keyCode) {
-    static const SDL_Keycode named[] = {SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,        SDLK_DOWN, SDLK_SPACE,
+    static const SDL_Keycode named[] = {SDLK_LEFT,   SDLK_RIGHT,  SDLK_UP,        SDLK_DOWN, SDLK_SPACE,
                                         SDLK_RETURN, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_TAB};
     for (SDL_Keycode k : named)
         if (eng::gameKeyCode(k) == keyCode) return k;
@@ -232,9 +232,9 @@ void GameHarness::pointer(eng::PointerPhase phase, double x, double y, int id) {
         return;
     }
     SDL_Event e{};
-    e.type = phase == eng::PointerPhase::Began ? SDL_FINGERDOWN
+    e.type = phase == eng::PointerPhase::Began   ? SDL_FINGERDOWN
              : phase == eng::PointerPhase::Ended ? SDL_FINGERUP
-                                                  : SDL_FINGERMOTION;
+                                                 : SDL_FINGERMOTION;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = id;
     e.tfinger.x = static_cast<float>(x / eng::kStageWidth);
@@ -476,7 +476,8 @@ std::vector<ShownThing> GameHarness::shownOnStage(double minAlpha) const {
     // whole stage lets what lies under it show through.
     std::vector<bool> hidden(out.size(), false);
     for (const Cover& c : covers) {
-        if (c.rect.x <= 0 && c.rect.y <= 0 && c.rect.right() >= eng::kStageWidth && c.rect.bottom() >= eng::kStageHeight)
+        if (c.rect.x <= 0 && c.rect.y <= 0 && c.rect.right() >= eng::kStageWidth &&
+            c.rect.bottom() >= eng::kStageHeight)
             continue;
         for (std::size_t i = 0; i < c.before; ++i) {
             const eng::Rect& r = out[i].rect;

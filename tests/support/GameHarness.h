@@ -39,7 +39,7 @@ namespace eng {
 class Button;
 class Host;
 class SoftwareCanvas;
-}
+}  // namespace eng
 
 namespace orv {
 class Orvellion;
@@ -81,15 +81,15 @@ struct HarnessOptions {
 struct ShownThing {
     const eng::DisplayObject* object = nullptr;
     bool isText = false;
-    std::string text;                  // a text's characters
-    eng::Rect rect;                    // a text's laid-out glyphs; a picture's bounds
-    eng::Rect box;                     // a text's box; a picture's bounds
-    bool complete = true;              // every line of a text found room in its box
-    std::vector<eng::Rect> lines;      // a text's laid-out lines, each its glyphs' rectangle
-    bool wrapped = false;              // a text broken into more lines than its own
-    double alpha = 1;                  // with its parents'
+    std::string text;                     // a text's characters
+    eng::Rect rect;                       // a text's laid-out glyphs; a picture's bounds
+    eng::Rect box;                        // a text's box; a picture's bounds
+    bool complete = true;                 // every line of a text found room in its box
+    std::vector<eng::Rect> lines;         // a text's laid-out lines, each its glyphs' rectangle
+    bool wrapped = false;                 // a text broken into more lines than its own
+    double alpha = 1;                     // with its parents'
     const eng::Button* button = nullptr;  // the button it rides on, if any
-    eng::Rect face;                    // that button's picture
+    eng::Rect face;                       // that button's picture
 };
 
 // One navigation id as it reached Game.

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/FieldObjects.h"
 #include "game/screens/play/InGame.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 
 namespace orv::test {
 

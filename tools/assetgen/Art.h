@@ -23,10 +23,10 @@ struct ArtItem {
 inline constexpr float kSideBarW = 6.f;    // left wall inner edge x 6, right wall inner edge 801 - 6 = 795
 inline constexpr float kSideBarH = 420.f;  // from y 63 to below the stage's bottom
 inline constexpr float kTopBarW = 800.f;
-inline constexpr float kTopBarH = 29.f;    // shown 29 + 23 = 52 tall: bottom edge at 43.3 + 52 = 95.3
-inline constexpr float kBlockW = 66.f;     // one cell is 65.7 x 31.6
+inline constexpr float kTopBarH = 29.f;  // shown 29 + 23 = 52 tall: bottom edge at 43.3 + 52 = 95.3
+inline constexpr float kBlockW = 66.f;   // one cell is 65.7 x 31.6
 inline constexpr float kBlockH = 32.f;
-inline constexpr float kBallSize = 20.f;   // shown at 18.7 (ball), 15.7 (multi balls), 13.7 (lives)
+inline constexpr float kBallSize = 20.f;  // shown at 18.7 (ball), 15.7 (multi balls), 13.7 (lives)
 inline constexpr float kStageW = 800.f;
 inline constexpr float kStageH = 480.f;
 
@@ -49,7 +49,23 @@ void drawPlanet(Canvas& c, float cx, float cy, float r, Tone t, int seed, bool r
 void drawSparkle(Canvas& c, float cx, float cy, float r, Rgba col);
 
 // Icons drawn in a colour, centred, sized by s (about the icon's height).
-enum class Icon { Play, Pause, Home, Restart, Resume, Next, Close, Share, Back, Plus, Trophy, Podium, People, Gear, Video };
+enum class Icon {
+    Play,
+    Pause,
+    Home,
+    Restart,
+    Resume,
+    Next,
+    Close,
+    Share,
+    Back,
+    Plus,
+    Trophy,
+    Podium,
+    People,
+    Gear,
+    Video
+};
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col);
 
 // A round glossy button filling the canvas width (with room for its shadow) and an icon on it.

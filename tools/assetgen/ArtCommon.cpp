@@ -75,7 +75,8 @@ void drawGem(Canvas& c, float cx, float cy, float w, float h, Tone t) {
     c.fill(grow(polygon(outline), std::max(0.6f, w * 0.04f)), t.dark, b.grown(2));
     c.fill(polygon(outline), vgrad(top, bot, t.light, t.base), b);
     // Crown facets.
-    c.fill(polygon({{l + w * 0.2f, top}, {cx, top}, {cx - w * 0.12f, mid}, {l, mid}}), withAlpha(lighten(t.light, 0.5f), 0.8f), b);
+    c.fill(polygon({{l + w * 0.2f, top}, {cx, top}, {cx - w * 0.12f, mid}, {l, mid}}),
+           withAlpha(lighten(t.light, 0.5f), 0.8f), b);
     c.fill(polygon({{cx, top}, {r - w * 0.2f, top}, {r, mid}, {cx + w * 0.12f, mid}}), withAlpha(t.base, 0.6f), b);
     // Pavilion facets.
     c.fill(polygon({{l, mid}, {cx - w * 0.12f, mid}, {cx, bot}}), withAlpha(t.base, 0.9f), b);
@@ -86,16 +87,20 @@ void drawGem(Canvas& c, float cx, float cy, float w, float h, Tone t) {
 
 void drawSkull(Canvas& c, float cx, float cy, float s, Rgba bone, Rgba eyes) {
     Box b{cx - s, cy - s, cx + s, cy + s};
-    Sdf head = unite(circle(cx, cy - s * 0.08f, s * 0.42f), roundRect(cx - s * 0.26f, cy + s * 0.1f, s * 0.52f, s * 0.32f, s * 0.08f));
+    Sdf head = unite(circle(cx, cy - s * 0.08f, s * 0.42f),
+                     roundRect(cx - s * 0.26f, cy + s * 0.1f, s * 0.52f, s * 0.32f, s * 0.08f));
     c.fill(grow(head, s * 0.05f), hex(0x000000, 0.55f), b);
     c.fill(head, vgrad(cy - s * 0.5f, cy + s * 0.45f, lighten(bone, 0.3f), darken(bone, 0.2f)), b);
     Sdf eyeL = ellipse(cx - s * 0.17f, cy - s * 0.04f, s * 0.12f, s * 0.13f);
     Sdf eyeR = ellipse(cx + s * 0.17f, cy - s * 0.04f, s * 0.12f, s * 0.13f);
     c.fill(unite(eyeL, eyeR), hex(0x15080A), b);
-    c.fill(unite(circle(cx - s * 0.17f, cy - s * 0.03f, s * 0.06f), circle(cx + s * 0.17f, cy - s * 0.03f, s * 0.06f)), eyes, b);
-    c.fill(polygon({{cx, cy + s * 0.08f}, {cx - s * 0.06f, cy + s * 0.19f}, {cx + s * 0.06f, cy + s * 0.19f}}), hex(0x15080A), b);
+    c.fill(unite(circle(cx - s * 0.17f, cy - s * 0.03f, s * 0.06f), circle(cx + s * 0.17f, cy - s * 0.03f, s * 0.06f)),
+           eyes, b);
+    c.fill(polygon({{cx, cy + s * 0.08f}, {cx - s * 0.06f, cy + s * 0.19f}, {cx + s * 0.06f, cy + s * 0.19f}}),
+           hex(0x15080A), b);
     for (int i = -1; i <= 1; ++i) {
-        c.fill(roundRect(cx + i * s * 0.12f - s * 0.025f, cy + s * 0.28f, s * 0.05f, s * 0.14f, s * 0.02f), hex(0x15080A, 0.8f), b);
+        c.fill(roundRect(cx + i * s * 0.12f - s * 0.025f, cy + s * 0.28f, s * 0.05f, s * 0.14f, s * 0.02f),
+               hex(0x15080A, 0.8f), b);
     }
 }
 
@@ -116,14 +121,18 @@ void drawKey(Canvas& c, float cx, float cy, float len, Tone t, float angle) {
 void drawPadlock(Canvas& c, float cx, float cy, float s, Tone body, Tone shackle) {
     Box b{cx - s, cy - s, cx + s, cy + s};
     Sdf arc = intersect(ring(cx, cy - s * 0.12f, s * 0.24f, s * 0.07f), roundRect(cx - s, cy - s, 2 * s, s * 0.9f, 0));
-    Sdf legs = unite(roundRect(cx - s * 0.31f, cy - s * 0.15f, s * 0.14f, s * 0.2f, 0), roundRect(cx + s * 0.17f, cy - s * 0.15f, s * 0.14f, s * 0.2f, 0));
+    Sdf legs = unite(roundRect(cx - s * 0.31f, cy - s * 0.15f, s * 0.14f, s * 0.2f, 0),
+                     roundRect(cx + s * 0.17f, cy - s * 0.15f, s * 0.14f, s * 0.2f, 0));
     Sdf sh = unite(arc, legs);
     c.fill(grow(sh, s * 0.04f), shackle.dark, b);
     c.fill(sh, vgrad(cy - s * 0.4f, cy, shackle.light, shackle.base), b);
     Sdf box = roundRect(cx - s * 0.38f, cy - s * 0.02f, s * 0.76f, s * 0.52f, s * 0.08f);
     c.fill(grow(box, s * 0.05f), body.dark, b);
     c.fill(box, vgrad(cy, cy + s * 0.5f, body.light, body.base), b);
-    Sdf hole = unite(circle(cx, cy + s * 0.18f, s * 0.08f), polygon({{cx - s * 0.04f, cy + s * 0.2f}, {cx + s * 0.04f, cy + s * 0.2f}, {cx + s * 0.06f, cy + s * 0.38f}, {cx - s * 0.06f, cy + s * 0.38f}}));
+    Sdf hole = unite(circle(cx, cy + s * 0.18f, s * 0.08f), polygon({{cx - s * 0.04f, cy + s * 0.2f},
+                                                                     {cx + s * 0.04f, cy + s * 0.2f},
+                                                                     {cx + s * 0.06f, cy + s * 0.38f},
+                                                                     {cx - s * 0.06f, cy + s * 0.38f}}));
     c.fill(hole, withAlpha(body.dark, 0.95f), b);
 }
 
@@ -133,7 +142,10 @@ void drawStarShape(Canvas& c, float cx, float cy, float r, Tone t, float outline
     if (outlineW > 0) c.fill(grow(s, outlineW), t.dark, b);
     c.fill(s, vgrad(cy - r, cy + r, t.light, t.base), b);
     // Bevel: the upper-left half of each point lighter.
-    c.fill(intersect(s, polygon({{cx - r * 2, cy - r * 2}, {cx + r * 0.9f, cy - r * 2}, {cx - r * 0.2f, cy + r * 0.2f}, {cx - r * 2, cy + r * 0.6f}})),
+    c.fill(intersect(s, polygon({{cx - r * 2, cy - r * 2},
+                                 {cx + r * 0.9f, cy - r * 2},
+                                 {cx - r * 0.2f, cy + r * 0.2f},
+                                 {cx - r * 2, cy + r * 0.6f}})),
            hex(0xFFFFFF, 0.25f), b);
 }
 
@@ -152,7 +164,8 @@ void drawPlanet(Canvas& c, float cx, float cy, float r, Tone t, int seed, bool r
     auto ringBand = [&](bool front) {
         Sdf outer = ellipse(cx, cy, r * 1.75f, r * 0.42f), inner = ellipse(cx, cy, r * 1.32f, r * 0.26f);
         Sdf band = subtract(outer, inner);
-        Sdf half = front ? roundRect(cx - r * 3, cy, r * 6, r * 3, 0) : roundRect(cx - r * 3, cy - r * 3, r * 6, r * 3, 0);
+        Sdf half =
+            front ? roundRect(cx - r * 3, cy, r * 6, r * 3, 0) : roundRect(cx - r * 3, cy - r * 3, r * 6, r * 3, 0);
         band = intersect(band, half);
         band = rotated(band, cx, cy, -0.3f);
         c.fill(band, withAlpha(lighten(t.light, 0.3f), 0.85f), b);
@@ -180,8 +193,14 @@ void drawPlanet(Canvas& c, float cx, float cy, float r, Tone t, int seed, bool r
 
 void drawSparkle(Canvas& c, float cx, float cy, float r, Rgba col) {
     Box b{cx - r, cy - r, cx + r, cy + r};
-    Sdf s = polygon({{cx, cy - r}, {cx + r * 0.18f, cy - r * 0.18f}, {cx + r, cy}, {cx + r * 0.18f, cy + r * 0.18f},
-                     {cx, cy + r}, {cx - r * 0.18f, cy + r * 0.18f}, {cx - r, cy}, {cx - r * 0.18f, cy - r * 0.18f}});
+    Sdf s = polygon({{cx, cy - r},
+                     {cx + r * 0.18f, cy - r * 0.18f},
+                     {cx + r, cy},
+                     {cx + r * 0.18f, cy + r * 0.18f},
+                     {cx, cy + r},
+                     {cx - r * 0.18f, cy + r * 0.18f},
+                     {cx - r, cy},
+                     {cx - r * 0.18f, cy - r * 0.18f}});
     c.fill(s, col, b);
     c.fill(circle(cx, cy, r * 0.3f), withAlpha(col, col.a * 0.5f), b, r * 0.2f);
 }
@@ -195,8 +214,11 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col) {
             c.fill(grow(polygon({{cx - h * 0.7f, cy - h}, {cx + h, cy}, {cx - h * 0.7f, cy + h}}), -s * 0.04f), col, b);
             break;
         case Icon::Next: {
-            c.fill(grow(polygon({{cx - h, cy - h * 0.8f}, {cx + h * 0.1f, cy}, {cx - h, cy + h * 0.8f}}), -s * 0.02f), col, b);
-            c.fill(grow(polygon({{cx - h * 0.1f, cy - h * 0.8f}, {cx + h, cy}, {cx - h * 0.1f, cy + h * 0.8f}}), -s * 0.02f), col, b);
+            c.fill(grow(polygon({{cx - h, cy - h * 0.8f}, {cx + h * 0.1f, cy}, {cx - h, cy + h * 0.8f}}), -s * 0.02f),
+                   col, b);
+            c.fill(grow(polygon({{cx - h * 0.1f, cy - h * 0.8f}, {cx + h, cy}, {cx - h * 0.1f, cy + h * 0.8f}}),
+                        -s * 0.02f),
+                   col, b);
             break;
         }
         case Icon::Pause:
@@ -211,10 +233,14 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col) {
             break;
         }
         case Icon::Restart: {
-            Sdf arc = subtract(ring(cx, cy, h * 0.72f, h * 0.16f), polygon({{cx, cy}, {cx + s, cy - s * 0.9f}, {cx + s, cy - s * 0.1f}}));
+            Sdf arc = subtract(ring(cx, cy, h * 0.72f, h * 0.16f),
+                               polygon({{cx, cy}, {cx + s, cy - s * 0.9f}, {cx + s, cy - s * 0.1f}}));
             c.fill(arc, col, b);
             float ax = cx + h * 0.72f * std::cos(-0.75f), ay = cy + h * 0.72f * std::sin(-0.75f);
-            c.fill(polygon({{ax - h * 0.42f, ay - h * 0.1f}, {ax + h * 0.12f, ay - h * 0.5f}, {ax + h * 0.22f, ay + h * 0.22f}}), col, b);
+            c.fill(polygon({{ax - h * 0.42f, ay - h * 0.1f},
+                            {ax + h * 0.12f, ay - h * 0.5f},
+                            {ax + h * 0.22f, ay + h * 0.22f}}),
+                   col, b);
             break;
         }
         case Icon::Close:
@@ -234,11 +260,14 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col) {
                    col, b);
             break;
         case Icon::Plus:
-            c.fill(unite(roundRect(cx - h, cy - h * 0.24f, s, h * 0.48f, h * 0.12f), roundRect(cx - h * 0.24f, cy - h, h * 0.48f, s, h * 0.12f)), col, b);
+            c.fill(unite(roundRect(cx - h, cy - h * 0.24f, s, h * 0.48f, h * 0.12f),
+                         roundRect(cx - h * 0.24f, cy - h, h * 0.48f, s, h * 0.12f)),
+                   col, b);
             break;
         case Icon::Trophy: {
             Sdf cup = intersect(circle(cx, cy - h * 0.45f, h * 0.75f), roundRect(cx - s, cy - h * 0.8f, 2 * s, s, 0));
-            Sdf handles = unite(ring(cx - h * 0.72f, cy - h * 0.35f, h * 0.28f, h * 0.08f), ring(cx + h * 0.72f, cy - h * 0.35f, h * 0.28f, h * 0.08f));
+            Sdf handles = unite(ring(cx - h * 0.72f, cy - h * 0.35f, h * 0.28f, h * 0.08f),
+                                ring(cx + h * 0.72f, cy - h * 0.35f, h * 0.28f, h * 0.08f));
             Sdf stem = roundRect(cx - h * 0.12f, cy + h * 0.2f, h * 0.24f, h * 0.45f, 0);
             Sdf foot = roundRect(cx - h * 0.5f, cy + h * 0.6f, h, h * 0.3f, h * 0.08f);
             c.fill(unite(unite(cup, handles), unite(stem, foot)), col, b);
@@ -252,9 +281,13 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col) {
             break;
         case Icon::People:
             c.fill(circle(cx - h * 0.4f, cy - h * 0.35f, h * 0.3f), col, b);
-            c.fill(intersect(circle(cx - h * 0.4f, cy + h * 0.75f, h * 0.7f), roundRect(cx - s, cy - s, 2 * s, s + h * 0.8f, 0)), col, b);
+            c.fill(intersect(circle(cx - h * 0.4f, cy + h * 0.75f, h * 0.7f),
+                             roundRect(cx - s, cy - s, 2 * s, s + h * 0.8f, 0)),
+                   col, b);
             c.fill(circle(cx + h * 0.45f, cy - h * 0.2f, h * 0.26f), withAlpha(col, col.a * 0.85f), b);
-            c.fill(intersect(circle(cx + h * 0.45f, cy + h * 0.8f, h * 0.6f), roundRect(cx - s, cy - s, 2 * s, s + h * 0.8f, 0)), withAlpha(col, col.a * 0.85f), b);
+            c.fill(intersect(circle(cx + h * 0.45f, cy + h * 0.8f, h * 0.6f),
+                             roundRect(cx - s, cy - s, 2 * s, s + h * 0.8f, 0)),
+                   withAlpha(col, col.a * 0.85f), b);
             break;
         case Icon::Gear: {
             Sdf teeth = star(cx, cy, h, h * 0.72f, 8);
@@ -264,7 +297,8 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba col) {
         }
         case Icon::Video:
             c.fill(subtract(circle(cx, cy, h), circle(cx, cy, h * 0.8f)), col, b);
-            c.fill(polygon({{cx - h * 0.3f, cy - h * 0.45f}, {cx + h * 0.5f, cy}, {cx - h * 0.3f, cy + h * 0.45f}}), col, b);
+            c.fill(polygon({{cx - h * 0.3f, cy - h * 0.45f}, {cx + h * 0.5f, cy}, {cx - h * 0.3f, cy + h * 0.45f}}),
+                   col, b);
             break;
     }
 }
@@ -296,13 +330,18 @@ void panel(Canvas& c, Tone frame, Tone body, float radius, float frameW) {
     Box outer{2, 2, w - 2, h - 5};
     c.fill(roundRect(2, 5, w - 4, h - 7, radius), hex(0x000000, 0.4f), outer.moved(0, 3), 2.5f);
     c.fill(roundRect(2, 2, w - 4, h - 7, radius), frame.dark, outer);
-    c.fill(roundRect(2 + 1.5f, 2 + 1.5f, w - 7, h - 10, radius - 1.5f), vgrad(2, h - 5, frame.light, frame.base), outer);
+    c.fill(roundRect(2 + 1.5f, 2 + 1.5f, w - 7, h - 10, radius - 1.5f), vgrad(2, h - 5, frame.light, frame.base),
+           outer);
     float inset = frameW;
     Box in{2 + inset, 2 + inset, w - 2 - inset, h - 5 - inset};
-    c.fill(roundRect(in.x0 - 1.2f, in.y0 - 1.2f, in.x1 - in.x0 + 2.4f, in.y1 - in.y0 + 2.4f, radius - inset * 0.6f + 1.2f), frame.dark, in.grown(2));
-    c.fill(roundRect(in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0, radius - inset * 0.6f), vgrad(in.y0, in.y1, body.light, body.base), in);
+    c.fill(
+        roundRect(in.x0 - 1.2f, in.y0 - 1.2f, in.x1 - in.x0 + 2.4f, in.y1 - in.y0 + 2.4f, radius - inset * 0.6f + 1.2f),
+        frame.dark, in.grown(2));
+    c.fill(roundRect(in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0, radius - inset * 0.6f),
+           vgrad(in.y0, in.y1, body.light, body.base), in);
     // Soft top sheen on the frame.
-    c.fill(intersect(roundRect(3.5f, 3.5f, w - 7, h - 10, radius - 1.5f), roundRect(0, 0, w, inset + 2, 0)), hex(0xFFFFFF, 0.25f), outer);
+    c.fill(intersect(roundRect(3.5f, 3.5f, w - 7, h - 10, radius - 1.5f), roundRect(0, 0, w, inset + 2, 0)),
+           hex(0xFFFFFF, 0.25f), outer);
 }
 
 }  // namespace assetgen

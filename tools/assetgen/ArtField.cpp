@@ -17,9 +17,11 @@ void blockBase(Canvas& c, Tone t, bool gloss = true) {
     float r = 4.5f;
     c.fill(roundRect(0.5f, 0.5f, w - 1, h - 1, r), t.dark, b);
     c.fill(roundRect(1.8f, 1.8f, w - 3.6f, h - 3.6f, r - 1.2f), vgrad(1.8f, h - 1.8f, t.light, t.base), b);
-    c.fill(roundRect(4, 4.5f, w - 8, h - 9, r - 2), vgrad(4, h - 4, mix(t.light, t.base, 0.55f), mix(t.base, t.dark, 0.25f)), b);
+    c.fill(roundRect(4, 4.5f, w - 8, h - 9, r - 2),
+           vgrad(4, h - 4, mix(t.light, t.base, 0.55f), mix(t.base, t.dark, 0.25f)), b);
     if (gloss) {
-        c.fill(roundRect(4.5f, 2.5f, w - 9, h * 0.3f, h * 0.12f), vgrad(2, h * 0.35f, hex(0xFFFFFF, 0.55f), hex(0xFFFFFF, 0.05f)), b);
+        c.fill(roundRect(4.5f, 2.5f, w - 9, h * 0.3f, h * 0.12f),
+               vgrad(2, h * 0.35f, hex(0xFFFFFF, 0.55f), hex(0xFFFFFF, 0.05f)), b);
     }
 }
 
@@ -39,7 +41,8 @@ void switchBlock(Canvas& c, Look l) {
         float a = i * kPi + 0.4f;
         float ax = cx + std::cos(a) * 11.f, ay = cy + std::sin(a) * 11.f;
         float tx = -std::sin(a), ty = std::cos(a);
-        c.fill(polygon({{ax + tx * 3.5f, ay + ty * 3.5f}, {ax - tx * 1.2f + std::cos(a) * 2.8f, ay - ty * 1.2f + std::sin(a) * 2.8f},
+        c.fill(polygon({{ax + tx * 3.5f, ay + ty * 3.5f},
+                        {ax - tx * 1.2f + std::cos(a) * 2.8f, ay - ty * 1.2f + std::sin(a) * 2.8f},
                         {ax - tx * 1.2f - std::cos(a) * 2.8f, ay - ty * 1.2f - std::sin(a) * 2.8f}}),
                hex(0xFFFFFF), Box{cx - 16, cy - 16, cx + 16, cy + 16});
     }
@@ -55,7 +58,8 @@ void deathBlock(Canvas& c) {
         Sdf zone = roundRect(x0, 3.5f, 12, h - 7, 2);
         for (int k = -2; k < 4; ++k) {
             float sx = x0 + k * 6.f;
-            c.fill(intersect(zone, polygon({{sx, h}, {sx + 3, h}, {sx + 3 + h * 0.5f, 0}, {sx + h * 0.5f, 0}})), hex(0xD02828, 0.7f), Box{0, 0, w, h});
+            c.fill(intersect(zone, polygon({{sx, h}, {sx + 3, h}, {sx + 3 + h * 0.5f, 0}, {sx + h * 0.5f, 0}})),
+                   hex(0xD02828, 0.7f), Box{0, 0, w, h});
         }
     }
     drawSkull(c, w / 2, h / 2 + 0.5f, 26.f, hex(0xECE6D8), hex(0xFF2A2A));
@@ -85,7 +89,8 @@ void greyBlock(Canvas& c) {
             c.fill(circle(x, y, 1.8f), t.dark, b);
             c.fill(circle(x - 0.4f, y - 0.4f, 1.1f), t.light, b);
         }
-    c.fill(roundRect(4.5f, 2.5f, w - 9, h * 0.22f, h * 0.1f), vgrad(2, h * 0.3f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.02f)), b);
+    c.fill(roundRect(4.5f, 2.5f, w - 9, h * 0.22f, h * 0.1f),
+           vgrad(2, h * 0.3f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.02f)), b);
 }
 
 void keyBlock(Canvas& c) {
@@ -96,7 +101,8 @@ void keyBlock(Canvas& c) {
 }
 
 void lockBlock(Canvas& c, bool special) {
-    Tone t = special ? Tone{hex(0x7A4A9A), hex(0x3A1E52), hex(0x160A22)} : Tone{hex(0x5C6B80), hex(0x34404E), hex(0x161C24)};
+    Tone t =
+        special ? Tone{hex(0x7A4A9A), hex(0x3A1E52), hex(0x160A22)} : Tone{hex(0x5C6B80), hex(0x34404E), hex(0x161C24)};
     blockBase(c, t);
     float w = c.widthPt(), h = c.heightPt();
     Tone gold = tone(Look::Yellow);
@@ -161,7 +167,12 @@ void topBar(Canvas& c, Look l) {
     c.fill(roundRect(0, 0, w, 1.0f, 0), lighten(t.light, 0.4f), b);
     // A row of faint chevrons for texture.
     for (float x = 8; x < w; x += 24) {
-        c.fill(polygon({{x, h * 0.45f}, {x + 6, h * 0.62f}, {x, h * 0.79f}, {x + 3, h * 0.79f}, {x + 9, h * 0.62f}, {x + 3, h * 0.45f}}),
+        c.fill(polygon({{x, h * 0.45f},
+                        {x + 6, h * 0.62f},
+                        {x, h * 0.79f},
+                        {x + 3, h * 0.79f},
+                        {x + 9, h * 0.62f},
+                        {x + 3, h * 0.45f}}),
                withAlpha(t.light, 0.22f), Box{x - 1, 0, x + 10, h});
     }
 }
@@ -199,8 +210,13 @@ void timeBonusBar(Canvas& c) {
     float w = c.widthPt(), h = c.heightPt();
     Box b{0, 0, w, h};
     c.fill(roundRect(0, 0, w, h, h / 2), hgrad(0, w, hex(0xFF4A2A), hex(0x5CE65C)), b);
-    c.fill(roundRect(0, 0, w, h, h / 2),
-           [&](float x, float) { return x < w * 0.5f ? mix(hex(0xFF4A2A), hex(0xFFD22A), x / (w * 0.5f)) : mix(hex(0xFFD22A), hex(0x50E050), (x - w * 0.5f) / (w * 0.5f)); }, b);
+    c.fill(
+        roundRect(0, 0, w, h, h / 2),
+        [&](float x, float) {
+            return x < w * 0.5f ? mix(hex(0xFF4A2A), hex(0xFFD22A), x / (w * 0.5f))
+                                : mix(hex(0xFFD22A), hex(0x50E050), (x - w * 0.5f) / (w * 0.5f));
+        },
+        b);
     c.fill(roundRect(h * 0.35f, h * 0.12f, w - h * 0.7f, h * 0.32f, h * 0.16f), hex(0xFFFFFF, 0.45f), b);
     c.fill(roundRect(0, h * 0.72f, w, h * 0.28f, h * 0.14f), hex(0x000000, 0.12f), b);
 }
@@ -211,7 +227,8 @@ void timeStroke(Canvas& c) {
     c.fill(outlineOf(roundRect(1.2f, 1.2f, w - 2.4f, h - 2.4f, h / 2 - 1.2f), 1.0f), hex(0xFFFFFF, 0.9f), b);
     c.fill(outlineOf(roundRect(2.6f, 2.6f, w - 5.2f, h - 5.2f, h / 2 - 2.6f), 0.4f), hex(0x000000, 0.35f), b);
     // Marks at the two- and three-star limits (60.83 and 30.89 points from the left of 122.8).
-    for (float f : {30.89f / 122.8f, 60.83f / 122.8f}) c.fill(roundRect(w * f - 0.4f, 1.5f, 0.8f, h - 3, 0.3f), hex(0xFFFFFF, 0.7f), b);
+    for (float f : {30.89f / 122.8f, 60.83f / 122.8f})
+        c.fill(roundRect(w * f - 0.4f, 1.5f, 0.8f, h - 3, 0.3f), hex(0xFFFFFF, 0.7f), b);
 }
 
 void starPicture(Canvas& c) {
@@ -226,7 +243,8 @@ void arrowsSign(Canvas& c) {
     Tone t = tone(Look::Orange);
     auto arrow = [&](float y, float dir) {
         float cx = w / 2;
-        Sdf a = unite(roundRect(cx - 8, y - 2, 16, 4, 1.2f), polygon({{cx + dir * 12.5f, y}, {cx + dir * 5, y - 6}, {cx + dir * 5, y + 6}}));
+        Sdf a = unite(roundRect(cx - 8, y - 2, 16, 4, 1.2f),
+                      polygon({{cx + dir * 12.5f, y}, {cx + dir * 5, y - 6}, {cx + dir * 5, y + 6}}));
         c.fill(grow(a, 1.2f), t.dark, b);
         c.fill(a, vgrad(y - 6, y + 6, t.light, t.base), b);
     };
@@ -241,7 +259,8 @@ void redKeySign(Canvas& c) {
 
 void splitDash(Canvas& c) {
     float w = c.widthPt(), h = c.heightPt();
-    c.fill(roundRect(0.5f, 0.5f, w - 1, h - 1, w / 2 - 0.5f), vgrad(0, h, hex(0xFFFFFF, 0.95f), hex(0xD8E4FF, 0.85f)), Box{0, 0, w, h});
+    c.fill(roundRect(0.5f, 0.5f, w - 1, h - 1, w / 2 - 0.5f), vgrad(0, h, hex(0xFFFFFF, 0.95f), hex(0xD8E4FF, 0.85f)),
+           Box{0, 0, w, h});
 }
 
 void holdCircle(Canvas& c) {
@@ -296,9 +315,11 @@ void addFieldArt(std::vector<ArtItem>& out) {
         [](Canvas& c) { colourBlock(c, Look::Yellow); },
         [](Canvas& c) { lockBlock(c, true); },
     };
-    for (size_t i = 0; i < kBlockFamily.size(); ++i) out.push_back({std::string(kBlockFamily[i]), kBlockW, kBlockH, blocks[i]});
+    for (size_t i = 0; i < kBlockFamily.size(); ++i)
+        out.push_back({std::string(kBlockFamily[i]), kBlockW, kBlockH, blocks[i]});
 
-    const Look balls[] = {Look::Blue, Look::Green, Look::Purple, Look::Red, Look::Silver, Look::Yellow, Look::Fire, Look::Diamond};
+    const Look balls[] = {Look::Blue,   Look::Green,  Look::Purple, Look::Red,
+                          Look::Silver, Look::Yellow, Look::Fire,   Look::Diamond};
     for (size_t i = 0; i < kBallFamily.size(); ++i) {
         Look l = balls[i];
         out.push_back({std::string(kBallFamily[i]), kBallSize, kBallSize, [l](Canvas& c) { ballPicture(c, l); }});
@@ -307,9 +328,9 @@ void addFieldArt(std::vector<ArtItem>& out) {
     out.push_back({"death-block", kBlockW, kBlockH, deathBlock});
     out.push_back({"red-eye", 12, 12, redEye});
 
-    const std::pair<const char*, Look> looks[] = {{"blue", Look::Blue},     {"green", Look::Green},   {"purple", Look::Purple},
-                                                  {"red", Look::Red},       {"silver", Look::Silver}, {"yellow", Look::Yellow},
-                                                  {"baby", Look::Diamond}};
+    const std::pair<const char*, Look> looks[] = {
+        {"blue", Look::Blue},     {"green", Look::Green},   {"purple", Look::Purple}, {"red", Look::Red},
+        {"silver", Look::Silver}, {"yellow", Look::Yellow}, {"baby", Look::Diamond}};
     for (auto [word, l] : looks) {
         Look lk = l;
         out.push_back({std::string("top-bar-") + word, kTopBarW, kTopBarH, [lk](Canvas& c) { topBar(c, lk); }});

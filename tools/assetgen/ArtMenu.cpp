@@ -37,7 +37,8 @@ void rocket(Canvas& c) {
     Sdf flame = rot(polygon({{w * 0.22f, cy - 11}, {w * 0.02f, cy}, {w * 0.22f, cy + 11}}));
     c.fill(grow(flame, 3), hex(0xFF7A1A, 0.5f), b, 3);
     c.fill(flame, hgrad(0, w * 0.24f, hex(0xFFF2A0, 0.6f), hex(0xFFB020)), b);
-    Sdf body = rot(unite(ellipse(cx, cy, w * 0.33f, h * 0.17f), roundRect(w * 0.2f, cy - h * 0.14f, w * 0.2f, h * 0.28f, 6)));
+    Sdf body =
+        rot(unite(ellipse(cx, cy, w * 0.33f, h * 0.17f), roundRect(w * 0.2f, cy - h * 0.14f, w * 0.2f, h * 0.28f, 6)));
     Sdf finTop = rot(polygon({{w * 0.3f, cy - h * 0.12f}, {w * 0.18f, cy - h * 0.36f}, {w * 0.44f, cy - h * 0.12f}}));
     Sdf finBot = rot(polygon({{w * 0.3f, cy + h * 0.12f}, {w * 0.18f, cy + h * 0.36f}, {w * 0.44f, cy + h * 0.12f}}));
     Tone red = tone(Look::Red);
@@ -89,7 +90,8 @@ void gameLogo(Canvas& c) {
     Box b = whole(c);
     // A glossy planet with an orbiting ring above the name.
     float pcx = w / 2, pcy = h * 0.3f, pr = h * 0.2f;
-    Sdf orbit = rotated(subtract(ellipse(pcx, pcy, pr * 2.1f, pr * 0.55f), ellipse(pcx, pcy, pr * 1.8f, pr * 0.38f)), pcx, pcy, -0.25f);
+    Sdf orbit = rotated(subtract(ellipse(pcx, pcy, pr * 2.1f, pr * 0.55f), ellipse(pcx, pcy, pr * 1.8f, pr * 0.38f)),
+                        pcx, pcy, -0.25f);
     c.fill(intersect(orbit, roundRect(0, 0, w, pcy, 0)), hex(0xFFD040, 0.9f), b);
     drawBall(c, pcx, pcy, pr, Look::Blue);
     c.fill(intersect(orbit, roundRect(0, pcy, w, h, 0)), hex(0xFFD040, 0.95f), b);
@@ -175,7 +177,8 @@ void worldCard(Canvas& c, int world) {
         c.fill(intersect(win, circle(x, y, r)), hex(0xFFFFFF, rng.range(0.4f, 0.9f)), b);
     }
     Canvas planet(w - 24, 108, c.scale());
-    drawPlanet(planet, (w - 24) / 2, 56, 36, {lighten(t.light, 0.2f), t.base, darken(t.dark, 0.2f)}, world, world % 2 == 0);
+    drawPlanet(planet, (w - 24) / 2, 56, 36, {lighten(t.light, 0.2f), t.base, darken(t.dark, 0.2f)}, world,
+               world % 2 == 0);
     // Paste the planet into the window.
     const auto& src = planet.pixels();
     int ox = static_cast<int>(12 * c.scale()), oy = static_cast<int>(38 * c.scale());
@@ -206,7 +209,8 @@ void levelCell(Canvas& c, int world) {
         Tone t = tone(Look::Grey);
         c.fill(roundRect(3, 5, s - 6, s - 6, 16), hex(0x000000, 0.45f), b, 2);
         c.fill(roundRect(3, 3, s - 6, s - 6, 16), t.dark, b);
-        c.fill(roundRect(5.5f, 5.5f, s - 11, s - 11, 13.5f), vgrad(0, s, darken(t.base, 0.1f), darken(t.dark, 0.2f)), b);
+        c.fill(roundRect(5.5f, 5.5f, s - 11, s - 11, 13.5f), vgrad(0, s, darken(t.base, 0.1f), darken(t.dark, 0.2f)),
+               b);
         drawPadlock(c, s / 2, s / 2 + 2, 44, tone(Look::Silver), tone(Look::Silver));
         return;
     }
@@ -240,7 +244,8 @@ void addMenuArt(std::vector<ArtItem>& out) {
     out.push_back({"ovlogo", 253, 230, gameLogo});
     out.push_back({"quelmarsh", 380, 110, makerLogo});
     out.push_back({"legal", 420, 16, legalLine});
-    for (int k = 1; k <= 5; ++k) out.push_back({"world" + std::to_string(k), 160, 290, [k](Canvas& c) { worldCard(c, k); }});
+    for (int k = 1; k <= 5; ++k)
+        out.push_back({"world" + std::to_string(k), 160, 290, [k](Canvas& c) { worldCard(c, k); }});
     for (size_t i = 0; i < names::kUnlockFamily.size(); ++i) {
         int world = static_cast<int>(i);
         out.push_back({std::string(names::kUnlockFamily[i]), 90, 90, [world](Canvas& c) { levelCell(c, world); }});

@@ -53,7 +53,9 @@ void boosterPicture(Canvas& c, Look l) {
     // Light rays behind the booster.
     for (int i = 0; i < 12; ++i) {
         float a0 = i * kPi / 6, a1 = a0 + kPi / 14;
-        c.fill(polygon({{cx, cy}, {cx + std::cos(a0) * w, cy + std::sin(a0) * w}, {cx + std::cos(a1) * w, cy + std::sin(a1) * w}}),
+        c.fill(polygon({{cx, cy},
+                        {cx + std::cos(a0) * w, cy + std::sin(a0) * w},
+                        {cx + std::cos(a1) * w, cy + std::sin(a1) * w}}),
                hex(0xFFFFFF, 0.10f), b);
     }
     c.mask(circle(cx, cy, std::min(w, h) / 2));
@@ -69,7 +71,9 @@ void boosterPicture(Canvas& c, Look l) {
             // Flames trailing up behind the ball.
             for (int i = 0; i < 5; ++i) {
                 float x = cx + (i - 2) * r * 0.32f;
-                c.fill(polygon({{x - r * 0.3f, cy}, {x + r * 0.1f * (i - 2), cy - r * (1.3f + 0.25f * (i % 2))}, {x + r * 0.3f, cy}}),
+                c.fill(polygon({{x - r * 0.3f, cy},
+                                {x + r * 0.1f * (i - 2), cy - r * (1.3f + 0.25f * (i % 2))},
+                                {x + r * 0.3f, cy}}),
                        vgrad(cy - r * 1.5f, cy, hex(0xFFE060, 0.2f), hex(0xFF5A10, 0.95f)), b);
             }
         }
@@ -96,7 +100,8 @@ void counterPlate(Canvas& c, bool heart) {
     float ph = h * 0.62f, py = (h - ph) / 2;
     c.fill(roundRect(20, py + 2.5f, w - 40, ph, ph / 2), hex(0x000000, 0.4f), b, 2);
     c.fill(roundRect(20, py, w - 40, ph, ph / 2), hex(0x0C1230, 0.9f), b);
-    c.fill(roundRect(21.5f, py + 1.5f, w - 43, ph - 3, ph / 2 - 1.5f), vgrad(py, py + ph, hex(0x34407A, 0.95f), hex(0x1A2148, 0.95f)), b);
+    c.fill(roundRect(21.5f, py + 1.5f, w - 43, ph - 3, ph / 2 - 1.5f),
+           vgrad(py, py + ph, hex(0x34407A, 0.95f), hex(0x1A2148, 0.95f)), b);
     c.fill(outlineOf(roundRect(21, py + 1, w - 42, ph - 2, ph / 2 - 1), 0.6f), hex(0x9FB4FF, 0.5f), b);
     float sr = h * 0.44f, sx = 4 + sr, sy = h / 2;
     Tone ring = heart ? tone(Look::Red) : tone(Look::Diamond);
@@ -114,7 +119,8 @@ void plusButton(Canvas& c) {
     c.fill(circle(s / 2, s / 2 + 1.5f, r), hex(0x000000, 0.35f), b, 1);
     c.fill(circle(s / 2, s / 2, r), t.dark, b);
     c.fill(circle(s / 2, s / 2, r - 2), vgrad(0, s, t.light, t.base), b);
-    c.fill(intersect(circle(s / 2, s / 2, r - 2.5f), ellipse(s / 2, s * 0.3f, r * 0.8f, r * 0.4f)), hex(0xFFFFFF, 0.35f), b);
+    c.fill(intersect(circle(s / 2, s / 2, r - 2.5f), ellipse(s / 2, s * 0.3f, r * 0.8f, r * 0.4f)),
+           hex(0xFFFFFF, 0.35f), b);
     drawIcon(c, Icon::Plus, s / 2, s / 2, r * 1.1f, hex(0xFFFFFF));
 }
 
@@ -125,7 +131,8 @@ void inset(Canvas& c) {
     c.fill(roundRect(1, 1, w - 2, h - 2, 16), hex(0x000000, 0.28f), b);
     c.fill(roundRect(2.5f, 3.5f, w - 5, h - 6, 14), vgrad(0, h, hex(0x000010, 0.35f), hex(0x000010, 0.12f)), b);
     // The rim catches the light towards the bottom; a gradient, not a step, so it stays clean stretched.
-    c.fill(outlineOf(roundRect(1.5f, 1.5f, w - 3, h - 3, 15), 0.7f), vgrad(0, h, hex(0xFFFFFF, 0.f), hex(0xFFFFFF, 0.35f)), b);
+    c.fill(outlineOf(roundRect(1.5f, 1.5f, w - 3, h - 3, 15), 0.7f),
+           vgrad(0, h, hex(0xFFFFFF, 0.f), hex(0xFFFFFF, 0.35f)), b);
 }
 
 void blackStars(Canvas& c) {
@@ -141,7 +148,9 @@ void sunray(Canvas& c) {
     Box b = whole(c);
     for (int i = 0; i < 16; ++i) {
         float a0 = i * kPi / 8, a1 = a0 + kPi / 16;
-        c.fill(polygon({{cx, cy}, {cx + std::cos(a0) * R * 1.1f, cy + std::sin(a0) * R * 1.1f}, {cx + std::cos(a1) * R * 1.1f, cy + std::sin(a1) * R * 1.1f}}),
+        c.fill(polygon({{cx, cy},
+                        {cx + std::cos(a0) * R * 1.1f, cy + std::sin(a0) * R * 1.1f},
+                        {cx + std::cos(a1) * R * 1.1f, cy + std::sin(a1) * R * 1.1f}}),
                radial(cx, cy, R, hex(0xFFF2A0, 0.75f), hex(0xFFD040, 0.0f)), b);
     }
     c.fill(circle(cx, cy, R * 0.45f), hex(0xFFF6C0, 0.5f), b, R * 0.3f);
@@ -162,7 +171,9 @@ void loadingBar(Canvas& c) {
     Box b = whole(c);
     c.fill(roundRect(0, 0, w, h, h / 2), vgrad(0, h, hex(0x9CF27A), hex(0x2FA83A)), b);
     for (float x = -h; x < w; x += h * 1.2f)
-        c.fill(intersect(roundRect(0, 0, w, h, h / 2), polygon({{x, h}, {x + h * 0.5f, h}, {x + h, 0}, {x + h * 0.5f, 0}})), hex(0xFFFFFF, 0.15f), b);
+        c.fill(intersect(roundRect(0, 0, w, h, h / 2),
+                         polygon({{x, h}, {x + h * 0.5f, h}, {x + h, 0}, {x + h * 0.5f, 0}})),
+               hex(0xFFFFFF, 0.15f), b);
 }
 
 void loadingShine(Canvas& c) {
@@ -172,7 +183,9 @@ void loadingShine(Canvas& c) {
 
 void bigBox(Canvas& c) { panel(c, tone(Look::Orange), {hex(0xFFB84A), hex(0xF08A1E), hex(0xA04E08)}, 26, 12); }
 
-void boostMenu(Canvas& c) { panel(c, {hex(0x6A8CFF), hex(0x3050C8), hex(0x16246A)}, {hex(0x2C3C88), hex(0x1A2458), hex(0x0A1030)}, 26, 11); }
+void boostMenu(Canvas& c) {
+    panel(c, {hex(0x6A8CFF), hex(0x3050C8), hex(0x16246A)}, {hex(0x2C3C88), hex(0x1A2458), hex(0x0A1030)}, 26, 11);
+}
 
 void shopPanel(Canvas& c) {
     panel(c, {hex(0x6A8CFF), hex(0x3050C8), hex(0x16246A)}, {hex(0x2C3C88), hex(0x1A2458), hex(0x0A1030)}, 26, 11);
@@ -196,9 +209,11 @@ void shopPanel(Canvas& c) {
             c.fill(circle(cx, cy, 28 + pack * 4.f), hex(0x6FE6FF, 0.2f), b, 10);
             int back = gems / 2, front = gems - back;
             for (int g = 0; g < back; ++g)
-                drawGem(c, cx + (g - (back - 1) / 2.f) * gs * 0.8f, cy - gs * 0.32f, gs * 0.9f, gs * 0.74f, tone(Look::Diamond));
+                drawGem(c, cx + (g - (back - 1) / 2.f) * gs * 0.8f, cy - gs * 0.32f, gs * 0.9f, gs * 0.74f,
+                        tone(Look::Diamond));
             for (int g = 0; g < front; ++g)
-                drawGem(c, cx + (g - (front - 1) / 2.f) * gs * 0.8f, cy + (back ? gs * 0.18f : 0.f), gs, gs * 0.82f, tone(Look::Diamond));
+                drawGem(c, cx + (g - (front - 1) / 2.f) * gs * 0.8f, cy + (back ? gs * 0.18f : 0.f), gs, gs * 0.82f,
+                        tone(Look::Diamond));
         }
     }
 }
@@ -255,7 +270,8 @@ void closeButton(Canvas& c) {
     c.fill(circle(cx, cy, r), hex(0xFFFFFF), b);
     c.fill(circle(cx, cy, r - 2.5f), t.dark, b);
     c.fill(circle(cx, cy, r - 4), vgrad(cy - r, cy + r, t.light, t.base), b);
-    c.fill(intersect(circle(cx, cy, r - 4.5f), ellipse(cx, cy - r * 0.5f, r * 0.75f, r * 0.4f)), hex(0xFFFFFF, 0.4f), b);
+    c.fill(intersect(circle(cx, cy, r - 4.5f), ellipse(cx, cy - r * 0.5f, r * 0.75f, r * 0.4f)), hex(0xFFFFFF, 0.4f),
+           b);
     drawIcon(c, Icon::Close, cx, cy + 1, r * 1.0f, hex(0x000000, 0.25f));
     drawIcon(c, Icon::Close, cx, cy, r * 1.0f, hex(0xFFFFFF));
 }
@@ -320,17 +336,17 @@ void addUiArt(std::vector<ArtItem>& out) {
     out.push_back({"ring", 69, 69, loadingRing});
     // One line across the middle: the result panel's big stars stand over the picture's top.
     out.push_back({"levelcompletetext", 246, 96, [](Canvas& c) {
-        const float w = c.widthPt(), h = c.heightPt();
-        TextStyle st;
-        st.face = Face::SansBold;
-        st.outline = hex(0x7A3A00);
-        st.outlinePt = 2.5f;
-        st.shadow = hex(0x000000, 0.45f);
-        st.shadowDy = 2.f;
-        st.sizePt = h * 0.23f;
-        st.fill = vgrad(h * 0.38f, h * 0.62f, hex(0xFFF6A0), hex(0xFFC21A));
-        drawText(c, "LEVEL COMPLETE!", w / 2, h * 0.5f, st);
-    }});
+                       const float w = c.widthPt(), h = c.heightPt();
+                       TextStyle st;
+                       st.face = Face::SansBold;
+                       st.outline = hex(0x7A3A00);
+                       st.outlinePt = 2.5f;
+                       st.shadow = hex(0x000000, 0.45f);
+                       st.shadowDy = 2.f;
+                       st.sizePt = h * 0.23f;
+                       st.fill = vgrad(h * 0.38f, h * 0.62f, hex(0xFFF6A0), hex(0xFFC21A));
+                       drawText(c, "LEVEL COMPLETE!", w / 2, h * 0.5f, st);
+                   }});
     out.push_back({"loading-1", 250, 22.5f, loadingBar});
     out.push_back({"loading", 250, 11.5f, loadingShine});
 }

@@ -12,7 +12,7 @@ struct AtlasEntry {
     int width = 0, height = 0;  // the picture's pixels
     std::vector<uint8_t> rgba;  // straight alpha, row by row
     bool trim = true;           // false: kept whole (a page whose own descriptor points into it)
-    int x = 0, y = 0;  // pixel position of the kept part inside the sheet (filled by packAtlas)
+    int x = 0, y = 0;           // pixel position of the kept part inside the sheet (filled by packAtlas)
     // The part of the picture kept on the sheet, in its pixels (filled by trimAtlas; the whole
     // picture when not trimmed). What is cut off is fully transparent.
     int keepX = 0, keepY = 0, keepW = -1, keepH = -1;

@@ -1,8 +1,8 @@
 #include "tools/assetgen/Canvas.h"
 
+#include "engine/runtime/Log.h"
 #include "tools/assetgen/Names.h"
 #include "tools/assetgen/QoiFile.h"
-#include "engine/runtime/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,7 +63,7 @@ Sdf polygon(std::vector<Vec> v) {
             float t = clamp01((wx * ex + wy * ey) / std::max(ex * ex + ey * ey, 1e-12f));
             float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+            bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
         }
         float s = std::sqrt(d);
@@ -101,17 +101,26 @@ Sdf heartShape(float cx, float cy, float size) {
     float r = size * 0.27f;
     Sdf left = circle(cx - size * 0.23f, cy - size * 0.12f, r);
     Sdf right = circle(cx + size * 0.23f, cy - size * 0.12f, r);
-    Sdf tip = polygon({{cx - size * 0.485f, cy - size * 0.04f},
-                       {cx + size * 0.485f, cy - size * 0.04f},
-                       {cx, cy + size * 0.5f}});
+    Sdf tip = polygon(
+        {{cx - size * 0.485f, cy - size * 0.04f}, {cx + size * 0.485f, cy - size * 0.04f}, {cx, cy + size * 0.5f}});
     return grow(unite(unite(left, right), tip), 0.f);
 }
 
-Sdf unite(Sdf a, Sdf b) { return [=](float x, float y) { return std::min(a(x, y), b(x, y)); }; }
-Sdf intersect(Sdf a, Sdf b) { return [=](float x, float y) { return std::max(a(x, y), b(x, y)); }; }
-Sdf subtract(Sdf a, Sdf b) { return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); }; }
-Sdf grow(Sdf a, float d) { return [=](float x, float y) { return a(x, y) - d; }; }
-Sdf shift(Sdf a, float dx, float dy) { return [=](float x, float y) { return a(x - dx, y - dy); }; }
+Sdf unite(Sdf a, Sdf b) {
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+Sdf intersect(Sdf a, Sdf b) {
+    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
+}
+Sdf subtract(Sdf a, Sdf b) {
+    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+Sdf grow(Sdf a, float d) {
+    return [=](float x, float y) { return a(x, y) - d; };
+}
+Sdf shift(Sdf a, float dx, float dy) {
+    return [=](float x, float y) { return a(x - dx, y - dy); };
+}
 Sdf rotated(Sdf a, float cx, float cy, float angle) {
     float c = std::cos(-angle), s = std::sin(-angle);
     return [=](float x, float y) {
@@ -123,7 +132,9 @@ Sdf outlineOf(Sdf a, float halfThickness) {
     return [=](float x, float y) { return std::fabs(a(x, y)) - halfThickness; };
 }
 
-Paint solid(Rgba c) { return [=](float, float) { return c; }; }
+Paint solid(Rgba c) {
+    return [=](float, float) { return c; };
+}
 Paint vgrad(float y0, float y1, Rgba c0, Rgba c1) {
     return [=](float, float y) { return mix(c0, c1, clamp01((y - y0) / (y1 - y0))); };
 }
@@ -141,7 +152,9 @@ Paint radial(float cx, float cy, float r, Rgba inner, Rgba outer) {
 }
 
 Canvas::Canvas(float widthPt, float heightPt, float scale)
-    : wpt_(widthPt), hpt_(heightPt), scale_(scale),
+    : wpt_(widthPt),
+      hpt_(heightPt),
+      scale_(scale),
       pw_(std::max(1, static_cast<int>(std::lround(widthPt * scale)))),
       ph_(std::max(1, static_cast<int>(std::lround(heightPt * scale)))),
       px_(static_cast<size_t>(pw_) * ph_) {}
@@ -229,8 +242,8 @@ void drawShape(Canvas& c, const Sdf& shape, Box b, const Style& s) {
 }
 
 bool savePngRaw(const std::vector<uint8_t>& rgba, int w, int h, const std::string& path) {
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surf) {
         eng::log::error("assetgen: cannot make a surface for {}: {}", path, SDL_GetError());
         return false;

@@ -1,8 +1,8 @@
 #include "tools/assetgen/Font.h"
 
-#include "tools/assetgen/Names.h"
-#include "tools/assetgen/Canvas.h"
 #include "engine/runtime/Log.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Names.h"
 
 #include <SDL_ttf.h>
 
@@ -16,8 +16,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kOutlinePx = 4;     // dark rim, so white text reads on any backdrop
-constexpr int kShadowDyPx = 2;    // the rim is thicker below
+constexpr int kOutlinePx = 4;   // dark rim, so white text reads on any backdrop
+constexpr int kShadowDyPx = 2;  // the rim is thicker below
 constexpr int kPagePadding = 2;
 
 struct Glyph {
@@ -112,7 +112,9 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
     for (char32_t c = 32; c <= 126; ++c) ids.push_back(c);
     for (char32_t c : names::kExtraGlyphs) {
         if (TTF_GlyphIsProvided32(fill, c)) ids.push_back(c);
-        else eng::log::warn("assetgen: DejaVu Sans Bold has no glyph U+{:04X}; left out of the font", static_cast<uint32_t>(c));
+        else
+            eng::log::warn("assetgen: DejaVu Sans Bold has no glyph U+{:04X}; left out of the font",
+                           static_cast<uint32_t>(c));
     }
 
     std::vector<Glyph> glyphs;
@@ -220,7 +222,8 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
     std::vector<std::tuple<char32_t, char32_t, int>> kerns;
     for (char32_t a = 33; a <= 126; ++a)
         for (char32_t b = 33; b <= 126; ++b)
-            if (const int amount = TTF_GetFontKerningSizeGlyphs32(fill, a, b); amount != 0) kerns.emplace_back(a, b, amount);
+            if (const int amount = TTF_GetFontKerningSizeGlyphs32(fill, a, b); amount != 0)
+                kerns.emplace_back(a, b, amount);
     const int lineSkip = TTF_FontLineSkip(fill), ascent = TTF_FontAscent(fill);
     TTF_CloseFont(fill);
     TTF_CloseFont(rim);
@@ -229,20 +232,24 @@ bool makeFont(const std::string& fontDir, const std::string& outDir, int& glyphC
     for (int scale : names::kScales) {
         const std::string picture = names::scaled("font.png", scale);
         ok = (scale == 2 ? savePngRaw(page, pageW, pageH, outDir + "/" + picture)
-                         : savePngRaw(half, pageW / 2, pageH / 2, outDir + "/" + picture)) && ok;
+                         : savePngRaw(half, pageW / 2, pageH / 2, outDir + "/" + picture)) &&
+             ok;
         std::ostringstream o;
         o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
         o << "  <info face=\"" << xmlEscapeFace(names::kFontFace) << "\" size=\"" << at(size, scale)
-          << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" padding=\"0,0,0,0\" spacing=\""
-          << at(kPagePadding, scale) << "," << at(kPagePadding, scale) << "\" outline=\"" << at(kOutlinePx, scale) << "\"/>\n";
+          << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" "
+             "padding=\"0,0,0,0\" spacing=\""
+          << at(kPagePadding, scale) << "," << at(kPagePadding, scale) << "\" outline=\"" << at(kOutlinePx, scale)
+          << "\"/>\n";
         o << "  <common lineHeight=\"" << at(lineSkip, scale) << "\" base=\"" << at(ascent, scale) << "\" scaleW=\""
           << at(pageW, scale) << "\" scaleH=\"" << at(pageH, scale) << "\" pages=\"1\" packed=\"0\"/>\n";
         o << "  <pages>\n    <page id=\"0\" file=\"" << picture << "\"/>\n  </pages>\n";
         o << "  <chars count=\"" << glyphs.size() << "\">\n";
         for (const Glyph& g : glyphs) {
-            o << "    <char id=\"" << static_cast<uint32_t>(g.id) << "\" x=\"" << at(g.x, scale) << "\" y=\"" << at(g.y, scale)
-              << "\" width=\"" << at(g.w, scale) << "\" height=\"" << at(g.h, scale) << "\" xoffset=\"" << at(g.xoff, scale)
-              << "\" yoffset=\"" << at(g.yoff, scale) << "\" xadvance=\"" << at(g.advance, scale) << "\" page=\"0\" chnl=\"15\"/>\n";
+            o << "    <char id=\"" << static_cast<uint32_t>(g.id) << "\" x=\"" << at(g.x, scale) << "\" y=\""
+              << at(g.y, scale) << "\" width=\"" << at(g.w, scale) << "\" height=\"" << at(g.h, scale)
+              << "\" xoffset=\"" << at(g.xoff, scale) << "\" yoffset=\"" << at(g.yoff, scale) << "\" xadvance=\""
+              << at(g.advance, scale) << "\" page=\"0\" chnl=\"15\"/>\n";
         }
         o << "  </chars>\n";
         o << "  <kernings count=\"" << kerns.size() << "\">\n";

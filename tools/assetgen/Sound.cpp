@@ -1,13 +1,13 @@
 #include "tools/assetgen/Sound.h"
 
-#include "tools/assetgen/Art.h"  // Rng
 #include "engine/runtime/Log.h"
+#include "tools/assetgen/Art.h"  // Rng
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <array>
 #include <functional>
 
 namespace assetgen {
@@ -78,7 +78,8 @@ void play(std::vector<float>& buf, size_t at, const Voice& v) {
         float t = i / kSr;
         float k = std::min(1.f, t / std::max(v.dur, 1e-4f));
         float hz = v.hz0 * std::pow(v.hz1 / v.hz0, k);
-        if (v.vibratoDepth > 0) hz *= std::pow(2.f, v.vibratoDepth / 12.f * std::sin(2 * kPi * v.vibratoHz * t) * std::min(1.f, t * 4));
+        if (v.vibratoDepth > 0)
+            hz *= std::pow(2.f, v.vibratoDepth / 12.f * std::sin(2 * kPi * v.vibratoHz * t) * std::min(1.f, t * 4));
         float s;
         if (v.fmRatio > 0) {
             float idx = v.fmIndex * std::exp(-t * 6);
@@ -96,7 +97,8 @@ void play(std::vector<float>& buf, size_t at, const Voice& v) {
 }
 
 // Noise burst through a sweeping one-pole low-pass (and optional high-pass).
-void noise(std::vector<float>& buf, size_t at, float dur, float cut0, float cut1, float gain, uint32_t seed, float hp = 0, Env env = {0.002f, 0.05f, 0, 0.02f}) {
+void noise(std::vector<float>& buf, size_t at, float dur, float cut0, float cut1, float gain, uint32_t seed,
+           float hp = 0, Env env = {0.002f, 0.05f, 0, 0.02f}) {
     size_t n = static_cast<size_t>((dur + env.release) * kSr);
     if (buf.size() < at + n) buf.resize(at + n, 0.f);
     Rng rng(seed);
@@ -201,7 +203,9 @@ std::vector<float> makeEffect(const std::string& name) {
         play(b, 0, bell(84, 0.7f, 0.4f));
         play(b, at(0.04f), bell(91, 0.6f, 0.3f));
         play(b, 0, note(Wave::Triangle, 72, 0.4f, {0.005f, 0.3f, 0, 0.1f}, 0.3f));
-        for (int i = 0; i < 6; ++i) play(b, at(0.08f + i * 0.045f), note(Wave::Sine, 96 + (i % 3) * 3.f, 0.05f, {0.001f, 0.03f, 0, 0.02f}, 0.1f));
+        for (int i = 0; i < 6; ++i)
+            play(b, at(0.08f + i * 0.045f),
+                 note(Wave::Sine, 96 + (i % 3) * 3.f, 0.05f, {0.001f, 0.03f, 0, 0.02f}, 0.1f));
     } else if (name == "menuins") {
         noise(b, 0, 0.28f, 400, 5000, 0.45f, 5, 150, {0.12f, 1.f, 1.f, 0.08f});
         play(b, 0, sweep(Wave::Sine, 300, 900, 0.25f, {0.05f, 1.f, 1.f, 0.06f}, 0.3f));
@@ -259,8 +263,8 @@ std::vector<float> makeEffect(const std::string& name) {
 namespace {
 
 struct TuneSpec {
-    int root;                 // MIDI note of the key's tonic (melody octave)
-    std::array<int, 7> scale; // semitone steps of the mode
+    int root;                  // MIDI note of the key's tonic (melody octave)
+    std::array<int, 7> scale;  // semitone steps of the mode
     float bpm;
     int bars;
     std::vector<int> progression;  // scale degree (0-6) of each bar's chord, repeated
@@ -276,10 +280,31 @@ TuneSpec specOf(int world) {
     const std::array<int, 7> major{0, 2, 4, 5, 7, 9, 11}, dorian{0, 2, 3, 5, 7, 9, 10}, minor{0, 2, 3, 5, 7, 8, 10},
         mixo{0, 2, 4, 5, 7, 9, 10};
     switch (world) {
-        case 1: return {72, major, 112, 16, {0, 4, 5, 3}, Wave::Triangle, Wave::Sine, Wave::Saw, false, 0.32f, 0.09f, 0.45f, 0.35f, true, 101};
-        case 2: return {67, mixo, 100, 12, {0, 3, 0, 4, 6, 3}, Wave::Pulse25, Wave::Triangle, Wave::Triangle, false, 0.2f, 0.12f, 0.5f, 0.45f, true, 202};
-        case 3: return {74, dorian, 126, 16, {0, 3, 0, 6}, Wave::Sine, Wave::Square, Wave::Saw, true, 0.4f, 0.07f, 0.3f, 0.3f, true, 303};
-        default: return {69, minor, 92, 12, {0, 5, 2, 6}, Wave::Sine, Wave::Sine, Wave::Triangle, false, 0.3f, 0.13f, 0.5f, 0.25f, false, 404};
+        case 1:
+            return {72,    major, 112,   16,    {0, 4, 5, 3}, Wave::Triangle, Wave::Sine, Wave::Saw,
+                    false, 0.32f, 0.09f, 0.45f, 0.35f,        true,           101};
+        case 2:
+            return {67,
+                    mixo,
+                    100,
+                    12,
+                    {0, 3, 0, 4, 6, 3},
+                    Wave::Pulse25,
+                    Wave::Triangle,
+                    Wave::Triangle,
+                    false,
+                    0.2f,
+                    0.12f,
+                    0.5f,
+                    0.45f,
+                    true,
+                    202};
+        case 3:
+            return {74,   dorian, 126,   16,   {0, 3, 0, 6}, Wave::Sine, Wave::Square, Wave::Saw,
+                    true, 0.4f,   0.07f, 0.3f, 0.3f,         true,       303};
+        default:
+            return {69,    minor, 92,    12,   {0, 5, 2, 6}, Wave::Sine, Wave::Sine, Wave::Triangle,
+                    false, 0.3f,  0.13f, 0.5f, 0.25f,        false,      404};
     }
 }
 
@@ -337,7 +362,8 @@ std::vector<float> makeTune(int world) {
         // Bass: root on the beats, fifth on the last.
         for (int q = 0; q < 4; ++q) {
             int deg = q == 3 ? chord + 4 : chord;
-            Voice v = note(s.bass, static_cast<float>(degreeToMidi(s, deg) - 24), beat * 0.8f, {0.005f, beat * 0.6f, 0.3f, 0.06f}, s.bassGain);
+            Voice v = note(s.bass, static_cast<float>(degreeToMidi(s, deg) - 24), beat * 0.8f,
+                           {0.005f, beat * 0.6f, 0.3f, 0.06f}, s.bassGain);
             v.lowpass = 700;
             play(buf, at(t0 + q * beat), v);
         }
@@ -350,7 +376,9 @@ std::vector<float> makeTune(int world) {
             if (answer && st >= 4) deg += (bar % 2 ? 2 : -1);
             float start = t0 + st * beat / 2;
             int len = 1;
-            while (st + len < stepsPerBar && phrase[static_cast<size_t>(phraseBar * stepsPerBar + st + len)] == -100 && len < 4) ++len;
+            while (st + len < stepsPerBar && phrase[static_cast<size_t>(phraseBar * stepsPerBar + st + len)] == -100 &&
+                   len < 4)
+                ++len;
             float dur = len * beat / 2 * 0.9f;
             float midi = static_cast<float>(degreeToMidi(s, deg));
             if (s.bellLead) {
@@ -366,9 +394,13 @@ std::vector<float> makeTune(int world) {
         // Drums: kick on 1 and 3, a soft hat on the off-beats.
         if (s.drums) {
             for (int q = 0; q < 4; ++q) {
-                if (q % 2 == 0) play(buf, at(t0 + q * beat), sweep(Wave::Sine, 130, 45, 0.14f, {0.001f, 0.09f, 0, 0.03f}, 0.55f));
-                else noise(buf, at(t0 + q * beat), 0.05f, 8000, 6000, 0.12f, s.seed + static_cast<uint32_t>(bar * 4 + q), 4000, {0.001f, 0.025f, 0, 0.01f});
-                noise(buf, at(t0 + q * beat + beat / 2), 0.03f, 9000, 7000, 0.07f, s.seed * 3 + static_cast<uint32_t>(bar * 4 + q), 5000, {0.001f, 0.015f, 0, 0.01f});
+                if (q % 2 == 0)
+                    play(buf, at(t0 + q * beat), sweep(Wave::Sine, 130, 45, 0.14f, {0.001f, 0.09f, 0, 0.03f}, 0.55f));
+                else
+                    noise(buf, at(t0 + q * beat), 0.05f, 8000, 6000, 0.12f, s.seed + static_cast<uint32_t>(bar * 4 + q),
+                          4000, {0.001f, 0.025f, 0, 0.01f});
+                noise(buf, at(t0 + q * beat + beat / 2), 0.03f, 9000, 7000, 0.07f,
+                      s.seed * 3 + static_cast<uint32_t>(bar * 4 + q), 5000, {0.001f, 0.015f, 0, 0.01f});
             }
         }
     }
@@ -391,7 +423,12 @@ bool writeWav(const std::string& path, const std::vector<float>& mono, int sampl
         eng::log::error("assetgen: cannot write {}", path);
         return false;
     }
-    auto u32 = [&](uint32_t v) { f.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF)).put(static_cast<char>((v >> 16) & 0xFF)).put(static_cast<char>(v >> 24)); };
+    auto u32 = [&](uint32_t v) {
+        f.put(static_cast<char>(v & 0xFF))
+            .put(static_cast<char>((v >> 8) & 0xFF))
+            .put(static_cast<char>((v >> 16) & 0xFF))
+            .put(static_cast<char>(v >> 24));
+    };
     auto u16 = [&](uint16_t v) { f.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); };
     uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
     f.write("RIFF", 4);

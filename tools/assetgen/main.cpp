@@ -1,18 +1,18 @@
 // assetgen: draws every picture, packs the texture atlas, renders the bitmap font, writes the
 // particle configurations and synthesises every sound, into one output folder.
 //   assetgen --out build/assets --fonts /usr/share/fonts/truetype/dejavu
+#include "engine/runtime/Log.h"
 #include "tools/assetgen/Art.h"
-#include "tools/assetgen/Names.h"
 #include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Font.h"
+#include "tools/assetgen/Names.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Sound.h"
 #include "tools/assetgen/Text.h"
-#include "engine/runtime/Log.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     const fs::path out(outDir);
     std::error_code ec;
-    for (auto sub : {names::kAtlasDir, names::kPictureDir, std::string_view("font"), names::kParticleDir, names::kSoundDir}) {
+    for (auto sub :
+         {names::kAtlasDir, names::kPictureDir, std::string_view("font"), names::kParticleDir, names::kSoundDir}) {
         fs::create_directories(out / std::string(sub), ec);
         if (ec) {
             eng::log::error("assetgen: cannot create {}: {}", (out / std::string(sub)).string(), ec.message());
@@ -130,19 +131,26 @@ int main(int argc, char** argv) {
             work.push_back([&out, &p, scale] {
                 Canvas c(p.w, p.h, static_cast<float>(scale));
                 p.draw(c);
-                return savePng(c, (out / std::string(names::kPictureDir) / names::scaled(p.name + ".png", scale)).string());
+                return savePng(
+                    c, (out / std::string(names::kPictureDir) / names::scaled(p.name + ".png", scale)).string());
             });
         for (auto tex : names::kParticleTextures)
             work.push_back([&out, tex, scale] {
                 Canvas c = particlePicture(std::string(tex), scale);
-                return savePng(c, (out / std::string(names::kParticleDir) / names::scaled(std::string(tex) + ".png", scale)).string());
+                return savePng(
+                    c, (out / std::string(names::kParticleDir) / names::scaled(std::string(tex) + ".png", scale))
+                           .string());
             });
     }
     for (auto s : names::kSounds)
-        work.push_back([&out, s] { return writeWav((out / std::string(names::kSoundDir) / (std::string(s) + ".wav")).string(), makeEffect(std::string(s))); });
+        work.push_back([&out, s] {
+            return writeWav((out / std::string(names::kSoundDir) / (std::string(s) + ".wav")).string(),
+                            makeEffect(std::string(s)));
+        });
     for (size_t w = 0; w < names::kTunes.size(); ++w)
         work.push_back([&out, w] {
-            return writeWav((out / std::string(names::kSoundDir) / (std::string(names::kTunes[w]) + ".wav")).string(), makeTune(static_cast<int>(w) + 1));
+            return writeWav((out / std::string(names::kSoundDir) / (std::string(names::kTunes[w]) + ".wav")).string(),
+                            makeTune(static_cast<int>(w) + 1));
         });
     // Longest jobs (the tunes and the full-stage pictures) go first.
     std::reverse(work.begin(), work.end());
@@ -157,15 +165,18 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < atlasArt.size(); ++i) {
             AtlasEntry e = AtlasEntry::of(atlasArt[i].name, *canvases[k][i]);
             // The picture keeps its size in points at every scale: that of its 2x pixels.
-            const double w2 = std::lround(atlasArt[i].w * 2) / 2.0 * scale, h2 = std::lround(atlasArt[i].h * 2) / 2.0 * scale;
+            const double w2 = std::lround(atlasArt[i].w * 2) / 2.0 * scale,
+                         h2 = std::lround(atlasArt[i].h * 2) / 2.0 * scale;
             if (w2 != e.width || h2 != e.height) e.frameW = w2, e.frameH = h2;
             sheet.entries.push_back(std::move(e));
         }
         canvases[k].clear();
         // The font page and the particle pictures ride along, so text and particles batch with the art.
         if (k < fontPages.size() && fontPages[k].width > 0)
-            sheet.entries.push_back({std::string(names::kFontAtlasPage), fontPages[k].width, fontPages[k].height, std::move(fontPages[k].rgba), false});
-        for (auto tex : names::kParticleTextures) sheet.entries.push_back(AtlasEntry::of(std::string(tex), particlePicture(std::string(tex), scale)));
+            sheet.entries.push_back({std::string(names::kFontAtlasPage), fontPages[k].width, fontPages[k].height,
+                                     std::move(fontPages[k].rgba), false});
+        for (auto tex : names::kParticleTextures)
+            sheet.entries.push_back(AtlasEntry::of(std::string(tex), particlePicture(std::string(tex), scale)));
         trimAtlas(sheet, scale);
         if (!packAtlas(sheet)) {
             eng::log::error("assetgen: the atlas pictures do not fit a {} x {} sheet", kAtlasMaxSide, kAtlasMaxSide);
@@ -173,13 +184,16 @@ int main(int argc, char** argv) {
         }
         const std::string picture = names::scaled(names::kAtlasPicture, scale);
         ok = savePngRaw(composeAtlas(sheet), sheet.width, sheet.height, (out / picture).string()) && ok;
-        ok = writeText(out / names::scaled(names::kAtlasXml, scale), atlasXml(sheet, fs::path(picture).filename().string(), scale)) && ok;
+        ok = writeText(out / names::scaled(names::kAtlasXml, scale),
+                       atlasXml(sheet, fs::path(picture).filename().string(), scale)) &&
+             ok;
         sheetSizes[std::to_string(scale)] = {sheet.width, sheet.height};
         if (atlasNames.empty()) {
             for (const auto& e : sheet.entries) atlasNames.push_back(e.name);
             std::sort(atlasNames.begin(), atlasNames.end());
         }
-        eng::log::info("assetgen: {} atlas pictures on a {} x {} sheet at {}x", sheet.entries.size(), sheet.width, sheet.height, scale);
+        eng::log::info("assetgen: {} atlas pictures on a {} x {} sheet at {}x", sheet.entries.size(), sheet.width,
+                       sheet.height, scale);
     }
 
     // Particle configurations.
@@ -206,8 +220,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> pics;
     for (const auto& p : pictures) pics.push_back(std::string(names::kPictureDir) + "/" + p.name + ".png");
     m["pictures"] = pics;
-    m["font"] = {{"face", names::kFontFace}, {"size", names::kFontPointSize}, {"picture", names::kFontPicture}, {"descriptor", names::kFontXml}, {"glyphs", glyphs}};
-    std::vector<std::string> sounds(names::kSounds.begin(), names::kSounds.end()), tunes(names::kTunes.begin(), names::kTunes.end());
+    m["font"] = {{"face", names::kFontFace},
+                 {"size", names::kFontPointSize},
+                 {"picture", names::kFontPicture},
+                 {"descriptor", names::kFontXml},
+                 {"glyphs", glyphs}};
+    std::vector<std::string> sounds(names::kSounds.begin(), names::kSounds.end()),
+        tunes(names::kTunes.begin(), names::kTunes.end());
     m["sounds"] = {{"effects", sounds}, {"tunes", tunes}, {"sampleRate", kSampleRate}, {"folder", names::kSoundDir}};
     nlohmann::json pcs = nlohmann::json::array();
     for (const auto& pc : names::kParticleConfigs) pcs.push_back({{"config", pc.config}, {"texture", pc.texture}});
@@ -225,7 +244,9 @@ int main(int argc, char** argv) {
         eng::log::error("assetgen: finished with errors ({} ms)", ms);
         return 1;
     }
-    eng::log::info("assetgen: {} atlas pictures, {} pictures, {} glyphs at {} scales, {} sounds, {} particle configs in {} ms",
-                   atlasNames.size(), pictures.size(), glyphs, nScales, sounds.size() + tunes.size(), names::kParticleConfigs.size(), ms);
+    eng::log::info(
+        "assetgen: {} atlas pictures, {} pictures, {} glyphs at {} scales, {} sounds, {} particle configs in {} ms",
+        atlasNames.size(), pictures.size(), glyphs, nScales, sounds.size() + tunes.size(),
+        names::kParticleConfigs.size(), ms);
     return 0;
 }

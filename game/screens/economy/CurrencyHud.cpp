@@ -3,9 +3,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
 
 // The HUD counters (diamonds and hearts) and their slides, rewards and costs, and the count that
 // runs the number on the diamond counter towards the balance.

@@ -361,10 +361,8 @@ void currencyscreens::box1Later() {
         eng::delayedCall(
             0.5,
             [this] {
-                if (field_.run().lastchance == 0)
-                    videoavailable();
-                else
-                    gameover();
+                if (field_.run().lastchance == 0) videoavailable();
+                else gameover();
             },
             this);
     } else if (code == 1) {

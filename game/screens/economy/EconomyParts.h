@@ -12,8 +12,8 @@
 #include "engine/tween/Tween.h"
 #include "game/screens/Build.h"
 #include "game/screens/Captions.h"
-#include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/EconomyLayout.h"
+#include "game/screens/shell/closebtn.h"
 
 namespace orv::currency {
 

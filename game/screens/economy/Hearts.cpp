@@ -6,10 +6,10 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/shell/SavedGame.h"
 
 // Hearts: the HUD heart counter's clock, a heart used, the heart screen and its buy button, and
 // the catch-up of the hearts that came back while the app was away.
@@ -78,7 +78,8 @@ void currencyscreens::writeDateRecords() {
     // Opened once: written every minute while hearts count back, they allocate nothing then.
     static eng::LocalRecord mins = eng::LocalStore::open(kRecMins), hour = eng::LocalStore::open(kRecHour),
                             month = eng::LocalStore::open(kRecMonth), day = eng::LocalStore::open(kRecDay),
-                            year = eng::LocalStore::open(kRecYear), hourCounter = eng::LocalStore::open(kRecHourCounter);
+                            year = eng::LocalStore::open(kRecYear),
+                            hourCounter = eng::LocalStore::open(kRecHourCounter);
     auto put = [](eng::LocalRecord& rec, int value, int& copy) {
         rec.write(value);
         copy = static_cast<int>(rec.value().value_or(value));
@@ -333,10 +334,8 @@ void currencyscreens::checkdateandheart() {
             }
         }
     }
-    if (rec.heartlives() >= 5)
-        fullHearts();
-    else
-        showHearts();
+    if (rec.heartlives() >= 5) fullHearts();
+    else showHearts();
     // The countdown now counts from here: the next catch-up must not count the same time again.
     noteHeartClock();
 }

@@ -3,9 +3,9 @@
 #include "engine/runtime/Loop.h"
 #include "engine/tween/Tween.h"
 #include "game/AssetsParticles.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
 #include "game/screens/shell/gameLogo.h"
 
 // The loading ring over a pending video or purchase, the big stars of the level-complete panel

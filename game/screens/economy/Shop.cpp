@@ -7,9 +7,9 @@
 #include "game/AssetsParticles.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
 
 // The diamond shop: its panel with the five store packs and the free offer wall, its slides,

@@ -2,9 +2,9 @@
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/economy/EconomyParts.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
 #include "services/Settings.h"
 
@@ -63,10 +63,8 @@ void currencyscreens::listenToStores() {
         ev.purchaseSucceeded = [this](const svc::PurchaseRecord& p) { onPurchaseSuccessios(p); };
         ev.purchaseCancelled = [this](const std::string& id) { onPurchaseCancelios(id); };
         ev.purchaseFailed = [this](const std::string& id, const std::string& e) { onPurchaseFailedios(id, e); };
-        if (svcs.appStore->isSupported())
-            svcs.appStore->addTransactionObserver();
-        else
-            eng::log::info("app store: purchases are not available on this device");
+        if (svcs.appStore->isSupported()) svcs.appStore->addTransactionObserver();
+        else eng::log::info("app store: purchases are not available on this device");
     }
 }
 
@@ -202,10 +200,8 @@ void currencyscreens::creditPack(int pack, const std::string& transactionId, boo
 void currencyscreens::purchaseSaved(const std::string& productId, const std::string& transactionId, bool android) {
     if (!hasServices()) return;
     auto& svcs = services();
-    if (android && svcs.googleBilling)
-        svcs.googleBilling->consume(productId);
-    else if (!android && svcs.appStore)
-        svcs.appStore->finishTransaction(transactionId);
+    if (android && svcs.googleBilling) svcs.googleBilling->consume(productId);
+    else if (!android && svcs.appStore) svcs.appStore->finishTransaction(transactionId);
     SavedGame::so().creditedpurchases().markDone(transactionId);
 }
 

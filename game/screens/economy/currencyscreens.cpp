@@ -155,10 +155,8 @@ void currencyscreens::buttons(eng::Event& e) {
         send("menubutton");
         continueBtn->setTouchable(false);
         laterBtn->setTouchable(false);
-        if (is(continueBtn))
-            box1Answer();
-        else
-            box1Later();
+        if (is(continueBtn)) box1Answer();
+        else box1Later();
     } else if (is(watchvideoBtn)) {
         watch();
     } else if (is(continueBtn1)) {

@@ -9,15 +9,15 @@
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
-#include "game/levels/LevelScript.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/shell/SavedGame.h"
-#include "game/screens/menu/mainMenu.h"
+#include "game/levels/LevelScript.h"
 #include "game/screens/menu/MenuLayout.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/shell/SavedGame.h"
+#include "services/Analytics.h"
 #include "services/GameServices.h"
 #include "services/Ids.h"
 #include "services/Services.h"
-#include "services/Analytics.h"
 
 namespace orv {
 
@@ -77,11 +77,10 @@ void mainMenu::slidePlanetsOut() {
 
 void mainMenu::playTapped() {
     // touches
-    for (auto* b : {playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
-                    settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
-                    competitiveBtn.get(), levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(),
-                    downloadlevelsBtn.get(), VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(),
-                    GamecenterBtn.get(), FacebookBtn.get()})
+    for (auto* b : {playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(), settingsBtn.get(),
+                    communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(), competitiveBtn.get(),
+                    levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(), downloadlevelsBtn.get(),
+                    VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(), GamecenterBtn.get(), FacebookBtn.get()})
         b->setTouchable(false);
     backBtn->setTouchable(true);
     // the world cards shown
@@ -121,11 +120,12 @@ void mainMenu::worldTapped(int k) {
     clickEvent(labels[k - 1]);
     sendNav("menubutton");
     // touches
-    for (auto* b : {VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(), GamecenterBtn.get(), FacebookBtn.get(),
-                    playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
-                    settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
-                    competitiveBtn.get(), levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(),
-                    downloadlevelsBtn.get(), leftworldselectBtn.get(), rightworldselectBtn.get()})
+    for (auto* b : {VibrationBtn.get(),       SfxBtn.get(),           GoogleplayBtn.get(),     GamecenterBtn.get(),
+                    FacebookBtn.get(),        playBtn.get(),          multiplayerBtn.get(),    leaderboardBtn.get(),
+                    achievementsBtn.get(),    settingsBtn.get(),      communityBtn.get(),      quickmatchBtn.get(),
+                    localmatchBtn.get(),      coopBtn.get(),          competitiveBtn.get(),    levelcreatorBtn.get(),
+                    mylevelsBtn.get(),        friendslevelsBtn.get(), downloadlevelsBtn.get(), leftworldselectBtn.get(),
+                    rightworldselectBtn.get()})
         b->setTouchable(false);
     for (auto& card : worldBtn) card->setTouchable(false);
     // the level grid shown
@@ -148,15 +148,15 @@ void mainMenu::worldTapped(int k) {
     state.wworldnumber = k;
     // the titles trade places
     eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleHome.x}, {eng::Prop::Y, kTitleHome.y}}, elastic());
-    eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
-                 elastic());
+    eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}}, elastic());
     // the world's backdrop
     sendNav("bg" + std::to_string(k));
     buttonnumber = 4;
     blackscreenoff();
     // the cards leave to the right
     for (int c = 5; c >= 1; --c)
-        eng::tweenTo(worldBtn[c - 1].get(), kCardOutSeconds[c - 1], {{eng::Prop::X, kCardPark.x}, {eng::Prop::Y, kCardPark.y}},
+        eng::tweenTo(worldBtn[c - 1].get(), kCardOutSeconds[c - 1],
+                     {{eng::Prop::X, kCardPark.x}, {eng::Prop::Y, kCardPark.y}},
                      plain([this, c] { worldBtnvisible(c); }));
     WorldCheck = 0;
     eng::tweenTo(leftworldselectBtn.get(), 0.5, {{eng::Prop::X, -64}, {eng::Prop::Y, 192.5}});
@@ -268,8 +268,7 @@ void mainMenu::backToWorldSelect() {
     }
     // the titles trade places
     levelselectactive = 0;
-    eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
-                 elastic());
+    eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}}, elastic());
     eng::tweenTo(worldselecttext.get(), 1, {{eng::Prop::X, kTitleHome.x}, {eng::Prop::Y, kTitleHome.y}}, elastic());
     particle->setVisible(false);
     // the cards come back
@@ -291,10 +290,9 @@ void mainMenu::backToWorldSelect() {
     sendNav("bgout");
     // every main-menu button off
     for (auto* b : {VibrationBtn.get(), SfxBtn.get(), GoogleplayBtn.get(), GamecenterBtn.get(), FacebookBtn.get(),
-                    playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
-                    settingsBtn.get(), communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(),
-                    competitiveBtn.get(), levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(),
-                    downloadlevelsBtn.get()})
+                    playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(), settingsBtn.get(),
+                    communityBtn.get(), quickmatchBtn.get(), localmatchBtn.get(), coopBtn.get(), competitiveBtn.get(),
+                    levelcreatorBtn.get(), mylevelsBtn.get(), friendslevelsBtn.get(), downloadlevelsBtn.get()})
         b->setTouchable(false);
     // the world cards on, their locks as progress opens them
     WorldCheck = 1;
@@ -345,8 +343,8 @@ void mainMenu::settingsTapped() {
     VibrationBtn->setTouchable(true);
     SfxBtn->setTouchable(true);
     backBtn->setTouchable(true);
-    for (auto* b : {playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(),
-                    settingsBtn.get(), communityBtn.get(), leftworldselectBtn.get(), rightworldselectBtn.get()})
+    for (auto* b : {playBtn.get(), multiplayerBtn.get(), leaderboardBtn.get(), achievementsBtn.get(), settingsBtn.get(),
+                    communityBtn.get(), leftworldselectBtn.get(), rightworldselectBtn.get()})
         b->setTouchable(false);
     for (auto& card : worldBtn) card->setTouchable(false);
     // the toggles show their settings

@@ -9,10 +9,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/shell/closebtn.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/menu/mainMenu.h"
 #include "game/screens/menu/MenuLayout.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/shell/closebtn.h"
 
 namespace orv {
 
@@ -86,10 +86,11 @@ void mainMenu::loaded1() {
     sendNav("logoanimation1");
     slidePlanetsHome(false);
     // the world number cleared in 0.3 s
-    eng::delayedCall(0.3, [this] { worldnumber0(); }, this);
+    eng::delayedCall(
+        0.3, [this] { worldnumber0(); }, this);
     // the rocket's one flight
-    eng::tweenTo(rocket.get(), 3, {{eng::Prop::X, kRocketEnd.x}, {eng::Prop::Y, kRocketEnd.y},
-                                   {eng::Prop::Rotation, kRocketTurn}},
+    eng::tweenTo(rocket.get(), 3,
+                 {{eng::Prop::X, kRocketEnd.x}, {eng::Prop::Y, kRocketEnd.y}, {eng::Prop::Rotation, kRocketTurn}},
                  plain([this] { rocketvisible(); }));
 }
 
@@ -99,17 +100,21 @@ void mainMenu::slideGroupHome(bool afterLevel) {
     (void)afterLevel;
     eng::tweenTo(playBtn.get(), 3, {{eng::Prop::X, kPlayHome.x}, {eng::Prop::Y, kPlayHome.y}}, elastic());
     eng::tweenTo(multiplayerBtn.get(), 4,
-                 {{eng::Prop::X, kMultiplayerHome.x}, {eng::Prop::Y, kMultiplayerHome.y},
-                  {eng::Prop::Width, kHalfButtonW}, {eng::Prop::Height, kHalfButtonH}},
+                 {{eng::Prop::X, kMultiplayerHome.x},
+                  {eng::Prop::Y, kMultiplayerHome.y},
+                  {eng::Prop::Width, kHalfButtonW},
+                  {eng::Prop::Height, kHalfButtonH}},
                  elastic());
     eng::tweenTo(leaderboardBtn.get(), 3, {{eng::Prop::X, kLeaderboardHome.x}, {eng::Prop::Y, kLeaderboardHome.y}},
                  elastic());
-    eng::tweenTo(achievementsBtn.get(), 4,
-                 {{eng::Prop::X, kAchievementsHome.x}, {eng::Prop::Y, kAchievementsHome.y}}, elastic());
+    eng::tweenTo(achievementsBtn.get(), 4, {{eng::Prop::X, kAchievementsHome.x}, {eng::Prop::Y, kAchievementsHome.y}},
+                 elastic());
     eng::tweenTo(settingsBtn.get(), 3, {{eng::Prop::X, kSettingsHome.x}, {eng::Prop::Y, kSettingsHome.y}}, elastic());
     eng::tweenTo(communityBtn.get(), 4,
-                 {{eng::Prop::X, kCommunityHome.x}, {eng::Prop::Y, kCommunityHome.y},
-                  {eng::Prop::Width, kHalfButtonW}, {eng::Prop::Height, kHalfButtonH}},
+                 {{eng::Prop::X, kCommunityHome.x},
+                  {eng::Prop::Y, kCommunityHome.y},
+                  {eng::Prop::Width, kHalfButtonW},
+                  {eng::Prop::Height, kHalfButtonH}},
                  elastic());
     eng::tweenTo(orange.get(), 3, {{eng::Prop::X, kOrangeHome.x}, {eng::Prop::Y, kOrangeHome.y}}, elastic());
 }
@@ -185,11 +190,9 @@ void mainMenu::blackscreenoff() { eng::tweenTo(square.get(), 0.5, {{eng::Prop::A
 void mainMenu::slideGroupOut() {
     eng::tweenTo(playBtn.get(), 3, {{eng::Prop::X, kPlayParked.x}, {eng::Prop::Y, kPlayParked.y}},
                  elastic([this] { playBtnvisible(); }));
-    eng::tweenTo(multiplayerBtn.get(), 4,
-                 {{eng::Prop::X, kMultiplayerParked.x}, {eng::Prop::Y, kMultiplayerParked.y}},
+    eng::tweenTo(multiplayerBtn.get(), 4, {{eng::Prop::X, kMultiplayerParked.x}, {eng::Prop::Y, kMultiplayerParked.y}},
                  elastic([this] { multiplayerBtnvisible(); }));
-    eng::tweenTo(leaderboardBtn.get(), 3,
-                 {{eng::Prop::X, kLeaderboardParked.x}, {eng::Prop::Y, kLeaderboardParked.y}},
+    eng::tweenTo(leaderboardBtn.get(), 3, {{eng::Prop::X, kLeaderboardParked.x}, {eng::Prop::Y, kLeaderboardParked.y}},
                  elastic([this] { leaderboardBtnvisible(); }));
     eng::tweenTo(achievementsBtn.get(), 4,
                  {{eng::Prop::X, kAchievementsParked.x}, {eng::Prop::Y, kAchievementsParked.y}},
@@ -283,8 +286,7 @@ void mainMenu::beginlevel() {
     // the back button and the titles go
     eng::tweenTo(backBtn.get(), 4, {{eng::Prop::X, kBackParked.x}, {eng::Prop::Y, kBackParked.y}},
                  elastic([this] { backBtnvisible(); }));
-    eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}},
-                 elastic());
+    eng::tweenTo(levelselecttext.get(), 1, {{eng::Prop::X, kTitleParked.x}, {eng::Prop::Y, kTitleParked.y}}, elastic());
     BackCheck = 0;
     // the grid leaves to the right; the end of cell 1's slide hides the menu
     setGridRowsY();

@@ -217,10 +217,14 @@ void mainMenu::drawScreen() {
         const char* label;
     };
     const Hidden hidden[] = {
-        {&levelcreatorBtn, "play", "Level Creator"},     {&mylevelsBtn, "multiplayer", "My Levels"},
-        {&friendslevelsBtn, "multiplayer", "Friends Levels"}, {&downloadlevelsBtn, "achievements", "Download Levels"},
-        {&quickmatchBtn, "play", "Quick Match"},          {&localmatchBtn, "multiplayer", "Local Match"},
-        {&coopBtn, "multiplayer", "Co-op"},               {&competitiveBtn, "achievements", "Competitive"},
+        {&levelcreatorBtn, "play", "Level Creator"},
+        {&mylevelsBtn, "multiplayer", "My Levels"},
+        {&friendslevelsBtn, "multiplayer", "Friends Levels"},
+        {&downloadlevelsBtn, "achievements", "Download Levels"},
+        {&quickmatchBtn, "play", "Quick Match"},
+        {&localmatchBtn, "multiplayer", "Local Match"},
+        {&coopBtn, "multiplayer", "Co-op"},
+        {&competitiveBtn, "achievements", "Competitive"},
     };
     for (const Hidden& h : hidden) {
         *h.field = build::button(
@@ -261,8 +265,10 @@ void mainMenu::drawScreen2() {
     auto atlas = Assets::getAtlas();
     auto cellFrames = atlas ? atlas->getTextures("unlock-") : std::vector<std::shared_ptr<eng::Texture>>{};
     auto starFrames = atlas ? atlas->getTextures("tstars-") : std::vector<std::shared_ptr<eng::Texture>>{};
-    if (cellFrames.size() < 6) eng::log::warn("main menu: the atlas has {} \"unlock-\" pictures, 6 wanted", cellFrames.size());
-    if (starFrames.size() < 3) eng::log::warn("main menu: the atlas has {} \"tstars-\" pictures, 3 wanted", starFrames.size());
+    if (cellFrames.size() < 6)
+        eng::log::warn("main menu: the atlas has {} \"unlock-\" pictures, 6 wanted", cellFrames.size());
+    if (starFrames.size() < 3)
+        eng::log::warn("main menu: the atlas has {} \"tstars-\" pictures, 3 wanted", starFrames.size());
 
     // cells and their numbers
     for (int i = 1; i <= 15; ++i) {
@@ -422,29 +428,52 @@ void mainMenu::loadSettings() {
 // ---- slide-end hide callbacks ----
 
 void mainMenu::rocketvisible() { rocket->setVisible(false); }
-void mainMenu::playBtnvisible() { if (MainMenuCheck == 0) playBtn->setVisible(false); }
-void mainMenu::achievementsBtnvisible() { if (MainMenuCheck == 0) achievementsBtn->setVisible(false); }
-void mainMenu::multiplayerBtnvisible() { if (MainMenuCheck == 0) multiplayerBtn->setVisible(false); }
-void mainMenu::leaderboardBtnvisible() { if (MainMenuCheck == 0) leaderboardBtn->setVisible(false); }
-void mainMenu::settingsBtnvisible() { if (MainMenuCheck == 0) settingsBtn->setVisible(false); }
-void mainMenu::communityBtnvisible() { if (MainMenuCheck == 0) communityBtn->setVisible(false); }
-void mainMenu::purpleplanetvisible() { if (MainMenuCheck == 0) purpleplanet->setVisible(false); }
-void mainMenu::redplanetvisible() { if (MainMenuCheck == 0) redplanet->setVisible(false); }
-void mainMenu::blueplanetvisible() { if (MainMenuCheck == 0) blueplanet->setVisible(false); }
-void mainMenu::greenplanetvisible() { if (MainMenuCheck == 0) greenplanet->setVisible(false); }
-void mainMenu::orangevisible() { if (MainMenuCheck == 0) orange->setVisible(false); }
+void mainMenu::playBtnvisible() {
+    if (MainMenuCheck == 0) playBtn->setVisible(false);
+}
+void mainMenu::achievementsBtnvisible() {
+    if (MainMenuCheck == 0) achievementsBtn->setVisible(false);
+}
+void mainMenu::multiplayerBtnvisible() {
+    if (MainMenuCheck == 0) multiplayerBtn->setVisible(false);
+}
+void mainMenu::leaderboardBtnvisible() {
+    if (MainMenuCheck == 0) leaderboardBtn->setVisible(false);
+}
+void mainMenu::settingsBtnvisible() {
+    if (MainMenuCheck == 0) settingsBtn->setVisible(false);
+}
+void mainMenu::communityBtnvisible() {
+    if (MainMenuCheck == 0) communityBtn->setVisible(false);
+}
+void mainMenu::purpleplanetvisible() {
+    if (MainMenuCheck == 0) purpleplanet->setVisible(false);
+}
+void mainMenu::redplanetvisible() {
+    if (MainMenuCheck == 0) redplanet->setVisible(false);
+}
+void mainMenu::blueplanetvisible() {
+    if (MainMenuCheck == 0) blueplanet->setVisible(false);
+}
+void mainMenu::greenplanetvisible() {
+    if (MainMenuCheck == 0) greenplanet->setVisible(false);
+}
+void mainMenu::orangevisible() {
+    if (MainMenuCheck == 0) orange->setVisible(false);
+}
 
 void mainMenu::VibrationBtnvisible() {
     if (SettingCheck != 0) return;
-    for (eng::DisplayObject* o :
-         std::initializer_list<eng::DisplayObject*>{MusicBtn.get(), VibrationBtn.get(), SfxBtn.get(), musictext.get(),
-                                                    vibrationtext.get(), sfxtext.get(), settingstext.get(),
-                                                    settingsMenu.get(), settingsMenudent.get(), GoogleplayBtn.get(),
-                                                    GamecenterBtn.get(), FacebookBtn.get()})
+    for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
+             MusicBtn.get(), VibrationBtn.get(), SfxBtn.get(), musictext.get(), vibrationtext.get(), sfxtext.get(),
+             settingstext.get(), settingsMenu.get(), settingsMenudent.get(), GoogleplayBtn.get(), GamecenterBtn.get(),
+             FacebookBtn.get()})
         if (o) o->setVisible(false);
 }
 
-void mainMenu::backBtnvisible() { if (BackCheck == 0) backBtn->setVisible(false); }
+void mainMenu::backBtnvisible() {
+    if (BackCheck == 0) backBtn->setVisible(false);
+}
 
 void mainMenu::worldBtnvisible(int world) {
     if (WorldCheck == 0 && world >= 1 && world <= 5 && worldBtn[world - 1]) worldBtn[world - 1]->setVisible(false);

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "engine/runtime/Log.h"
+#include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/overlay/OverlayParts.h"
 
 namespace orv {
 
@@ -196,7 +196,8 @@ void ingamemenuscreens::openDetailPanel(int k) {
     tw(parts_.levelstartscreendent.get(), 0.1, {{Prop::Width, 0}});
     for (auto* b : parts_.panelBoosters())
         if (b) eng::killTweensOf(b), tw(b, 0.05, {{Prop::ScaleX, 0}}), b->setTouchable(false);
-    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) tw(l, 0.05, {{Prop::Width, 0}});
+    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()})
+        tw(l, 0.05, {{Prop::Width, 0}});
     for (auto* t : {parts_.leveltext.get(), parts_.currentlevelscore.get(), parts_.currentlevelscoretext.get()})
         tw(t, 0.07, {{Prop::Alpha, 0}, {Prop::Width, 0}});
 }
@@ -248,10 +249,12 @@ void ingamemenuscreens::buyTapped() {
         auto inplay = parts_.inplayButtons();
         tw(inplay[k - 1], 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         setTouch(levelstartBtn_.get(), true);
-        for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) setTouch(l, false);
+        for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()})
+            setTouch(l, false);
         auto slots = parts_.panelBoosters();
         for (int i = 0; i < 3; ++i) setTouch(slots[i], i == k - 1);
-        if (parts_.square1) parts_.square1->setPosition(-14, -9), tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
+        if (parts_.square1)
+            parts_.square1->setPosition(-14, -9), tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
         setStock(k, stockOf(k) + 3);
         so().set_boosteron(k);
         // the activation tutorial that follows needs this booster tapped and in the slot

@@ -7,12 +7,12 @@
 #include "engine/runtime/Log.h"
 #include "game/GameContext.h"
 #include "game/levels/LevelScript.h"
+#include "game/screens/economy/currencyscreens.h"
+#include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/overlay/OverlayParts.h"
-#include "game/screens/menu/mainMenu.h"
 #include "services/Services.h"
 #include "services/Social.h"
 
@@ -39,7 +39,8 @@ void ingamemenuscreens::levelobjective1() {
     m.boosterz = 0;  // no in-play booster menu outlives its level
     // best score (level 61 keeps the text it had)
     const int lv = static_cast<int>(g.Level);
-    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore) parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore)
+        parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
     // Play caption
     const int tl = so().thelevel();
     const bool heartShown = tl >= 8 && g.livesball <= 0;
@@ -63,11 +64,13 @@ void ingamemenuscreens::levelobjective1() {
                                   static_cast<eng::DisplayObject*>(parts_.currentlevelscore.get())})
         topLeft(o);
     tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelOpen.x}, {Prop::Y, kPanelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentOpen.x}, {Prop::Y, kDentOpen.y}, {Prop::Alpha, 1}},
+       kBack);
     tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleOpen.x}, {Prop::Y, kTitleOpen.y}, {Prop::Alpha, 1}}, kBack);
     tw(parts_.currentlevelscoretext.get(), 0.5,
        {{Prop::X, kScoreLabelOpen.x}, {Prop::Y, kScoreLabelOpen.y}, {Prop::Alpha, 1}}, kBack);
-    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreOpen.x}, {Prop::Y, kScoreOpen.y}, {Prop::Alpha, 1}},
+       kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}}, kBack);
     if (auto* c = closeButton()) {
         c->setVisible(true);
@@ -143,12 +146,11 @@ void ingamemenuscreens::showProgressRow() {
             t2->setWidth(kCardLine2.width), t2->setHeight(kCardLine2.height), t2->setFontSize(20);
             t2->setPosition(kCardLine2.x, kCardLine2.y);
             t2->setAlpha(0);
-            tw(t2, 0.4, {{Prop::Alpha, 1}},
-               {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {
-                    if (booster == 1) o->Booster1an();
-                    else if (booster == 2) o->Booster2an();
-                    else o->Booster3an();
-                })});
+            tw(t2, 0.4, {{Prop::Alpha, 1}}, {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {
+                                                               if (booster == 1) o->Booster1an();
+                                                               else if (booster == 2) o->Booster2an();
+                                                               else o->Booster3an();
+                                                           })});
         }
     };
 
@@ -346,19 +348,23 @@ void ingamemenuscreens::panelExit(bool closeFades) {
     }
     at(parts_.activateBtn.get(), kActivateRest);
 
-    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.levelstartscreen.get(), 0.5, {{Prop::X, kPanelParked.x}, {Prop::Y, kPanelParked.y}, {Prop::Alpha, 0}},
+       kBack);
+    tw(parts_.levelstartscreendent.get(), 0.5, {{Prop::X, kDentParked.x}, {Prop::Y, kDentParked.y}, {Prop::Alpha, 0}},
+       kBack);
     tw(parts_.leveltext.get(), 0.5, {{Prop::X, kTitleParked.x}, {Prop::Y, kTitleParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(parts_.currentlevelscoretext.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
-    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscoretext.get(), 0.5,
+       {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}}, kBack);
+    tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}},
+       kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
     for (int k = 0; k < 3; ++k)
         tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
     auto lk = parts_.locks();
     for (int k = 0; k < 3; ++k)
         tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
-    tw(closeButton(), 0.5, {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}},
-       kBack);
+    tw(closeButton(), 0.5,
+       {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}}, kBack);
 }
 
 void ingamemenuscreens::getReady(double fadeInDelay) {
@@ -633,8 +639,12 @@ void ingamemenuscreens::levelReset(bool endGame) {
         tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
     tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
     tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
-    if (leftcircle_) leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0), leftcircle_->setHeight(0);
-    if (rightcircle_) rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0), rightcircle_->setHeight(0);
+    if (leftcircle_)
+        leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0),
+            leftcircle_->setHeight(0);
+    if (rightcircle_)
+        rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0),
+            rightcircle_->setHeight(0);
     // the blocks stop moving
     send("stopblockanimation");
     send("blockanimationremove");
@@ -742,7 +752,8 @@ void ingamemenuscreens::nextlevelTapped() {
     if (auto* s = cs.leftstar.get())
         tw(s, 0.5, {{Prop::Width, 1.8}, {Prop::Height, 1.8}, {Prop::Alpha, 0}},
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
-    for (auto* s : {cs.middlestar.get(), cs.rightstar.get()}) tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
+    for (auto* s : {cs.middlestar.get(), cs.rightstar.get()})
+        tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
     // the ball and the pause button back in view, the ball back to blue
     field_.showBall();
     if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);

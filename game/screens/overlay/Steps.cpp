@@ -6,8 +6,8 @@
 
 #include "engine/tween/Tween.h"
 #include "game/screens/LiveScreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 
 namespace orv {
 
@@ -91,8 +91,9 @@ void ingamemenuscreens::nextLevelButtonIn(eng::Tween& running, std::function<voi
     if (!b) return;
     b->setTouchable(true);
     running.kill();
-    running = eng::tweenTo(b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
-                           {.delay = 0.5, .ease = eng::ease::backInOut, .onComplete = std::move(onIn)});
+    running = eng::tweenTo(
+        b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
+        {.delay = 0.5, .ease = eng::ease::backInOut, .onComplete = std::move(onIn)});
 }
 
 void ingamemenuscreens::nextLevelButtonPulse() {
@@ -284,8 +285,8 @@ void place(eng::DisplayObject* o, Point at) {
 void ingamemenuscreens::panelPiecesAtCentres() {
     auto& m = parts_;
     anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
-               m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(), m.booster3Btn.get(),
-               m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
+               m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(),
+               m.booster3Btn.get(), m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
               eng::HAlign::Center, eng::VAlign::Center);
 }
 
@@ -305,9 +306,11 @@ void ingamemenuscreens::panelComesBack() {
         eng::tweenTo(a, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}});
     }
     if (auto* p = m.levelstartscreen.get())
-        eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}}, {.delay = 0.1});
+        eng::tweenTo(p, 0.1, {{Prop::Width, 346.5}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}},
+                     {.delay = 0.1});
     if (auto* d = m.levelstartscreendent.get())
-        eng::tweenTo(d, 0.1, {{Prop::Width, 211.95}, {Prop::X, 388.9}, {Prop::Y, 240.05}, {Prop::Alpha, 1}}, {.delay = 0.1});
+        eng::tweenTo(d, 0.1, {{Prop::Width, 211.95}, {Prop::X, 388.9}, {Prop::Y, 240.05}, {Prop::Alpha, 1}},
+                     {.delay = 0.1});
     const auto btns = m.panelBoosters();
     for (int i = 0; i < 3; ++i)
         if (btns[i])
@@ -322,16 +325,21 @@ void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
     eng::Image* lockImgs[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
     for (int i = 0; i < 3; ++i)
         if (lockImgs[i])
-            eng::tweenTo(lockImgs[i], 0.1, {{Prop::Alpha, lockAlphas[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
+            eng::tweenTo(lockImgs[i], 0.1,
+                         {{Prop::Alpha, lockAlphas[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
                          {.delay = 0.1});
     if (auto* t = m.leveltext.get())
-        eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}}, {.delay = 0.05});
+        eng::tweenTo(t, 0.07, {{Prop::Alpha, 1}, {Prop::X, 313.2}, {Prop::Y, 152}, {Prop::Width, 160.9}},
+                     {.delay = 0.05});
     if (auto* t = m.currentlevelscore.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 253.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
+        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 253.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}},
+                     {.delay = 0.05});
     if (auto* t = m.currentlevelscoretext.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 214.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}}, {.delay = 0.05});
+        eng::tweenTo(t, 0.07, {{Prop::X, 321.2}, {Prop::Y, 214.45}, {Prop::Alpha, 1}, {Prop::Width, 132.9}},
+                     {.delay = 0.05});
     if (auto* t = m.plus3text.get())
-        eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}}, {.delay = 0.05});
+        eng::tweenTo(t, 0.07, {{Prop::X, 374.15}, {Prop::Y, 176.25}, {Prop::Alpha, 1}, {Prop::Width, 0}},
+                     {.delay = 0.05});
     if (auto* t = m.boosttext.get())
         eng::tweenTo(t, 0.07, {{Prop::X, 287.65}, {Prop::Y, 125.15}, {Prop::Alpha, 1}, {Prop::Width, 0}});
 }
@@ -342,7 +350,8 @@ void ingamemenuscreens::panelPiecesTopLeft(bool locksToo) {
                m.currentlevelscore.get(), m.currentlevelscoretext.get()},
               eng::HAlign::Left, eng::VAlign::Top);
     if (locksToo)
-        anchorAll({m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}, eng::HAlign::Left, eng::VAlign::Top);
+        anchorAll({m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}, eng::HAlign::Left,
+                  eng::VAlign::Top);
 }
 
 void ingamemenuscreens::panelAtLevelStartPlaces() {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/overlay/OverlayParts.h"
 
 namespace orv {
 
@@ -19,8 +19,8 @@ using namespace igm;
 namespace {
 
 // The sixteen block kinds by their BlockKind number, as the dimming ids name them.
-const char* kKindNames[16] = {"blueswitch", "greenswitch", "blue",  "yellowswitch", "purpleswitch", "death",
-                              "diamond",    "redswitch",   "green", "grey",         "key",          "lock",
+const char* kKindNames[16] = {"blueswitch", "greenswitch", "blue",   "yellowswitch", "purpleswitch", "death",
+                              "diamond",    "redswitch",   "green",  "grey",         "key",          "lock",
                               "purple",     "switch",      "yellow", "slock"};
 // The order in which Play dims every kind.
 const int kDimOrder[16] = {2, 13, 8, 14, 12, 0, 7, 1, 3, 4, 10, 11, 15, 5, 6, 9};
@@ -63,7 +63,8 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
     // the panel goes
     panelExit(true);
-    if (n == 2 && parts_.booster3Btn) eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
+    if (n == 2 && parts_.booster3Btn)
+        eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
     // the field dimmed
     field_.dimField(1, 0.5);
     // the booster's in-play button pulses
@@ -103,7 +104,8 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
         t->setAlpha(0);
         tw(t, 0.5, {{Prop::Alpha, 1}});
     }
-    for (const char* id : {"stopblueblockdim", "stopgreenblockdim", "stopyellowblockdim", "stoppurpleblockdim"}) send(id);
+    for (const char* id : {"stopblueblockdim", "stopgreenblockdim", "stopyellowblockdim", "stoppurpleblockdim"})
+        send(id);
     if (n >= 2) send("stopdeathblockdim");
     continueIn();
 }
@@ -128,7 +130,8 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     so().set_boostertapped(n);
     for (int k : kUndimOrder) send(undimId(k));
     // Continue and the dimmer go
-    if (auto* c = parts_.continueBtn.get()) eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
+    if (auto* c = parts_.continueBtn.get())
+        eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
     field_.dimField(0, 0.15);
     // the ball to its start
     levelpos();
@@ -224,15 +227,15 @@ void ingamemenuscreens::removeleftsidetut() {
     auto& m = state;
     if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
     if (m.leftside < 1) {
-        if (auto* c = leftcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
+        if (auto* c = leftcircle_.get())
+            eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerleft_.get(), 0.4, {{Prop::X, -217.05}, {Prop::Alpha, 0}});
         tw(parts_.tutorialtext1.get(), 0.4, {{Prop::X, -240.45}, {Prop::Alpha, 0}});
         m.tutorialcheck = 4;
         tapleftright = 2;
         m.leftside = 1;
         // both halves held: the tutorial ends
-        if (m.rightside >= 1)
-            eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
+        if (m.rightside >= 1) eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
     }
 }
 
@@ -240,14 +243,14 @@ void ingamemenuscreens::removerightsidetut() {
     auto& m = state;
     if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
     if (m.rightside < 1) {
-        if (auto* c = rightcircle_.get()) eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
+        if (auto* c = rightcircle_.get())
+            eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
         tw(fingerright_.get(), 0.4, {{Prop::X, 912.9}, {Prop::Alpha, 0}});
         tw(parts_.tutorialtext2.get(), 0.4, {{Prop::X, 900.7}, {Prop::Alpha, 0}});
         m.tutorialcheck = 4;
         tapleftright = 1;
         m.rightside = 1;
-        if (m.leftside >= 1)
-            eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
+        if (m.leftside >= 1) eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->tutpart2(); }), this);
     }
 }
 
@@ -323,13 +326,13 @@ void ingamemenuscreens::cardPrelude(int row) {
 namespace {
 
 struct CardLook {
-    bool popsLater = false;      // the pop texts reset 30 s after the card
-    bool buttonsTween = true;    // the in-play buttons' 0.5 s tween (ends their pulse)
-    bool buttonsOff = true;      // the in-play buttons untouchable at alpha 0.5
+    bool popsLater = false;    // the pop texts reset 30 s after the card
+    bool buttonsTween = true;  // the in-play buttons' 0.5 s tween (ends their pulse)
+    bool buttonsOff = true;    // the in-play buttons untouchable at alpha 0.5
     double scoreSize = 15;
     bool pauseDim = true;
     bool halt = true;
-    bool wide = false;           // the line spans the stage
+    bool wide = false;  // the line spans the stage
 };
 
 }  // namespace
@@ -355,7 +358,8 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     if (look.popsLater) play.popsOut(30);
     else play.popsOut(0);
     // the in-play booster buttons as the card wants them
-    for (auto* b : {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
+    for (auto* b :
+         {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
         if (!b) continue;
         if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
         if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
@@ -388,8 +392,8 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
 }
 
 void ingamemenuscreens::colorswitchblocktut() {
-    runCard(this, parts_.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color", {0, 1, 3, 4, 7},
-            {.popsLater = true, .halt = false});
+    runCard(this, parts_.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color",
+            {0, 1, 3, 4, 7}, {.popsLater = true, .halt = false});
 }
 
 void ingamemenuscreens::colorblocktut() {
@@ -467,8 +471,8 @@ void ingamemenuscreens::speciallockblocktut() {
     so().set_Speciallockblocktut(1);
     field_.stopBoosterClocks();
     const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
-    const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") + ", unlock the Lock Block" +
-                             (oneLock ? " that is" : "s that are") + " in the way!";
+    const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") +
+                             ", unlock the Lock Block" + (oneLock ? " that is" : "s that are") + " in the way!";
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, parts_.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13, .wide = true});
 }

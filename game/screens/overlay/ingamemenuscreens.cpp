@@ -10,10 +10,10 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/LevelLoader.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/LiveScreens.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/OverlayParts.h"
+#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
@@ -46,7 +46,8 @@ void loadBallStartsOnce() {
     BallStartTable t = loadBallStarts(st.file);
     for (const auto& err : t.errors) eng::log::error("ball starts: {}", err.text());
     for (const auto& [number, row] : t.rows) st.rows[number - 1] = BallStartPlace{row.ball, row.skullballs};
-    if (st.rows.empty()) eng::log::error("ball starts: no row read from {}; every level starts at (745.95, 275)", st.file.string());
+    if (st.rows.empty())
+        eng::log::error("ball starts: no row read from {}; every level starts at (745.95, 275)", st.file.string());
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ void ingamemenuscreens::ensureCountLabels() {
     const double counts[3] = {so.booster1activated(), so.booster2activated(), so.booster3activated()};
     std::unique_ptr<eng::TextField>* panel[3] = {&m.booster1quantity, &m.booster2quantity, &m.booster3quantity};
     std::unique_ptr<eng::TextField>* inplay[3] = {&m.activatebooster1quantity, &m.activatebooster2quantity,
-                                                   &m.activatebooster3quantity};
+                                                  &m.activatebooster3quantity};
     for (int i = 0; i < 3; ++i) {
         for (auto* slot : {panel[i], inplay[i]}) {
             if (!*slot) {
@@ -306,26 +307,26 @@ void ingamemenuscreens::drawPanels() {
 
     // tutorial texts and Continue
     parts_.tutorialtext1 = build::text({.text = "Tap and hold to move Ball left",
-                                   .box = {256.1, 28.4},
-                                   .fontSize = 20,
-                                   .at = {75.45, 144.2},
-                                   .alpha = 0});
+                                        .box = {256.1, 28.4},
+                                        .fontSize = 20,
+                                        .at = {75.45, 144.2},
+                                        .alpha = 0});
     parts_.tutorialtext2 = build::text({.text = "Tap and hold to move Ball right",
-                                   .box = {256.1, 28.49},
-                                   .fontSize = 20,
-                                   .at = {470, 144.2},
-                                   .alpha = 0});
+                                        .box = {256.1, 28.49},
+                                        .fontSize = 20,
+                                        .at = {470, 144.2},
+                                        .alpha = 0});
     for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()}) {
         t->setWidth(0);
         t->setHeight(0);
         addChild(t);
     }
     parts_.continueBtn = build::button({.picture = "greenbtn",
-                                   .caption = "Continue",
-                                   .fontSize = 34,
-                                   .at = {0, 0},
-                                   .size = {128.2, 44.7},
-                                   .name = "greenbtn"});
+                                        .caption = "Continue",
+                                        .fontSize = 34,
+                                        .at = {0, 0},
+                                        .size = {128.2, 44.7},
+                                        .name = "greenbtn"});
     centre(parts_.continueBtn.get(), 723.5, 445.05);
     parts_.continueBtn->setAlpha(0);
     parts_.continueBtn->setTouchable(false);
@@ -386,11 +387,11 @@ void ingamemenuscreens::drawPanels() {
     addChild(parts_.levelcompletescreen.get());
     addChild(parts_.levelcompletescreentext.get());
     parts_.activateBtn = build::button({.picture = "sharbtn",
-                                   .caption = "Activate",
-                                   .fontSize = 45,
-                                   .at = kActivateRest,
-                                   .size = {-1, 41.2},
-                                   .name = "sharbtn"});
+                                        .caption = "Activate",
+                                        .fontSize = 45,
+                                        .at = kActivateRest,
+                                        .size = {-1, 41.2},
+                                        .name = "sharbtn"});
     parts_.activateBtn->setWidth(0);
     addChild(parts_.activateBtn.get());
     pause_.quit = build::text({.text = "Quit Level?", .box = {205.45, 58.9}, .fontSize = 45, .at = {142, -500}});
@@ -423,7 +424,8 @@ void ingamemenuscreens::drawPanels() {
     eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
                                        m.activatebooster3quantity.get()};
     int i = 0;
-    for (auto* b : {parts_.activatebooster1Btn.get(), parts_.activatebooster2Btn.get(), parts_.activatebooster3Btn.get()}) {
+    for (auto* b :
+         {parts_.activatebooster1Btn.get(), parts_.activatebooster2Btn.get(), parts_.activatebooster3Btn.get()}) {
         b->overlay().addChild(inplayCounts[i++]);
         b->setVisible(false);
         b->setTouchable(false);
@@ -431,7 +433,8 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // booster name and "+3"
-    parts_.plus3text = build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
+    parts_.plus3text =
+        build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
     parts_.boosttext =
         build::text({.text = "Steel Ball", .box = {184.45, 58.9}, .fontSize = 45, .at = {343, -197.05}, .alpha = 0});
     addChild(parts_.plus3text.get());
@@ -439,11 +442,11 @@ void ingamemenuscreens::drawPanels() {
 
     // level-complete texts and buttons, "Get Ready!"
     parts_.shareBtn = build::button({.picture = "sharbtn",
-                                .caption = "Share",
-                                .fontSize = 35,
-                                .at = {325.8, -56.75},
-                                .size = {147.6, 51.2},
-                                .name = "sharbtn"});
+                                     .caption = "Share",
+                                     .fontSize = 35,
+                                     .at = {325.8, -56.75},
+                                     .size = {147.6, 51.2},
+                                     .name = "sharbtn"});
     parts_.shareBtn->setAlpha(0);
     parts_.shareBtn->setVisible(false);
     parts_.shareBtn->setTouchable(false);
@@ -465,7 +468,8 @@ void ingamemenuscreens::drawPanels() {
     parts_.totalscorenum =
         build::text({.text = "0", .box = {170.05, 46.7}, .fontSize = 35, .at = {459.55, -113.8}, .alpha = 0});
     for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()}) addChild(t);
-    parts_.nextlevelBtn = build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
+    parts_.nextlevelBtn =
+        build::button({.picture = "next-level", .at = {0, 0}, .size = {80, 80}, .name = "next-level"});
     centre(parts_.nextlevelBtn.get(), 552.6, -203.55);
     parts_.nextlevelBtn->setAlpha(0);
     parts_.nextlevelBtn->setTouchable(false);
@@ -580,7 +584,8 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
         playTapped();
     } else if (b == parts_.activatebooster1Btn.get() || b == parts_.activatebooster2Btn.get() ||
                b == parts_.activatebooster3Btn.get()) {
-        activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1 : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
+        activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1
+                                                                    : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
     } else if (b == parts_.booster1Btn.get() || b == parts_.booster2Btn.get() || b == parts_.booster3Btn.get()) {
         boosterSlotTapped(b == parts_.booster1Btn.get() ? 1 : (b == parts_.booster2Btn.get() ? 2 : 3));
     } else if (b == buyboostBtn_.get()) {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,8 +298,12 @@ public:
         std::unique_ptr<eng::Button> booster1Btn, booster2Btn, booster3Btn;
         std::unique_ptr<eng::Image> boosterlock1, boosterlock2, boosterlock3;
         std::unique_ptr<eng::TextField> playbtntext;
-        std::array<eng::Button*, 3> panelBoosters() const { return {booster1Btn.get(), booster2Btn.get(), booster3Btn.get()}; }
-        std::array<eng::Image*, 3> locks() const { return {boosterlock1.get(), boosterlock2.get(), boosterlock3.get()}; }
+        std::array<eng::Button*, 3> panelBoosters() const {
+            return {booster1Btn.get(), booster2Btn.get(), booster3Btn.get()};
+        }
+        std::array<eng::Image*, 3> locks() const {
+            return {boosterlock1.get(), boosterlock2.get(), boosterlock3.get()};
+        }
         // The booster detail panel and the in-play booster menu: the booster's picture, name and
         // "+3", and Activate.
         std::unique_ptr<eng::Image> silverballimg, multiballimg, fireballimg;

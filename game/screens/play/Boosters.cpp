@@ -31,8 +31,8 @@ using ingame::guarded;
 // Takes one booster from the stock; false (and nothing taken) when none is left.
 bool takeFromStock(int booster) {
     Savegame& so = ingame::so();
-    const double owned = booster == 1 ? so.booster1activated()
-                                      : (booster == 2 ? so.booster2activated() : so.booster3activated());
+    const double owned =
+        booster == 1 ? so.booster1activated() : (booster == 2 ? so.booster2activated() : so.booster3activated());
     if (owned < 1) {
         eng::log::warn("booster {} started with none in stock: not started", booster);
         return false;
@@ -226,14 +226,16 @@ void InGame::multiball() {
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
-    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
+    for (auto* ball :
+         {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // a fade of the last Multi Ball must not hide the new balls
         ball->setAlpha(1);
         ball->setVisible(true);
         ball->setPosition(x, y);
     }
-    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()}) {
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
+                    pieces_.littlePurpletrail.get()}) {
         if (!t) continue;
         t->setAlpha(1);
         t->start();
@@ -248,22 +250,25 @@ void InGame::endmultiball() {
     auto& s = run_;
     giveButtonBack(*this, 2);
     eng::killDelayedCallsOf(boosterCalls());
-    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
+    for (auto* ball :
+         {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
     s.multiballact = 0;
     s.endmultiballact = 2;
-    multiClearing = eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
+    multiClearing =
+        eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
 }
 
 void InGame::completelyendmultiball() {
     auto& s = run_;
     s.multiballact = s.endmultiballact = 0;
-    eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
-                                      pieces_.littlePurpletrail.get()};
+    eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
+                                      pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)
         if (t) t->stop();
     blueballnum = greenballnum = yellowballnum = purpleballnum = 0;
-    for (auto* ball : {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
+    for (auto* ball :
+         {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()}) {
         if (!ball) continue;
         eng::killTweensOf(ball);  // cleared balls stay at alpha 0, whatever fade was running
         ball->setAlpha(0);

@@ -13,11 +13,11 @@
 #include "game/GameContext.h"
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/InGame.h"
-#include "game/screens/play/Collision.h"
-#include "game/screens/shell/closebtn.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/Collision.h"
+#include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "services/Services.h"
 
 namespace orv {
@@ -82,14 +82,12 @@ void popCounter() {
 void keyCounter() {
     Savegame so = record();
     if (so.keyppop() < 101) so.set_keyppop(so.keyppop() + 1);
-    if (so.keyppop() == 100)
-        report("thekeytosuccess", &Savegame::KeySuccess, &Savegame::set_KeySuccess);
+    if (so.keyppop() == 100) report("thekeytosuccess", &Savegame::KeySuccess, &Savegame::set_KeySuccess);
 }
 void lockCounter() {
     Savegame so = record();
     if (so.lockppop() < 50) so.set_lockppop(so.lockppop() + 1);
-    if (so.lockppop() >= 50)
-        report("accessgranted", &Savegame::AccessGranted1, &Savegame::set_AccessGranted1);
+    if (so.lockppop() >= 50) report("accessgranted", &Savegame::AccessGranted1, &Savegame::set_AccessGranted1);
 }
 void diamondCounter() {
     Savegame so = record();
@@ -154,32 +152,87 @@ public:
     Pass(InGame& g, FieldObjects& pieces, InGame::Hud& hud)
         : g_(g), s_(g.run()), m_(ingamemenuscreens::state), p_(pieces), h_(hud) {
         auto& s = s_;
-        multi_[kBlueBall] = {need(p_.blueball, "blueball"), p_.littleBluetrail.get(), &g.blueballnum,
-                             &g.bluexDirection, &g.blueyDirection, 2, 0x3300CC, 0x3366FF,
-                             Family::Blue, "marksman", &Savegame::Marksman1,
-                             &Savegame::set_Marksman1, "Marksmanv", &Savegame::Marksman1ball,
+        multi_[kBlueBall] = {need(p_.blueball, "blueball"),
+                             p_.littleBluetrail.get(),
+                             &g.blueballnum,
+                             &g.bluexDirection,
+                             &g.blueyDirection,
+                             2,
+                             0x3300CC,
+                             0x3366FF,
+                             Family::Blue,
+                             "marksman",
+                             &Savegame::Marksman1,
+                             &Savegame::set_Marksman1,
+                             "Marksmanv",
+                             &Savegame::Marksman1ball,
                              &Savegame::set_Marksman1ball};
-        multi_[kGreenBall] = {need(p_.greenball, "greenball"), p_.littleGreentrail.get(),
-                              &g.greenballnum, &g.greenxDirection, &g.greenyDirection, 8, 0x66FF00,
-                              0x00CC00, Family::Green, "marksmanii", &Savegame::Marksman2,
-                              &Savegame::set_Marksman2, "Marksmanvi", &Savegame::Marksman2ball,
+        multi_[kGreenBall] = {need(p_.greenball, "greenball"),
+                              p_.littleGreentrail.get(),
+                              &g.greenballnum,
+                              &g.greenxDirection,
+                              &g.greenyDirection,
+                              8,
+                              0x66FF00,
+                              0x00CC00,
+                              Family::Green,
+                              "marksmanii",
+                              &Savegame::Marksman2,
+                              &Savegame::set_Marksman2,
+                              "Marksmanvi",
+                              &Savegame::Marksman2ball,
                               &Savegame::set_Marksman2ball};
-        multi_[kYellowBall] = {need(p_.yellowball, "yellowball"), p_.littleYellowtrail.get(),
-                               &g.yellowballnum, &g.yellowxDirection, &g.yellowyDirection, 14,
-                               0xFFFF00, 0xFFFF00, Family::Yellow, "marksmaniii",
-                               &Savegame::Marksman3, &Savegame::set_Marksman3, "Marksmanvii",
-                               &Savegame::Marksman3ball, &Savegame::set_Marksman3ball};
-        multi_[kPurpleBall] = {need(p_.purpleball, "purpleball"), p_.littlePurpletrail.get(),
-                               &g.purpleballnum, &g.purplexDirection, &g.purpleyDirection, 12,
-                               0x9900CC, 0xB84DB8, Family::Purple, "marksmaniv",
-                               &Savegame::Marksman4, &Savegame::set_Marksman4, "Marksmanviii",
-                               &Savegame::Marksman4ball, &Savegame::set_Marksman4ball};
-        skull_[0] = {need(p_.deathball, "deathball"), p_.Deathtrail.get(), &s.deathball1num,
-                     &s.deathball1done, &s.dxDirection, &s.dyDirection, 1};
-        skull_[1] = {need(p_.deathball1, "deathball1"), p_.Deathtrail1.get(), &s.deathball2num,
-                     &s.deathball2done, &s.dxDirection1, &s.dyDirection1, 3};
-        skull_[2] = {need(p_.deathball2, "deathball2"), p_.Deathtrail2.get(), &s.deathball3num,
-                     &s.deathball3done, &s.dxDirection2, &s.dyDirection2, 2};
+        multi_[kYellowBall] = {need(p_.yellowball, "yellowball"),
+                               p_.littleYellowtrail.get(),
+                               &g.yellowballnum,
+                               &g.yellowxDirection,
+                               &g.yellowyDirection,
+                               14,
+                               0xFFFF00,
+                               0xFFFF00,
+                               Family::Yellow,
+                               "marksmaniii",
+                               &Savegame::Marksman3,
+                               &Savegame::set_Marksman3,
+                               "Marksmanvii",
+                               &Savegame::Marksman3ball,
+                               &Savegame::set_Marksman3ball};
+        multi_[kPurpleBall] = {need(p_.purpleball, "purpleball"),
+                               p_.littlePurpletrail.get(),
+                               &g.purpleballnum,
+                               &g.purplexDirection,
+                               &g.purpleyDirection,
+                               12,
+                               0x9900CC,
+                               0xB84DB8,
+                               Family::Purple,
+                               "marksmaniv",
+                               &Savegame::Marksman4,
+                               &Savegame::set_Marksman4,
+                               "Marksmanviii",
+                               &Savegame::Marksman4ball,
+                               &Savegame::set_Marksman4ball};
+        skull_[0] = {need(p_.deathball, "deathball"),
+                     p_.Deathtrail.get(),
+                     &s.deathball1num,
+                     &s.deathball1done,
+                     &s.dxDirection,
+                     &s.dyDirection,
+                     1};
+        skull_[1] = {need(p_.deathball1, "deathball1"),
+                     p_.Deathtrail1.get(),
+                     &s.deathball2num,
+                     &s.deathball2done,
+                     &s.dxDirection1,
+                     &s.dyDirection1,
+                     3};
+        skull_[2] = {need(p_.deathball2, "deathball2"),
+                     p_.Deathtrail2.get(),
+                     &s.deathball3num,
+                     &s.deathball3done,
+                     &s.dxDirection2,
+                     &s.dyDirection2,
+                     2};
         ball_ = need(p_.ball_mc, "ball_mc");
     }
 
@@ -203,10 +256,9 @@ public:
         }
 
         // Multi Ball balls against the Skullballs.
-        static constexpr int kPairs[12][2] = {
-            {kGreenBall, 0}, {kGreenBall, 1}, {kGreenBall, 2},   {kBlueBall, 1},
-            {kBlueBall, 2},  {kBlueBall, 0},  {kPurpleBall, 0},  {kPurpleBall, 1},
-            {kPurpleBall, 2}, {kYellowBall, 0}, {kYellowBall, 1}, {kYellowBall, 2}};
+        static constexpr int kPairs[12][2] = {{kGreenBall, 0},  {kGreenBall, 1},  {kGreenBall, 2},  {kBlueBall, 1},
+                                              {kBlueBall, 2},   {kBlueBall, 0},   {kPurpleBall, 0}, {kPurpleBall, 1},
+                                              {kPurpleBall, 2}, {kYellowBall, 0}, {kYellowBall, 1}, {kYellowBall, 2}};
         for (const auto& p : kPairs) multiAgainstSkull(p[0], p[1]);
 
         // The main ball against the Skullballs.
@@ -231,8 +283,7 @@ private:
         for (int k = 0; k < 4; ++k) multiAgainstBlock(k, b, kind, br);
 
         for (auto& sk : skull_)
-            if (sk.sprite && collide::overlaps(skullR_[&sk - skull_], br))
-                sideRule(sk.sprite, sk.xstep, *sk.ystep, br);
+            if (sk.sprite && collide::overlaps(skullR_[&sk - skull_], br)) sideRule(sk.sprite, sk.xstep, *sk.ystep, br);
 
         // A ball lost earlier in the pass is still tested: its contacts count and its rules act.
         if (collide::overlaps(mainR_, br)) {
@@ -286,10 +337,8 @@ private:
                     openLock(b, rule.rule == Rule::SpecialLock);
                 break;
             case Rule::Skull:
-                if (s_.death == 0)
-                    deathSequence(-1);
-                else if (frame == BallFrame::Fire)
-                    fireKillBlock(b, br);
+                if (s_.death == 0) deathSequence(-1);
+                else if (frame == BallFrame::Fire) fireKillBlock(b, br);
                 break;
             case Rule::Diamond:
                 if (s_.colourblocknumber < 1 && s_.slockblocknumber < 1) diamondBlock(b, br);
@@ -328,8 +377,8 @@ private:
         g_.colourswitchsound();
         g_.greyhitz = 1;
         // The rainbow set: blue, green, yellow, purple, red.
-        double* flags[5] = {&g_.bluecolorswitch, &g_.greencolorswitch, &g_.yellowcolorswitch,
-                            &g_.purplecolorswitch, &g_.redcolorswitch};
+        double* flags[5] = {&g_.bluecolorswitch, &g_.greencolorswitch, &g_.yellowcolorswitch, &g_.purplecolorswitch,
+                            &g_.redcolorswitch};
         *flags[to.rainbow] = 1;
         g_.totalcolorswitch = 0;
         for (double* f : flags) g_.totalcolorswitch += *f;
@@ -363,8 +412,7 @@ private:
             sign->setPosition(br.x + 16, br.y + 8.7);
             sign->setWidth(31.7);
             sign->setHeight(13.8);
-            eng::tweenTo(sign, 0.5,
-                         {{Prop::X, 601.2}, {Prop::Y, 8.4}, {Prop::Width, 43}, {Prop::Height, 22}},
+            eng::tweenTo(sign, 0.5, {{Prop::X, 601.2}, {Prop::Y, 8.4}, {Prop::Width, 43}, {Prop::Height, 22}},
                          {.delay = 0.3});
         }
     }
@@ -378,8 +426,7 @@ private:
         auto& v = g_.openingLocks;
         v.erase(std::remove_if(v.begin(), v.end(),
                                [this](const eng::DisplayObject* o) {
-                                   return std::find(s_.blocks.begin(), s_.blocks.end(), o) ==
-                                          s_.blocks.end();
+                                   return std::find(s_.blocks.begin(), s_.blocks.end(), o) == s_.blocks.end();
                                }),
                 v.end());
     }
@@ -404,9 +451,9 @@ private:
         eng::tweenTo(b, 0.5, {{Prop::X, -300}}, {.delay = 0.5});
         InGame* g = &g_;
         eng::tweenTo(b, 0.01, {{Prop::Alpha, 1}}, {.delay = 0.6, .onComplete = [g, b] {
-                                                      auto& v = g->openingLocks;
-                                                      v.erase(std::remove(v.begin(), v.end(), b), v.end());
-                                                  }});
+                                                       auto& v = g->openingLocks;
+                                                       v.erase(std::remove(v.begin(), v.end(), b), v.end());
+                                                   }});
 
         if (auto* sign = need(p_.keyimage, "keyimage")) {
             eng::killTweensOf(sign);
@@ -464,8 +511,7 @@ private:
             blockPop("+200", 0x000000, Family::Black, br);
             score(3, 200);
             removeBlock(b);
-        } else if (kind == kindCode(BlockKind::Diamond) && s_.colourblocknumber < 1 &&
-                   s_.slockblocknumber < 1) {
+        } else if (kind == kindCode(BlockKind::Diamond) && s_.colourblocknumber < 1 && s_.slockblocknumber < 1) {
             g_.destroysound();
             blockPop("+100", 0x33FFFF, Family::Diamond, br);
             s_.diamondblocknumber -= 1;
@@ -478,7 +524,8 @@ private:
     void spend(int k) {
         MultiBall& mb = multi_[k];
         InGame* g = &g_;
-        eng::delayedCall(0.3, [g] { g->colourballnumzero(); }, g);
+        eng::delayedCall(
+            0.3, [g] { g->colourballnumzero(); }, g);
         if (mb.sprite) mb.sprite->setPosition(-600, -600);
         if (mb.trail) mb.trail->setAlpha(0);
         *mb.count = 0;
@@ -688,9 +735,8 @@ private:
     }
 
     std::array<eng::ParticleSystem*, 8> mainTrails() const {
-        return {p_.Bluetrail.get(),   p_.Greentrail.get(),   p_.Yellowtrail.get(),
-                p_.Purpletrail.get(), p_.Redtrail.get(),     p_.Diamondtrail.get(),
-                p_.Silvertrail.get(), p_.Fireball.get()};
+        return {p_.Bluetrail.get(), p_.Greentrail.get(),   p_.Yellowtrail.get(), p_.Purpletrail.get(),
+                p_.Redtrail.get(),  p_.Diamondtrail.get(), p_.Silvertrail.get(), p_.Fireball.get()};
     }
 
     // The icon of a lost ball goes up out of sight, one place to the right: the second and the
@@ -724,22 +770,17 @@ private:
     void gameOver(bool fromSkullball) {
         g_.overlay().inplayButtonsAtRest();
         if (fromSkullball) {
-            for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(),
-                            p_.Yellowtrail.get(), p_.Purpletrail.get(), p_.Redtrail.get(),
-                            p_.Silvertrail.get()})
+            for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(), p_.Yellowtrail.get(),
+                            p_.Purpletrail.get(), p_.Redtrail.get(), p_.Silvertrail.get()})
                 if (t) t->stop(true);
             for (auto* t : mainTrails())
                 if (t) t->setAlpha(0);
         }
         s_.plusnum = 4;
-        for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4"})
-            g_.send(id);
-        if (s_.anotherchance == 0)
-            g_.send("Purchaselife");
-        else if (s_.lastchance == 0)
-            g_.send("videoavailable");
-        else
-            g_.send("gameover");
+        for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4"}) g_.send(id);
+        if (s_.anotherchance == 0) g_.send("Purchaselife");
+        else if (s_.lastchance == 0) g_.send("videoavailable");
+        else g_.send("gameover");
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
         g_.overlay().boosterSlotsSpent();
@@ -789,27 +830,33 @@ private:
         const int i = slot - 1;
         switch (f) {
             case Family::Blue: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blueexplosion, &p_.blueexplosion1, &p_.blueexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blueexplosion, &p_.blueexplosion1,
+                                                                    &p_.blueexplosion2};
                 return need(*e[i], i == 0 ? "blueexplosion" : i == 1 ? "blueexplosion1" : "blueexplosion2");
             }
             case Family::Green: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.greenexplosion, &p_.greenexplosion1, &p_.greenexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.greenexplosion, &p_.greenexplosion1,
+                                                                    &p_.greenexplosion2};
                 return need(*e[i], i == 0 ? "greenexplosion" : i == 1 ? "greenexplosion1" : "greenexplosion2");
             }
             case Family::Yellow: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.yellowexplosion, &p_.yellowexplosion1, &p_.yellowexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.yellowexplosion, &p_.yellowexplosion1,
+                                                                    &p_.yellowexplosion2};
                 return need(*e[i], i == 0 ? "yellowexplosion" : i == 1 ? "yellowexplosion1" : "yellowexplosion2");
             }
             case Family::Purple: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.purpleexplosion, &p_.purpleexplosion1, &p_.purpleexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.purpleexplosion, &p_.purpleexplosion1,
+                                                                    &p_.purpleexplosion2};
                 return need(*e[i], i == 0 ? "purpleexplosion" : i == 1 ? "purpleexplosion1" : "purpleexplosion2");
             }
             case Family::Diamond: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.diamondexplosion, &p_.diamondexplosion1, &p_.diamondexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.diamondexplosion, &p_.diamondexplosion1,
+                                                                    &p_.diamondexplosion2};
                 return need(*e[i], i == 0 ? "diamondexplosion" : i == 1 ? "diamondexplosion1" : "diamondexplosion2");
             }
             case Family::Black: {
-                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blackexplosion, &p_.blackexplosion1, &p_.blackexplosion2};
+                const std::unique_ptr<eng::ParticleSystem>* e[3] = {&p_.blackexplosion, &p_.blackexplosion1,
+                                                                    &p_.blackexplosion2};
                 return need(*e[i], i == 0 ? "blackexplosion" : i == 1 ? "blackexplosion1" : "blackexplosion2");
             }
         }
@@ -860,13 +907,13 @@ private:
     Run& s_;
     ingamemenuscreens::Fields& m_;
     FieldObjects& p_;  // the play field's pieces of play
-    InGame::Hud& h_;  // its border bars and HUD stars
+    InGame::Hud& h_;   // its border bars and HUD stars
     eng::MovieClip* ball_ = nullptr;
     MultiBall multi_[4];
     SkullBall skull_[3];
     Rect mainR_, multiR_[4], skullR_[3];
-    bool removed_ = false;   // the block of this iteration has been removed
-    bool skullGone_[3] = {}; // Skullballs destroyed in this pass
+    bool removed_ = false;    // the block of this iteration has been removed
+    bool skullGone_[3] = {};  // Skullballs destroyed in this pass
     struct Loss {
         bool pending = false;
         bool fromSkullball = false;
@@ -886,13 +933,10 @@ void InGame::scoretween() {
     const auto c = collide::countUpOf(run_.incscore);
     for (int i = 0; i < c.ticks; ++i) {
         const int step = c.step;
-        eng::tweenTo(this, c.tick, {},
-                     {.delay = i * c.tick, .onComplete = [this, step] {
-                          if (step > 0)
-                              incrementScore();
-                          else
-                              decrementScore();
-                      }});
+        eng::tweenTo(this, c.tick, {}, {.delay = i * c.tick, .onComplete = [this, step] {
+                                            if (step > 0) incrementScore();
+                                            else decrementScore();
+                                        }});
     }
 }
 

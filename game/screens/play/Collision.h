@@ -31,8 +31,7 @@ inline constexpr Walls kWalls{
 // overlapping, and an empty rectangle overlaps nothing.
 inline bool overlaps(const eng::Rect& a, const eng::Rect& b) {
     if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // Side-rule constants, in points.
@@ -133,31 +132,46 @@ inline constexpr std::array<KindRule, kBlockKindCount> kKindRules = [] {
     using detail::frames;
     std::array<KindRule, kBlockKindCount> k{};
     auto at = [&k](BlockKind kind) -> KindRule& { return k[static_cast<std::size_t>(kind)]; };
-    at(BlockKind::BlueSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Green, Purple, Red, Yellow}),
-                                .newLook = Look::Blue, .burstDy = -5};
-    at(BlockKind::GreenSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Purple, Red, Yellow}),
-                                 .newLook = Look::Green, .burstDy = -5};
-    at(BlockKind::Blue) = {.rule = Rule::Colour, .frames = frames({Blue, Fire, Silver}), .popColour = 0x3366FF,
-                          .pulseColour = 0x3300CC, .family = Family::Blue};
-    at(BlockKind::YellowSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Red}),
-                                  .newLook = Look::Yellow, .burstDy = -5};
-    at(BlockKind::PurpleSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Red, Yellow}),
-                                  .newLook = Look::Purple, .burstDy = 0};
+    at(BlockKind::BlueSwitch) = {
+        .rule = Rule::StarSwitch, .frames = frames({Green, Purple, Red, Yellow}), .newLook = Look::Blue, .burstDy = -5};
+    at(BlockKind::GreenSwitch) = {
+        .rule = Rule::StarSwitch, .frames = frames({Blue, Purple, Red, Yellow}), .newLook = Look::Green, .burstDy = -5};
+    at(BlockKind::Blue) = {.rule = Rule::Colour,
+                           .frames = frames({Blue, Fire, Silver}),
+                           .popColour = 0x3366FF,
+                           .pulseColour = 0x3300CC,
+                           .family = Family::Blue};
+    at(BlockKind::YellowSwitch) = {
+        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Red}), .newLook = Look::Yellow, .burstDy = -5};
+    at(BlockKind::PurpleSwitch) = {
+        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Red, Yellow}), .newLook = Look::Purple, .burstDy = 0};
     at(BlockKind::Death) = {.rule = Rule::Skull};
-    at(BlockKind::Diamond) = {.rule = Rule::Diamond, .frames = detail::everyFrame(), .popColour = 0x33FFFF,
-                             .pulseColour = 0x33FFFF, .family = Family::Diamond};
-    at(BlockKind::RedSwitch) = {.rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Yellow}),
-                               .newLook = Look::Red, .burstDy = 0};
-    at(BlockKind::Green) = {.rule = Rule::Colour, .frames = frames({Green, Fire, Silver}), .popColour = 0x00CC00,
-                           .pulseColour = 0x66FF00, .family = Family::Green};
+    at(BlockKind::Diamond) = {.rule = Rule::Diamond,
+                              .frames = detail::everyFrame(),
+                              .popColour = 0x33FFFF,
+                              .pulseColour = 0x33FFFF,
+                              .family = Family::Diamond};
+    at(BlockKind::RedSwitch) = {
+        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Yellow}), .newLook = Look::Red, .burstDy = 0};
+    at(BlockKind::Green) = {.rule = Rule::Colour,
+                            .frames = frames({Green, Fire, Silver}),
+                            .popColour = 0x00CC00,
+                            .pulseColour = 0x66FF00,
+                            .family = Family::Green};
     at(BlockKind::Grey) = {.rule = Rule::None};
     at(BlockKind::Key) = {.rule = Rule::Key, .frames = frames({Red})};
     at(BlockKind::Lock) = {.rule = Rule::Lock, .frames = frames({Red})};
-    at(BlockKind::Purple) = {.rule = Rule::Colour, .frames = frames({Purple, Fire, Silver}), .popColour = 0xB84DB8,
-                            .pulseColour = 0x9900CC, .family = Family::Purple};
+    at(BlockKind::Purple) = {.rule = Rule::Colour,
+                             .frames = frames({Purple, Fire, Silver}),
+                             .popColour = 0xB84DB8,
+                             .pulseColour = 0x9900CC,
+                             .family = Family::Purple};
     at(BlockKind::ControlSwitch) = {.rule = Rule::ControlSwitch, .frames = detail::everyFrame()};
-    at(BlockKind::Yellow) = {.rule = Rule::Colour, .frames = frames({Yellow, Fire, Silver}), .popColour = 0xFFFF00,
-                            .pulseColour = 0xFFFF00, .family = Family::Yellow};
+    at(BlockKind::Yellow) = {.rule = Rule::Colour,
+                             .frames = frames({Yellow, Fire, Silver}),
+                             .popColour = 0xFFFF00,
+                             .pulseColour = 0xFFFF00,
+                             .family = Family::Yellow};
     at(BlockKind::SpecialLock) = {.rule = Rule::SpecialLock, .frames = frames({Red})};
     return k;
 }();

@@ -21,7 +21,7 @@ std::unique_ptr<eng::ParticleSystem> emitter(const std::string& config, double x
 }  // namespace
 
 void FieldObjects::buildEdges(eng::Sprite& layer, const eng::DisplayObject* top, const eng::DisplayObject* bottom,
-                             const eng::DisplayObject* left, const eng::DisplayObject* right) {
+                              const eng::DisplayObject* left, const eng::DisplayObject* right) {
     const double topX = top ? top->x() : 0;
     const double bottomY = bottom ? bottom->y() : 474.05;
     const double leftX = left ? left->x() : 0;
@@ -83,13 +83,14 @@ void FieldObjects::buildBallsAndTrails(eng::Sprite& layer) {
     yellowballexplosion = emitter("yellowballexplosionXML");
     purpleballexplosion = emitter("purpleballexplosionXML");
     redballexplosion = emitter("redballexplosionXML");
-    for (auto* e : {blueexplosion.get(), blueexplosion1.get(), blueexplosion2.get(), greenexplosion.get(),
-                    multiballexplosion.get(), greenexplosion1.get(), greenexplosion2.get(), redexplosion.get(),
-                    yellowexplosion.get(), yellowexplosion1.get(), yellowexplosion2.get(), purpleexplosion.get(),
-                    purpleexplosion1.get(), purpleexplosion2.get(), diamondexplosion.get(), diamondexplosion1.get(),
-                    diamondexplosion2.get(), blackexplosion.get(), blackexplosion1.get(), blackexplosion2.get(),
-                    blueballexplosion.get(), greenballexplosion.get(), yellowballexplosion.get(),
-                    purpleballexplosion.get(), redballexplosion.get()})
+    for (auto* e :
+         {blueexplosion.get(),      blueexplosion1.get(),     blueexplosion2.get(),      greenexplosion.get(),
+          multiballexplosion.get(), greenexplosion1.get(),    greenexplosion2.get(),     redexplosion.get(),
+          yellowexplosion.get(),    yellowexplosion1.get(),   yellowexplosion2.get(),    purpleexplosion.get(),
+          purpleexplosion1.get(),   purpleexplosion2.get(),   diamondexplosion.get(),    diamondexplosion1.get(),
+          diamondexplosion2.get(),  blackexplosion.get(),     blackexplosion1.get(),     blackexplosion2.get(),
+          blueballexplosion.get(),  greenballexplosion.get(), yellowballexplosion.get(), purpleballexplosion.get(),
+          redballexplosion.get()})
         layer.addChild(e);
 
     // score pops

@@ -52,8 +52,8 @@ struct FieldObjects {
 
     // The eight main-ball trails, in BallTrail order.
     std::array<eng::ParticleSystem*, BallTrail::kCount> mainTrails() const {
-        return {Bluetrail.get(), Greentrail.get(), Yellowtrail.get(), Purpletrail.get(),
-                Redtrail.get(), Diamondtrail.get(), Silvertrail.get(), Fireball.get()};
+        return {Bluetrail.get(), Greentrail.get(),   Yellowtrail.get(), Purpletrail.get(),
+                Redtrail.get(),  Diamondtrail.get(), Silvertrail.get(), Fireball.get()};
     }
     // The ball bursts of the Star Blocks, in rainbow order.
     std::array<eng::ParticleSystem*, 5> ballBursts() const {

@@ -35,8 +35,10 @@ using ingame::guarded;
 
 void InGame::parkSkullBall(int n) {
     auto& s = run_;
-    eng::Image* ball = n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
-    eng::ParticleSystem* trail = n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
+    eng::Image* ball =
+        n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
+    eng::ParticleSystem* trail =
+        n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
     double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
     double& dy = n == 1 ? s.dyDirection : (n == 2 ? s.dyDirection1 : s.dyDirection2);
     if (trail) {
@@ -67,7 +69,8 @@ void InGame::game() {
         }
     }
     eng::Image* skulls[3] = {pieces_.deathball.get(), pieces_.deathball1.get(), pieces_.deathball2.get()};
-    eng::ParticleSystem* skullTrails[3] = {pieces_.Deathtrail.get(), pieces_.Deathtrail1.get(), pieces_.Deathtrail2.get()};
+    eng::ParticleSystem* skullTrails[3] = {pieces_.Deathtrail.get(), pieces_.Deathtrail1.get(),
+                                           pieces_.Deathtrail2.get()};
     for (int i = 0; i < 3; ++i) {
         if (!skulls[i] || !skullTrails[i]) continue;
         skullTrails[i]->setWidth(skulls[i]->width());
@@ -153,7 +156,8 @@ void InGame::game() {
                 eng::killTweensOf(st);
                 st->setWidth(22), st->setHeight(22.2), st->setAlpha(1);
             } else {
-                eng::tweenTo(st, 0.5, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, {.ease = eng::ease::elasticOut});
+                eng::tweenTo(st, 0.5, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}},
+                             {.ease = eng::ease::elasticOut});
             }
         };
         star(hud_.firststar.get(), x >= TimeBar::kThreeStars);
@@ -231,7 +235,8 @@ void InGame::completeLevel() {
     send("anstart");
     s.death = 3;
     // the small trails hidden
-    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()})
+    for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
+                    pieces_.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
     for (auto* t : hud_.edgeEmitters(pieces_))
         if (t) t->stop(true);
@@ -249,7 +254,8 @@ void InGame::completeLevel() {
     overlay().resultPanelIn(twitter);
     if (c.blackstars) {
         c.blackstars->setVisible(true);
-        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
+        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
     }
     // the ball parked
     if (pieces_.ball_mc) {
@@ -265,7 +271,8 @@ void InGame::completeLevel() {
     struct StarPlace {
         double x, y, w, h;
     };
-    const StarPlace starPlace[3] = {{286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
+    const StarPlace starPlace[3] = {
+        {286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
     eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
     eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
     awardsRun_ = 0;
@@ -273,13 +280,15 @@ void InGame::completeLevel() {
         const auto& sp = starPlace[k - 1];
         auto award = guarded(this, [k](InGame* self) { self->awardOnce(k); });
         if (pops[k - 1])
-            eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}}, {.delay = 0.5 * k, .onComplete = award});
-        else
-            after(this, 0.01, award, 0.5 * k);
+            eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}},
+                         {.delay = 0.5 * k, .onComplete = award});
+        else after(this, 0.01, award, 0.5 * k);
         if (auto* big = bigStars[k - 1]) {
             big->setVisible(true);
-            eng::tweenTo(big, 0.5, {{Prop::Alpha, 1}, {Prop::X, sp.x}, {Prop::Y, sp.y}, {Prop::Width, sp.w}, {Prop::Height, sp.h}},
-                         {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
+            eng::tweenTo(
+                big, 0.5,
+                {{Prop::Alpha, 1}, {Prop::X, sp.x}, {Prop::Y, sp.y}, {Prop::Width, sp.w}, {Prop::Height, sp.h}},
+                {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
         }
     }
     // star sums, with the stars this result stores (the awards store them only later: counted
@@ -342,7 +351,8 @@ void InGame::incrementlevelcountScore() {
     if (incscores != 1) return;
     scoretweenlevelcount();
     // no step passes its target: a value stepped past it never equals it, and the tally ran on
-    if (s.levelscorecount < s.levelscorecountinc) s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
+    if (s.levelscorecount < s.levelscorecountinc)
+        s.levelscorecount = std::min(s.levelscorecount + 50, s.levelscorecountinc);
     if (s.levelscorecount >= s.levelscorecountinc && s.timebonusnumberinc < s.timebonusnumber) {
         scoretweenlevelcount();
         const double step = s.timebonusnumber - s.timebonusnumberinc < 21 ? 1 : 10;

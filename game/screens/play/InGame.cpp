@@ -468,8 +468,12 @@ void InGame::initialize() {
     const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i) {
         if (stars[i])
-            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
-                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
+            eng::tweenTo(stars[i], 0.3,
+                         {{Prop::X, hud::kStarX[i]},
+                          {Prop::Y, hud::kStarY},
+                          {Prop::Width, hud::kStarW},
+                          {Prop::Height, hud::kStarH},
+                          {Prop::Alpha, 1}});
     }
     overlay().pauseButtonSlidesIn();
     // the blue bars fade in one after another
@@ -512,9 +516,12 @@ void InGame::myFunction() {
     s.dyDirection2 = s.deathball3num == 1 ? 3 : 0;
     s.gamerunning = 1;
     eng::resumeAll();
-    eng::delayedCall(0.1, [ref = weakRef()] {
-        if (auto* self = dynamic_cast<InGame*>(ref.get())) self->balltrailvisible();
-    }, this);
+    eng::delayedCall(
+        0.1,
+        [ref = weakRef()] {
+            if (auto* self = dynamic_cast<InGame*>(ref.get())) self->balltrailvisible();
+        },
+        this);
     // booster tutorials at their unlock levels
     Savegame& so = ingame::so();
     const int level = static_cast<int>(s.Level);
@@ -556,8 +563,9 @@ void InGame::myFunction() {
 }
 
 void InGame::balltrailvisible() {
-    for (auto* t : {pieces_.Diamondtrail.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
-                    pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
+    for (auto* t :
+         {pieces_.Diamondtrail.get(), pieces_.Bluetrail.get(), pieces_.Greentrail.get(), pieces_.Yellowtrail.get(),
+          pieces_.Purpletrail.get(), pieces_.Redtrail.get(), pieces_.Silvertrail.get()})
         if (t) t->setVisible(true);
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,10 +181,9 @@ public:
     double purplexDirection = 4, purpleyDirection = 3;
     int hitnumber = 0;
     double greyhitz = std::numeric_limits<double>::quiet_NaN();
-    double bluecolorswitch = 0, greencolorswitch = 0, yellowcolorswitch = 0, purplecolorswitch = 0,
-           redcolorswitch = 0, totalcolorswitch = 0;
-    double totallevelstarsnum = 0, world1starsnum = 0, world2starsnum = 0, world3starsnum = 0,
-           world4starsnum = 0;
+    double bluecolorswitch = 0, greencolorswitch = 0, yellowcolorswitch = 0, purplecolorswitch = 0, redcolorswitch = 0,
+           totalcolorswitch = 0;
+    double totallevelstarsnum = 0, world1starsnum = 0, world2starsnum = 0, world3starsnum = 0, world4starsnum = 0;
     double incscores = 0;
     bool leftKeyDown = false, rightKeyDown = false;
     eng::SoundChannel myChannel;
@@ -408,6 +407,5 @@ private:
     std::unique_ptr<eng::Sprite> timeclip_;
     std::unique_ptr<eng::Quad> timemask_;
 };
-
 
 }  // namespace orv

@@ -108,8 +108,12 @@ void InGame::timeBarAndStarsBack(double barSeconds) {
     const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i)
         if (stars[i])
-            eng::tweenTo(stars[i], 0.3, {{Prop::X, hud::kStarX[i]}, {Prop::Y, hud::kStarY}, {Prop::Width, hud::kStarW},
-                                         {Prop::Height, hud::kStarH}, {Prop::Alpha, 1}});
+            eng::tweenTo(stars[i], 0.3,
+                         {{Prop::X, hud::kStarX[i]},
+                          {Prop::Y, hud::kStarY},
+                          {Prop::Width, hud::kStarW},
+                          {Prop::Height, hud::kStarH},
+                          {Prop::Alpha, 1}});
 }
 
 void InGame::lifeBallsUp() {
@@ -145,10 +149,8 @@ void InGame::timeBarFull() {
 void InGame::dimField(double alpha, double seconds) {
     auto* sq = hud_.square.get();
     if (!sq) return;
-    if (seconds > 0)
-        eng::tweenTo(sq, seconds, {{Prop::Alpha, alpha}});
-    else
-        sq->setAlpha(alpha);
+    if (seconds > 0) eng::tweenTo(sq, seconds, {{Prop::Alpha, alpha}});
+    else sq->setAlpha(alpha);
 }
 
 void InGame::showLevelNumber(int n) {
@@ -186,7 +188,8 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
         t->stop(true);
         t->setAlpha(0);
     }
-    for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(), pieces.littlePurpletrail.get()})
+    for (auto* t : {pieces.littleBluetrail.get(), pieces.littleGreentrail.get(), pieces.littleYellowtrail.get(),
+                    pieces.littlePurpletrail.get()})
         if (t) t->setAlpha(0);
     for (auto* p : hud.edgeEmitters(pieces))
         if (p) p->stop(true);
@@ -346,7 +349,10 @@ void InGame::disposet() {
     up(hud_.scorenumber.get(), {{Prop::X, 142}, {Prop::Y, -83.2}});
     const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i)
-        up(stars[i], {{Prop::X, hud::kStarX[i]}, {Prop::Y, -89}, {Prop::Width, hud::kStarW}, {Prop::Height, hud::kStarH},
+        up(stars[i], {{Prop::X, hud::kStarX[i]},
+                      {Prop::Y, -89},
+                      {Prop::Width, hud::kStarW},
+                      {Prop::Height, hud::kStarH},
                       {Prop::Alpha, 1}});
     up(level_.get(), {{Prop::X, 105}, {Prop::Y, -107}});
     up(lives_.get(), {{Prop::X, 260}, {Prop::Y, -107}});

@@ -113,7 +113,9 @@ void InGame::parkEverySkullBall() {
     const auto skulls = pieces_.skulls();
     const auto trails = pieces_.skullTrails();
     for (int i = 0; i < 3; ++i) {
-        if (skulls[i]) eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false), skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
+        if (skulls[i])
+            eng::killTweensOf(skulls[i]), skulls[i]->setVisible(false),
+                skulls[i]->setPosition(kSkullParked.x, kSkullParked.y);
         if (trails[i]) trails[i]->setVisible(false), trails[i]->stop();
     }
 }

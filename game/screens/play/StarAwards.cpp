@@ -18,8 +18,8 @@ namespace orv {
 namespace {
 
 struct StarAward {
-    int star;            // 1 left, 2 middle, 3 right
-    const char* payId;   // the currency id that pays it
+    int star;           // 1 left, 2 middle, 3 right
+    const char* payId;  // the currency id that pays it
     double burstX, burstY;
 };
 

@@ -4,8 +4,8 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/Run.h"
 
 namespace orv {
 
@@ -60,7 +60,9 @@ void touch::addispressed() { addEventListener(eng::EventType::Touch, this, &touc
 
 bool touch::listening() const { return hasEventListener(eng::EventType::Touch, this, &touch::isPressed); }
 
-bool touch::steering() const { return eng::Loop::current().hasFrameHandler(const_cast<touch*>(this), &touch::onButtonHold); }
+bool touch::steering() const {
+    return eng::Loop::current().hasFrameHandler(const_cast<touch*>(this), &touch::onButtonHold);
+}
 
 void touch::isPressed(eng::TouchEvent& e) {
     if (e.touches().empty()) return;

@@ -70,9 +70,10 @@ std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc
     // A new save of the stored record: a game holding the record as it was cannot write over it.
     const auto count = merged.find(kSaveRevisionKey);
     merged[kSaveRevisionKey] = (count != merged.end() && count->is_number() ? count->get<double>() : 0) + 1;
-    eng::log::warn("SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
-                   "carried over onto its stored record",
-                   carried.purchases, balanceText(carried.diamonds));
+    eng::log::warn(
+        "SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
+        "carried over onto its stored record",
+        carried.purchases, balanceText(carried.diamonds));
     return merged;
 }
 
@@ -101,10 +102,8 @@ SavedGame::SavedGame() {
         }
         loadgame();
     });
-    if (eng::Loop::exists())
-        eng::Loop::current().addFrameHandler(this, &SavedGame::onFrame);
-    else
-        eng::log::error("SavedGame: no game loop; saves are queued only at the save points");
+    if (eng::Loop::exists()) eng::Loop::current().addFrameHandler(this, &SavedGame::onFrame);
+    else eng::log::error("SavedGame: no game loop; saves are queued only at the save points");
 }
 
 SavedGame::~SavedGame() {
@@ -145,8 +144,7 @@ void SavedGame::drawScreen() {
     auto& s = services();
     if (reachabilityKnown_)
         eng::log::debug("SavedGame: the network was {} at start", reachableAtStart_ ? "reachable" : "not reachable");
-    else
-        eng::log::debug("SavedGame: whether the network is reachable is not known here");
+    else eng::log::debug("SavedGame: whether the network is reachable is not known here");
 
     svc::PlayGames* pg = s.playGames.get();
     svc::GameCenter* gc = s.gameCenter.get();
@@ -196,10 +194,13 @@ void SavedGame::drawScreen() {
         e.authFailed = guard([this](const std::string& err) { onAuthFailed(err); });
         e.leaderboardViewOpened = guard([this] { onViewOpenedios(); });
         e.leaderboardViewClosed = guard([this] { onViewClosedios(); });
-        e.scoreReported = guard([this](const std::string& board, std::int64_t score) { onScoreReported(board, score); });
-        e.scoreFailed = guard([this](const std::string& board, const std::string& err) { onScoreFailedios(board, err); });
+        e.scoreReported =
+            guard([this](const std::string& board, std::int64_t score) { onScoreReported(board, score); });
+        e.scoreFailed =
+            guard([this](const std::string& board, const std::string& err) { onScoreFailedios(board, err); });
         e.achievementReported = guard([this](const std::string& id) { onAchievementReported(id); });
-        e.achievementFailed = guard([this](const std::string& id, const std::string& err) { onAchievementFailed(id, err); });
+        e.achievementFailed =
+            guard([this](const std::string& id, const std::string& err) { onAchievementFailed(id, err); });
         if (gc->areBannersAvailable()) gc->showBanners(true);
     }
 }
@@ -312,7 +313,8 @@ void SavedGame::startLoad(bool retry) {
         return;
     }
     const std::string recordId = s.backend->currentPlayerId();
-    eng::log::debug("SavedGame: loading the save record{}", retry ? " again (the one in hand was made out of reach)" : "");
+    eng::log::debug("SavedGame: loading the save record{}",
+                    retry ? " again (the one in hand was made out of reach)" : "");
     const int seq = ++loadSeq_;
     lastLoadFrame_ = frameNow();
     std::weak_ptr<int> alive = alive_;
@@ -348,10 +350,10 @@ bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::s
                        report.repaired.size(), report.missingKeys.size(), report.unknownKeys.size());
     if (!report.repaired.empty()) {
         auto& s = services();
-        const std::string where =
-            s.backend ? s.backend->keepAside(kRecordClass, recordId, stored, std::string("repaired on load: ") +
-                                                                             repairsText(report))
-                      : std::string();
+        const std::string where = s.backend
+                                      ? s.backend->keepAside(kRecordClass, recordId, stored,
+                                                             std::string("repaired on load: ") + repairsText(report))
+                                      : std::string();
         if (where.empty())
             eng::log::error("SavedGame: the {} needed repairs ({}) and could not be kept aside as it was", what,
                             repairsText(report));
@@ -387,12 +389,13 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             record->set_id(recordId);
             adopt(record, false);
             state.gload = 1;
-            eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy",
-                            a.error, a.httpStatus);
+            eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy", a.error,
+                            a.httpStatus);
             // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
             if (a.backendHoldsNone()) {
-                eng::log::warn("SavedGame: the backend holds no readable copy of the record; this device's copy is "
-                               "written back");
+                eng::log::warn(
+                    "SavedGame: the backend holds no readable copy of the record; this device's copy is "
+                    "written back");
                 queueRecord(*record);
             }
             pendingDiamonds();
@@ -410,13 +413,14 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
 
     // Out of reach or failing, nothing to go on: a record that stays on this device.
     if (retry && state.so && state.soMadeOffline) {
-        eng::log::debug("SavedGame: backend still answers \"{}\" (status {}); the record stays on this device",
-                        a.error, a.httpStatus);
+        eng::log::debug("SavedGame: backend still answers \"{}\" (status {}); the record stays on this device", a.error,
+                        a.httpStatus);
         return;
     }
-    eng::log::debug("SavedGame: backend answered \"{}\" (status {}) with no copy; a new record stays on this device "
-                    "until a load succeeds",
-                    a.error, a.httpStatus);
+    eng::log::debug(
+        "SavedGame: backend answered \"{}\" (status {}) with no copy; a new record stays on this device "
+        "until a load succeeds",
+        a.error, a.httpStatus);
     adopt(newRecord(recordId), true);
     state.gload = 1;
 }
@@ -434,9 +438,10 @@ svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::str
     svc::Json merged = stored;
     const CarriedPurchases carried = carryPurchases(merged, svc::Json(state.so->toJson()));
     if (carried.purchases > 0)
-        eng::log::warn("SavedGame: the backend's record replaces the one made out of reach; its {} store purchase(s) "
-                       "({} diamonds) are carried over",
-                       carried.purchases, balanceText(carried.diamonds));
+        eng::log::warn(
+            "SavedGame: the backend's record replaces the one made out of reach; its {} store purchase(s) "
+            "({} diamonds) are carried over",
+            carried.purchases, balanceText(carried.diamonds));
     return merged;
 }
 

@@ -9,10 +9,10 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/menu/mainMenu.h"
+#include "game/screens/overlay/ingamemenuscreens.h"
+#include "game/screens/play/Run.h"
 
 namespace orv {
 

@@ -11,9 +11,9 @@
 namespace orv {
 
 const std::array<emptyLogo::Place, 4> emptyLogo::kPlaces = {{
-    {274.75, -6.05, 253, 229.85},                    // over the main menu, top centre
-    {15.8, 0, 87.5, 79.5},                           // small, top-left corner
-    {256.35, -237.15, 253, 229.85},                  // above the stage
+    {274.75, -6.05, 253, 229.85},                      // over the main menu, top centre
+    {15.8, 0, 87.5, 79.5},                             // small, top-left corner
+    {256.35, -237.15, 253, 229.85},                    // above the stage
     {std::nullopt, -400, std::nullopt, std::nullopt},  // above the stage, keeping its size
 }};
 

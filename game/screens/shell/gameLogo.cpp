@@ -54,8 +54,8 @@ void gameLogo::drawScreen() {
     addChild(loadingbarshine_.get());
 
     Assets::getFont();
-    loadingtext_ = std::make_unique<eng::TextField>(kLoadingTextW, kLoadingTextH, "Loading", Assets::kFontName, 15,
-                                                    0xFFFFFF);
+    loadingtext_ =
+        std::make_unique<eng::TextField>(kLoadingTextW, kLoadingTextH, "Loading", Assets::kFontName, 15, 0xFFFFFF);
     loadingtext_->setPosition(kLoadingTextX, kLoadingTextY);
     addChild(loadingtext_.get());
 
@@ -76,7 +76,8 @@ void gameLogo::initialize() {
     setAlpha(0);
     eng::Loop::current().addFrameHandler(this, &gameLogo::loading);
     eng::tweenTo(this, kFadeIn, {{eng::Prop::Alpha, 1}}, {.onComplete = [this] {
-                     eng::delayedCall(kWaitBeforeBar, [this] { growBar(0); }, this);
+                     eng::delayedCall(
+                         kWaitBeforeBar, [this] { growBar(0); }, this);
                  }});
 }
 
@@ -101,7 +102,8 @@ void gameLogo::loading() {
 
 void gameLogo::loaded() {
     eng::Loop::current().removeFrameHandler(this, &gameLogo::loading);
-    eng::delayedCall(kEmptyAfter, [this] { emptied(); }, this);
+    eng::delayedCall(
+        kEmptyAfter, [this] { emptied(); }, this);
     if (gamelogo_) removeChild(gamelogo_.get());
     mainMenu::state.levelinitialize = 0;
     navigate(this, "MainMenu2");
