@@ -18,14 +18,20 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     mapfile -t files < <(find . -name '*.cpp' -o -name '*.h' | grep -v '/build' | grep -v '/unformatted/')
 fi
-failed=0
-for f in "${files[@]}"; do
-    [ -f "$f" ] || continue
-    if ! out=$("$tool" --style=file "$f" | diff -u "$f" - 2>&1); then
-        echo "$f is not formatted:"
+# One file: its first differing lines when it is not formatted (run side by side below).
+check_one() {
+    [ -f "$2" ] || return 0
+    local out
+    if ! out=$("$1" --style=file "$2" | diff -u "$2" - 2>&1); then
+        echo "$2 is not formatted:"
         echo "$out" | sed -n '3,14p'
-        failed=1
     fi
-done
-[ $failed -eq 0 ] && echo "every file is formatted (${#files[@]} files)"
-exit $failed
+}
+export -f check_one
+report=$(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(nproc)" bash -c 'for f in "${@:2}"; do check_one "$1" "$f"; done' _ "$tool")
+if [ -n "$report" ]; then
+    echo "$report"
+    exit 1
+fi
+echo "every file is formatted (${#files[@]} files)"
+exit 0
