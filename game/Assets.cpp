@@ -18,20 +18,6 @@ namespace orv {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kPictures = {
-    "mainmenubackground",
-    "firstbackground",
-    "firstbackgroundplanets",
-    "greenskybackground",
-    "greenplanet",
-    "orangeskybackground",
-    "orangebackgroundplanets",
-    "PurplePlanet1",
-    "PurplePlanet2",
-    "world5",
-    "world5planets",
-    "box",
-};
 constexpr std::string_view kSheet = "mySpritesheet";
 
 constexpr std::array<std::string_view, 21> kSounds = {
@@ -105,7 +91,7 @@ int Assets::scale() { return caches().scale; }
 
 int Assets::scaleForOutput(int pixelWidth, int pixelHeight) { return pixelWidth > 800 || pixelHeight > 480 ? 2 : 1; }
 
-bool Assets::knowsTexture(const std::string& name) { return name == kSheet || listed(kPictures, name); }
+bool Assets::knowsTexture(const std::string& name) { return name == kSheet || listed(assetnames::kPictures, name); }
 
 bool Assets::knowsSound(const std::string& name) { return listed(kSounds, name); }
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Log.h"
 #include "engine/sound/Audio.h"
-#include "engine/tween/Tween.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "game/GameContext.h"

@@ -465,16 +465,7 @@ void InGame::initialize() {
                      {.onUpdate = [this] { updateTimeClip(); }});
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
-    const auto stars = hud_.stars();
-    for (int i = 0; i < 3; ++i) {
-        if (stars[i])
-            eng::tweenTo(stars[i], 0.3,
-                         {{Prop::X, hud::kStarX[i]},
-                          {Prop::Y, hud::kStarY},
-                          {Prop::Width, hud::kStarW},
-                          {Prop::Height, hud::kStarH},
-                          {Prop::Alpha, 1}});
-    }
+    starsBack();
     overlay().pauseButtonSlidesIn();
     // the blue bars fade in one after another
     Borders blue = hud_.bars(Look::Blue);

@@ -383,6 +383,8 @@ private:
     eng::Tween timeBarRun_;
     // The ball and the three HUD life balls show this frame.
     void setBallFrame(int frame);
+    // The three HUD stars back in their places, in full (0.3 s).
+    void starsBack();
     // One offer of the rewarded video: asked for, then one video shown.
     enum class VideoOffer { None, Requested, Showing };
     VideoOffer videoOffer_ = VideoOffer::None;

@@ -105,6 +105,10 @@ void InGame::scoresToZero() {
 void InGame::timeBarAndStarsBack(double barSeconds) {
     if (auto* bar = hud_.timebonustimer.get())
         eng::tweenTo(bar, barSeconds, {{Prop::X, TimeBar::kStartX}, {Prop::Y, TimeBar::kY}});
+    starsBack();
+}
+
+void InGame::starsBack() {
     const auto stars = hud_.stars();
     for (int i = 0; i < 3; ++i)
         if (stars[i])
