@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -91,6 +92,8 @@ std::optional<Json> parseRecord(const std::string& text) {
 }
 
 constexpr int kUploadFrames = 2;
+// The largest count of saves (the largest whole number a double holds exactly).
+constexpr double kMaxCount = 9007199254740991.0;
 constexpr int kRetryFrames = 5 * 30;  // after a failed upload
 }  // namespace
 
@@ -434,16 +437,25 @@ struct LocalGameBackend::Store {
         return true;
     }
 
+    // A copy whose count of saves is not above that of the stored copy was made from an older
+    // record. Only counts compare: a copy without the field counts 0, and one whose field is no
+    // count (not a whole number from 0 to 2^53 - 1: a damaged or hand-edited record) neither
+    // blocks nor is blocked, so that the game can write a repaired count over it.
     bool staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const {
         auto field = revisionFields.find(cls);
         if (field == revisionFields.end()) return false;
-        auto count = [&](const std::string& text) {
+        auto count = [&](const std::string& text) -> std::optional<double> {
             const auto j = parseRecord(text);
-            if (!j) return 0.0;
+            if (!j) return std::nullopt;
             const auto it = j->find(field->second);
-            return it != j->end() && it->is_number() ? it->get<double>() : 0.0;
+            if (it == j->end()) return 0.0;
+            if (!it->is_number()) return std::nullopt;
+            const double d = it->get<double>();
+            if (!(d >= 0 && d <= kMaxCount) || d != std::floor(d)) return std::nullopt;
+            return d;
         };
-        return count(data) <= count(stored);
+        const auto mine = count(data), theirs = count(stored);
+        return mine && theirs && *mine <= *theirs;
     }
 
     Keep keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule) {

@@ -142,7 +142,8 @@ public:
     // The field of a record that counts its saves. A copy whose count is not above that of the
     // stored copy it would replace was made from an older record (another game saved it since):
     // it replaces nothing and is kept aside, and its caller is not told it is kept. A record
-    // without the field counts 0.
+    // without the field counts 0; a field that is no count (not a whole number from 0 to
+    // 2^53 - 1) compares with nothing, so a repaired count can be written over it.
     virtual void setRevisionField(const std::string& entityClass, const std::string& field) = 0;
     // Where an upload made on this device is refused because the server holds another record
     // of its id (one made out of reach, or one this device never loaded), the client asks this

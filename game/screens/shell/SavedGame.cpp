@@ -1,6 +1,7 @@
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/ScreenSupport.h"
 
+#include <algorithm>
 #include <bit>
 
 #include <fmt/format.h>
@@ -339,8 +340,13 @@ std::string repairsText(const Savegame::LoadReport& report) {
 
 // Writes a stored record into the game; false when nothing could be taken from it. A record that
 // needed repairs is kept aside as it was stored before the repaired one can replace it.
-bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::string& recordId, const char* what) {
+// `countRepaired` tells whether its count of saves was one the game cannot count on from.
+bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::string& recordId, const char* what,
+                         bool* countRepaired) {
     const Savegame::LoadReport report = record.fromJson(stored);
+    if (countRepaired)
+        *countRepaired = std::any_of(report.repaired.begin(), report.repaired.end(),
+                                     [](const auto& r) { return r.key == kSaveRevisionKey; });
     if (!report.ok) {
         eng::log::error("SavedGame: the {} is not a record; not used", what);
         return false;
@@ -385,7 +391,8 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         }
     } else if (a.cached) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy")) {
+        bool countRepaired = false;
+        if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy", &countRepaired)) {
             record->set_id(recordId);
             adopt(record, false);
             state.gload = 1;
@@ -396,6 +403,10 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
                 eng::log::warn(
                     "SavedGame: the backend holds no readable copy of the record; this device's copy is "
                     "written back");
+                queueRecord(*record);
+            } else if (countRepaired) {
+                // The stored count stood in the way of every save: the repaired one goes back now.
+                eng::log::warn("SavedGame: the cached copy's count of saves was repaired; it is written back");
                 queueRecord(*record);
             }
             pendingDiamonds();

@@ -135,7 +135,8 @@ private:
     void startLoad(bool retry);
     void onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a);
     void adopt(std::shared_ptr<Savegame> record, bool madeOffline);
-    bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what);
+    bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what,
+                  bool* countRepaired = nullptr);
     std::shared_ptr<Savegame> newRecord(const std::string& recordId);
     void pendingDiamonds();
     void queueRecord(Savegame& record, std::function<void()> kept = {});
