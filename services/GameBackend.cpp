@@ -161,6 +161,8 @@ enum Landing : int {
 };
 
 std::string offlineKey(const std::string& cls, const std::string& id) { return "offline:" + cls + "/" + id; }
+// The device's meta row that leads a login key's hash to its player.
+constexpr const char* kKeyMeta = "key:";
 
 // Runs `fn` on the storage writer and returns what it returns (the caller waits).
 template <class F>
@@ -275,9 +277,24 @@ struct LocalGameBackend::Store {
                 if (rows && !rows->empty()) {
                     a.id = asText(rows->front()[0]);
                 } else if (rows) {
-                    a.id = "p" + randomHex(23);
-                    if (!server.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?)", {hash, a.id}))
-                        a.id.clear();
+                    // A server file rebuilt without the key: the player this device knows for it
+                    // comes back, not a new one.
+                    const std::string deviceKnows = meta(kKeyMeta + hash);
+                    auto give = [&](const std::string& id) {
+                        auto row = server.query(
+                            "INSERT INTO players (key_hash, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING "
+                            "RETURNING player_id",
+                            {hash, id});
+                        return row && !row->empty();
+                    };
+                    if (!deviceKnows.empty() && give(deviceKnows)) {
+                        a.id = deviceKnows;
+                        eng::log::warn(
+                            "backend: the server had lost the login's player; the player this device knew for it "
+                            "is given back");
+                    } else if (const std::string fresh = "p" + randomHex(23); give(fresh)) {
+                        a.id = fresh;
+                    }
                 }
                 if (!a.id.empty() && server.commit()) {
                     a.ok = true;
@@ -291,6 +308,9 @@ struct LocalGameBackend::Store {
             if (a.ok) {
                 if (currentId != a.id) a.fields = playerFields(a.id);
                 if (meta("current_player") != a.id) setMeta("current_player", a.id);
+                // The device keeps the key's way to the player (as its hash), to give it back to
+                // a server file that lost it.
+                if (meta(kKeyMeta + hash) != a.id) setMeta(kKeyMeta + hash, a.id);
             }
         }
         return a;
@@ -595,12 +615,29 @@ struct LocalGameBackend::Store {
                       "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
                       "upload_id = excluded.upload_id",
                       {cls, id, data, uploadId}) &&
-                  server.commit();
+                  keepWayIn(id) && server.commit();
         if (!ok) {
             server.rollback();
             return Sent::Failed;
         }
         return Sent::Landed;
+    }
+
+    // In the server's open transaction: the login keys this device knows for player `id` lead
+    // to it on the server too (a server file rebuilt from the device's copy gets them back with
+    // the record). A key the server gives to another player stays as it is.
+    bool keepWayIn(const std::string& id) {
+        auto keys =
+            client.query("SELECT k FROM meta WHERE substr(k, 1, ?) = ? AND v = ?",
+                         {static_cast<std::int64_t>(std::string_view(kKeyMeta).size()), std::string(kKeyMeta), id});
+        if (!keys) return true;  // the device's file cannot be read: nothing to give back
+        for (const auto& r : *keys) {
+            const std::string hash = asText(r[0]).substr(std::string_view(kKeyMeta).size());
+            if (!server.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
+                             {hash, id}))
+                return false;
+        }
+        return true;
     }
 
     void sendQueued() {

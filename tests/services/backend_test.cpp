@@ -85,6 +85,22 @@ TEST_F(Backend, TheSameKeyGivesTheSamePlayerAcrossRestarts) {
     EXPECT_EQ(loginNow(*again, "key-one"), first);
 }
 
+// A server file rebuilt without its players (damaged, set aside, started afresh): the device
+// knows the player of each key it logged in with, and the login finds that player again; a key
+// the device never logged in with gets a new player as before.
+TEST_F(Backend, ALoginOnAServerThatLostItsPlayersFindsThePlayerThisDeviceKnew) {
+    std::string first;
+    {
+        auto b = open();
+        first = loginNow(*b, "key-one");
+    }
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(dir + "/backend-server.sqlite" + side);
+    auto b = open();
+    EXPECT_EQ(loginNow(*b, "key-one"), first);
+    EXPECT_NE(loginNow(*b, "key-three"), first);
+    EXPECT_EQ(loginNow(*b, "key-one"), first) << "and the server holds it again";
+}
+
 TEST_F(Backend, TheGuestPlayerAndThePlayerFieldsAreKeptAcrossRestarts) {
     std::string guest, logged;
     {
