@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -207,6 +208,9 @@ struct LocalGameBackend::Store {
     std::mt19937_64 rng{std::random_device{}()};
     MergeRefused mergeRefused;
     std::map<std::string, std::string> revisionFields;
+    Stale onStale;
+    // Records a copy of which was refused as made from an older record, until a load answers.
+    std::set<std::pair<std::string, std::string>> staleRecords;
     // Asks the frame thread for a pump of the uploads in `frames` (0: the mode's usual delay).
     std::function<void(int frames)> askPump;
 
@@ -338,6 +342,8 @@ struct LocalGameBackend::Store {
 
     LoadAnswer answerLoad(const std::string& cls, const std::string& id) {
         LoadAnswer a;
+        // The game takes what this load answers: its saves count on from that again.
+        staleRecords.erase({cls, id});
         if (!reachable() || !server.isOpen()) {
             a.error = "Network unreachable";
             a.httpStatus = 0;
@@ -402,10 +408,19 @@ struct LocalGameBackend::Store {
     // A save handed over: kept on the device (or straight on the server), then sent on.
     void upload(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule,
                 std::vector<Kept>& kept) {
+        if (staleRecords.contains({cls, id})) {
+            // The game is taking the stored record: what it saved meanwhile goes aside too.
+            keepStaleAside(cls, id, data);
+            refusedStale(cls, id, kept);
+            return;
+        }
         // While saving is paused the pump tries again (every few seconds, not at every save).
         if (!savingPaused) {
             const Keep k = keepOnDevice(cls, id, data, rule);
-            if (k == Keep::Stale) return;
+            if (k == Keep::Stale) {
+                refusedStale(cls, id, kept);
+                return;
+            }
             if (k == Keep::Kept) {
                 tellKept(kept);
                 sendOn();
@@ -439,6 +454,23 @@ struct LocalGameBackend::Store {
         if (mode.load() == BackendMode::Slow) return;
         flushWaiting();
         sendQueued();
+    }
+
+    // A copy of the record was refused as made from an older record: the game is told, with
+    // what the copy would have told once kept, and its later copies wait for its load.
+    void refusedStale(const std::string& cls, const std::string& id, std::vector<Kept>& kept) {
+        staleRecords.insert({cls, id});
+        eng::StorageWriter::instance().answer([fn = onStale, cls, id, told = std::move(kept)]() mutable {
+            if (fn) fn(cls, id, std::move(told));
+        });
+        kept.clear();
+    }
+
+    void keepStaleAside(const std::string& cls, const std::string& id, const std::string& data) {
+        if (!client.isOpen() || (!client.writable() && !client.retryWriting()) ||
+            !client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'stale save')",
+                         {cls, id, data}))
+            eng::log::error("backend: a save of {} {} made from an older record could not be kept aside", cls, id);
     }
 
     void tellKept(std::vector<Kept>& kept) {
@@ -560,7 +592,10 @@ struct LocalGameBackend::Store {
             // In order: once one has to wait, the later ones wait behind it.
             if (still.empty()) {
                 const Keep k = keepOnDevice(w.cls, w.id, w.data, w.rule);
-                if (k == Keep::Stale) continue;
+                if (k == Keep::Stale) {
+                    refusedStale(w.cls, w.id, w.kept);
+                    continue;
+                }
                 if (k == Keep::Kept || sendStraight(w)) {
                     tellKept(w.kept);
                     continue;
@@ -659,6 +694,10 @@ struct LocalGameBackend::Store {
             // What a refused copy must not lose reaches the server's record first; a kill before
             // the device notes the refusal sends and merges it again, to the same end.
             if (s == Sent::Refused || s == Sent::Stale) landMerged(cls, id, data);
+            if (s == Sent::Stale) {
+                std::vector<Kept> none;
+                refusedStale(cls, id, none);
+            }
             if (!client.writable() || !client.begin()) {
                 askPump(kRetryFrames);  // sent; the device hears of it once it can write again
                 return;
@@ -828,6 +867,10 @@ void LocalGameBackend::setPlayerClass(const std::string& className, const std::v
 
 void LocalGameBackend::setMergeRefused(MergeRefused merge) {
     eng::StorageWriter::instance().post([store = store_, merge = std::move(merge)] { store->mergeRefused = merge; });
+}
+
+void LocalGameBackend::setOnStale(Stale onStale) {
+    eng::StorageWriter::instance().post([store = store_, onStale = std::move(onStale)] { store->onStale = onStale; });
 }
 
 void LocalGameBackend::setRevisionField(const std::string& entityClass, const std::string& field) {

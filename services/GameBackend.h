@@ -145,6 +145,13 @@ public:
     // without the field counts 0; a field that is no count (not a whole number from 0 to
     // 2^53 - 1) compares with nothing, so a repaired count can be written over it.
     virtual void setRevisionField(const std::string& entityClass, const std::string& field) = 0;
+    // Called on the game loop when a copy of a record that this game saved was refused so (on
+    // the device or on the server): the game is to take the stored record (load it) instead of
+    // counting on. From the refusal until a load of the record answers, this game's later
+    // copies of it are refused the same way. `kept` holds what the refused copies would have
+    // told once kept (never called): the game hands them on with its next save.
+    using Stale = std::function<void(const std::string& entityClass, const std::string& id, std::vector<Kept> kept)>;
+    virtual void setOnStale(Stale onStale) = 0;
     // Where an upload made on this device is refused because the server holds another record
     // of its id (one made out of reach, or one this device never loaded), the client asks this
     // for a record that carries over what must not be lost from the refused copy; a record it

@@ -88,14 +88,18 @@ SavedGame::SavedGame() {
         reachabilityKnown_ = true;
         reachableAtStart_ = s.mobileCore->isReachable();
     }
+    std::weak_ptr<int> alive = alive_;
     if (s.backend) {
         player = CustomPlayer(s.backend->currentPlayer());
         s.backend->setMergeRefused(carryRefusedPurchases);
         s.backend->setRevisionField(kRecordClass, kSaveRevisionKey);
+        s.backend->setOnStale(
+            [this, alive](const std::string& cls, const std::string& id, std::vector<svc::GameBackend::Kept> kept) {
+                if (!alive.expired() && cls == kRecordClass) onStale(id, std::move(kept));
+            });
     }
 
     Savegame::queueHandler = [this](Savegame& record) { queueRecord(record); };
-    std::weak_ptr<int> alive = alive_;
     router().registerMethod("SavedGame", "loadgame", [this, alive] {
         if (alive.expired()) {
             eng::log::warn("SavedGame: \"loadgame\" after the loader was gone; ignored");
@@ -382,7 +386,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         if (readInto(*record, withPurchasesOfLive(*a.record, recordId), recordId, "stored record")) {
             record->set_id(recordId);
             adopt(record, false);
-            queueRecord(*record);
+            queueRecord(*record, takeStaleKept());
             state.gload = 1;
             eng::log::debug("SavedGame: record loaded, thelevel {}", record->thelevel());
             pendingDiamonds();
@@ -394,12 +398,15 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         bool countRepaired = false;
         if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy", &countRepaired)) {
             record->set_id(recordId);
+            const bool stale = staleReload_;
             adopt(record, false);
             state.gload = 1;
             eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy", a.error,
                             a.httpStatus);
             // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
-            if (a.backendHoldsNone()) {
+            if (stale) {
+                queueRecord(*record, takeStaleKept());  // with what this game carried onto it
+            } else if (a.backendHoldsNone()) {
                 eng::log::warn(
                     "SavedGame: the backend holds no readable copy of the record; this device's copy is "
                     "written back");
@@ -416,9 +423,17 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         // No record for this player: a new one, with the progress as it stands, named first.
         auto record = newRecord(recordId);
         adopt(record, false);
-        queueRecord(*record);
+        queueRecord(*record, takeStaleKept());
         state.gload = 1;
         eng::log::debug("SavedGame: no stored record; a new one was made");
+        return;
+    }
+
+    if (staleReload_) {
+        // Nothing to take: the saves wait (their purchases stay pending with the store) and the
+        // load is asked for again in a few seconds.
+        eng::log::warn("SavedGame: the stored record could not be read (\"{}\", status {}); saves wait for it", a.error,
+                       a.httpStatus);
         return;
     }
 
@@ -444,16 +459,49 @@ std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
     return record;
 }
 
-svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const {
-    if (!state.so || !state.soMadeOffline || state.so->id() != recordId) return stored;
+svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) {
+    if (!state.so || state.so->id() != recordId || !(state.soMadeOffline || staleReload_)) return stored;
     svc::Json merged = stored;
-    const CarriedPurchases carried = carryPurchases(merged, svc::Json(state.so->toJson()));
-    if (carried.purchases > 0)
+    const svc::Json live(state.so->toJson());
+    const CarriedPurchases carried = carryPurchases(merged, live);
+    if (staleReload_) {
+        // This game's record goes aside as it stands (its refused saves are aside already).
+        auto& s = services();
+        const std::string where =
+            s.backend ? s.backend->keepAside(kRecordClass, recordId, live, "stale game's record") : std::string();
+        eng::log::warn(
+            "SavedGame: another game saved the record since this one loaded it; the stored record is taken, "
+            "{} store purchase(s) ({} diamonds) of this game's are carried onto it, and this game's record "
+            "is kept aside in {}",
+            carried.purchases, balanceText(carried.diamonds),
+            where.empty() ? "no place (it could not be kept)" : where);
+    } else if (carried.purchases > 0) {
         eng::log::warn(
             "SavedGame: the backend's record replaces the one made out of reach; its {} store purchase(s) "
             "({} diamonds) are carried over",
             carried.purchases, balanceText(carried.diamonds));
+    }
     return merged;
+}
+
+void SavedGame::onStale(const std::string& id, std::vector<svc::GameBackend::Kept> kept) {
+    if (!state.so || state.so->id() != id || state.soMadeOffline) return;
+    for (auto& k : kept) staleKept_.push_back(std::move(k));
+    if (staleReload_) return;
+    staleReload_ = true;
+    eng::log::warn(
+        "SavedGame: a save was refused: another game saved the record since this one loaded it; taking the "
+        "stored record");
+    startLoad(false);
+}
+
+std::function<void()> SavedGame::takeStaleKept() {
+    staleReload_ = false;
+    if (staleKept_.empty()) return {};
+    return [told = std::exchange(staleKept_, {})] {
+        for (const auto& k : told)
+            if (k) k();
+    };
 }
 
 void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
@@ -522,6 +570,11 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
         eng::log::error("SavedGame: no backend client; save not queued");
         return;
     }
+    if (staleReload_) {
+        // Made from a record another game has saved over: it waits for the stored one.
+        if (kept) staleKept_.push_back(std::move(kept));
+        return;
+    }
     // Each save counts one more than the record it was made from.
     record.set_saverevision(record.saverevision() + 1);
     if (state.soMadeOffline) {
@@ -556,6 +609,7 @@ void SavedGame::onFrame() {
     }
     if (!state.so) return;
     if (state.soMadeOffline) retryLoad();
+    if (staleReload_ && !loadInFlight() && frameNow() - lastLoadFrame_ >= kRetryFrames) startLoad(false);
     fillProgressValues(now_);
     if (now_ == progressSeen_) return;
     eng::log::debug("SavedGame: progress changed; saving");

@@ -142,7 +142,12 @@ private:
     void queueRecord(Savegame& record, std::function<void()> kept = {});
     // The stored record to read in place of the live one: made out of reach, the live record's
     // purchases are carried onto it.
-    svc::Json withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const;
+    svc::Json withPurchasesOfLive(const svc::Json& stored, const std::string& recordId);
+    // A save of the live record was refused as made from an older record: the stored one is
+    // loaded and taken (this game's kept aside, its purchases carried), the saves meanwhile wait.
+    void onStale(const std::string& id, std::vector<svc::GameBackend::Kept> kept);
+    // Ends the wait for the stored record: what the waiting saves would have told once kept.
+    std::function<void()> takeStaleKept();
     void retryLoad();
     void takeSnapshot();
     void onFrame();
@@ -165,6 +170,8 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool reachableAtStart_ = false;
     bool offlineKept_ = false;  // the record made out of reach has been kept on the device
+    bool staleReload_ = false;  // waiting for the stored record after a save refused as stale
+    std::vector<std::function<void()>> staleKept_;
     bool reachabilityKnown_ = false;
     int loadSeq_ = 0;
     int answeredLoad_ = 0;
