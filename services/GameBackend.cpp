@@ -197,11 +197,13 @@ struct LocalGameBackend::Store {
         bool ok = false;
         std::string error, id;
         std::map<std::string, std::string> fields;
+        GuestJoin guestJoined = GuestJoin::None;
     };
 
     std::atomic<BackendMode> mode;
     Sqlite server, client;
     std::string clientId;
+    std::string guestId;           // the client's own player before any login
     std::vector<Waiting> waiting;  // saves the device could not keep yet, newest per record
     bool savingPaused = false;
     std::atomic<std::int64_t> landed{0};
@@ -211,6 +213,9 @@ struct LocalGameBackend::Store {
     Stale onStale;
     // Records a copy of which was refused as made from an older record, until a load answers.
     std::set<std::pair<std::string, std::string>> staleRecords;
+    // The guest's records this run has seen taken whole as the player's (class -> player): a save
+    // of the guest's still on its way when the login answered is a save of the player's record.
+    std::map<std::string, std::string> guestTakenWhole;
     // Asks the frame thread for a pump of the uploads in `frames` (0: the mode's usual delay).
     std::function<void(int frames)> askPump;
 
@@ -315,6 +320,7 @@ struct LocalGameBackend::Store {
                 // The device keeps the key's way to the player (as its hash), to give it back to
                 // a server file that lost it.
                 if (meta(kKeyMeta + hash) != a.id) setMeta(kKeyMeta + hash, a.id);
+                a.guestJoined = joinGuest(a.id);
             }
         }
         return a;
@@ -350,7 +356,9 @@ struct LocalGameBackend::Store {
             if (mode.load() != BackendMode::OfflineNoCache) a.cached = readCache(cls, id);
             return a;
         }
-        // Uploads asked for before this load reach the server before it answers.
+        // Uploads asked for before this load reach the server before it answers, and the records
+        // this device played as a guest join the player's first.
+        joinGuest(id);
         flushWaiting();
         sendQueued();
         if (mode.load() == BackendMode::NoRecord) {
@@ -408,6 +416,11 @@ struct LocalGameBackend::Store {
     // A save handed over: kept on the device (or straight on the server), then sent on.
     void upload(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule,
                 std::vector<Kept>& kept) {
+        if (id == guestId)
+            if (auto player = guestTakenWhole.find(cls); player != guestTakenWhole.end()) {
+                upload(cls, player->second, data, UploadRule::Replace, kept);
+                return;
+            }
         if (staleRecords.contains({cls, id})) {
             // The game is taking the stored record: what it saved meanwhile goes aside too.
             keepStaleAside(cls, id, data);
@@ -744,18 +757,128 @@ struct LocalGameBackend::Store {
         auto rows = server.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
         std::optional<Json> stored;
         if (rows && !rows->empty()) stored = parseRecord(asText(rows->front()[0]));
-        std::optional<Json> merged;
+        std::optional<Merged> merged;
         if (stored) merged = mergeRefused(cls, *stored, *refusedRecord);
         // The server's record stays the server's (its upload id too): only what was carried over is new.
-        const bool ok = merged && merged->is_object() &&
+        const bool ok = merged && merged->record.is_object() &&
                         server.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
-                                    {merged->dump(), cls, id}) &&
+                                    {merged->record.dump(), cls, id}) &&
                         server.commit();
         if (!ok) {
             server.rollback();
             return false;
         }
+        eng::log::warn("backend: {} of a copy of {} {} the server did not take were carried over onto its record",
+                       merged->carried, cls, id);
         return true;
+    }
+
+    // ---- the guest's records join the player's
+
+    // Where this device holds records of its guest player and the backend has answered for
+    // player `id`: each joins the player's record of its class. Kill-safe in any order: the
+    // server's side first (a record taken whole is marked as this device's join of the guest, so
+    // that a join done again takes it again; a carry by transaction id carries nothing twice;
+    // the guest's copy is kept aside once), then the device lets its guest copies go.
+    GuestJoin joinGuest(const std::string& id) {
+        if (id == guestId || !reachable() || !server.isOpen() || !client.isOpen()) return GuestJoin::None;
+        flushWaiting();  // a guest's save waiting in memory is kept first
+        auto rows = client.query("SELECT cls, data FROM cache WHERE id = ? ORDER BY cls", {guestId});
+        if (!rows) return GuestJoin::None;
+        GuestJoin joined = GuestJoin::None;
+        for (const auto& r : *rows) {
+            const GuestJoin j = joinOne(asText(r[0]), id, asText(r[1]));
+            if (j != GuestJoin::None && joined != GuestJoin::Carried) joined = j;
+        }
+        return joined;
+    }
+
+    GuestJoin joinOne(const std::string& cls, const std::string& id, const std::string& data) {
+        const auto guestRecord = parseRecord(data);
+        if (!guestRecord) return GuestJoin::None;  // an unreadable cached copy is kept aside as it is read
+        // A copy of the player's record on this device that the server lost goes back first
+        // (with the load that answers "not found"); the guest's joins it at a later answer.
+        auto mine = client.query("SELECT 1 FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (!mine) return GuestJoin::None;
+        if (!server.writable() && !server.retryWriting()) return GuestJoin::None;
+        if (!server.begin()) return GuestJoin::None;
+        const std::string joinMark = clientId + ":join:" + guestId;
+        auto rows = server.query("SELECT data, upload_id FROM records WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows || (rows->empty() && !mine->empty())) {
+            server.rollback();
+            return GuestJoin::None;
+        }
+        GuestJoin joined;
+        std::string carried, where;
+        bool ok = true;
+        if (rows->empty() || asText(rows->front()[1]) == joinMark) {
+            joined = GuestJoin::TakenWhole;
+            ok = server.exec(
+                     "INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
+                     "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
+                     "upload_id = excluded.upload_id",
+                     {cls, id, data, joinMark}) &&
+                 keepWayIn(id);
+        } else {
+            joined = GuestJoin::Carried;
+            std::optional<Merged> merged;
+            if (auto stored = parseRecord(asText(rows->front()[0])); stored && mergeRefused)
+                merged = mergeRefused(cls, *stored, *guestRecord);
+            if (merged && merged->record.is_object()) {
+                carried = merged->carried;
+                ok = server.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
+                                 {merged->record.dump(), cls, id});
+            }
+            // Kept aside once, however often a kill makes the join run again.
+            auto same = server.query(
+                "SELECT n FROM kept_aside WHERE cls = ? AND id = ? AND data = ? AND reason = 'guest record'",
+                {cls, guestId, data});
+            if (ok && same && !same->empty()) {
+                where = fmt::format("{}, table kept_aside, row {}", server.path(), asInt(same->front()[0]));
+            } else if (ok) {
+                auto row = server.query(
+                    "INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'guest record') RETURNING n",
+                    {cls, guestId, data});
+                ok = row && !row->empty();
+                if (ok) where = fmt::format("{}, table kept_aside, row {}", server.path(), asInt(row->front()[0]));
+            }
+        }
+        if (!ok || !server.commit()) {
+            server.rollback();
+            eng::log::warn(
+                "backend: the record played as a guest could not join the player's {} yet ({}); it stays "
+                "on this device for the next answer",
+                cls, server.lastError());
+            return GuestJoin::None;
+        }
+        // The device lets the guest's copies go; the player's record is the one it follows now.
+        ok = client.begin() && client.exec("DELETE FROM cache WHERE cls = ? AND id = ?", {cls, guestId}) &&
+             client.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, guestId}) &&
+             client.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, guestId)});
+        if (ok && joined == GuestJoin::TakenWhole)
+            ok = client.exec(
+                     "INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
+                     "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
+                     {cls, id, data}) &&
+                 client.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
+                             {"seen:" + cls + "/" + id});
+        if (!ok || !client.commit()) {
+            client.rollback();  // the server's side is done; the next answer joins again, to the same end
+            return joined;
+        }
+        if (joined == GuestJoin::TakenWhole) {
+            guestTakenWhole[cls] = id;
+            eng::log::info(
+                "backend: the record played as a guest on this device is now the player's {} {} (the backend held "
+                "none)",
+                cls, id);
+        } else {
+            eng::log::warn(
+                "backend: the backend holds the player's {} {}: it stays the player's; carried onto it from the "
+                "record played as a guest on this device: {}; the guest record is kept aside in {}",
+                cls, id, carried.empty() ? "nothing (it held nothing the player's record lacks)" : carried, where);
+        }
+        return joined;
     }
 
     std::string keepAside(const std::string& cls, const std::string& id, const std::string& data,
@@ -810,6 +933,7 @@ LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLo
         st.setMeta("guest_id", guest);
     }
     guest_ = player(guest, st.playerFields(guest), true);
+    st.guestId = guest;
     const std::string last = st.meta("current_player");
     current_ = (!last.empty() && last != guest) ? player(last, st.playerFields(last), false) : guest_;
     std::weak_ptr<int> alive = alive_;
@@ -911,6 +1035,7 @@ void LocalGameBackend::login(const std::string& key, std::function<void(const Lo
                 if (a.ok) {
                     if (current_->id() != result->id) current_ = player(result->id, result->fields, false);
                     a.player = current_;
+                    a.guestJoined = result->guestJoined;
                     eng::log::info("backend: login succeeded, player {}", a.player->id());
                 } else {
                     eng::log::warn("backend: login failed: {}", a.error);

@@ -219,13 +219,34 @@ TEST_F(SavedGameTest, StillOutOfReachKeepsTheRecordInHand) {
     ASSERT_TRUE(stepUntilLoaded());
     SavedGame::so().set_thelevel(3);
     SavedGame::state.gload = 2;  // the currency screens moved on
-    const std::size_t loadsBefore = loads();
+    // It tries again to reach the backend: a login, as the player signed in and the record in
+    // hand is the guest's.
+    const std::size_t triesBefore = loads() + logins();
     step(SavedGame::kRetryFrames * 3);
-    EXPECT_GE(loads(), loadsBefore + 2) << "it keeps trying";
-    EXPECT_LE(loads(), loadsBefore + 4) << "but not every frame";
+    EXPECT_GE(loads() + logins(), triesBefore + 2) << "it keeps trying";
+    EXPECT_LE(loads() + logins(), triesBefore + 4) << "but not every frame";
     EXPECT_EQ(SavedGame::so().thelevel(), 3);
     EXPECT_EQ(SavedGame::state.gload, 2);
     EXPECT_TRUE(SavedGame::state.soMadeOffline);
+}
+
+// A backend in reach that keeps refusing the login: the game plays on with the guest's record
+// and tries the login again, less and less often (at most once a minute), never each frame.
+TEST_F(SavedGameTest, ALoginThatKeepsFailingIsTriedLessAndLessOften) {
+    boot({.mode = BackendMode::LoginFailing});
+    ASSERT_TRUE(stepUntilLoaded());
+    SavedGame::so().set_thelevel(4);
+    const std::size_t before = logins();
+    step(30 * 60 * 4);  // four minutes
+    const std::size_t tries = logins() - before;
+    EXPECT_GE(tries, 4u) << "it keeps trying";
+    EXPECT_LE(tries, 7u) << "but less and less often";
+    EXPECT_EQ(SavedGame::so().thelevel(), 4);
+    EXPECT_EQ(currentId(), backend().guestId());
+    backend().setMode(BackendMode::Reachable);
+    step(30 * 61);
+    EXPECT_NE(currentId(), backend().guestId()) << "within a minute of the backend taking logins again";
+    EXPECT_EQ(SavedGame::so().thelevel(), 4) << "the guest's record is the player's";
 }
 
 // ---------------------------------------------------------------- sign-in paths

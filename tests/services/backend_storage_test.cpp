@@ -23,6 +23,7 @@ using svc::Json;
 using svc::LoadAnswer;
 using svc::LocalGameBackend;
 using svc::UploadRule;
+using svctest::levelOf;
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -53,7 +54,6 @@ protected:
         return got.value_or(LoadAnswer{});
     }
     static Json record(int level) { return Json{{"thelevel", level}}; }
-    static int levelOf(const std::optional<Json>& r) { return r ? r->at("thelevel").get<int>() : -1; }
     int filesKeptAside() const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir))

@@ -61,9 +61,10 @@ bool diamondCountRunning() {
 
 std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
 
-// The backend's merge of a refused copy: its purchases reach the record that stays.
-std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc::Json& stored,
-                                               const svc::Json& refused) {
+// The backend's merge of a refused copy (or of a guest's record onto the player's): its
+// purchases reach the record that stays.
+std::optional<svc::GameBackend::Merged> carryRefusedPurchases(const std::string& cls, const svc::Json& stored,
+                                                              const svc::Json& refused) {
     if (cls != SavedGame::kRecordClass) return std::nullopt;
     svc::Json merged = stored;
     const CarriedPurchases carried = carryPurchases(merged, refused);
@@ -71,11 +72,8 @@ std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc
     // A new save of the stored record: a game holding the record as it was cannot write over it.
     const auto count = merged.find(kSaveRevisionKey);
     merged[kSaveRevisionKey] = (count != merged.end() && count->is_number() ? count->get<double>() : 0) + 1;
-    eng::log::warn(
-        "SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
-        "carried over onto its stored record",
-        carried.purchases, balanceText(carried.diamonds));
-    return merged;
+    return svc::GameBackend::Merged{std::move(merged), fmt::format("{} store purchase(s) ({} diamonds)",
+                                                                   carried.purchases, balanceText(carried.diamonds))};
 }
 
 }  // namespace
@@ -267,7 +265,9 @@ void SavedGame::onAchievementFailed(const std::string& achievementId, const std:
 
 // ---------------------------------------------------------------- backend login
 
-void SavedGame::backendLogin() {
+void SavedGame::backendLogin() { backendLogin(false); }
+
+void SavedGame::backendLogin(bool retry) {
     auto& s = services();
     std::string key, name;
     if (s.gameCenter && s.gameCenter->isSupported()) {
@@ -293,18 +293,54 @@ void SavedGame::backendLogin() {
         return;
     }
     std::weak_ptr<int> alive = alive_;
-    s.backend->login(key, [this, alive, key](const svc::LoginAnswer& a) {
+    // Whether the live record is the guest's, played before any login reached the backend.
+    const bool liveIsGuest = state.so && s.backend->currentPlayer()->isGuest() &&
+                             state.so->id() == s.backend->currentPlayerId() && !state.so->id()->empty();
+    loginInFlight_ = true;
+    lastLoginFrame_ = frameNow();
+    s.backend->login(key, [this, alive, key, liveIsGuest, retry](const svc::LoginAnswer& a) {
         if (alive.expired()) return;
+        loginInFlight_ = false;
         if (a.ok && a.player) {
             CustomPlayer(a.player).set_GameID(key);
             eng::log::debug("SavedGame: backend login succeeded");
             eng::log::debug("SavedGame: backend player {}", a.player->id());
+            if (liveIsGuest && state.so && state.so->id() != a.player->id() && guestJoined(a, key)) return;
         } else {
             eng::log::debug("SavedGame: backend login failed ({}); loading with the current backend player",
                             withoutKey(a.error, backendPlayerKey));
+            if (retry) {
+                // Play goes on with the guest's record. Tried again every few seconds while out
+                // of reach; less and less often while a backend in reach refuses the login.
+                auto& core = services().mobileCore;
+                const bool inReach = !core || !core->isSupported() || core->isReachable();
+                loginRetryFrames_ = inReach ? std::min(loginRetryFrames_ * 2, kLongestLoginRetryFrames) : kRetryFrames;
+                return;
+            }
         }
         loadgame();
     });
+}
+
+// The login reached the backend while the live record is the guest's. Taken whole by the
+// backend: the live record is the player's from now on (no load, which could bring back a copy
+// older than the play since). Else the load brings the player's record, and the live record's
+// purchases are carried onto it. True when no load is to follow.
+bool SavedGame::guestJoined(const svc::LoginAnswer& a, const std::string& key) {
+    loginRetryFrames_ = kRetryFrames;
+    if (a.guestJoined != svc::GuestJoin::TakenWhole) {
+        joiningGuest_ = true;
+        return false;
+    }
+    Savegame& record = *state.so;
+    record.set_id(a.player->id());
+    record.set_GameID(key);
+    record.set_alias(backendPlayerName);
+    state.soMadeOffline = false;
+    offlineKept_ = false;
+    eng::log::info("SavedGame: the record played as a guest is the player's record now; play goes on with it");
+    queueRecord(record);
+    return true;
 }
 
 // ---------------------------------------------------------------- load
@@ -460,11 +496,18 @@ std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
 }
 
 svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) {
-    if (!state.so || state.so->id() != recordId || !(state.soMadeOffline || staleReload_)) return stored;
+    if (!state.so) return stored;
+    const bool sameRecord = state.so->id() == recordId;
+    if (!(sameRecord && (state.soMadeOffline || staleReload_)) && !(joiningGuest_ && !sameRecord)) return stored;
     svc::Json merged = stored;
     const svc::Json live(state.so->toJson());
     const CarriedPurchases carried = carryPurchases(merged, live);
-    if (staleReload_) {
+    if (!sameRecord) {
+        eng::log::warn(
+            "SavedGame: the player's record replaces the one played as a guest; {} store purchase(s) ({} "
+            "diamonds) of the guest's that it lacked are carried onto it",
+            carried.purchases, balanceText(carried.diamonds));
+    } else if (staleReload_) {
         // This game's record goes aside as it stands (its refused saves are aside already).
         auto& s = services();
         const std::string where =
@@ -508,6 +551,7 @@ void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
     state.so = std::move(record);
     state.soMadeOffline = madeOffline;
     offlineKept_ = false;
+    joiningGuest_ = false;
     takeSnapshot();
     auto waiting = std::move(whenInHand_);
     whenInHand_.clear();
@@ -592,9 +636,28 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
 }
 
 void SavedGame::retryLoad() {
+    if (guestAwaitingLogin()) {
+        retryLogin();
+        return;
+    }
     if (loadInFlight()) return;
     if (loadSeq_ > 0 && frameNow() - lastLoadFrame_ < kRetryFrames) return;
     startLoad(true);
+}
+
+// The live record is the guest's, and a game-service player is signed in whose login has not
+// reached the backend yet (out of reach, or failing): the login is asked for again, now and
+// then, so that the guest's record joins the player's as soon as the backend answers.
+bool SavedGame::guestAwaitingLogin() const {
+    auto& s = services();
+    return state.so && s.backend && backendPlayerKey && !backendPlayerKey->empty() &&
+           s.backend->currentPlayer()->isGuest() && state.so->id() == s.backend->currentPlayerId();
+}
+
+void SavedGame::retryLogin() {
+    if (loginInFlight_ || loadInFlight() || frameNow() - lastLoginFrame_ < loginRetryFrames_) return;
+    eng::log::debug("SavedGame: logging in to the backend again (the record in hand is the guest's)");
+    backendLogin(true);
 }
 
 void SavedGame::takeSnapshot() { fillProgressValues(progressSeen_); }
@@ -608,7 +671,7 @@ void SavedGame::onFrame() {
         globalcurrencyback0();
     }
     if (!state.so) return;
-    if (state.soMadeOffline) retryLoad();
+    if (state.soMadeOffline || guestAwaitingLogin()) retryLoad();
     if (staleReload_ && !loadInFlight() && frameNow() - lastLoadFrame_ >= kRetryFrames) startLoad(false);
     fillProgressValues(now_);
     if (now_ == progressSeen_) return;

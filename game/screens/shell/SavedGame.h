@@ -67,8 +67,11 @@ public:
 
     // The record class on the backend.
     static constexpr const char* kRecordClass = "Savegame";
-    // Frames between the loads that a record made out of reach asks for.
+    // Frames between the loads that a record made out of reach asks for (and the first wait
+    // before a login is tried again while the record in hand is the guest's).
     static constexpr int kRetryFrames = 150;
+    // The longest wait between logins tried again: one a minute.
+    static constexpr int kLongestLoginRetryFrames = 30 * 60;
 
     SavedGame();
     ~SavedGame() override;
@@ -132,6 +135,7 @@ protected:
 
 private:
     void guestStart();
+    void backendLogin(bool retry);
     void startLoad(bool retry);
     void onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a);
     void adopt(std::shared_ptr<Savegame> record, bool madeOffline);
@@ -149,6 +153,9 @@ private:
     // Ends the wait for the stored record: what the waiting saves would have told once kept.
     std::function<void()> takeStaleKept();
     void retryLoad();
+    bool guestAwaitingLogin() const;
+    void retryLogin();
+    bool guestJoined(const svc::LoginAnswer& a, const std::string& key);
     void takeSnapshot();
     void onFrame();
 
@@ -169,8 +176,12 @@ private:
     Snapshot snapshot_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool reachableAtStart_ = false;
-    bool offlineKept_ = false;  // the record made out of reach has been kept on the device
-    bool staleReload_ = false;  // waiting for the stored record after a save refused as stale
+    bool offlineKept_ = false;   // the record made out of reach has been kept on the device
+    bool staleReload_ = false;   // waiting for the stored record after a save refused as stale
+    bool joiningGuest_ = false;  // the live record is the guest's; the load brings the player's
+    bool loginInFlight_ = false;
+    std::int64_t lastLoginFrame_ = 0;
+    int loginRetryFrames_ = kRetryFrames;
     std::vector<std::function<void()>> staleKept_;
     bool reachabilityKnown_ = false;
     int loadSeq_ = 0;
