@@ -315,6 +315,7 @@ struct LocalGameBackend::Store {
                 a.error = "Login failed: server busy";
             }
             if (a.ok) {
+                eng::log::withhold(a.id);  // the key of the player's records, as the client's other ids
                 if (currentId != a.id) a.fields = playerFields(a.id);
                 if (meta("current_player") != a.id) setMeta("current_player", a.id);
                 // The device keeps the key's way to the player (as its hash), to give it back to
@@ -863,7 +864,11 @@ struct LocalGameBackend::Store {
                  client.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
                              {"seen:" + cls + "/" + id});
         if (!ok || !client.commit()) {
-            client.rollback();  // the server's side is done; the next answer joins again, to the same end
+            client.rollback();
+            eng::log::warn(
+                "backend: the record played as a guest joined the player's {} {} on the server, but this device could "
+                "not let its copy go ({}); the next answer joins it again, to the same end",
+                cls, id, client.writable() ? client.lastError() : client.problem());
             return joined;
         }
         if (joined == GuestJoin::TakenWhole) {

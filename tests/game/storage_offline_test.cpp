@@ -262,6 +262,8 @@ TEST_P(GuestRecord, JoinsThePlayersRecordWhenTheBackendFirstAnswers) {
         EXPECT_EQ((*server)["thelevel"], now.thelevel());
     };
     expectJoined();
+    EXPECT_FALSE(log.has(currentId())) << "the record's key stays out of the log";
+    EXPECT_FALSE(log.has(guest));
     if (c.backendHolds) {
         bool kept = false;
         for (const auto& k : backend().keptAside())
@@ -296,5 +298,56 @@ INSTANTIATE_TEST_SUITE_P(
                       GuestRun{"OnlineInTheSameRun", BackendMode::OfflineNoCache, false, true},
                       GuestRun{"OnlineInTheSameRunWithARecord", BackendMode::OfflineNoCache, true, true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The backend's side of the hand-over is done but the device cannot write its own (as a kill
+// between the two would leave it): the device still holds the guest's copy, and the next answer
+// joins it again, to the same end: the diamonds once, the guest's record kept aside once.
+class HalfDoneHandOver : public SavedGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HalfDoneHandOver, IsDoneAgainToTheSameEnd) {
+    const bool backendHolds = GetParam();
+    if (backendHolds) {
+        const std::string player = loggedInId({});
+        backend().putServerRecord("Savegame", player, recordOf({{"thelevel", 30}, {"globalcurrency", 300}}));
+        endRun();
+        for (const char* side : {"", "-wal", "-shm"})
+            std::filesystem::remove(std::filesystem::path(dir) / (std::string("backend-client.sqlite") + side));
+    }
+    nextRun({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    const std::string guest = backend().guestId();
+    SavedGame::so().set_thelevel(3);
+    credit("GPA.guest.1", 230);
+    step(2);
+
+    auto& disk = orv::test::FaultVfs::install();
+    nextRun({});
+    disk.fail(orv::test::DiskFault::Full, "backend-client");  // the files are open; writes fail
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    disk.heal();
+    const double expected = (backendHolds ? 300 : 0) + 230;
+    EXPECT_EQ(SavedGame::so().globalcurrency(), expected);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run + 1) + " after");
+        nextRun({});
+        ASSERT_TRUE(stepUntilLoaded());
+        step(5);
+        EXPECT_EQ(SavedGame::so().thelevel(), backendHolds ? 30 : 3);
+        EXPECT_EQ(SavedGame::so().globalcurrency(), expected) << "carried once";
+        EXPECT_EQ(SavedGame::so().globalcurrencybought(), 230);
+        EXPECT_FALSE(backend().cachedRecord("Savegame", guest).has_value()) << "the guest's copy is let go";
+        int keptAside = 0;
+        for (const auto& k : backend().keptAside()) keptAside += k.reason == "guest record";
+        if (backendHolds) {
+            EXPECT_EQ(keptAside, 1);
+        } else {
+            EXPECT_LE(keptAside, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, HalfDoneHandOver, ::testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "HoldsARecord" : "HoldsNone"; });
 
 }  // namespace
