@@ -649,9 +649,9 @@ void SavedGame::retryLoad() {
 // reached the backend yet (out of reach, or failing): the login is asked for again, now and
 // then, so that the guest's record joins the player's as soon as the backend answers.
 bool SavedGame::guestAwaitingLogin() const {
-    auto& s = services();
-    return state.so && s.backend && backendPlayerKey && !backendPlayerKey->empty() &&
-           s.backend->currentPlayer()->isGuest() && state.so->id() == s.backend->currentPlayerId();
+    if (!state.so || !backendPlayerKey || backendPlayerKey->empty() || !services().backend) return false;
+    const auto current = services().backend->currentPlayer();  // asked every frame: nothing copied but the pointer
+    return current->isGuest() && state.so->id() == current->id();
 }
 
 void SavedGame::retryLogin() {

@@ -27,6 +27,11 @@
 // and the one made out of reach is kept aside by the backend client; the store purchases it
 // credited are carried over onto the winning record, each once (by transaction id), with the
 // diamonds they bought.
+// A record in hand that is the backend's guest player's (no login of this device has reached the
+// backend: out of reach, or logins failing) while a game-service player is signed in: the login
+// is tried again now and then. When it answers, the backend joins the guest's records to the
+// player's: taken whole, the live record simply goes on as the player's; else the player's
+// record is loaded and the live record's purchases are carried onto it, each once.
 // An answer to a load that a newer load has replaced is ignored.
 //
 // A stored record that needed repairs as it was read (a value out of range) is kept aside in
