@@ -306,17 +306,18 @@ void SavedGame::backendLogin(bool retry) {
             eng::log::debug("SavedGame: backend login succeeded");
             eng::log::debug("SavedGame: backend player {}", a.player->id());
             if (liveIsGuest && state.so && state.so->id() != a.player->id() && guestJoined(a, key)) return;
+        } else if (retry) {
+            // Play goes on with the guest's record. Tried again every few seconds while out of
+            // reach; less and less often while a backend in reach refuses the login.
+            eng::log::debug("SavedGame: backend login failed again ({}); playing on with the guest's record",
+                            withoutKey(a.error, backendPlayerKey));
+            auto& core = services().mobileCore;
+            const bool inReach = !core || !core->isSupported() || core->isReachable();
+            loginRetryFrames_ = inReach ? std::min(loginRetryFrames_ * 2, kLongestLoginRetryFrames) : kRetryFrames;
+            return;
         } else {
             eng::log::debug("SavedGame: backend login failed ({}); loading with the current backend player",
                             withoutKey(a.error, backendPlayerKey));
-            if (retry) {
-                // Play goes on with the guest's record. Tried again every few seconds while out
-                // of reach; less and less often while a backend in reach refuses the login.
-                auto& core = services().mobileCore;
-                const bool inReach = !core || !core->isSupported() || core->isReachable();
-                loginRetryFrames_ = inReach ? std::min(loginRetryFrames_ * 2, kLongestLoginRetryFrames) : kRetryFrames;
-                return;
-            }
         }
         loadgame();
     });
