@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orv {
 
@@ -43,8 +44,12 @@ const CreditedPurchase* PurchaseLedger::find(const std::string& id) const {
     return it == entries_.end() ? nullptr : &*it;
 }
 
+bool PurchaseLedger::credited(const std::string& id) const {
+    return find(id) || std::find(letGo_.begin(), letGo_.end(), id) != letGo_.end();
+}
+
 void PurchaseLedger::add(CreditedPurchase p) {
-    if (find(p.id)) return;
+    if (credited(p.id)) return;
     entries_.push_back(std::move(p));
     trim();
 }
@@ -64,11 +69,24 @@ std::size_t PurchaseLedger::doneCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const auto& p) { return p.done; }));
 }
 
-// The oldest done entries go first; pending ones always stay.
+std::size_t PurchaseLedger::settle(const std::function<bool(const CreditedPurchase&)>& ofThisStore,
+                                   const std::vector<std::string>& pending) {
+    std::size_t marked = 0;
+    for (auto& p : entries_) {
+        if (p.done || !ofThisStore(p) || std::find(pending.begin(), pending.end(), p.id) != pending.end()) continue;
+        p.done = true;
+        ++marked;
+    }
+    if (marked > 0) trim();
+    return marked;
+}
+
+// The oldest done entries go first, their ids kept; pending ones always stay.
 void PurchaseLedger::trim() {
     std::size_t extra = doneCount() > kRecentDone ? doneCount() - kRecentDone : 0;
     for (auto it = entries_.begin(); extra > 0 && it != entries_.end();) {
         if (it->done) {
+            letGo_.push_back(std::move(it->id));
             it = entries_.erase(it);
             --extra;
         } else {
@@ -84,7 +102,30 @@ json PurchaseLedger::toJson() const {
     return out;
 }
 
-PurchaseLedger PurchaseLedger::fromJson(const json& stored, int* dropped) {
+json PurchaseLedger::letGoJson() const { return json(letGo_); }
+
+json PurchaseLedger::cleanLetGo(const json& stored, int* dropped) {
+    json out = json::array();
+    int bad = 0;
+    if (!stored.is_array()) {
+        bad = stored.is_null() ? 0 : 1;
+    } else {
+        for (const auto& id : stored)
+            if (readableText(id)) out.push_back(id);
+            else ++bad;
+    }
+    if (dropped) *dropped = bad;
+    return out;
+}
+
+void PurchaseLedger::addLetGo(const json& stored, int* dropped) {
+    for (const auto& id : cleanLetGo(stored, dropped)) {
+        const auto& text = id.get_ref<const std::string&>();
+        if (!credited(text)) letGo_.push_back(text);
+    }
+}
+
+json PurchaseLedger::cleanEntries(const json& stored, int* dropped) {
     PurchaseLedger ledger;
     int bad = 0;
     if (!stored.is_array()) {
@@ -94,9 +135,15 @@ PurchaseLedger PurchaseLedger::fromJson(const json& stored, int* dropped) {
             if (auto p = entryOf(e); p && !ledger.find(p->id)) ledger.entries_.push_back(std::move(*p));
             else ++bad;
         }
-        ledger.trim();
     }
     if (dropped) *dropped = bad;
+    return ledger.toJson();
+}
+
+PurchaseLedger PurchaseLedger::fromJson(const json& stored, int* dropped) {
+    PurchaseLedger ledger;
+    for (const auto& e : cleanEntries(stored, dropped)) ledger.entries_.push_back(*entryOf(e));
+    ledger.trim();
     return ledger;
 }
 
@@ -107,24 +154,19 @@ CarriedPurchases carryPurchases(json& into, const json& from) {
     if (theirs == from.end()) return carried;
     auto mine = into.find(kCreditedPurchasesKey);
     PurchaseLedger ledger = PurchaseLedger::fromJson(mine == into.end() ? json() : *mine);
-    const PurchaseLedger theirLedger = PurchaseLedger::fromJson(*theirs);
-    const auto& offered = theirLedger.entries();
-    // Both lists grow at their ends from what they shared: what `from` holds up to the last
-    // entry that `into` knows is that shared part (whatever `into` has let go of since).
-    std::size_t first = 0;
-    for (std::size_t i = offered.size(); i-- > 0;)
-        if (ledger.find(offered[i].id)) {
-            first = i + 1;
-            break;
-        }
-    for (std::size_t i = first; i < offered.size(); ++i) {
-        const CreditedPurchase& p = offered[i];
+    if (auto letGo = into.find(kLetGoPurchasesKey); letGo != into.end()) ledger.addLetGo(*letGo);
+    // Matched by transaction id against all that `into` ever credited: however far the two
+    // parted, what they share is never carried.
+    const PurchaseLedger offered = PurchaseLedger::fromJson(*theirs);
+    for (const CreditedPurchase& p : offered.entries()) {
+        if (ledger.credited(p.id)) continue;
         ledger.add(p);
         ++carried.purchases;
         carried.diamonds += p.diamonds;
     }
     if (carried.purchases == 0) return carried;
     into[kCreditedPurchasesKey] = ledger.toJson();
+    into[kLetGoPurchasesKey] = ledger.letGoJson();
     into["globalcurrency"] = numberAt(into, "globalcurrency") + carried.diamonds;
     into["globalcurrencybought"] = numberAt(into, "globalcurrencybought") + carried.diamonds;
     return carried;

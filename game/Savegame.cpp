@@ -23,14 +23,19 @@ using Type = Savegame::Type;
 // Largest whole number a double holds exactly, and so the largest count the record accepts.
 constexpr double kMaxWhole = 9007199254740991.0;
 
-// What a loaded value must be: whole, from min to max; `initial` stands in for what is no number.
+// What a loaded value must be: whole, from min to max; `initial` stands in for what is no number
+// (and, where `startOver`, for a value out of the range).
 struct Check {
     double min = 0;
     double max = kMaxWhole;
     double initial = 0;
+    bool startOver = false;
 };
 
 constexpr Check whole() { return {}; }
+// A count that can only go on from a value it can still add to: one out of range (a damaged
+// or hand-edited record) counts again from 0.
+constexpr Check count() { return {0, kMaxWhole, 0, true}; }
 constexpr Check wholeInteger() { return {0, INT_MAX, 0}; }
 // Only ever lowered from 0: the diamonds spent are a negative sum.
 constexpr Check negativeSum() { return {-kMaxWhole, 0, 0}; }
@@ -60,6 +65,7 @@ Property number(std::string key, double (Savegame::*get)() const, void (Savegame
             .min = c.min,
             .max = c.max,
             .initial = c.initial,
+            .startOver = c.startOver,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(std::get<double>(v)); },
             .number = [get](const Savegame& s) { return (s.*get)(); }};
@@ -72,6 +78,7 @@ Property numberAt(std::string key, int n, double (Savegame::*get)(int) const, vo
             .min = c.min,
             .max = c.max,
             .initial = c.initial,
+            .startOver = c.startOver,
             .read = [get, n](const Savegame& s) { return json((s.*get)(n)); },
             .write = [set, n](Savegame& s, const Savegame::Value& v) { (s.*set)(n, std::get<double>(v)); },
             .number = [get, n](const Savegame& s) { return (s.*get)(n); }};
@@ -83,6 +90,7 @@ Property integer(std::string key, int (Savegame::*get)() const, void (Savegame::
             .min = c.min,
             .max = c.max,
             .initial = c.initial,
+            .startOver = c.startOver,
             .read = [get](const Savegame& s) { return json((s.*get)()); },
             .write = [set](Savegame& s, const Savegame::Value& v) { (s.*set)(static_cast<int>(std::get<double>(v))); },
             .number = [get](const Savegame& s) { return static_cast<double>((s.*get)()); }};
@@ -109,7 +117,7 @@ Property progress(Property p) {
     return p;
 }
 
-// The credited purchases, kept in currencyscreens' fields.
+// The credited purchases, kept in currencyscreens' fields: the entries, and the ids let go.
 Property purchaseList(std::string key) {
     return {.key = std::move(key),
             .type = Type::List,
@@ -117,7 +125,20 @@ Property purchaseList(std::string key) {
             .write =
                 [](Savegame& s, const Savegame::Value& v) {
                     s.creditedpurchases() = PurchaseLedger::fromJson(std::get<nlohmann::json>(v));
-                }};
+                },
+            .list = [](const PurchaseLedger& l) { return l.toJson(); },
+            .clean = [](const nlohmann::json& v, int& dropped) { return PurchaseLedger::cleanEntries(v, &dropped); }};
+}
+
+// Written after the entries, which it adds to.
+Property letGoList(std::string key) {
+    return {.key = std::move(key),
+            .type = Type::List,
+            .read = [](const Savegame& s) { return json(s.creditedpurchases().letGoJson()); },
+            .write = [](Savegame& s,
+                        const Savegame::Value& v) { s.creditedpurchases().addLetGo(std::get<nlohmann::json>(v)); },
+            .list = [](const PurchaseLedger& l) { return l.letGoJson(); },
+            .clean = [](const nlohmann::json& v, int& dropped) { return PurchaseLedger::cleanLetGo(v, &dropped); }};
 }
 
 std::vector<Property> makeTable() {
@@ -188,7 +209,9 @@ std::vector<Property> makeTable() {
                                       n == 5 ? range(0, 0) : whole())));
     // Added after the first stored version: a record without it has credited nothing yet.
     t.push_back(progress(purchaseList(kCreditedPurchasesKey)));
-    t.push_back(number(kSaveRevisionKey, &S::saverevision, &S::set_saverevision, whole()));
+    t.push_back(number(kSaveRevisionKey, &S::saverevision, &S::set_saverevision, count()));
+    // Added later still: a record without it has let no purchase go (or kept them all).
+    t.push_back(letGoList(kLetGoPurchasesKey));
     return t;
 }
 
@@ -244,12 +267,13 @@ std::pair<Savegame::Value, bool> checked(const Property& p, const J& v) {
     }
     if (p.type == Type::List) {
         int dropped = 0;
-        const PurchaseLedger kept = PurchaseLedger::fromJson(nlohmann::json(v), &dropped);
-        return {kept.toJson(), dropped == 0};
+        nlohmann::json kept = p.clean(nlohmann::json(v), dropped);
+        return {std::move(kept), dropped == 0};
     }
     if (!v.is_number()) return {p.initial, false};
     const double d = v.template get<double>();
     if (!std::isfinite(d)) return {p.initial, false};
+    if (p.startOver && (d < p.min || d > p.max)) return {p.initial, false};
     // The nearest value the game can hold: a fraction rounded down, then into the range.
     const double kept = std::clamp(std::floor(d), p.min, p.max);
     return {kept, kept == d};
@@ -360,7 +384,7 @@ void Savegame::encode(const Values& v, std::string& out) {
             case Type::Number: record[p.key] = v.numbers[i]; break;
             case Type::Integer: record[p.key] = static_cast<int>(v.numbers[i]); break;
             case Type::Text: record[p.key] = v.texts[i] ? nlohmann::json(*v.texts[i]) : nlohmann::json(nullptr); break;
-            case Type::List: record[p.key] = v.purchases.toJson(); break;
+            case Type::List: record[p.key] = p.list(v.purchases); break;
         }
     }
     if (v.carried.is_object())

@@ -21,26 +21,32 @@ inline constexpr const char* kSaveRevisionKey = "saverevision";
 
 class Savegame {
 public:
-    // List: the purchases the record has credited (the stored form of PurchaseLedger).
+    // List: the purchases the record has credited and the ids it let go (the stored form of
+    // PurchaseLedger, in two keys).
     enum class Type { Number, Integer, Text, List };
     using Value = std::variant<double, std::optional<std::string>, nlohmann::json>;
 
     // One stored property. Loaded numbers and integers must be whole and lie in [min, max]: a
-    // fraction is rounded down and a value out of the range becomes the nearest end of it; what
-    // is not a finite number at all becomes `initial`. A text must be a string or null, else it
-    // becomes null. A list keeps the entries it can read.
+    // fraction is rounded down and a value out of the range becomes the nearest end of it (or
+    // `initial`, where `startOver`); what is not a finite number at all becomes `initial`. A text
+    // must be a string or null, else it becomes null. A list keeps the entries it can read.
     struct Property {
         std::string key;
         Type type = Type::Number;
         double min = 0;
         double max = 0;
         double initial = 0;
+        bool startOver = false;
         std::function<nlohmann::ordered_json(const Savegame&)> read;
         // Takes a checked value: a whole number for numbers and integers, a text or null for texts.
         std::function<void(Savegame&, const Value&)> write;
         // The value as it stands, without making a JSON value of it: numbers and integers, texts.
         std::function<double(const Savegame&)> number;
         std::function<const std::optional<std::string>&(const Savegame&)> text;
+        // Lists: the stored form from the ledger, and the readable part of a stored value (with
+        // how many of its items could not be read).
+        std::function<nlohmann::json(const PurchaseLedger&)> list;
+        std::function<nlohmann::json(const nlohmann::json&, int& dropped)> clean;
         // Progress the player would mind losing: a change of it is saved at the end of its frame.
         bool progress = false;
     };
@@ -70,7 +76,7 @@ public:
         std::vector<std::string> missingKeys;
     };
 
-    // All 202 properties in stored order.
+    // All 203 properties in stored order.
     static const std::vector<Property>& properties();
 
     // Every property through its read, keys in table order, then the keys of the loaded record

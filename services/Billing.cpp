@@ -242,6 +242,11 @@ void LocalAppStore::addTransactionObserver() {
     });
 }
 
+std::vector<PurchaseRecord> LocalAppStore::unfinishedTransactions() {
+    if (!supported_) return {};
+    return book_->owned(kApple);
+}
+
 void LocalAppStore::finishTransaction(const std::string& transactionId) {
     log_.record(kApple, "finishTransaction", {transactionId});
     later_.next([this, transactionId] {

@@ -70,6 +70,9 @@ public:
     virtual void addTransactionObserver() = 0;
     // The transaction has been credited and saved: the store may forget it.
     virtual void finishTransaction(const std::string& transactionId) = 0;
+    // The transactions the store holds unfinished now, every one (empty where purchases are not
+    // available).
+    virtual std::vector<PurchaseRecord> unfinishedTransactions() = 0;
     Events events;
 };
 

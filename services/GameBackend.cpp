@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -91,6 +93,8 @@ std::optional<Json> parseRecord(const std::string& text) {
 }
 
 constexpr int kUploadFrames = 2;
+// The largest count of saves (the largest whole number a double holds exactly).
+constexpr double kMaxCount = 9007199254740991.0;
 constexpr int kRetryFrames = 5 * 30;  // after a failed upload
 }  // namespace
 
@@ -158,6 +162,8 @@ enum Landing : int {
 };
 
 std::string offlineKey(const std::string& cls, const std::string& id) { return "offline:" + cls + "/" + id; }
+// The device's meta row that leads a login key's hash to its player.
+constexpr const char* kKeyMeta = "key:";
 
 // Runs `fn` on the storage writer and returns what it returns (the caller waits).
 template <class F>
@@ -191,17 +197,25 @@ struct LocalGameBackend::Store {
         bool ok = false;
         std::string error, id;
         std::map<std::string, std::string> fields;
+        GuestJoin guestJoined = GuestJoin::None;
     };
 
     std::atomic<BackendMode> mode;
     Sqlite server, client;
     std::string clientId;
+    std::string guestId;           // the client's own player before any login
     std::vector<Waiting> waiting;  // saves the device could not keep yet, newest per record
     bool savingPaused = false;
     std::atomic<std::int64_t> landed{0};
     std::mt19937_64 rng{std::random_device{}()};
     MergeRefused mergeRefused;
     std::map<std::string, std::string> revisionFields;
+    Stale onStale;
+    // Records a copy of which was refused as made from an older record, until a load answers.
+    std::set<std::pair<std::string, std::string>> staleRecords;
+    // The guest's records this run has seen taken whole as the player's (class -> player): a save
+    // of the guest's still on its way when the login answered is a save of the player's record.
+    std::map<std::string, std::string> guestTakenWhole;
     // Asks the frame thread for a pump of the uploads in `frames` (0: the mode's usual delay).
     std::function<void(int frames)> askPump;
 
@@ -272,9 +286,24 @@ struct LocalGameBackend::Store {
                 if (rows && !rows->empty()) {
                     a.id = asText(rows->front()[0]);
                 } else if (rows) {
-                    a.id = "p" + randomHex(23);
-                    if (!server.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?)", {hash, a.id}))
-                        a.id.clear();
+                    // A server file rebuilt without the key: the player this device knows for it
+                    // comes back, not a new one.
+                    const std::string deviceKnows = meta(kKeyMeta + hash);
+                    auto give = [&](const std::string& id) {
+                        auto row = server.query(
+                            "INSERT INTO players (key_hash, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING "
+                            "RETURNING player_id",
+                            {hash, id});
+                        return row && !row->empty();
+                    };
+                    if (!deviceKnows.empty() && give(deviceKnows)) {
+                        a.id = deviceKnows;
+                        eng::log::warn(
+                            "backend: the server had lost the login's player; the player this device knew for it "
+                            "is given back");
+                    } else if (const std::string fresh = "p" + randomHex(23); give(fresh)) {
+                        a.id = fresh;
+                    }
                 }
                 if (!a.id.empty() && server.commit()) {
                     a.ok = true;
@@ -286,8 +315,13 @@ struct LocalGameBackend::Store {
                 a.error = "Login failed: server busy";
             }
             if (a.ok) {
+                eng::log::withhold(a.id);  // the key of the player's records, as the client's other ids
                 if (currentId != a.id) a.fields = playerFields(a.id);
                 if (meta("current_player") != a.id) setMeta("current_player", a.id);
+                // The device keeps the key's way to the player (as its hash), to give it back to
+                // a server file that lost it.
+                if (meta(kKeyMeta + hash) != a.id) setMeta(kKeyMeta + hash, a.id);
+                a.guestJoined = joinGuest(a.id);
             }
         }
         return a;
@@ -315,13 +349,17 @@ struct LocalGameBackend::Store {
 
     LoadAnswer answerLoad(const std::string& cls, const std::string& id) {
         LoadAnswer a;
+        // The game takes what this load answers: its saves count on from that again.
+        staleRecords.erase({cls, id});
         if (!reachable() || !server.isOpen()) {
             a.error = "Network unreachable";
             a.httpStatus = 0;
             if (mode.load() != BackendMode::OfflineNoCache) a.cached = readCache(cls, id);
             return a;
         }
-        // Uploads asked for before this load reach the server before it answers.
+        // Uploads asked for before this load reach the server before it answers, and the records
+        // this device played as a guest join the player's first.
+        joinGuest(id);
         flushWaiting();
         sendQueued();
         if (mode.load() == BackendMode::NoRecord) {
@@ -379,10 +417,24 @@ struct LocalGameBackend::Store {
     // A save handed over: kept on the device (or straight on the server), then sent on.
     void upload(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule,
                 std::vector<Kept>& kept) {
+        if (id == guestId)
+            if (auto player = guestTakenWhole.find(cls); player != guestTakenWhole.end()) {
+                upload(cls, player->second, data, UploadRule::Replace, kept);
+                return;
+            }
+        if (staleRecords.contains({cls, id})) {
+            // The game is taking the stored record: what it saved meanwhile goes aside too.
+            keepStaleAside(cls, id, data);
+            refusedStale(cls, id, kept);
+            return;
+        }
         // While saving is paused the pump tries again (every few seconds, not at every save).
         if (!savingPaused) {
             const Keep k = keepOnDevice(cls, id, data, rule);
-            if (k == Keep::Stale) return;
+            if (k == Keep::Stale) {
+                refusedStale(cls, id, kept);
+                return;
+            }
             if (k == Keep::Kept) {
                 tellKept(kept);
                 sendOn();
@@ -418,6 +470,23 @@ struct LocalGameBackend::Store {
         sendQueued();
     }
 
+    // A copy of the record was refused as made from an older record: the game is told, with
+    // what the copy would have told once kept, and its later copies wait for its load.
+    void refusedStale(const std::string& cls, const std::string& id, std::vector<Kept>& kept) {
+        staleRecords.insert({cls, id});
+        eng::StorageWriter::instance().answer([fn = onStale, cls, id, told = std::move(kept)]() mutable {
+            if (fn) fn(cls, id, std::move(told));
+        });
+        kept.clear();
+    }
+
+    void keepStaleAside(const std::string& cls, const std::string& id, const std::string& data) {
+        if (!client.isOpen() || (!client.writable() && !client.retryWriting()) ||
+            !client.exec("INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'stale save')",
+                         {cls, id, data}))
+            eng::log::error("backend: a save of {} {} made from an older record could not be kept aside", cls, id);
+    }
+
     void tellKept(std::vector<Kept>& kept) {
         for (auto& k : kept)
             if (k) eng::StorageWriter::instance().answer(std::move(k));
@@ -434,16 +503,25 @@ struct LocalGameBackend::Store {
         return true;
     }
 
+    // A copy whose count of saves is not above that of the stored copy was made from an older
+    // record. Only counts compare: a copy without the field counts 0, and one whose field is no
+    // count (not a whole number from 0 to 2^53 - 1: a damaged or hand-edited record) neither
+    // blocks nor is blocked, so that the game can write a repaired count over it.
     bool staleAgainst(const std::string& cls, const std::string& data, const std::string& stored) const {
         auto field = revisionFields.find(cls);
         if (field == revisionFields.end()) return false;
-        auto count = [&](const std::string& text) {
+        auto count = [&](const std::string& text) -> std::optional<double> {
             const auto j = parseRecord(text);
-            if (!j) return 0.0;
+            if (!j) return std::nullopt;
             const auto it = j->find(field->second);
-            return it != j->end() && it->is_number() ? it->get<double>() : 0.0;
+            if (it == j->end()) return 0.0;
+            if (!it->is_number()) return std::nullopt;
+            const double d = it->get<double>();
+            if (!(d >= 0 && d <= kMaxCount) || d != std::floor(d)) return std::nullopt;
+            return d;
         };
-        return count(data) <= count(stored);
+        const auto mine = count(data), theirs = count(stored);
+        return mine && theirs && *mine <= *theirs;
     }
 
     Keep keepOnDevice(const std::string& cls, const std::string& id, const std::string& data, UploadRule rule) {
@@ -528,7 +606,10 @@ struct LocalGameBackend::Store {
             // In order: once one has to wait, the later ones wait behind it.
             if (still.empty()) {
                 const Keep k = keepOnDevice(w.cls, w.id, w.data, w.rule);
-                if (k == Keep::Stale) continue;
+                if (k == Keep::Stale) {
+                    refusedStale(w.cls, w.id, w.kept);
+                    continue;
+                }
                 if (k == Keep::Kept || sendStraight(w)) {
                     tellKept(w.kept);
                     continue;
@@ -583,12 +664,29 @@ struct LocalGameBackend::Store {
                       "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
                       "upload_id = excluded.upload_id",
                       {cls, id, data, uploadId}) &&
-                  server.commit();
+                  keepWayIn(id) && server.commit();
         if (!ok) {
             server.rollback();
             return Sent::Failed;
         }
         return Sent::Landed;
+    }
+
+    // In the server's open transaction: the login keys this device knows for player `id` lead
+    // to it on the server too (a server file rebuilt from the device's copy gets them back with
+    // the record). A key the server gives to another player stays as it is.
+    bool keepWayIn(const std::string& id) {
+        auto keys =
+            client.query("SELECT k FROM meta WHERE substr(k, 1, ?) = ? AND v = ?",
+                         {static_cast<std::int64_t>(std::string_view(kKeyMeta).size()), std::string(kKeyMeta), id});
+        if (!keys) return true;  // the device's file cannot be read: nothing to give back
+        for (const auto& r : *keys) {
+            const std::string hash = asText(r[0]).substr(std::string_view(kKeyMeta).size());
+            if (!server.exec("INSERT INTO players (key_hash, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
+                             {hash, id}))
+                return false;
+        }
+        return true;
     }
 
     void sendQueued() {
@@ -610,6 +708,10 @@ struct LocalGameBackend::Store {
             // What a refused copy must not lose reaches the server's record first; a kill before
             // the device notes the refusal sends and merges it again, to the same end.
             if (s == Sent::Refused || s == Sent::Stale) landMerged(cls, id, data);
+            if (s == Sent::Stale) {
+                std::vector<Kept> none;
+                refusedStale(cls, id, none);
+            }
             if (!client.writable() || !client.begin()) {
                 askPump(kRetryFrames);  // sent; the device hears of it once it can write again
                 return;
@@ -656,18 +758,132 @@ struct LocalGameBackend::Store {
         auto rows = server.query("SELECT data FROM records WHERE cls = ? AND id = ?", {cls, id});
         std::optional<Json> stored;
         if (rows && !rows->empty()) stored = parseRecord(asText(rows->front()[0]));
-        std::optional<Json> merged;
+        std::optional<Merged> merged;
         if (stored) merged = mergeRefused(cls, *stored, *refusedRecord);
         // The server's record stays the server's (its upload id too): only what was carried over is new.
-        const bool ok = merged && merged->is_object() &&
+        const bool ok = merged && merged->record.is_object() &&
                         server.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
-                                    {merged->dump(), cls, id}) &&
+                                    {merged->record.dump(), cls, id}) &&
                         server.commit();
         if (!ok) {
             server.rollback();
             return false;
         }
+        eng::log::warn("backend: {} of a copy of {} {} the server did not take were carried over onto its record",
+                       merged->carried, cls, id);
         return true;
+    }
+
+    // ---- the guest's records join the player's
+
+    // Where this device holds records of its guest player and the backend has answered for
+    // player `id`: each joins the player's record of its class. Kill-safe in any order: the
+    // server's side first (a record taken whole is marked as this device's join of the guest, so
+    // that a join done again takes it again; a carry by transaction id carries nothing twice;
+    // the guest's copy is kept aside once), then the device lets its guest copies go.
+    GuestJoin joinGuest(const std::string& id) {
+        if (id == guestId || !reachable() || !server.isOpen() || !client.isOpen()) return GuestJoin::None;
+        flushWaiting();  // a guest's save waiting in memory is kept first
+        auto rows = client.query("SELECT cls, data FROM cache WHERE id = ? ORDER BY cls", {guestId});
+        if (!rows) return GuestJoin::None;
+        GuestJoin joined = GuestJoin::None;
+        for (const auto& r : *rows) {
+            const GuestJoin j = joinOne(asText(r[0]), id, asText(r[1]));
+            if (j != GuestJoin::None && joined != GuestJoin::Carried) joined = j;
+        }
+        return joined;
+    }
+
+    GuestJoin joinOne(const std::string& cls, const std::string& id, const std::string& data) {
+        const auto guestRecord = parseRecord(data);
+        if (!guestRecord) return GuestJoin::None;  // an unreadable cached copy is kept aside as it is read
+        // A copy of the player's record on this device that the server lost goes back first
+        // (with the load that answers "not found"); the guest's joins it at a later answer.
+        auto mine = client.query("SELECT 1 FROM cache WHERE cls = ? AND id = ?", {cls, id});
+        if (!mine) return GuestJoin::None;
+        if (!server.writable() && !server.retryWriting()) return GuestJoin::None;
+        if (!server.begin()) return GuestJoin::None;
+        const std::string joinMark = clientId + ":join:" + guestId;
+        auto rows = server.query("SELECT data, upload_id FROM records WHERE cls = ? AND id = ?", {cls, id});
+        if (!rows || (rows->empty() && !mine->empty())) {
+            server.rollback();
+            return GuestJoin::None;
+        }
+        GuestJoin joined;
+        std::string carried, where;
+        bool ok = true;
+        if (rows->empty() || asText(rows->front()[1]) == joinMark) {
+            joined = GuestJoin::TakenWhole;
+            ok = server.exec(
+                     "INSERT INTO records (cls, id, data, rev, upload_id) VALUES (?, ?, ?, 1, ?) "
+                     "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, rev = rev + 1, "
+                     "upload_id = excluded.upload_id",
+                     {cls, id, data, joinMark}) &&
+                 keepWayIn(id);
+        } else {
+            joined = GuestJoin::Carried;
+            std::optional<Merged> merged;
+            if (auto stored = parseRecord(asText(rows->front()[0])); stored && mergeRefused)
+                merged = mergeRefused(cls, *stored, *guestRecord);
+            if (merged && merged->record.is_object()) {
+                carried = merged->carried;
+                ok = server.exec("UPDATE records SET data = ?, rev = rev + 1 WHERE cls = ? AND id = ?",
+                                 {merged->record.dump(), cls, id});
+            }
+            // Kept aside once, however often a kill makes the join run again.
+            auto same = server.query(
+                "SELECT n FROM kept_aside WHERE cls = ? AND id = ? AND data = ? AND reason = 'guest record'",
+                {cls, guestId, data});
+            if (ok && same && !same->empty()) {
+                where = fmt::format("{}, table kept_aside, row {}", server.path(), asInt(same->front()[0]));
+            } else if (ok) {
+                auto row = server.query(
+                    "INSERT INTO kept_aside (cls, id, data, reason) VALUES (?, ?, ?, 'guest record') RETURNING n",
+                    {cls, guestId, data});
+                ok = row && !row->empty();
+                if (ok) where = fmt::format("{}, table kept_aside, row {}", server.path(), asInt(row->front()[0]));
+            }
+        }
+        if (!ok || !server.commit()) {
+            server.rollback();
+            eng::log::warn(
+                "backend: the record played as a guest could not join the player's {} yet ({}); it stays "
+                "on this device for the next answer",
+                cls, server.lastError());
+            return GuestJoin::None;
+        }
+        // The device lets the guest's copies go; the player's record is the one it follows now.
+        ok = client.begin() && client.exec("DELETE FROM cache WHERE cls = ? AND id = ?", {cls, guestId}) &&
+             client.exec("DELETE FROM queue WHERE cls = ? AND id = ?", {cls, guestId}) &&
+             client.exec("DELETE FROM meta WHERE k = ?", {offlineKey(cls, guestId)});
+        if (ok && joined == GuestJoin::TakenWhole)
+            ok = client.exec(
+                     "INSERT INTO cache (cls, id, data, server_seen) VALUES (?, ?, ?, 1) "
+                     "ON CONFLICT(cls, id) DO UPDATE SET data = excluded.data, server_seen = 1",
+                     {cls, id, data}) &&
+                 client.exec("INSERT INTO meta (k, v) VALUES (?, '1') ON CONFLICT(k) DO NOTHING",
+                             {"seen:" + cls + "/" + id});
+        if (!ok || !client.commit()) {
+            client.rollback();
+            eng::log::warn(
+                "backend: the record played as a guest joined the player's {} {} on the server, but this device could "
+                "not let its copy go ({}); the next answer joins it again, to the same end",
+                cls, id, client.writable() ? client.lastError() : client.problem());
+            return joined;
+        }
+        if (joined == GuestJoin::TakenWhole) {
+            guestTakenWhole[cls] = id;
+            eng::log::info(
+                "backend: the record played as a guest on this device is now the player's {} {} (the backend held "
+                "none)",
+                cls, id);
+        } else {
+            eng::log::warn(
+                "backend: the backend holds the player's {} {}: it stays the player's; carried onto it from the "
+                "record played as a guest on this device: {}; the guest record is kept aside in {}",
+                cls, id, carried.empty() ? "nothing (it held nothing the player's record lacks)" : carried, where);
+        }
+        return joined;
     }
 
     std::string keepAside(const std::string& cls, const std::string& id, const std::string& data,
@@ -722,6 +938,7 @@ LocalGameBackend::LocalGameBackend(std::string dataDir, BackendMode mode, CallLo
         st.setMeta("guest_id", guest);
     }
     guest_ = player(guest, st.playerFields(guest), true);
+    st.guestId = guest;
     const std::string last = st.meta("current_player");
     current_ = (!last.empty() && last != guest) ? player(last, st.playerFields(last), false) : guest_;
     std::weak_ptr<int> alive = alive_;
@@ -781,6 +998,10 @@ void LocalGameBackend::setMergeRefused(MergeRefused merge) {
     eng::StorageWriter::instance().post([store = store_, merge = std::move(merge)] { store->mergeRefused = merge; });
 }
 
+void LocalGameBackend::setOnStale(Stale onStale) {
+    eng::StorageWriter::instance().post([store = store_, onStale = std::move(onStale)] { store->onStale = onStale; });
+}
+
 void LocalGameBackend::setRevisionField(const std::string& entityClass, const std::string& field) {
     eng::StorageWriter::instance().post(
         [store = store_, entityClass, field] { store->revisionFields[entityClass] = field; });
@@ -819,6 +1040,7 @@ void LocalGameBackend::login(const std::string& key, std::function<void(const Lo
                 if (a.ok) {
                     if (current_->id() != result->id) current_ = player(result->id, result->fields, false);
                     a.player = current_;
+                    a.guestJoined = result->guestJoined;
                     eng::log::info("backend: login succeeded, player {}", a.player->id());
                 } else {
                     eng::log::warn("backend: login failed: {}", a.error);

@@ -48,10 +48,19 @@ private:
     std::map<std::string, std::string> fields_;
 };
 
+// What became of the records the client's guest player had made on this device when a login
+// first reached the backend for another player (see GameBackend::login).
+enum class GuestJoin {
+    None,        // there were none (or they could not be joined yet: they wait for the next answer)
+    TakenWhole,  // the backend held no record of the player: the guest's record is the player's
+    Carried,     // it held one: that one stays, what must not be lost was carried onto it
+};
+
 struct LoginAnswer {
     bool ok = false;
     std::string error;                      // empty on success
     std::shared_ptr<BackendPlayer> player;  // the now current player on success
+    GuestJoin guestJoined = GuestJoin::None;
 };
 
 struct LoadAnswer {
@@ -124,7 +133,12 @@ public:
     virtual std::shared_ptr<BackendPlayer> currentPlayer() = 0;
     std::string currentPlayerId() { return currentPlayer()->id(); }
 
-    // The same key gives the same backend player every time.
+    // The same key gives the same backend player every time. Records the client's guest player
+    // made on this device (played out of reach, or while logins failed) join the player's when
+    // the backend first answers for the player (a login, or a load of the player's record): where
+    // the backend holds no record of the player, the guest's becomes it whole; where it holds
+    // one, that one stays, what must not be lost is carried onto it (see setMergeRefused) and
+    // the guest's is kept aside. Either way the guest's copies on this device are gone after.
     virtual void login(const std::string& key, std::function<void(const LoginAnswer&)> done) = 0;
     virtual void load(const std::string& entityClass, const std::string& id,
                       std::function<void(const LoadAnswer&)> done) = 0;
@@ -142,15 +156,29 @@ public:
     // The field of a record that counts its saves. A copy whose count is not above that of the
     // stored copy it would replace was made from an older record (another game saved it since):
     // it replaces nothing and is kept aside, and its caller is not told it is kept. A record
-    // without the field counts 0.
+    // without the field counts 0; a field that is no count (not a whole number from 0 to
+    // 2^53 - 1) compares with nothing, so a repaired count can be written over it.
     virtual void setRevisionField(const std::string& entityClass, const std::string& field) = 0;
+    // Called on the game loop when a copy of a record that this game saved was refused so (on
+    // the device or on the server): the game is to take the stored record (load it) instead of
+    // counting on. From the refusal until a load of the record answers, this game's later
+    // copies of it are refused the same way. `kept` holds what the refused copies would have
+    // told once kept (never called): the game hands them on with its next save.
+    using Stale = std::function<void(const std::string& entityClass, const std::string& id, std::vector<Kept> kept)>;
+    virtual void setOnStale(Stale onStale) = 0;
     // Where an upload made on this device is refused because the server holds another record
     // of its id (one made out of reach, or one this device never loaded), the client asks this
     // for a record that carries over what must not be lost from the refused copy; a record it
     // returns replaces the server's. The refused copy is kept aside either way. It is asked on
     // the storage writer's thread: it must work on its arguments alone.
+    // The same merge joins a guest's record onto the player's. `carried` says what was carried,
+    // for the log.
+    struct Merged {
+        Json record;
+        std::string carried;
+    };
     using MergeRefused =
-        std::function<std::optional<Json>(const std::string& entityClass, const Json& stored, const Json& refused)>;
+        std::function<std::optional<Merged>(const std::string& entityClass, const Json& stored, const Json& refused)>;
     virtual void setMergeRefused(MergeRefused merge) = 0;
     // Keeps a copy of a record aside where a person can find it (a stored record the game had
     // to repair as it read it), before the repaired one replaces it. Says where it went; empty

@@ -84,6 +84,7 @@ public:
     void purchase(const std::string& productId, int quantity) override;
     void addTransactionObserver() override;
     void finishTransaction(const std::string& transactionId) override;
+    std::vector<PurchaseRecord> unfinishedTransactions() override;
     LocalStoreBook& book() { return *book_; }
 
 private:

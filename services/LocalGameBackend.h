@@ -43,6 +43,7 @@ public:
                      UploadRule rule = UploadRule::Replace, Kept kept = {}) override;
     void setMergeRefused(MergeRefused merge) override;
     void setRevisionField(const std::string& entityClass, const std::string& field) override;
+    void setOnStale(Stale onStale) override;
     std::string keepAside(const std::string& entityClass, const std::string& id, const Json& record,
                           const std::string& reason) override;
 

@@ -121,6 +121,41 @@ TEST_P(PendingPurchase, ADeliveryRepeatedAfterItsSaveIsNeverPaidTwice) {
     EXPECT_EQ(rec().globalcurrency(), balance + 50);
 }
 
+// A kill between the store letting a purchase go (consumed, finished) and the save that marks
+// its entry done: the next start sees the store no longer holds it and marks it, so kills never
+// grow the ledger. An entry of the other store, and the balance, stay as they are.
+TEST_P(PendingPurchase, AnEntryTheStoreLetGoWhileItsMarkWasLostSettlesAtTheNextStart) {
+    loaded(h);
+    const svc::PurchaseRecord paid = paidButNeverHeard(h, GetParam(), 2);
+    h.restart();
+    loaded(h);
+    ASSERT_TRUE(rec().creditedpurchases().find(paid.transactionId));
+    ASSERT_TRUE(rec().creditedpurchases().find(paid.transactionId)->done);
+    ASSERT_FALSE(pendingInBook(h, paid.transactionId));
+    // What the kill left: the entry not done in the record kept, and one of the other store's.
+    const PlatformFamily other = GetParam() == PlatformFamily::Android ? PlatformFamily::Ios : PlatformFamily::Android;
+    nlohmann::json record = rec().toJson();
+    for (auto& e : record["creditedpurchases"]) e["done"] = false;
+    record["creditedpurchases"].push_back(
+        {{"id", "elsewhere.1"}, {"product", svc::storeProductId(other, 1)}, {"diamonds", 50}, {"done", false}});
+    rec().fromJson(record);
+    h.step();
+    const double balance = rec().globalcurrency();
+    ASSERT_FALSE(rec().creditedpurchases().find(paid.transactionId)->done);
+
+    h.restart();
+    loaded(h);
+    EXPECT_TRUE(rec().creditedpurchases().find(paid.transactionId)->done) << "settled";
+    EXPECT_FALSE(rec().creditedpurchases().find("elsewhere.1")->done) << "not this store's to settle";
+    EXPECT_EQ(rec().globalcurrency(), balance);
+    auto copy = keptCopy(h);
+    ASSERT_TRUE(copy.has_value());
+    for (const auto& e : (*copy)["creditedpurchases"])
+        if (e["id"] == paid.transactionId) {
+            EXPECT_TRUE(e["done"].get<bool>()) << "and kept so";
+        }
+}
+
 // The store is told only once the device holds the credit: while no save can be kept (both
 // backend files fail as a full disk does) the purchase stays pending; a kill then loses nothing,
 // as the next start credits it again.

@@ -101,9 +101,10 @@ void drain(Child<Report>& c) {
 
 // When a child is killed: in its start-up, `jitter` after it began, before its first frame;
 // or at frame `frame` and `jitter` after it told it; or, `untilReport`, once it sent a report.
+// A headless frame takes a fraction of a millisecond: the jitter is kept to the microsecond.
 struct KillAt {
     std::int64_t frame = -1;
-    std::chrono::milliseconds jitter{0};
+    std::chrono::microseconds jitter{0};
     bool untilReport = false;
 };
 
@@ -122,7 +123,9 @@ void runThenKill(Child<Report>& c, const KillAt& at) {
             c.exited = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Close to the moment, it is met to the microsecond.
+        std::this_thread::sleep_for(
+            std::clamp<Clock::duration>(due - Clock::now(), Clock::duration::zero(), std::chrono::milliseconds(1)));
     }
     if (!c.exited) {
         ::kill(c.pid, SIGKILL);

@@ -219,13 +219,34 @@ TEST_F(SavedGameTest, StillOutOfReachKeepsTheRecordInHand) {
     ASSERT_TRUE(stepUntilLoaded());
     SavedGame::so().set_thelevel(3);
     SavedGame::state.gload = 2;  // the currency screens moved on
-    const std::size_t loadsBefore = loads();
+    // It tries again to reach the backend: a login, as the player signed in and the record in
+    // hand is the guest's.
+    const std::size_t triesBefore = loads() + logins();
     step(SavedGame::kRetryFrames * 3);
-    EXPECT_GE(loads(), loadsBefore + 2) << "it keeps trying";
-    EXPECT_LE(loads(), loadsBefore + 4) << "but not every frame";
+    EXPECT_GE(loads() + logins(), triesBefore + 2) << "it keeps trying";
+    EXPECT_LE(loads() + logins(), triesBefore + 4) << "but not every frame";
     EXPECT_EQ(SavedGame::so().thelevel(), 3);
     EXPECT_EQ(SavedGame::state.gload, 2);
     EXPECT_TRUE(SavedGame::state.soMadeOffline);
+}
+
+// A backend in reach that keeps refusing the login: the game plays on with the guest's record
+// and tries the login again, less and less often (at most once a minute), never each frame.
+TEST_F(SavedGameTest, ALoginThatKeepsFailingIsTriedLessAndLessOften) {
+    boot({.mode = BackendMode::LoginFailing});
+    ASSERT_TRUE(stepUntilLoaded());
+    SavedGame::so().set_thelevel(4);
+    const std::size_t before = logins();
+    step(30 * 60 * 4);  // four minutes
+    const std::size_t tries = logins() - before;
+    EXPECT_GE(tries, 4u) << "it keeps trying";
+    EXPECT_LE(tries, 7u) << "but less and less often";
+    EXPECT_EQ(SavedGame::so().thelevel(), 4);
+    EXPECT_EQ(currentId(), backend().guestId());
+    backend().setMode(BackendMode::Reachable);
+    step(30 * 61);
+    EXPECT_NE(currentId(), backend().guestId()) << "within a minute of the backend taking logins again";
+    EXPECT_EQ(SavedGame::so().thelevel(), 4) << "the guest's record is the player's";
 }
 
 // ---------------------------------------------------------------- sign-in paths
@@ -600,6 +621,61 @@ INSTANTIATE_TEST_SUITE_P(Sources, RepairedRecords,
                                            RepairCase{"CachedCopy", BackendMode::OfflineCached, "backend-client"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A count of saves that no save can count on from (beyond the whole numbers a double holds
+// exactly, text, below 0), in both copies: it starts again at 0, the repaired record is written
+// back at once, and the levels won next are there at the next start.
+struct BadCount {
+    const char* name;
+    const char* stored;  // the count as the record's text holds it
+};
+
+void PrintTo(const BadCount& c, std::ostream* os) { *os << c.name; }
+
+class BadCountOfSaves : public SavedGameTest, public ::testing::WithParamInterface<std::tuple<RepairCase, BadCount>> {};
+
+TEST_P(BadCountOfSaves, IsRepairedAndWrittenBackSoTheNextSaveLands) {
+    const auto& [source, count] = GetParam();
+    const std::string id = loggedInId({});
+    Json bad = recordOf({{"thelevel", 5}, {"level4starsnum", 3}});
+    bad["saverevision"] = Json::parse(count.stored);
+    if (source.mode == BackendMode::Reachable) {
+        backend().putServerRecord("Savegame", id, bad);
+        nextRun({});
+        ASSERT_TRUE(stepUntilLoaded());  // the device's copy follows the backend's
+        ASSERT_TRUE(cached().has_value());
+    } else {
+        endRun();
+        startServices({.mode = source.mode});
+        backend().queueUpload("Savegame", id, bad);  // the copy kept on this device
+    }
+    for (int level = 6; level <= 7; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        nextRun({.mode = source.mode});
+        ASSERT_TRUE(stepUntilLoaded());
+        EXPECT_EQ(SavedGame::so().thelevel(), level - 1) << "the level won in the run before";
+        EXPECT_LT(SavedGame::so().saverevision(), 100);
+        step(3);
+        const auto copy = source.mode == BackendMode::Reachable ? stored() : cached();
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_LT((*copy)["saverevision"].get<double>(), 100) << "written back at once";
+        SavedGame::so().set_thelevel(level);
+        step(3);
+    }
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(SavedGame::so().thelevel(), 7) << "and the backend holds it";
+    EXPECT_EQ(SavedGame::so().levelstarsnum(4), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, BadCountOfSaves,
+    ::testing::Combine(::testing::Values(RepairCase{"StoredRecord", BackendMode::Reachable, "backend-server"},
+                                         RepairCase{"CachedCopy", BackendMode::OfflineCached, "backend-client"}),
+                       ::testing::Values(BadCount{"TenToThe16", "1e16"}, BadCount{"TenToThe300", "1e300"},
+                                         BadCount{"OnePastTwoToThe53", "9007199254740993"}, BadCount{"Text", "\"x\""},
+                                         BadCount{"Negative", "-3"})),
+    [](const auto& row) { return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name; });
+
 TEST_F(SavedGameTest, LoginKeyNeverReachesTheLog) {
     LogCapture log;
     boot({});
@@ -625,6 +701,8 @@ TEST_F(SavedGameTest, ProgressWrittenByOneRunIsLoadedFieldForFieldByTheNext) {
         ++i;
         if (p.type == Savegame::Type::Text) {
             values[p.key] = p.key + " of run one";
+        } else if (p.key == orv::kLetGoPurchasesKey) {
+            values[p.key] = Json::array({"GPA.long-ago"});
         } else if (p.type == Savegame::Type::List) {
             values[p.key] =
                 Json::array({{{"id", "GPA.run-one"}, {"product", "diamond3"}, {"diamonds", 470.0}, {"done", true}}});

@@ -80,6 +80,8 @@ std::vector<std::string> storedKeys() {
     // Added since: records without it load as ones that have credited no purchase.
     k.push_back("creditedpurchases");
     k.push_back("saverevision");
+    // Added later: records without it have let no credited purchase go.
+    k.push_back("letgopurchases");
     return k;
 }
 
@@ -87,7 +89,7 @@ const std::set<std::string> kIntegerKeys = {"thelevel",         "tutorialboostch
                                             "saveddatenummins", "Speciallockblocktut", "tutorialboostcheck1",
                                             "tutorialdone"};
 const std::set<std::string> kTextKeys = {"alias", "GameID"};
-const std::set<std::string> kListKeys = {"creditedpurchases"};
+const std::set<std::string> kListKeys = {"creditedpurchases", "letgopurchases"};
 
 class SavegameTest : public ::testing::Test {
 protected:
@@ -171,6 +173,9 @@ protected:
         for (int n = 1; n <= 60; ++n) r.set_levelscore(n, 1000 * n + 7);
         for (int n = 1; n <= 15; ++n)
             if (n != 5) r.set_WWorldscore(n, 50000 + n);
+        // More than the ledger keeps whole: the oldest are let go, their ids kept.
+        for (int n = 0; n <= static_cast<int>(orv::PurchaseLedger::kRecentDone); ++n)
+            r.creditedpurchases().add({"GPA.10" + std::to_string(n), "diamond1", 50, true});
         r.creditedpurchases().add({"GPA.1234", "diamond2", 230, true});
         r.set_saverevision(412);
     }
@@ -209,7 +214,7 @@ TEST_F(SavegameTest, NewRecordHoldsTheInitialValues) {
 
 TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
     const auto& table = Savegame::properties();
-    ASSERT_EQ(table.size(), 202u);
+    ASSERT_EQ(table.size(), 203u);
     std::vector<std::string> keys;
     std::map<Savegame::Type, int> count;
     for (const auto& p : table) {
@@ -224,7 +229,7 @@ TEST_F(SavegameTest, PropertyTableIsTheStoredFormat) {
     EXPECT_EQ(count[Savegame::Type::Number], 192);
     EXPECT_EQ(count[Savegame::Type::Integer], 7);
     EXPECT_EQ(count[Savegame::Type::Text], 2);
-    EXPECT_EQ(count[Savegame::Type::List], 1);
+    EXPECT_EQ(count[Savegame::Type::List], 2);
     EXPECT_EQ(keys, storedKeys());
 
     // Spellings that a tidy-up would be tempted to change.
@@ -242,7 +247,7 @@ TEST_F(SavegameTest, EncodingKeepsTableOrderAndTypes) {
     Savegame r;
     fillRecord(r);
     const ojson out = r.toJson();
-    ASSERT_EQ(out.size(), 202u);
+    ASSERT_EQ(out.size(), 203u);
     auto p = Savegame::properties().begin();
     for (const auto& [key, value] : out.items()) {
         EXPECT_EQ(key, p->key);
@@ -428,7 +433,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"AchievementFlagTwo", "Rainbow", 2, 1.0},
         BadValue{"AchievementFlagNegative", "Marksman1ball", -1, 0.0},
         BadValue{"FlagAsBoolean", "KeySuccess", true, 0.0}, BadValue{"AliasAsNumber", "alias", 42, nullptr},
-        BadValue{"NumberAsObject", "bouncetime", ojson{{"v", 1}}, 0.0}),
+        BadValue{"NumberAsObject", "bouncetime", ojson{{"v", 1}}, 0.0},
+        // A save count the game could not count on from starts again (see the save tests).
+        BadValue{"SaveCountBeyondExactWholeNumbers", "saverevision", 1e16, 0.0},
+        BadValue{"SaveCountFarBeyond", "saverevision", 1e300, 0.0},
+        BadValue{"SaveCountOnePastTwoToThe53", "saverevision", ojson::parse("9007199254740993"), 0.0},
+        BadValue{"SaveCountAsText", "saverevision", "x", 0.0}, BadValue{"SaveCountNegative", "saverevision", -7, 0.0},
+        BadValue{"SaveCountGivenAFraction", "saverevision", 12.5, 12.0},
+        BadValue{"LetGoIdsNoList", "letgopurchases", "GPA.1", ojson::array()}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SavegameTest, TheLoginKeyNeverReachesTheLog) {
@@ -452,7 +464,7 @@ TEST_F(SavegameTest, UnknownKeysAreKeptAndMissingKeysLeftAsTheyWere) {
     EXPECT_EQ(r.globalcurrency(), 40);
     EXPECT_EQ(r.heartlives(), 5);
     EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"bonusdiamonds", "Thelevel"}));
-    EXPECT_EQ(report.missingKeys.size(), 200u);
+    EXPECT_EQ(report.missingKeys.size(), 201u);
     EXPECT_TRUE(report.repaired.empty());
     EXPECT_EQ(linesWith("does not know"), 1);
     EXPECT_EQ(linesWith("bonusdiamonds"), 1);

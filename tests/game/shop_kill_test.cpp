@@ -3,7 +3,9 @@
 // and buys boosters for diamonds, and takes offer-wall coins, and is killed outright (SIGKILL)
 // at a random frame - in its start-up while the stores deliver what is pending, between a
 // store's charge and its credit, in the middle of a save. After every start a ledger holds:
-//   - no purchase of the start's own store is left pending once the start has taken it up;
+//   - no purchase of the start's own store is left pending once the start has taken it up, and
+//     no entry of the ledger stays not done once the store has let its purchase go (so that
+//     kills never grow the ledger);
 //   - the diamonds bought are exactly those of every purchase in the stores' book that is no
 //     longer pending, and of the pending ones the record has credited: none lost, none twice;
 //   - the balance is what was earned and bought less what was spent;
@@ -56,6 +58,8 @@ struct Report {
     std::int32_t pendingOwn = 0;  // purchases of this start's store still pending
     double bookBought = 0;        // diamonds of the book's purchases let go, and of the pending ones credited
     std::int32_t purchases = 0;   // purchases in the book
+    std::int32_t unsettled = 0;   // ledger entries not done whose purchase the start's store let go
+    std::int32_t entries = 0;     // entries in the ledger
 };
 
 template <class J>
@@ -91,7 +95,10 @@ void ledgerInto(Report& r, GameHarness& h, PlatformFamily family) {
         const PlatformFamily of = e.store == "googleplay" ? PlatformFamily::Android : PlatformFamily::Ios;
         if (e.pending && e.store == own) ++r.pendingOwn;
         if (!e.pending || ledger.find(e.purchase.transactionId)) r.bookBought += diamondsOf(of, e.purchase.productId);
+        const CreditedPurchase* entry = ledger.find(e.purchase.transactionId);
+        if (entry && !entry->done && !e.pending && e.store == own) ++r.unsettled;
     }
+    r.entries = static_cast<std::int32_t>(ledger.entries().size());
 }
 
 // The player's process: starts, lets the stores deliver what is pending, tells the ledger, then
@@ -112,7 +119,7 @@ void ledgerInto(Report& r, GameHarness& h, PlatformFamily family) {
         [&] {
             loaded = reportOf(Report::Loaded, SavedGame::so().toJson());
             ledgerInto(loaded, h, family);
-            return loaded.pendingOwn == 0;
+            return loaded.pendingOwn == 0 && loaded.unsettled == 0;
         },
         30 * 3);
     loaded.fault = settled ? Report::None : Report::Unsettled;
@@ -193,7 +200,7 @@ TEST(ShopKillLoop, EveryPurchaseIsCreditedExactlyOnceWhateverTheKills) {
     const auto began = std::chrono::steady_clock::now();
 
     Report committed;  // the most committed so far, field by field
-    int killsAfterASave = 0, lastPurchases = 0;
+    int killsAfterASave = 0, lastPurchases = 0, lastEntries = 0;
     std::ostringstream ends;
     // The last two starts, one of each store, are not killed at random: they take up what is
     // pending and tell the ledger.
@@ -216,11 +223,13 @@ TEST(ShopKillLoop, EveryPurchaseIsCreditedExactlyOnceWhateverTheKills) {
                 SCOPED_TRACE("start " + std::to_string(kill));
                 EXPECT_EQ(r.fault, Report::None) << "what was pending was not taken up within 3 s";
                 EXPECT_EQ(r.pendingOwn, 0);
+                EXPECT_EQ(r.unsettled, 0) << "entries the store let go stay not done";
                 EXPECT_EQ(r.bought, r.bookBought) << "the diamonds bought are not the purchases of the book";
                 EXPECT_EQ(r.balance, r.earnt + r.bought + r.spent);
                 const std::string gone = lost(committed, r);
                 EXPECT_TRUE(gone.empty()) << "lost what was committed before a kill:" << gone;
                 lastPurchases = r.purchases;
+                lastEntries = r.entries;
             } else {
                 EXPECT_EQ(r.fault, Report::None) << "start " << kill << ": what the player saw was not kept";
                 committed.bought = std::max(committed.bought, r.bought);
@@ -239,8 +248,9 @@ TEST(ShopKillLoop, EveryPurchaseIsCreditedExactlyOnceWhateverTheKills) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     EXPECT_GT(lastPurchases, 10) << "too few purchases were made to tell anything";
     EXPECT_GT(killsAfterASave, 5) << "too few kills came in the shop";
-    std::cout << "shop kill loop: " << lastPurchases << " purchases, " << committed.bought << " diamonds bought, "
-              << killsAfterASave << " kills after a save, " << seconds << " s, seed " << seed << "\n"
+    std::cout << "shop kill loop: " << lastPurchases << " purchases (" << lastEntries << " in the ledger), "
+              << committed.bought << " diamonds bought, " << killsAfterASave << " kills after a save, " << seconds
+              << " s, seed " << seed << "\n"
               << ends.str() << "\n";
     fs::remove_all(dir);
 }

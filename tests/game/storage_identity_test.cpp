@@ -153,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GuestIdChangedOneCopyLeft", Service::None, "backend-client.sqlite", rowChangedAndStoreGone}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// ---------------------------------------------------------------- two damages in a row
+
+// The server's file is damaged and rebuilt from the device's copy; later the device's file is
+// lost too. The rebuilt server keeps the login key's way to the player with the record, so the
+// login after the second loss still finds the player's record, not a new player.
+TEST_F(IdentityTest, TheWayToTheRecordSurvivesTheServerFileAndThenTheClientFile) {
+    playRunOne({});
+    randomBytes(file("backend-server.sqlite"), nullptr);
+    for (const char* side : {"-wal", "-shm"}) fs::remove(file("backend-server.sqlite").string() + side);
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    ASSERT_EQ(SavedGame::so().thelevel(), 7);
+    SavedGame::so().set_thelevel(8);
+    step(5);
+    ASSERT_TRUE(stored().has_value()) << "written back from the device";
+    endRun();
+    removeWithSides(file("backend-client.sqlite"));
+
+    LogCapture log;
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    EXPECT_EQ(currentId(), playerBefore) << "the same player";
+    EXPECT_EQ(SavedGame::so().thelevel(), 8) << log.text();
+    EXPECT_EQ(SavedGame::so().levelstarsnum(3), 2);
+    EXPECT_EQ(SavedGame::so().globalcurrency(), 44);
+}
+
 // ---------------------------------------------------------------- no copy left
 
 TEST_F(IdentityTest, ANewPlayerIsMadeOnlyWhenNoCopyIsLeftAndTheLogNamesWhatItCouldNotUse) {

@@ -40,9 +40,11 @@ protected:
         ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 20));
         const json record = SavedGame::so().toJson();
         for (const auto& [key, value] : expected["record"].items()) EXPECT_EQ(record[key], value) << key;
-        // The keys added since that version: no purchase credited yet, and the saves' count.
-        EXPECT_EQ(record.size(), expected["record"].size() + 2);
+        // The keys added since that version: no purchase credited yet (nor let go), and the
+        // saves' count.
+        EXPECT_EQ(record.size(), expected["record"].size() + 3);
         EXPECT_EQ(record["creditedpurchases"], json::array());
+        EXPECT_EQ(record["letgopurchases"], json::array());
         EXPECT_TRUE(record["saverevision"].is_number());
 
         auto& store = h.services().localPlayGames()->store();

@@ -1,7 +1,8 @@
 // Play while the backend is out of reach is kept: the record made then is kept on the device, so
 // a kill loses none of it; after a restart still out of reach the progress is there; once the
 // backend answers, the record is uploaded where the backend holds none, and where it holds one
-// the backend's record wins and the one made out of reach is kept aside.
+// the backend's record wins and the one made out of reach is kept aside. The same holds for a
+// record played as the guest on a device that never reached the backend: it joins the player's.
 
 #include "tests/game/savedgame_fixture.h"
 #include "tests/support/FaultVfs.h"
@@ -13,6 +14,14 @@
 namespace {
 
 using namespace savedgametest;
+
+// What the shop's credit of a pack does to the live record (the store told, the save kept).
+void credit(const char* txn, double diamonds) {
+    Savegame& r = SavedGame::so();
+    r.creditedpurchases().add({txn, "diamond2", diamonds, true});
+    r.set_globalcurrency(r.globalcurrency() + diamonds);
+    r.set_globalcurrencybought(r.globalcurrencybought() + diamonds);
+}
 
 struct OfflineRun {
     const char* name;
@@ -92,16 +101,7 @@ struct OfflineBuy {
 
 void PrintTo(const OfflineBuy& c, std::ostream* os) { *os << c.name; }
 
-class OfflinePurchase : public SavedGameTest, public ::testing::WithParamInterface<OfflineBuy> {
-protected:
-    // What the shop's credit of a pack does to the record.
-    static void credit(const char* txn, double diamonds) {
-        Savegame& r = SavedGame::so();
-        r.creditedpurchases().add({txn, "diamond2", diamonds, true});
-        r.set_globalcurrency(r.globalcurrency() + diamonds);
-        r.set_globalcurrencybought(r.globalcurrencybought() + diamonds);
-    }
-};
+class OfflinePurchase : public SavedGameTest, public ::testing::WithParamInterface<OfflineBuy> {};
 
 TEST_P(OfflinePurchase, IsCarriedOntoTheBackendsRecordOnce) {
     const OfflineBuy& c = GetParam();
@@ -173,5 +173,181 @@ INSTANTIATE_TEST_SUITE_P(Runs, OfflinePurchase,
 INSTANTIATE_TEST_SUITE_P(Runs, OfflinePlay,
                          ::testing::Values(OfflineRun{"BackendHoldsNone", false}, OfflineRun{"BackendHoldsOne", true}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A record made out of reach on a device that never logged in (a new player's first start on a
+// plane, a new device or a reinstall offline, or a login that fails) is the guest's: the first
+// time the backend answers for the player, it joins the player's record. Where the backend holds
+// none, it becomes the player's record whole; where it holds one, that record wins and the
+// guest's purchases are carried onto it, each once, the guest record kept aside.
+struct GuestRun {
+    const char* name;
+    BackendMode away;   // how the backend was out of reach while the guest played
+    bool backendHolds;  // the backend holds a record of the player (made on another device)
+    bool sameRun;       // the backend answers in the same run (else at the next start)
+};
+
+void PrintTo(const GuestRun& c, std::ostream* os) { *os << c.name; }
+
+class GuestRecord : public SavedGameTest, public ::testing::WithParamInterface<GuestRun> {};
+
+TEST_P(GuestRecord, JoinsThePlayersRecordWhenTheBackendFirstAnswers) {
+    const GuestRun& c = GetParam();
+    std::string player;
+    if (c.backendHolds) {
+        // The player's record, made on another device; this device has never seen it.
+        player = loggedInId({});
+        backend().putServerRecord(
+            "Savegame", player,
+            recordOf(
+                {{"thelevel", 30},
+                 {"globalcurrency", 300},
+                 {"globalcurrencybought", 100},
+                 {"creditedpurchases",
+                  Json::array(
+                      {{{"id", "GPA.elsewhere"}, {"product", "diamond1"}, {"diamonds", 100.0}, {"done", true}}})}}));
+        endRun();
+        for (const char* side : {"", "-wal", "-shm"})
+            std::filesystem::remove(std::filesystem::path(dir) / (std::string("backend-client.sqlite") + side));
+    }
+    // The guest plays: levels 1-3 won, 15 diamonds earned, 2 Steel Balls, two packs bought.
+    nextRun({.mode = c.away});
+    ASSERT_TRUE(stepUntilLoaded());
+    const std::string guest = backend().guestId();
+    ASSERT_EQ(currentId(), guest) << "no login has reached the backend";
+    Savegame& so = SavedGame::so();
+    so.set_thelevel(3);
+    for (int n = 1; n <= 2; ++n) so.set_levelstarsnum(n, 3);
+    so.set_globalcurrencyearnt(15);
+    so.set_globalcurrency(so.globalcurrency() + 15);
+    so.set_booster1activated(2);
+    credit("GPA.guest.1", 230);
+    step(2);
+    credit("GPA.guest.2", 100);
+    step(2);
+
+    LogCapture log;
+    if (c.sameRun) {
+        backend().setMode(BackendMode::Reachable);
+        for (int i = 0; i < 30 * 30 && currentId() == guest; ++i) step();
+        step(30);
+    } else {
+        nextRun({});
+        ASSERT_TRUE(stepUntilLoaded());
+        step(10);
+    }
+    ASSERT_NE(currentId(), guest) << "the player is logged in";
+    if (c.backendHolds) {
+        EXPECT_EQ(currentId(), player);
+    }
+    auto expectJoined = [&] {
+        const Savegame& now = SavedGame::so();
+        EXPECT_TRUE(now.creditedpurchases().find("GPA.guest.1"));
+        EXPECT_TRUE(now.creditedpurchases().find("GPA.guest.2"));
+        if (c.backendHolds) {
+            EXPECT_EQ(now.thelevel(), 30) << "the backend's record wins";
+            EXPECT_EQ(now.levelstarsnum(1), 0);
+            EXPECT_EQ(now.globalcurrency(), 300 + 330) << "the guest's purchases are carried, once";
+            EXPECT_EQ(now.globalcurrencybought(), 100 + 330);
+            EXPECT_TRUE(now.creditedpurchases().find("GPA.elsewhere"));
+        } else {
+            EXPECT_EQ(now.thelevel(), 3) << "the guest record is the player's, whole";
+            EXPECT_EQ(now.levelstarsnum(2), 3);
+            EXPECT_EQ(now.globalcurrency(), 345);
+            EXPECT_EQ(now.globalcurrencyearnt(), 15);
+            EXPECT_EQ(now.booster1activated(), 2);
+        }
+        auto server = stored();
+        ASSERT_TRUE(server.has_value());
+        EXPECT_EQ((*server)["globalcurrency"], now.globalcurrency());
+        EXPECT_EQ((*server)["thelevel"], now.thelevel());
+    };
+    expectJoined();
+    EXPECT_FALSE(log.has(currentId())) << "the record's key stays out of the log";
+    EXPECT_FALSE(log.has(guest));
+    if (c.backendHolds) {
+        bool kept = false;
+        for (const auto& k : backend().keptAside())
+            kept = kept || (k.id == guest && Json::parse(k.data)["thelevel"] == 3 &&
+                            Json::parse(k.data)["globalcurrencybought"] == 330);
+        EXPECT_TRUE(kept) << "the guest record is kept aside";
+        EXPECT_TRUE(log.has("2 store purchase(s) (330 diamonds)")) << log.text();
+        EXPECT_TRUE(log.has("kept aside")) << log.text();
+    }
+    EXPECT_FALSE(backend().cachedRecord("Savegame", guest).has_value()) << "the guest's copy is let go";
+
+    // Nothing twice: more saves, another start, the same.
+    SavedGame::saveQueued();
+    step(10);
+    nextRun({});
+    ASSERT_TRUE(stepUntilLoaded());
+    step(10);
+    expectJoined();
+    int guestKeptAside = 0;
+    for (const auto& k : backend().keptAside()) guestKeptAside += k.reason == "guest record";
+    EXPECT_EQ(guestKeptAside, c.backendHolds ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GuestRecord,
+    ::testing::Values(GuestRun{"OfflineThenOnline", BackendMode::OfflineNoCache, false, false},
+                      GuestRun{"OfflineThenOnlineWithARecord", BackendMode::OfflineNoCache, true, false},
+                      GuestRun{"OfflineCachedNoClientFile", BackendMode::OfflineCached, false, false},
+                      GuestRun{"OfflineCachedNoClientFileWithARecord", BackendMode::OfflineCached, true, false},
+                      GuestRun{"LoginFailing", BackendMode::LoginFailing, false, false},
+                      GuestRun{"LoginFailingWithARecord", BackendMode::LoginFailing, true, false},
+                      GuestRun{"OnlineInTheSameRun", BackendMode::OfflineNoCache, false, true},
+                      GuestRun{"OnlineInTheSameRunWithARecord", BackendMode::OfflineNoCache, true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The backend's side of the hand-over is done but the device cannot write its own (as a kill
+// between the two would leave it): the device still holds the guest's copy, and the next answer
+// joins it again, to the same end: the diamonds once, the guest's record kept aside once.
+class HalfDoneHandOver : public SavedGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HalfDoneHandOver, IsDoneAgainToTheSameEnd) {
+    const bool backendHolds = GetParam();
+    if (backendHolds) {
+        const std::string player = loggedInId({});
+        backend().putServerRecord("Savegame", player, recordOf({{"thelevel", 30}, {"globalcurrency", 300}}));
+        endRun();
+        for (const char* side : {"", "-wal", "-shm"})
+            std::filesystem::remove(std::filesystem::path(dir) / (std::string("backend-client.sqlite") + side));
+    }
+    nextRun({.mode = BackendMode::OfflineNoCache});
+    ASSERT_TRUE(stepUntilLoaded());
+    const std::string guest = backend().guestId();
+    SavedGame::so().set_thelevel(3);
+    credit("GPA.guest.1", 230);
+    step(2);
+
+    auto& disk = orv::test::FaultVfs::install();
+    nextRun({});
+    disk.fail(orv::test::DiskFault::Full, "backend-client");  // the files are open; writes fail
+    ASSERT_TRUE(stepUntilLoaded());
+    step(5);
+    disk.heal();
+    const double expected = (backendHolds ? 300 : 0) + 230;
+    EXPECT_EQ(SavedGame::so().globalcurrency(), expected);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run + 1) + " after");
+        nextRun({});
+        ASSERT_TRUE(stepUntilLoaded());
+        step(5);
+        EXPECT_EQ(SavedGame::so().thelevel(), backendHolds ? 30 : 3);
+        EXPECT_EQ(SavedGame::so().globalcurrency(), expected) << "carried once";
+        EXPECT_EQ(SavedGame::so().globalcurrencybought(), 230);
+        EXPECT_FALSE(backend().cachedRecord("Savegame", guest).has_value()) << "the guest's copy is let go";
+        int keptAside = 0;
+        for (const auto& k : backend().keptAside()) keptAside += k.reason == "guest record";
+        if (backendHolds) {
+            EXPECT_EQ(keptAside, 1);
+        } else {
+            EXPECT_LE(keptAside, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, HalfDoneHandOver, ::testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "HoldsARecord" : "HoldsNone"; });
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/runtime/Loop.h"
@@ -21,6 +23,9 @@ inline std::string makeTempDir() {
 }
 
 using orv::test::LogCapture;
+
+// The highest level of a stored record; -1 where there is none.
+inline int levelOf(const std::optional<nlohmann::json>& r) { return r ? r->at("thelevel").get<int>() : -1; }
 
 class DataDirTest : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@ using svc::Json;
 using svc::LoadAnswer;
 using svc::LocalGameBackend;
 using svc::UploadRule;
+using svctest::levelOf;
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -53,7 +54,6 @@ protected:
         return got.value_or(LoadAnswer{});
     }
     static Json record(int level) { return Json{{"thelevel", level}}; }
-    static int levelOf(const std::optional<Json>& r) { return r ? r->at("thelevel").get<int>() : -1; }
     int filesKeptAside() const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir))
@@ -269,10 +269,19 @@ TEST_F(BackendStorage, ARecordKeptAsideIsWithTheServerOrElseOnTheDevice) {
 
 // A copy that counts no more saves than the copy it would replace was made from an older record:
 // on the device or on the server, it replaces nothing, goes aside, and its caller is not told it
-// is kept. A record that counts none (an older version's) is replaced as before.
+// is kept; the game is told instead (with what the copy would have told), and the game's later
+// copies go aside too until it has loaded the record. A record that counts none (an older
+// version's) is replaced as before.
 TEST_F(BackendStorage, ACopyFromAnOlderRecordReplacesNothing) {
     auto b = open();
     b->setRevisionField("Savegame", "saverevision");
+    int staleTold = 0;
+    std::vector<svc::GameBackend::Kept> handedBack;
+    b->setOnStale([&](const std::string& cls, const std::string&, std::vector<svc::GameBackend::Kept> kept) {
+        EXPECT_EQ(cls, "Savegame");
+        ++staleTold;
+        for (auto& k : kept) handedBack.push_back(std::move(k));
+    });
     const std::string id = b->currentPlayerId();
     auto copy = [](int level, double saves) { return Json{{"thelevel", level}, {"saverevision", saves}}; };
     int kept = 0;
@@ -284,24 +293,37 @@ TEST_F(BackendStorage, ACopyFromAnOlderRecordReplacesNothing) {
     b->queueUpload("Savegame", id, copy(2, 2), UploadRule::Replace, tell);
     step(5);
     ASSERT_EQ(kept, 2);
+    EXPECT_EQ(staleTold, 0);
 
     // On the device: the cache counts 2.
     b->queueUpload("Savegame", id, copy(7, 2), UploadRule::Replace, tell);
     step(5);
     EXPECT_EQ(kept, 2) << "not kept over the newer copy";
+    EXPECT_EQ(staleTold, 1) << "the game is told";
+    EXPECT_EQ(handedBack.size(), 1u) << "with what the copy would have told";
+    // Until the game has loaded the record, its copies go aside too, even one counting more.
+    b->queueUpload("Savegame", id, copy(8, 9), UploadRule::Replace, tell);
+    step(5);
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(staleTold, 2);
+    EXPECT_EQ(handedBack.size(), 2u);
     EXPECT_EQ(levelOf(b->cachedRecord("Savegame", id)), 2);
     EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 2);
+    loadNow(*b, id);  // the game takes the stored record
     // On the server: another device saved it 6 times since.
     b->putServerRecord("Savegame", id, copy(30, 8));
     b->queueUpload("Savegame", id, copy(3, 3), UploadRule::Replace, tell);
     step(5);
     EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 30) << "the server's newer record stays";
+    EXPECT_EQ(staleTold, 3) << "the game is told";
+    loadNow(*b, id);  // the device's copy follows the server's, counting 8
     // An older version's record counts no saves: it is replaced.
     b->putServerRecord("Savegame", id, Json{{"thelevel", 40}});
-    b->queueUpload("Savegame", id, copy(4, 4), UploadRule::Replace, tell);
+    b->queueUpload("Savegame", id, copy(4, 9), UploadRule::Replace, tell);
     step(5);
     EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 4);
+    EXPECT_EQ(staleTold, 3);
     int stale = 0;
     for (const auto& k : b->keptAside()) stale += k.reason == "stale save";
-    EXPECT_EQ(stale, 2) << "both refused copies kept aside";
+    EXPECT_EQ(stale, 3) << "every refused copy kept aside";
 }

@@ -21,6 +21,7 @@ using svc::BackendMode;
 using svc::Json;
 using svc::LoadAnswer;
 using svc::LocalGameBackend;
+using svctest::levelOf;
 
 class Backend : public svctest::DataDirTest {
 protected:
@@ -83,6 +84,92 @@ TEST_F(Backend, TheSameKeyGivesTheSamePlayerAcrossRestarts) {
     auto again = open();
     EXPECT_EQ(loginNow(*again, "key-two"), other);
     EXPECT_EQ(loginNow(*again, "key-one"), first);
+}
+
+// A server file rebuilt without its players (damaged, set aside, started afresh): the device
+// knows the player of each key it logged in with, and the login finds that player again; a key
+// the device never logged in with gets a new player as before.
+TEST_F(Backend, ALoginOnAServerThatLostItsPlayersFindsThePlayerThisDeviceKnew) {
+    std::string first;
+    {
+        auto b = open();
+        first = loginNow(*b, "key-one");
+    }
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(dir + "/backend-server.sqlite" + side);
+    auto b = open();
+    EXPECT_EQ(loginNow(*b, "key-one"), first);
+    EXPECT_NE(loginNow(*b, "key-three"), first);
+    EXPECT_EQ(loginNow(*b, "key-one"), first) << "and the server holds it again";
+}
+
+// The guest's records on this device join the player's at the first login that reaches the
+// backend: taken whole where the backend holds none (and a guest's save still on its way lands
+// on the player's record), carried by the merge where it holds one, the guest's kept aside;
+// either way the device lets the guest's copies go.
+TEST_F(Backend, TheGuestsRecordsJoinThePlayersAtTheFirstLoginThatReachesTheBackend) {
+    struct Case {
+        const char* what;
+        bool backendHolds;
+    };
+    for (const Case& c : {Case{"the backend holds none", false}, Case{"the backend holds one", true}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string player;
+        if (c.backendHolds) {
+            {
+                auto other = open();
+                player = loginNow(*other, "key-one");
+                other->putServerRecord("Savegame", player, record(30));
+            }
+            for (const char* side : {"", "-wal", "-shm"})
+                std::filesystem::remove(dir + "/backend-client.sqlite" + side);  // this device never saw it
+        }
+        auto b = open(BackendMode::OfflineNoCache);
+        int merges = 0;
+        b->setMergeRefused([&merges](const std::string&, const Json& stored,
+                                     const Json& refused) -> std::optional<svc::GameBackend::Merged> {
+            ++merges;
+            Json merged = stored;
+            merged["carried"] = refused["thelevel"];
+            return svc::GameBackend::Merged{merged, "the guest's level"};
+        });
+        const std::string guest = b->currentPlayerId();
+        b->queueUpload("Savegame", guest, record(3), svc::UploadRule::NewOnlyIfNone);
+        step(3);
+        b->setMode(BackendMode::Reachable);
+        std::optional<svc::LoginAnswer> got;
+        b->login("key-one", [&](const svc::LoginAnswer& a) { got = a; });
+        for (int i = 0; i < 5 && !got; ++i) step();
+        ASSERT_TRUE(got && got->ok);
+        const std::string id = got->player->id();
+        if (c.backendHolds) {
+            EXPECT_EQ(id, player);
+        }
+        EXPECT_EQ(got->guestJoined, c.backendHolds ? svc::GuestJoin::Carried : svc::GuestJoin::TakenWhole);
+        EXPECT_FALSE(b->cachedRecord("Savegame", guest).has_value()) << "the guest's copy is let go";
+        auto server = b->serverRecord("Savegame", id);
+        ASSERT_TRUE(server.has_value());
+        int keptAside = 0;
+        for (const auto& k : b->keptAside()) keptAside += k.id == guest && k.reason == "guest record";
+        if (c.backendHolds) {
+            EXPECT_EQ((*server)["thelevel"], 30) << "the backend's record stays";
+            EXPECT_EQ((*server)["carried"], 3);
+            EXPECT_EQ(merges, 1);
+            EXPECT_EQ(keptAside, 1);
+        } else {
+            EXPECT_EQ((*server)["thelevel"], 3) << "taken whole";
+            EXPECT_EQ(levelOf(b->cachedRecord("Savegame", id)), 3);
+            EXPECT_EQ(keptAside, 0);
+            b->queueUpload("Savegame", guest, record(4));  // on its way as the login answered
+            step(5);
+            EXPECT_EQ(levelOf(b->serverRecord("Savegame", id)), 4);
+            EXPECT_FALSE(b->serverRecord("Savegame", guest).has_value());
+        }
+        // A later login finds nothing more to join.
+        EXPECT_EQ(loginNow(*b, "key-one"), id);
+        EXPECT_EQ(merges, c.backendHolds ? 1 : 0);
+    }
 }
 
 TEST_F(Backend, TheGuestPlayerAndThePlayerFieldsAreKeptAcrossRestarts) {

@@ -21,6 +21,27 @@ namespace orv {
 
 using namespace currency;
 
+namespace {
+// The ledger's entries of one store that are not done and that the store no longer holds
+// pending (`pending` is its whole list): a kill came between the store letting the purchase go
+// and the save that marked it. They settle, on the record in hand.
+void settleLedger(bool android, const std::vector<svc::PurchaseRecord>& pending) {
+    std::vector<std::string> ids;
+    for (const auto& p : pending) ids.push_back(p.transactionId);
+    SavedGame::whenRecordInHand([android, ids = std::move(ids)] {
+        const auto ofThisStore = [android](const CreditedPurchase& p) {
+            for (int k = 1; k <= 5; ++k)
+                if (p.product == (android ? std::string(currencyscreens::kPacks[k - 1].androidId)
+                                          : currencyscreens::iosProductId(k)))
+                    return true;
+            return false;
+        };
+        if (const auto n = SavedGame::so().creditedpurchases().settle(ofThisStore, ids); n > 0)
+            eng::log::info("store: {} credited purchase(s) that the store had let go are marked so", n);
+    });
+}
+}  // namespace
+
 std::string currencyscreens::iosProductId(int pack) {
     return std::string(svc::settings::kAppIdentifier) + ".diamond" + std::to_string(pack);
 }
@@ -63,8 +84,12 @@ void currencyscreens::listenToStores() {
         ev.purchaseSucceeded = [this](const svc::PurchaseRecord& p) { onPurchaseSuccessios(p); };
         ev.purchaseCancelled = [this](const std::string& id) { onPurchaseCancelios(id); };
         ev.purchaseFailed = [this](const std::string& id, const std::string& e) { onPurchaseFailedios(id, e); };
-        if (svcs.appStore->isSupported()) svcs.appStore->addTransactionObserver();
-        else eng::log::info("app store: purchases are not available on this device");
+        if (svcs.appStore->isSupported()) {
+            svcs.appStore->addTransactionObserver();
+            settleLedger(false, svcs.appStore->unfinishedTransactions());
+        } else {
+            eng::log::info("app store: purchases are not available on this device");
+        }
     }
 }
 
@@ -130,6 +155,7 @@ void currencyscreens::onInventoryLoaded(const std::vector<svc::PurchaseRecord>& 
         }
         deliverPurchase(pack, rec, true);
     }
+    settleLedger(true, owned);
 }
 
 void currencyscreens::deliverPurchase(int pack, const svc::PurchaseRecord& purchase, bool android) {
@@ -150,7 +176,7 @@ void currencyscreens::deliverPurchase(int pack, const svc::PurchaseRecord& purch
         if (asked) onPurchaseFailed(purchase.productId, "no transaction id");
         return;
     }
-    if (ledger.find(txn)) {
+    if (ledger.credited(txn)) {
         if (awaitingSave_.contains(txn)) {
             eng::log::info("store: transaction {} is credited; its save is on its way", txn);
         } else {

@@ -1,6 +1,7 @@
 #include "game/screens/shell/SavedGame.h"
 #include "game/screens/ScreenSupport.h"
 
+#include <algorithm>
 #include <bit>
 
 #include <fmt/format.h>
@@ -60,9 +61,10 @@ bool diamondCountRunning() {
 
 std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
 
-// The backend's merge of a refused copy: its purchases reach the record that stays.
-std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc::Json& stored,
-                                               const svc::Json& refused) {
+// The backend's merge of a refused copy (or of a guest's record onto the player's): its
+// purchases reach the record that stays.
+std::optional<svc::GameBackend::Merged> carryRefusedPurchases(const std::string& cls, const svc::Json& stored,
+                                                              const svc::Json& refused) {
     if (cls != SavedGame::kRecordClass) return std::nullopt;
     svc::Json merged = stored;
     const CarriedPurchases carried = carryPurchases(merged, refused);
@@ -70,11 +72,8 @@ std::optional<svc::Json> carryRefusedPurchases(const std::string& cls, const svc
     // A new save of the stored record: a game holding the record as it was cannot write over it.
     const auto count = merged.find(kSaveRevisionKey);
     merged[kSaveRevisionKey] = (count != merged.end() && count->is_number() ? count->get<double>() : 0) + 1;
-    eng::log::warn(
-        "SavedGame: {} store purchase(s) ({} diamonds) of a record the backend did not take were "
-        "carried over onto its stored record",
-        carried.purchases, balanceText(carried.diamonds));
-    return merged;
+    return svc::GameBackend::Merged{std::move(merged), fmt::format("{} store purchase(s) ({} diamonds)",
+                                                                   carried.purchases, balanceText(carried.diamonds))};
 }
 
 }  // namespace
@@ -87,14 +86,18 @@ SavedGame::SavedGame() {
         reachabilityKnown_ = true;
         reachableAtStart_ = s.mobileCore->isReachable();
     }
+    std::weak_ptr<int> alive = alive_;
     if (s.backend) {
         player = CustomPlayer(s.backend->currentPlayer());
         s.backend->setMergeRefused(carryRefusedPurchases);
         s.backend->setRevisionField(kRecordClass, kSaveRevisionKey);
+        s.backend->setOnStale(
+            [this, alive](const std::string& cls, const std::string& id, std::vector<svc::GameBackend::Kept> kept) {
+                if (!alive.expired() && cls == kRecordClass) onStale(id, std::move(kept));
+            });
     }
 
     Savegame::queueHandler = [this](Savegame& record) { queueRecord(record); };
-    std::weak_ptr<int> alive = alive_;
     router().registerMethod("SavedGame", "loadgame", [this, alive] {
         if (alive.expired()) {
             eng::log::warn("SavedGame: \"loadgame\" after the loader was gone; ignored");
@@ -262,7 +265,9 @@ void SavedGame::onAchievementFailed(const std::string& achievementId, const std:
 
 // ---------------------------------------------------------------- backend login
 
-void SavedGame::backendLogin() {
+void SavedGame::backendLogin() { backendLogin(false); }
+
+void SavedGame::backendLogin(bool retry) {
     auto& s = services();
     std::string key, name;
     if (s.gameCenter && s.gameCenter->isSupported()) {
@@ -288,18 +293,55 @@ void SavedGame::backendLogin() {
         return;
     }
     std::weak_ptr<int> alive = alive_;
-    s.backend->login(key, [this, alive, key](const svc::LoginAnswer& a) {
+    // Whether the live record is the guest's, played before any login reached the backend.
+    const bool liveIsGuest = state.so && s.backend->currentPlayer()->isGuest() &&
+                             state.so->id() == s.backend->currentPlayerId() && !state.so->id()->empty();
+    loginInFlight_ = true;
+    lastLoginFrame_ = frameNow();
+    s.backend->login(key, [this, alive, key, liveIsGuest, retry](const svc::LoginAnswer& a) {
         if (alive.expired()) return;
+        loginInFlight_ = false;
         if (a.ok && a.player) {
             CustomPlayer(a.player).set_GameID(key);
             eng::log::debug("SavedGame: backend login succeeded");
             eng::log::debug("SavedGame: backend player {}", a.player->id());
+            if (liveIsGuest && state.so && state.so->id() != a.player->id() && guestJoined(a, key)) return;
+        } else if (retry) {
+            // Play goes on with the guest's record. Tried again every few seconds while out of
+            // reach; less and less often while a backend in reach refuses the login.
+            eng::log::debug("SavedGame: backend login failed again ({}); playing on with the guest's record",
+                            withoutKey(a.error, backendPlayerKey));
+            auto& core = services().mobileCore;
+            const bool inReach = !core || !core->isSupported() || core->isReachable();
+            loginRetryFrames_ = inReach ? std::min(loginRetryFrames_ * 2, kLongestLoginRetryFrames) : kRetryFrames;
+            return;
         } else {
             eng::log::debug("SavedGame: backend login failed ({}); loading with the current backend player",
                             withoutKey(a.error, backendPlayerKey));
         }
         loadgame();
     });
+}
+
+// The login reached the backend while the live record is the guest's. Taken whole by the
+// backend: the live record is the player's from now on (no load, which could bring back a copy
+// older than the play since). Else the load brings the player's record, and the live record's
+// purchases are carried onto it. True when no load is to follow.
+bool SavedGame::guestJoined(const svc::LoginAnswer& a, const std::string& key) {
+    loginRetryFrames_ = kRetryFrames;
+    if (a.guestJoined != svc::GuestJoin::TakenWhole) {
+        joiningGuest_ = true;
+        return false;
+    }
+    Savegame& record = *state.so;
+    record.set_id(a.player->id());
+    record.set_GameID(key);
+    record.set_alias(backendPlayerName);
+    state.soMadeOffline = false;
+    offlineKept_ = false;
+    eng::log::info("SavedGame: the record played as a guest is the player's record now; play goes on with it");
+    queueRecord(record);
+    return true;
 }
 
 // ---------------------------------------------------------------- load
@@ -339,8 +381,13 @@ std::string repairsText(const Savegame::LoadReport& report) {
 
 // Writes a stored record into the game; false when nothing could be taken from it. A record that
 // needed repairs is kept aside as it was stored before the repaired one can replace it.
-bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::string& recordId, const char* what) {
+// `countRepaired` tells whether its count of saves was one the game cannot count on from.
+bool SavedGame::readInto(Savegame& record, const svc::Json& stored, const std::string& recordId, const char* what,
+                         bool* countRepaired) {
     const Savegame::LoadReport report = record.fromJson(stored);
+    if (countRepaired)
+        *countRepaired = std::any_of(report.repaired.begin(), report.repaired.end(),
+                                     [](const auto& r) { return r.key == kSaveRevisionKey; });
     if (!report.ok) {
         eng::log::error("SavedGame: the {} is not a record; not used", what);
         return false;
@@ -376,7 +423,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         if (readInto(*record, withPurchasesOfLive(*a.record, recordId), recordId, "stored record")) {
             record->set_id(recordId);
             adopt(record, false);
-            queueRecord(*record);
+            queueRecord(*record, takeStaleKept());
             state.gload = 1;
             eng::log::debug("SavedGame: record loaded, thelevel {}", record->thelevel());
             pendingDiamonds();
@@ -385,17 +432,25 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         }
     } else if (a.cached) {
         auto record = std::make_shared<Savegame>();
-        if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy")) {
+        bool countRepaired = false;
+        if (readInto(*record, withPurchasesOfLive(*a.cached, recordId), recordId, "cached copy", &countRepaired)) {
             record->set_id(recordId);
+            const bool stale = staleReload_;
             adopt(record, false);
             state.gload = 1;
             eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy", a.error,
                             a.httpStatus);
             // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
-            if (a.backendHoldsNone()) {
+            if (stale) {
+                queueRecord(*record, takeStaleKept());  // with what this game carried onto it
+            } else if (a.backendHoldsNone()) {
                 eng::log::warn(
                     "SavedGame: the backend holds no readable copy of the record; this device's copy is "
                     "written back");
+                queueRecord(*record);
+            } else if (countRepaired) {
+                // The stored count stood in the way of every save: the repaired one goes back now.
+                eng::log::warn("SavedGame: the cached copy's count of saves was repaired; it is written back");
                 queueRecord(*record);
             }
             pendingDiamonds();
@@ -405,9 +460,17 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         // No record for this player: a new one, with the progress as it stands, named first.
         auto record = newRecord(recordId);
         adopt(record, false);
-        queueRecord(*record);
+        queueRecord(*record, takeStaleKept());
         state.gload = 1;
         eng::log::debug("SavedGame: no stored record; a new one was made");
+        return;
+    }
+
+    if (staleReload_) {
+        // Nothing to take: the saves wait (their purchases stay pending with the store) and the
+        // load is asked for again in a few seconds.
+        eng::log::warn("SavedGame: the stored record could not be read (\"{}\", status {}); saves wait for it", a.error,
+                       a.httpStatus);
         return;
     }
 
@@ -433,22 +496,63 @@ std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
     return record;
 }
 
-svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const {
-    if (!state.so || !state.soMadeOffline || state.so->id() != recordId) return stored;
+svc::Json SavedGame::withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) {
+    if (!state.so) return stored;
+    const bool sameRecord = state.so->id() == recordId;
+    if (!(sameRecord && (state.soMadeOffline || staleReload_)) && !(joiningGuest_ && !sameRecord)) return stored;
     svc::Json merged = stored;
-    const CarriedPurchases carried = carryPurchases(merged, svc::Json(state.so->toJson()));
-    if (carried.purchases > 0)
+    const svc::Json live(state.so->toJson());
+    const CarriedPurchases carried = carryPurchases(merged, live);
+    if (!sameRecord) {
+        eng::log::warn(
+            "SavedGame: the player's record replaces the one played as a guest; {} store purchase(s) ({} "
+            "diamonds) of the guest's that it lacked are carried onto it",
+            carried.purchases, balanceText(carried.diamonds));
+    } else if (staleReload_) {
+        // This game's record goes aside as it stands (its refused saves are aside already).
+        auto& s = services();
+        const std::string where =
+            s.backend ? s.backend->keepAside(kRecordClass, recordId, live, "stale game's record") : std::string();
+        eng::log::warn(
+            "SavedGame: another game saved the record since this one loaded it; the stored record is taken, "
+            "{} store purchase(s) ({} diamonds) of this game's are carried onto it, and this game's record "
+            "is kept aside in {}",
+            carried.purchases, balanceText(carried.diamonds),
+            where.empty() ? "no place (it could not be kept)" : where);
+    } else if (carried.purchases > 0) {
         eng::log::warn(
             "SavedGame: the backend's record replaces the one made out of reach; its {} store purchase(s) "
             "({} diamonds) are carried over",
             carried.purchases, balanceText(carried.diamonds));
+    }
     return merged;
+}
+
+void SavedGame::onStale(const std::string& id, std::vector<svc::GameBackend::Kept> kept) {
+    if (!state.so || state.so->id() != id || state.soMadeOffline) return;
+    for (auto& k : kept) staleKept_.push_back(std::move(k));
+    if (staleReload_) return;
+    staleReload_ = true;
+    eng::log::warn(
+        "SavedGame: a save was refused: another game saved the record since this one loaded it; taking the "
+        "stored record");
+    startLoad(false);
+}
+
+std::function<void()> SavedGame::takeStaleKept() {
+    staleReload_ = false;
+    if (staleKept_.empty()) return {};
+    return [told = std::exchange(staleKept_, {})] {
+        for (const auto& k : told)
+            if (k) k();
+    };
 }
 
 void SavedGame::adopt(std::shared_ptr<Savegame> record, bool madeOffline) {
     state.so = std::move(record);
     state.soMadeOffline = madeOffline;
     offlineKept_ = false;
+    joiningGuest_ = false;
     takeSnapshot();
     auto waiting = std::move(whenInHand_);
     whenInHand_.clear();
@@ -511,6 +615,11 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
         eng::log::error("SavedGame: no backend client; save not queued");
         return;
     }
+    if (staleReload_) {
+        // Made from a record another game has saved over: it waits for the stored one.
+        if (kept) staleKept_.push_back(std::move(kept));
+        return;
+    }
     // Each save counts one more than the record it was made from.
     record.set_saverevision(record.saverevision() + 1);
     if (state.soMadeOffline) {
@@ -528,9 +637,28 @@ void SavedGame::queueRecord(Savegame& record, std::function<void()> kept) {
 }
 
 void SavedGame::retryLoad() {
+    if (guestAwaitingLogin()) {
+        retryLogin();
+        return;
+    }
     if (loadInFlight()) return;
     if (loadSeq_ > 0 && frameNow() - lastLoadFrame_ < kRetryFrames) return;
     startLoad(true);
+}
+
+// The live record is the guest's, and a game-service player is signed in whose login has not
+// reached the backend yet (out of reach, or failing): the login is asked for again, now and
+// then, so that the guest's record joins the player's as soon as the backend answers.
+bool SavedGame::guestAwaitingLogin() const {
+    if (!state.so || !backendPlayerKey || backendPlayerKey->empty() || !services().backend) return false;
+    const auto current = services().backend->currentPlayer();  // asked every frame: nothing copied but the pointer
+    return current->isGuest() && state.so->id() == current->id();
+}
+
+void SavedGame::retryLogin() {
+    if (loginInFlight_ || loadInFlight() || frameNow() - lastLoginFrame_ < loginRetryFrames_) return;
+    eng::log::debug("SavedGame: logging in to the backend again (the record in hand is the guest's)");
+    backendLogin(true);
 }
 
 void SavedGame::takeSnapshot() { fillProgressValues(progressSeen_); }
@@ -544,7 +672,8 @@ void SavedGame::onFrame() {
         globalcurrencyback0();
     }
     if (!state.so) return;
-    if (state.soMadeOffline) retryLoad();
+    if (state.soMadeOffline || guestAwaitingLogin()) retryLoad();
+    if (staleReload_ && !loadInFlight() && frameNow() - lastLoadFrame_ >= kRetryFrames) startLoad(false);
     fillProgressValues(now_);
     if (now_ == progressSeen_) return;
     eng::log::debug("SavedGame: progress changed; saving");

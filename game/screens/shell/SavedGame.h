@@ -27,6 +27,11 @@
 // and the one made out of reach is kept aside by the backend client; the store purchases it
 // credited are carried over onto the winning record, each once (by transaction id), with the
 // diamonds they bought.
+// A record in hand that is the backend's guest player's (no login of this device has reached the
+// backend: out of reach, or logins failing) while a game-service player is signed in: the login
+// is tried again now and then. When it answers, the backend joins the guest's records to the
+// player's: taken whole, the live record simply goes on as the player's; else the player's
+// record is loaded and the live record's purchases are carried onto it, each once.
 // An answer to a load that a newer load has replaced is ignored.
 //
 // A stored record that needed repairs as it was read (a value out of range) is kept aside in
@@ -67,8 +72,11 @@ public:
 
     // The record class on the backend.
     static constexpr const char* kRecordClass = "Savegame";
-    // Frames between the loads that a record made out of reach asks for.
+    // Frames between the loads that a record made out of reach asks for (and the first wait
+    // before a login is tried again while the record in hand is the guest's).
     static constexpr int kRetryFrames = 150;
+    // The longest wait between logins tried again: one a minute.
+    static constexpr int kLongestLoginRetryFrames = 30 * 60;
 
     SavedGame();
     ~SavedGame() override;
@@ -132,17 +140,27 @@ protected:
 
 private:
     void guestStart();
+    void backendLogin(bool retry);
     void startLoad(bool retry);
     void onLoadAnswer(int seq, const std::string& recordId, bool retry, const svc::LoadAnswer& a);
     void adopt(std::shared_ptr<Savegame> record, bool madeOffline);
-    bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what);
+    bool readInto(Savegame& record, const nlohmann::json& stored, const std::string& recordId, const char* what,
+                  bool* countRepaired = nullptr);
     std::shared_ptr<Savegame> newRecord(const std::string& recordId);
     void pendingDiamonds();
     void queueRecord(Savegame& record, std::function<void()> kept = {});
     // The stored record to read in place of the live one: made out of reach, the live record's
     // purchases are carried onto it.
-    svc::Json withPurchasesOfLive(const svc::Json& stored, const std::string& recordId) const;
+    svc::Json withPurchasesOfLive(const svc::Json& stored, const std::string& recordId);
+    // A save of the live record was refused as made from an older record: the stored one is
+    // loaded and taken (this game's kept aside, its purchases carried), the saves meanwhile wait.
+    void onStale(const std::string& id, std::vector<svc::GameBackend::Kept> kept);
+    // Ends the wait for the stored record: what the waiting saves would have told once kept.
+    std::function<void()> takeStaleKept();
     void retryLoad();
+    bool guestAwaitingLogin() const;
+    void retryLogin();
+    bool guestJoined(const svc::LoginAnswer& a, const std::string& key);
     void takeSnapshot();
     void onFrame();
 
@@ -163,7 +181,13 @@ private:
     Snapshot snapshot_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool reachableAtStart_ = false;
-    bool offlineKept_ = false;  // the record made out of reach has been kept on the device
+    bool offlineKept_ = false;   // the record made out of reach has been kept on the device
+    bool staleReload_ = false;   // waiting for the stored record after a save refused as stale
+    bool joiningGuest_ = false;  // the live record is the guest's; the load brings the player's
+    bool loginInFlight_ = false;
+    std::int64_t lastLoginFrame_ = 0;
+    int loginRetryFrames_ = kRetryFrames;
+    std::vector<std::function<void()>> staleKept_;
     bool reachabilityKnown_ = false;
     int loadSeq_ = 0;
     int answeredLoad_ = 0;
