@@ -22,6 +22,8 @@
 #include "game/screens/play/InGame.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/shell/gameLogo.h"
+#include "services/LocalBilling.h"
+#include "services/LocalServices.h"
 #include "tests/game/layout_check.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
@@ -643,6 +645,125 @@ TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
         look(booster + " explained");
         ASSERT_TRUE(continueToPlay());
         ASSERT_TRUE(endGameForTheMenu());
+    }
+}
+
+// Every panel in each state it shows, with the art of 800 x 480 and of a larger window: the pause
+// menu and its confirmations, each booster's panel as bought and the in-play booster menu, the
+// heart screen with all, some and no hearts, the shop, and every dialog box.
+TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
+    for (const int width : {800, 1200}) {
+        const std::string at = ", " + std::to_string(width) + " wide";
+        // A player past level 7 on level 9's start panel, the game fresh each time.
+        auto levelNine = [&](double diamonds) {
+            h.restart({.pictureWidth = width, .pictureHeight = width * 3 / 5});
+            if (!road::toMenu(h)) return false;
+            ingame::so().set_thelevel(10);
+            ingame::so().set_tutorialboostcheck(4);
+            ingame::so().set_tutorialdone(3);
+            ingame::so().set_globalcurrency(diamonds);
+            ingame::so().set_heartlives(5);
+            ingame::so().set_boosteron(1);  // the Steel Ball in the HUD slot, none in stock
+            if (!road::openLevel(h, 9) || !panelOpen()) return false;
+            h.seconds(1.5);
+            return true;
+        };
+        auto play = [&] {
+            h.clearMessages();
+            playTap();
+            return h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4) && (h.seconds(1), true);
+        };
+
+        // the boosters' panels as bought, with a price and Activate
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(levelNine(0));
+            const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                                    overlayParts().booster3Btn.get()};
+            tap(slots[static_cast<std::size_t>(k)]);
+            h.seconds(0.6);
+            look("booster " + std::to_string(k + 1) + "'s panel" + at);
+        }
+
+        // the pause menu, its confirmations, the in-play booster menu
+        ASSERT_TRUE(levelNine(40));
+        ASSERT_TRUE(play());
+        tap(overlayParts().pauseBtn.get());
+        h.seconds(0.8);
+        look("pause" + at);
+        tap(overlay().pause().homeBtn.get());
+        h.seconds(0.8);
+        look("quit confirmation" + at);
+        tap(overlay().pause().playonBtn.get());
+        h.seconds(1);
+        pauseAndAskToRestart();
+        look("restart confirmation" + at);
+        tap(overlay().pause().playonBtn.get());
+        h.seconds(1);
+        tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
+        h.seconds(1);
+        look("in-play booster menu" + at);
+        tap(closebtn::state.closeBtn.get());
+        h.seconds(1);
+
+        // the offers after the last ball, taken and missed, the video's answers, the end of the levels
+        auto& cs = *h.game().screencurrency;
+        loseTheLastBall();
+        look("another chance" + at);
+        tap(cs.continueBtn.get());  // "Use": 10 diamonds for three balls
+        h.seconds(1.5);
+        look("lives gained" + at);
+        tap(cs.continueBtn.get());
+        h.seconds(1.5);
+        loseTheLastBall();
+        look("last chance" + at);
+        h.tap(488, 412);  // Miss out!
+        h.seconds(1.5);
+        look("fail" + at);
+        for (const char* id : {"videowatched", "videoerror", "videoaborted", "gamecomplete"}) {
+            h.send(id);
+            h.seconds(1.5);
+            look(std::string(id) + at);
+            for (eng::Button* b : {cs.continueBtn.get(), cs.continueBtn1.get()})
+                if (road::takesTouches(b)) {
+                    tap(b);
+                    break;
+                }
+            h.seconds(1.5);
+        }
+
+        // the heart screen with all, some and no hearts; the shop; its answers
+        ASSERT_TRUE(levelNine(0));
+        for (int hearts : {5, 2, 0}) {
+            ingame::so().set_heartlives(hearts);
+            h.seconds(1.2);
+            tap(cs.heartplus.get());
+            h.seconds(1.5);
+            look("hearts, " + std::to_string(hearts) + " left" + at);
+            tap(closebtn::state.closeBtn.get());
+            h.seconds(3.5);
+        }
+        for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Succeed, svc::PurchaseOutcome::Fail}) {
+            h.services().localGoogleBilling()->book().outcome = outcome;
+            tap(cs.currencyplus.get());
+            h.seconds(1.5);
+            look("shop" + at);
+            tap(cs.buyBtn[0].get());
+            ASSERT_TRUE(h.stepUntil([&] { return cs.videonum == 7; }, 60));
+            h.seconds(1);
+            look(std::string(outcome == svc::PurchaseOutcome::Succeed ? "a pack bought" : "a purchase failed") + at);
+            tap(cs.continueBtn1.get());
+            h.seconds(1.5);
+            tap(closebtn::state.closeBtn.get());
+            h.seconds(3.5);
+        }
+        h.services().localAdNetwork()->earnCoins(15);
+        tap(cs.currencyplus.get());
+        ASSERT_TRUE(h.stepUntil([&] { return cs.videonum == 0 && cs.ErrorCheck == 1; }, 60));
+        h.seconds(1);
+        look("diamonds earned" + at);
+        h.send("Thanksforrating");
+        h.seconds(1.5);
+        look("thanks for rating" + at);
     }
 }
 

@@ -463,12 +463,12 @@ void ingamemenuscreens::gamepaused() {
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
     };
-    show(pause_.pauseMenu.get(), 160.4, 56.5);
-    show(pause_.pauseMenudent.get(), 202.1, 100);
-    show(pause_.pausetext.get(), 333, 70);
-    show(pause_.resumeBtn.get(), 215, 180);
-    show(pause_.restartBtn.get(), 353.6, 180);
-    show(pause_.homeBtn.get(), 492, 180);
+    show(pause_.pauseMenu.get(), kPauseBoxOpen.x, kPauseBoxOpen.y);
+    show(pause_.pauseMenudent.get(), kPauseInsetOpen.x, kPauseInsetOpen.y);
+    show(pause_.pausetext.get(), kPauseTitleOpen.x, kPauseTitleOpen.y);
+    show(pause_.resumeBtn.get(), kPauseMenuButtonsX[0], kPauseMenuButtonsY);
+    show(pause_.restartBtn.get(), kPauseMenuButtonsX[1], kPauseMenuButtonsY);
+    show(pause_.homeBtn.get(), kPauseMenuButtonsX[2], kPauseMenuButtonsY);
     for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()}) setTouch(b, true);
     send("removetings");
 }
