@@ -401,6 +401,90 @@ TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
     }
 }
 
+// Each plus button goes with its counter through every slide of the HUD (in from the left,
+// out again, the heart parts alone): it stands on its counter's plate where the counter puts
+// it, and it shows only while its counter's figure shows, never alone at the stage's edge.
+TEST_F(ScreenLayout, ThePlusButtonsGoWithTheirCountersThroughTheSlides) {
+    ASSERT_TRUE(road::toMenu(h));
+    auto& cs = *h.game().screencurrency;
+    struct Counter {
+        const char* name;
+        eng::Button* plate;
+        eng::Button* plus;
+        const eng::TextField* figure;
+        eng::Point in, out;  // the plus's place on the plate: shown and parked
+    };
+    const Counter counters[] = {{"diamonds",
+                                 cs.currency.get(),
+                                 cs.currencyplus.get(),
+                                 currencyscreens::state.currencytext.get(),
+                                 {159.25 - 10, 28.6 - 13.15},
+                                 {-60.75 + 210, 28.6 - 13.15}},
+                                {"hearts",
+                                 cs.heartback.get(),
+                                 cs.heartplus.get(),
+                                 cs.hearttime.get(),
+                                 {159.25 - 9, 111.95 - 95},
+                                 {-60.75 + 210, 111.95 - 95}}};
+    const eng::Rect stage{0, 0, eng::kStageWidth, eng::kStageHeight};
+    auto onStage = [&](const eng::DisplayObject* o) {
+        double alpha = 1;
+        for (const eng::DisplayObject* p = o; p; p = p->parent()) alpha *= p->alpha();
+        return road::shown(o) && alpha >= 0.05 && !stage.intersection(o->boundsInStage()).empty();
+    };
+    auto figureShows = [&](const eng::TextField* f) {
+        for (const ShownThing& t : h.shownOnStage())
+            if (t.object == f) return !stage.intersection(t.rect).empty();
+        return false;
+    };
+    // Steps the road's seconds, looking at every frame; the first fault of each counter is told.
+    auto watch = [&](const std::string& road, double seconds) {
+        bool told[2] = {false, false};
+        for (int f = 0; f < seconds * 30; ++f) {
+            h.step(1);
+            for (int k = 0; k < 2; ++k) {
+                const Counter& c = counters[k];
+                if (told[k]) continue;
+                const double dx = c.plus->x() - c.plate->x(), dy = c.plus->y() - c.plate->y();
+                const bool onPlate = dx >= std::min(c.in.x, c.out.x) - 0.5 && dx <= std::max(c.in.x, c.out.x) + 0.5 &&
+                                     std::abs(dy - c.in.y) <= 0.5;
+                const bool plusShows = onStage(c.plus), alone = plusShows && !figureShows(c.figure);
+                if (onPlate && !alone) continue;
+                told[k] = true;
+                ADD_FAILURE() << road << ", frame " << f << ": the " << c.name << " plus at "
+                              << rect(c.plus->boundsInStage())
+                              << (onPlate ? " shows alone: its counter's figure \"" + c.figure->text() +
+                                                "\" is off the stage"
+                                          : " is off its plate at " + rect(c.plate->boundsInStage()));
+            }
+        }
+    };
+    auto& menu = *h.game().screenmainMenu;
+    tap(menu.playBtn.get());
+    watch("the main menu's Play", 1.5);
+    tap(menu.backBtn.get());
+    watch("back to the main menu", 3.5);
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    watch("the level-start panel", 3.5);
+    tap(cs.currencyplus.get());
+    watch("the shop over the panel", 1.5);
+    tap(closebtn::state.closeBtn.get());
+    watch("the shop closed", 3.5);
+    h.clearMessages();
+    playTap();
+    watch("Play", 2);
+    ASSERT_TRUE(win());
+    watch("the level won", 3.5);
+    ASSERT_TRUE(road::nextLevel(h, 9));
+    watch("the next level", 2);
+    ASSERT_TRUE(panelOpen());
+    watch("the next level's panel", 3.5);
+}
+
 TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     // the splash and each step of the loading bar
     ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
