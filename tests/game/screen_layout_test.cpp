@@ -586,6 +586,38 @@ TEST_F(ScreenLayout, TheGameServicesViewsOnBothPlatformsAndScales) {
     }
 }
 
+// The ad network's offer wall from the shop, at 800 x 480 and with the art of a larger window:
+// its offers with what each pays, one of them completed, and the wall with no offer left.
+TEST_F(ScreenLayout, TheOfferWallWithOffersAndWithNoneLeft) {
+    for (const int width : {800, 1200}) {
+        const std::string at = ", " + std::to_string(width) + " wide";
+        h.restart({.pictureWidth = width, .pictureHeight = width * 3 / 5});
+        ASSERT_TRUE(road::toMenu(h));
+        auto& cs = *h.game().screencurrency;
+        auto& wall = *h.services().localAdNetwork();
+        tap(cs.currencyplus.get());
+        h.seconds(1.5);
+        tap(cs.buyBtn[5].get());  // "FREE!"
+        h.seconds(0.5);
+        look("offer wall" + at);
+        h.tap(400, 118);  // the first offer
+        h.seconds(0.5);
+        look("offer wall, an offer completed" + at);
+        h.tap(400, 450);
+        ASSERT_TRUE(h.stepUntil([&] { return cs.ErrorCheck == 1; }, 60));
+        h.seconds(1);
+        tap(cs.continueBtn1.get());
+        h.seconds(1.5);
+        wall.offers.clear();
+        tap(cs.buyBtn[5].get());
+        h.seconds(0.5);
+        look("offer wall, no offers now" + at);
+        h.tap(400, 118);
+        h.seconds(0.5);
+        EXPECT_FALSE(h.services().overlay.showing()) << width;
+    }
+}
+
 // A new player's road through level 1 and into level 2, where the Steel Ball is brought in; then
 // a Restart of level 2 from its pause menu.
 TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
