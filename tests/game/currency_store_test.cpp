@@ -72,6 +72,31 @@ TEST_F(CurrencyStore, APackBoughtOnGooglePlayIsCreditedConsumedReportedAndSaved)
     EXPECT_FALSE(cs().purchasescreens->visible());  // pushed away by the result
 }
 
+// A pack bought while the counter counts a spend down: the count leaves the pending diamonds
+// alone, but the pack's credit is saved at once all the same, and once that save is kept the store
+// is told: Google Play consumes the purchase in this run, so the same pack can be bought again.
+TEST_F(CurrencyStore, APackBoughtWhileADiamondCountRunsIsLetGoInThatRun) {
+    rec().set_globalcurrency(3000);
+    openShop();
+    for (int i = 0; i < 8; ++i) h.send("-250");  // 2000 counted down, 200 a step
+    press(cs().buyBtn[0].get());
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 1000; }, 60));
+    ASSERT_TRUE(st().gemsnum != 0 || st().gemsnuminc != 0) << "the count ended before the credit";
+    EXPECT_EQ(rec().globalcurrency(), 1050);
+    h.seconds(0.5);
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
+    EXPECT_EQ(lastArgs("googleplay", "consume"), (std::vector<std::string>{"diamond1"}));
+    ASSERT_TRUE(h.stepUntil([] { return st().gemsnum == 0 && st().gemsnuminc == 0; }, 30 * 5));
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
+    press(cs().continueBtn1.get());
+    h.seconds(1.2);
+    press(cs().buyBtn[0].get());
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 1050; }, 60));
+    EXPECT_EQ(rec().globalcurrency(), 1100);
+    h.seconds(0.5);
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 2u);
+}
+
 TEST_F(CurrencyStore, AFailedOrCancelledPurchaseCreditsNothing) {
     for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Fail, svc::PurchaseOutcome::Cancel}) {
         SCOPED_TRACE(static_cast<int>(outcome));
