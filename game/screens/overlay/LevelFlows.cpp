@@ -237,6 +237,8 @@ void ingamemenuscreens::playPulse(bool pulse) {
 void ingamemenuscreens::animationin3() {
     auto* b = levelstartBtn_.get();
     if (!b) return;
+    // back on the panel, Play takes taps again (the booster panel's opening took them away)
+    b->setTouchable(true);
     tw(b, 0.1, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}, {Prop::Scale, 1}}, {.delay = 0.1});
     tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
        {.delay = 0.2, .repeat = -1, .yoyo = true});
