@@ -849,10 +849,11 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
 
         // the heart screen with all, some and no hearts; the shop; its answers
         ASSERT_TRUE(levelNine(0));
+        auto& hud = *h.game().screencurrency;  // the game booted anew
         for (int hearts : {5, 2, 0}) {
             ingame::so().set_heartlives(hearts);
             h.seconds(1.2);
-            tap(cs.heartplus.get());
+            tap(hud.heartplus.get());
             h.seconds(1.5);
             look("hearts, " + std::to_string(hearts) + " left" + at);
             tap(closebtn::state.closeBtn.get());
@@ -860,21 +861,21 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
         }
         for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Succeed, svc::PurchaseOutcome::Fail}) {
             h.services().localGoogleBilling()->book().outcome = outcome;
-            tap(cs.currencyplus.get());
+            tap(hud.currencyplus.get());
             h.seconds(1.5);
             look("shop" + at);
-            tap(cs.buyBtn[0].get());
-            ASSERT_TRUE(h.stepUntil([&] { return cs.videonum == 7; }, 60));
+            tap(hud.buyBtn[0].get());
+            ASSERT_TRUE(h.stepUntil([&] { return hud.videonum == 7; }, 60));
             h.seconds(1);
             look(std::string(outcome == svc::PurchaseOutcome::Succeed ? "a pack bought" : "a purchase failed") + at);
-            tap(cs.continueBtn1.get());
+            tap(hud.continueBtn1.get());
             h.seconds(1.5);
             tap(closebtn::state.closeBtn.get());
             h.seconds(3.5);
         }
         h.services().localAdNetwork()->earnCoins(15);
-        tap(cs.currencyplus.get());
-        ASSERT_TRUE(h.stepUntil([&] { return cs.videonum == 0 && cs.ErrorCheck == 1; }, 60));
+        tap(hud.currencyplus.get());
+        ASSERT_TRUE(h.stepUntil([&] { return hud.videonum == 0 && hud.ErrorCheck == 1; }, 60));
         h.seconds(1);
         look("diamonds earned" + at);
         h.send("Thanksforrating");
