@@ -33,22 +33,71 @@ std::string LocalAdNetwork::start(const std::string& appId, const std::string& s
     return started_ ? "local-credentials" : "";
 }
 
+std::vector<LocalAdNetwork::Offer> LocalAdNetwork::defaultOffers() {
+    return {{"Reach level 5 in Garden Tiles", "Install the game and play it to level 5", 30},
+            {"Answer a short survey", "Five questions about the games you play", 15},
+            {"Watch a game trailer", "Thirty seconds of a new puzzle game", 5}};
+}
+
+// The wall as the network shows it: each offer with what it pays, or a line saying there are
+// none now.
+OverlayView LocalAdNetwork::offerWallView() const {
+    OverlayView v{.kind = OverlayKind::OfferWall, .title = "Free Diamonds", .look = OverlayLook::AdNetwork};
+    if (offers.empty()) {
+        v.subtitle = "Offers come and go";
+        v.rows.push_back(
+            {.title = "No offers now", .detail = "Check back later for more ways to earn diamonds", .dimmed = true});
+        v.hint = "Tap to close";
+        return v;
+    }
+    v.subtitle = "Complete an offer to earn diamonds";
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        const Offer& o = offers[i];
+        const bool done = i < completed_.size() && completed_[i];
+        v.rows.push_back({.title = o.title,
+                          .detail = done ? "Done! Your diamonds arrive when you close the offers" : o.task,
+                          .value = done ? "Completed" : std::to_string(o.coins) + " Diamonds",
+                          .marked = done});
+    }
+    v.hint = "Tap an offer to complete it. Tap anywhere else to close.";
+    return v;
+}
+
+bool LocalAdNetwork::completeOffer(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= offers.size()) return false;  // the "none now" line
+    const auto i = static_cast<std::size_t>(row);
+    if (completed_.size() < offers.size()) completed_.resize(offers.size(), false);
+    if (!completed_[i]) {
+        completed_[i] = true;
+        pendingCoins_ += offers[i].coins;
+        log_.record(kService, "offerCompleted", {offers[i].title, std::to_string(offers[i].coins)});
+        eng::log::info("[adnetwork] offer completed: {} ({} coins)", offers[i].title, offers[i].coins);
+        if (overlay_.current().kind == OverlayKind::OfferWall) overlay_.mutableCurrent() = offerWallView();
+    }
+    return true;
+}
+
+// Completed offers leave the wall; the game hears that it closed.
+void LocalAdNetwork::offerWallClosed() {
+    std::vector<Offer> left;
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        if (i >= completed_.size() || !completed_[i]) left.push_back(offers[i]);
+    offers = std::move(left);
+    completed_.clear();
+    later_.next([this] {
+        if (events.offerWallStatus) events.offerWallStatus("closed");
+    });
+}
+
 void LocalAdNetwork::showOfferWall() {
     log_.record(kService, "showOfferWall");
     if (!started_) return;
     later_.next([this] {
         if (events.offerWallStatus) events.offerWallStatus("opened");
     });
-    overlay_.show(OverlayView{OverlayKind::OfferWall,
-                              "Free diamonds",
-                              {"Complete offers to earn free diamonds.",
-                               "Waiting to be credited: " + std::to_string(pendingCoins_)},
-                              0},
-                  [this] {
-                      later_.next([this] {
-                          if (events.offerWallStatus) events.offerWallStatus("closed");
-                      });
-                  });
+    completed_.assign(offers.size(), false);
+    overlay_.show(
+        offerWallView(), [this] { offerWallClosed(); }, [this](int row) { return completeOffer(row); });
 }
 
 void LocalAdNetwork::requestCurrency() {

@@ -152,6 +152,15 @@ public:
     // --- scripting ---
     // Coins the player earned on the offer wall, answered by the next currency request.
     void earnCoins(int coins) { pendingCoins_ += coins; }
+    // The offers the wall lists, each with what it pays. A tap on one completes it at once (its
+    // coins wait for the next currency request); once the wall closes it is listed no more.
+    struct Offer {
+        std::string title;
+        std::string task;
+        int coins = 0;
+    };
+    std::vector<Offer> offers = defaultOffers();
+    static std::vector<Offer> defaultOffers();
     bool currencyFails = false;
     // Answers of the coming video requests (Available, Unavailable or Error); Available when empty.
     std::deque<VideoStatus> requestAnswers;
@@ -166,6 +175,10 @@ private:
     void endVideo(VideoStatus status);
     void tick();
     void emit(VideoStatus status);
+    OverlayView offerWallView() const;
+    bool completeOffer(int row);
+    void offerWallClosed();
+    std::vector<bool> completed_;  // by offer, while the wall is on show
     bool supported_;
     bool started_ = false;
     bool showing_ = false;

@@ -11,9 +11,9 @@ namespace svc {
 
 enum class OverlayKind { None, Leaderboards, Achievements, OfferWall, Video };
 
-// Whose look a view has: the game services' lists look like the platform's own sheets; the
-// offer wall and the video are plain boxes.
-enum class OverlayLook { Plain, PlayGames, GameCenter };
+// Whose look a view has: the game services' lists look like the platform's own sheets, the
+// offer wall like the ad network's; the video is a plain box.
+enum class OverlayLook { Plain, PlayGames, GameCenter, AdNetwork };
 
 // One row of a game-service list: an achievement, a board, or an entry of one board.
 struct OverlayRow {
@@ -35,14 +35,19 @@ struct OverlayView {
     OverlayLook look = OverlayLook::Plain;
     std::string subtitle;          // a list's line under its title
     std::vector<OverlayRow> rows;  // a list's rows, in order
+    std::string hint;              // a list's line at its foot; empty: how to close it (and scroll)
     bool operator==(const OverlayView&) const = default;
 };
 
 class OverlayBoard {
 public:
     // Shows a view; onClosed runs when it is dismissed or replaced. A view already showing is
-    // closed first.
-    void show(OverlayView view, std::function<void()> onClosed = {});
+    // closed first. onRow, when given, takes a tap on a list's row (its index in the list):
+    // true keeps the view on show, false lets the tap close it as any other.
+    void show(OverlayView view, std::function<void()> onClosed = {}, std::function<bool(int row)> onRow = {});
+    // A tap on row `row` of the list on show: true when the view took it (and stays on show).
+    bool choose(int row);
+    bool takesRowTaps() const { return showing() && static_cast<bool>(onRow_); }
     // Closes the view on show (a tap on it, or a test).
     void dismiss();
     // Closes it without its close callback (the owner ends it itself).
@@ -54,6 +59,7 @@ public:
 private:
     OverlayView view_;
     std::function<void()> onClosed_;
+    std::function<bool(int)> onRow_;
 };
 
 }  // namespace svc

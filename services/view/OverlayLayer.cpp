@@ -43,7 +43,17 @@ constexpr Look kPlayGames{0x202124, 0x2D2E31, 0x3C4043, 0x292A2D, 0x1E3A2A, 0xFF
 constexpr Look kGameCenter{0x1C1C1E, 0x242426, 0x38383A, 0x2C2C2E, 0x15304F, 0xFFFFFF, 0xAEAEB2, 0x8E8E93, 0x76767C,
                            0x0A84FF, 0xFF9F0A, 0x3A3A3C, 0xFFFFFF, 0x8E8E93, 0x3A3A3C, "Done",   18};
 
-const Look& lookOf(OverlayLook l) { return l == OverlayLook::GameCenter ? kGameCenter : kPlayGames; }
+// The ad network's offer wall: a navy sheet with gold marks.
+constexpr Look kAdNetwork{0x16203A, 0x1D2A4C, 0x2E3F6B, 0x1F2D52, 0x1F2D52, 0xFFFFFF, 0xB8C3DC, 0x7E8AA6, 0x6E7996,
+                          0xFFC83D, 0xFFC83D, 0x2E3F6B, 0x16203A, 0xB8C3DC, 0x2E3F6B, "\u00D7", 30};
+
+const Look& lookOf(OverlayLook l) {
+    switch (l) {
+        case OverlayLook::GameCenter: return kGameCenter;
+        case OverlayLook::AdNetwork: return kAdNetwork;
+        default: return kPlayGames;
+    }
+}
 
 eng::TextField* text(eng::Sprite* into, double x, double y, double w, double h, const std::string& font, double size,
                      eng::HAlign align = eng::HAlign::Left) {
@@ -170,7 +180,9 @@ void OverlayLayer::showList(const OverlayView& v) {
     close_->setFontSize(k.closeSize);
     close_->setColor(v.look == OverlayLook::GameCenter ? k.accent : k.text);
     const bool scrolls = static_cast<int>(v.rows.size()) > kRowsShown;
-    listHint_->setText(scrolls ? "Drag or use the arrow keys to see more. Tap to close." : "Tap to close");
+    listHint_->setText(!v.hint.empty() ? v.hint
+                       : scrolls       ? "Drag or use the arrow keys to see more. Tap to close."
+                                       : "Tap to close");
     listHint_->setColor(k.secondary);
     track_->setVisible(scrolls);
     thumb_->setVisible(scrolls);
@@ -234,14 +246,27 @@ void OverlayLayer::onTouch(eng::TouchEvent& e) {
         if (std::abs(dy) > kDragSlop) dragged_ = true;
         if (dragged_) scrollBy(dragFromRow_ + static_cast<int>(std::lround(dy / kRowH)) - first_);
     }
-    if (e.getTouch(this, eng::TouchPhase::Ended)) {
+    if (const eng::Touch* t = e.getTouch(this, eng::TouchPhase::Ended)) {
         if (dragged_ && list) {
             dragged_ = false;
+            return;
+        }
+        // A view that takes row taps keeps on show for a tap on a row it takes.
+        if (const int row = list ? rowAt(t->globalX, t->globalY) : -1; row >= 0 && board_.choose(row)) {
+            sync();
             return;
         }
         board_.dismiss();
         sync();
     }
+}
+
+int OverlayLayer::rowAt(double x, double y) const {
+    if (x < kRowX || x > kRowX + kRowW || y < kRowsTop) return -1;
+    const int i = static_cast<int>((y - kRowsTop) / kRowH);
+    if (i >= kRowsShown || y - kRowsTop - kRowH * i > kRowBackH) return -1;
+    const int row = first_ + i;
+    return static_cast<std::size_t>(row) < shown_.rows.size() ? row : -1;
 }
 
 void OverlayLayer::onKey(const eng::KeyEvent& e) {

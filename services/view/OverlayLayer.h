@@ -3,8 +3,9 @@
 // services' leaderboard and achievement lists as sheets in the look of their platform (a title,
 // a line under it and rows that scroll), the offer wall and the video countdown as plain boxes.
 // Add it on top of the display tree; it follows the board every frame. A tap closes the view on
-// show; a drag, the arrow keys, Page Up / Page Down, Home and End scroll a list; Escape, Enter
-// and the device's back button close it too.
+// show, but for a tap on a row that the view takes (an offer on the offer wall); a drag, the
+// arrow keys, Page Up / Page Down, Home and End scroll a list; Escape, Enter and the device's
+// back button close it too.
 
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     int lastFirstRow() const;
     // Scrolls the list by rows (clamped to its ends).
     void scrollBy(int rows);
+    // The list's row under a stage point, -1 for none.
+    int rowAt(double x, double y) const;
 
     static constexpr int kMaxLines = 9;
     static constexpr int kRowsShown = 6;

@@ -5,6 +5,7 @@
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "services/LocalServices.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScreenAccess.h"
@@ -29,6 +30,38 @@ protected:
     }
     GameHarness h;
 };
+
+// A booster's panel opened from the level-start panel and closed again gives the panel back as
+// it was: its Play and its booster buttons take taps again, and Play starts the level.
+TEST_F(BoosterRoad, TheLevelStartPanelPlaysAfterABoostersPanelIsClosed) {
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ASSERT_TRUE(openLevel(9));
+    h.seconds(1.5);
+    const auto& parts = overlayParts();
+    eng::Button* slots[3] = {parts.booster1Btn.get(), parts.booster2Btn.get(), parts.booster3Btn.get()};
+    auto tapOn = [&](const eng::DisplayObject* o) {
+        const eng::Rect r = o->boundsInStage();
+        h.tap(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k + 1);
+        tapOn(slots[k]);
+        h.seconds(0.6);
+        EXPECT_EQ(ingame::so().boostertapped(), k + 1);  // its panel opened
+        h.clearMessages();
+        h.tap(390.3, 423.6);  // where Play stood: folded away, it takes no tap
+        h.seconds(0.5);
+        EXPECT_FALSE(h.sent("plusbuttontouchableoff"));  // the first thing Play sends
+        tapOn(closebtn::state.closeBtn.get());
+        h.seconds(1);
+        EXPECT_TRUE(h.game().ingamemenu->levelstartBtn()->touchable());
+        for (eng::Button* b : slots) EXPECT_TRUE(b->touchable());
+    }
+    h.clearMessages();
+    h.tap(390.3, 423.6);  // Play
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+}
 
 TEST_F(BoosterRoad, OneOfferShowsOneVideoAndGivesOneWatched) {
     auto& s = test::run();

@@ -258,8 +258,9 @@ TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
     EXPECT_EQ(reported("Marksmanv"), 1);
 }
 
-// Two Multi Ball balls on one Skullball in a pass: both are spent and both score; the main ball
-// meeting it in the same pass is not lost to the skull that just left the field.
+// Two Multi Ball balls on one Skullball in a pass: both are spent and both score. The main ball
+// meeting it in the same pass still meets it (the pass's rectangles hold for every test) and is
+// lost to it.
 TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
     auto& s = orv::test::run();
     putSkull(0, 300, 300);
@@ -267,16 +268,40 @@ TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
     putMulti(kBlueMulti, 302, 302);
     setBall(304, 304, 0, 3);
     collide();
-    EXPECT_EQ(s.levelscorecountinc, 400);
+    EXPECT_EQ(s.levelscorecountinc, 400 - 100);  // both balls' 200, the lost ball's -100
     EXPECT_EQ(field_->greenballnum, 0);
     EXPECT_EQ(field_->blueballnum, 0);
     EXPECT_EQ(reported("Marksmanvi"), 1);
     EXPECT_EQ(reported("Marksmanv"), 1);
     EXPECT_EQ(s.deathball1num, 0);
     EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_EQ(s.livesball, 2);
+    EXPECT_EQ(sent("removetings"), 1);
+    EXPECT_EQ(sent("levelposdeathhit"), 1);
+    EXPECT_EQ(reported("kaboomii"), 1);
+}
+
+// The Fire Ball through a Skullball that a Multi Ball ball destroys in the same pass: the kill is
+// made once more, with its own +200 and its pop in the Skullball's own slot; the ball goes on.
+TEST_F(CollisionTest, FireBallKillsASkullballTheMultiBallDestroyedInThePass) {
+    auto& s = orv::test::run();
+    s.death = 1;
+    putSkull(1, 300, 300);  // the second Skullball: its kill pops in slot 3, the Multi Ball's in slot 1
+    putMulti(kYellowMulti, 305, 305);
+    setBall(304, 304, F::Fire, 3);
+    collide();
+    EXPECT_EQ(s.levelscorecountinc, 400);
+    EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
+    EXPECT_EQ(orv::test::pieces().twogreenx5->text(), "+200");
+    EXPECT_DOUBLE_EQ(orv::test::pieces().twogreenx5->x(), 280);
+    EXPECT_TRUE(orv::test::pieces().blackexplosion->running());
+    EXPECT_TRUE(orv::test::pieces().blackexplosion2->running());
+    EXPECT_EQ(played("destroys"), 2);  // the spend and the kill
+    EXPECT_EQ(reported("kaboom"), 1);
+    EXPECT_EQ(s.deathball2num, 0);
+    EXPECT_EQ(s.deathball2done, 1);
     EXPECT_EQ(s.livesball, 3);
     EXPECT_EQ(sent("removetings"), 0);
-    EXPECT_EQ(reported("kaboomii"), 0);
     seconds(0.5);
     EXPECT_EQ(s.scorecount, 400);
 }

@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CatchUp{"OneMinuteAcrossTheHour", {2026, 4, 12, 10, 59}, 3, 10, {2026, 4, 12, 11, 0}, 3, 9},
                       CatchUp{"TwoAndAHalfHours", {2026, 4, 12, 10, 0}, 1, 20, {2026, 4, 12, 12, 30}, 5, -1},
                       CatchUp{"OvernightTwentyThreeHours", {2026, 4, 11, 10, 0}, 3, 5, {2026, 4, 12, 9, 0}, 5, -1},
+                      CatchUp{"ADayAndTwentyMinutes", {2026, 4, 11, 10, 20}, 2, 12, {2026, 4, 12, 10, 40}, 5, -1},
+                      CatchUp{"AWeekToTheMinute", {2026, 4, 5, 10, 0}, 0, 29, {2026, 4, 12, 10, 0}, 5, -1},
+                      CatchUp{"AMonthToTheMinute", {2026, 3, 12, 10, 0}, 1, 3, {2026, 4, 12, 10, 0}, 5, -1},
                       CatchUp{"TwentyMinutesAcrossAMonthEnd", {2026, 0, 31, 23, 50}, 2, 12, {2026, 1, 1, 0, 10}, 3, 21},
                       CatchUp{
                           "SeventyMinutesAcrossAYearEnd", {2026, 11, 31, 23, 40}, 0, 29, {2027, 0, 1, 0, 50}, 2, 17},

@@ -72,6 +72,31 @@ TEST_F(CurrencyStore, APackBoughtOnGooglePlayIsCreditedConsumedReportedAndSaved)
     EXPECT_FALSE(cs().purchasescreens->visible());  // pushed away by the result
 }
 
+// A pack bought while the counter counts a spend down: the count leaves the pending diamonds
+// alone, but the pack's credit is saved at once all the same, and once that save is kept the store
+// is told: Google Play consumes the purchase in this run, so the same pack can be bought again.
+TEST_F(CurrencyStore, APackBoughtWhileADiamondCountRunsIsLetGoInThatRun) {
+    rec().set_globalcurrency(3000);
+    openShop();
+    for (int i = 0; i < 8; ++i) h.send("-250");  // 2000 counted down, 200 a step
+    press(cs().buyBtn[0].get());
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 1000; }, 60));
+    ASSERT_TRUE(st().gemsnum != 0 || st().gemsnuminc != 0) << "the count ended before the credit";
+    EXPECT_EQ(rec().globalcurrency(), 1050);
+    h.seconds(0.5);
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
+    EXPECT_EQ(lastArgs("googleplay", "consume"), (std::vector<std::string>{"diamond1"}));
+    ASSERT_TRUE(h.stepUntil([] { return st().gemsnum == 0 && st().gemsnuminc == 0; }, 30 * 5));
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
+    press(cs().continueBtn1.get());
+    h.seconds(1.2);
+    press(cs().buyBtn[0].get());
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 1050; }, 60));
+    EXPECT_EQ(rec().globalcurrency(), 1100);
+    h.seconds(0.5);
+    EXPECT_EQ(h.callCount("googleplay", "consume"), 2u);
+}
+
 TEST_F(CurrencyStore, AFailedOrCancelledPurchaseCreditsNothing) {
     for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Fail, svc::PurchaseOutcome::Cancel}) {
         SCOPED_TRACE(static_cast<int>(outcome));
@@ -160,6 +185,44 @@ TEST_F(CurrencyStore, OfferWallCoinsAreCreditedAtOnceAndAnnounced) {
     openShop();
     h.seconds(1);
     EXPECT_EQ(rec().globalcurrency(), 22);
+}
+
+// The shop's "FREE!" opens the ad network's offer wall with its offers and what each pays; an
+// offer tapped is completed, and closing the wall brings its diamonds through the currency
+// server as the shop expects: the balance rises at once and "Diamonds Earned!" says by how much.
+// The offer is not offered again.
+TEST_F(CurrencyStore, AnOfferFinishedOnTheWallIsPaidWhenTheWallCloses) {
+    rec().set_globalcurrency(7);
+    openShop();
+    h.tap(541, 395);  // "FREE!"
+    h.step(2);
+    const svc::OverlayView& wall = h.services().overlay.current();
+    ASSERT_EQ(wall.kind, svc::OverlayKind::OfferWall);
+    ASSERT_FALSE(wall.rows.empty());
+    const std::string first = wall.rows[0].title;
+    EXPECT_EQ(wall.rows[0].value, "30 Diamonds");
+    h.tap(400, 118);  // the first offer's row
+    h.step(2);
+    ASSERT_TRUE(h.services().overlay.showing());
+    EXPECT_EQ(h.services().overlay.current().rows[0].value, "Completed");
+    EXPECT_EQ(rec().globalcurrency(), 7);  // paid when the wall closes
+    h.tap(400, 450);                       // off the offers: the wall closes
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 7; }, 60));
+    EXPECT_FALSE(h.services().overlay.showing());
+    EXPECT_EQ(rec().globalcurrency(), 37);
+    EXPECT_EQ(rec().globalcurrencyearnt(), 30);
+    EXPECT_EQ(shown(), "37");
+    ASSERT_TRUE(h.stepUntil([&] { return cs().videonum == 0 && cs().ErrorCheck == 1; }, 60));
+    EXPECT_EQ(cs().errortitle1->text(), "Diamonds Earned!");
+    EXPECT_EQ(cs().errormessage1->text(), "You have earned 30 Diamonds!");
+    h.seconds(1);
+    press(cs().continueBtn1.get());
+    h.seconds(1.2);
+    ASSERT_TRUE(cs().purchasescreens->visible());
+    press(cs().buyBtn[5].get());
+    h.step(2);
+    ASSERT_TRUE(h.services().overlay.showing());
+    for (const svc::OverlayRow& r : h.services().overlay.current().rows) EXPECT_NE(r.title, first);
 }
 
 TEST_F(CurrencyStoreIos, APackBoughtOnTheAppStoreIsReportedAndNotConsumed) {

@@ -11,12 +11,13 @@ protected:
         int frames = 0;          // frames until the total is shown
         bool overshoot = false;  // a shown value above its target at some frame
     };
-    // Starts the tally as the completion does and runs it to its end.
-    Run run(int levelScore, int bonus, int limit = 600) {
+    // Starts the tally as the completion does and runs it to its end. `total`, when given, is a
+    // total of the tally's own instead of the level score and the bonus.
+    Run run(int levelScore, int bonus, int limit = 600, double total = -1) {
         auto& s = test::run();
         s.levelscorecountinc = levelScore;
         s.timebonusnumber = bonus;
-        s.totalscorenumcount = levelScore + bonus;
+        s.totalscorenumcount = total >= 0 ? total : levelScore + bonus;
         s.levelscorecount = 0;
         s.timebonusnumberinc = 0;
         s.totalscorenumcountinc = 0;
@@ -74,6 +75,24 @@ TEST_F(Tally, NeverRunsPastItsTargets) {
         EXPECT_EQ(test::run().levelscorecount, c.level);
         EXPECT_EQ(overlayParts().totalscorenum->text(), std::to_string(c.level + c.bonus));
         EXPECT_EQ(field->incscores, 0);
+    }
+}
+
+// Every count tests before it adds, so none passes its target even where its steps do not land
+// on it: a level score off the 50s (above), a total off the whole points.
+TEST_F(Tally, TheTotalNeverRunsPastATargetItsStepsMiss) {
+    struct Case {
+        int level, bonus;
+        double total;
+    };
+    const Case cases[] = {{0, 0, 0.5}, {50, 21, 71.5}, {300, 0, 317.25}, {1200, 999, 2199.9}};
+    for (const auto& c : cases) {
+        Run r = run(c.level, c.bonus, 3000, c.total);
+        EXPECT_FALSE(r.overshoot) << c.total;
+        EXPECT_GT(r.frames, 0) << c.total;
+        EXPECT_EQ(field->incscores, 0) << c.total;
+        EXPECT_GT(field->nextButtonCalls(), 0) << c.total;
+        frames(10);  // the last stop steps run before the next tally starts
     }
 }
 

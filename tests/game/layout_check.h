@@ -7,7 +7,12 @@
 // - a picture on a button's top layer (an icon) does not cover the button's texts, unless the
 //   text sits wholly on the picture (a figure on its icon);
 // - a text broken into lines leaves no short last line (a word or two alone under a long line);
-// - a line across the stage (wider than half of it) keeps a margin from the stage's sides.
+// - a line across the stage (wider than half of it) keeps a margin from the stage's sides;
+// - a text on a panel (a dialog's box, the pause menu's, the booster panel, the heart screen)
+//   lies within the panel's frame, and a text on an inset lies within the inset's rim: neither
+//   runs across the edge of the panel or the inset it stands on (only a line across the stage
+//   may run through a box from side to side, never through an inset);
+// - a label beside its button (its box off the button's picture) stays off the picture.
 // Each fault names the screen, the two things and their rectangles.
 
 #include <algorithm>
@@ -15,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
+#include "game/Assets.h"
 #include "tests/support/GameHarness.h"
 
 namespace orv::test::layout {
@@ -55,12 +62,25 @@ inline eng::Rect inset(const eng::Rect& r, double dx, double dy) {
     return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
-// A text on a button whose box is centred off the button's picture is a label beside it (the
-// pause menu's names under its round buttons), held to its own box only. So is the heart
-// screen's price, whose label area the game puts 60 points left of its button.
+// A text on a button whose letters stand off the button's picture is a label beside it (the
+// pause menu's names under its round buttons, the heart screen's price left of its button).
 inline bool caption(const ShownThing& t) {
-    if (t.text == "50   ") return false;
-    return t.face.contains(t.box.x + t.box.width / 2, t.box.y + t.box.height / 2);
+    const eng::Rect& r = t.rect.empty() ? t.box : t.rect;
+    return t.face.contains(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The panels texts stand on, by their pictures: boxes with a frame, and insets with a thin rim.
+// The frame and the rim as the art draws them, in points from the picture's edge.
+enum class Panel { None, Box, Inset };
+inline constexpr double kBoxFrame = 13, kInsetRim = 3;
+inline Panel panelOf(const ShownThing& t) {
+    if (t.isText || t.button) return Panel::None;
+    const auto* image = dynamic_cast<const eng::Image*>(t.object);
+    if (!image || !image->texture()) return Panel::None;
+    for (const char* box : {"orange-big-box", "boostmenu"})
+        if (image->texture() == Assets::findTexture(box)) return Panel::Box;
+    if (image->texture() == Assets::findTexture("dent2")) return Panel::Inset;
+    return Panel::None;
 }
 
 // The faults of one screen, each a line naming the screen.
@@ -98,6 +118,32 @@ inline std::vector<std::string> faults(const std::string& screen, const std::vec
             if (overlap(texts[i]->rect, texts[j]->rect))
                 fault(nameOf(*texts[i]) + " " + rectText(texts[i]->rect) + " overlaps " + nameOf(*texts[j]) + " " +
                       rectText(texts[j]->rect));
+    // The panel a text stands on: the last box drawn under it that holds its middle, and the
+    // insets drawn on that box under it (a box drawn over another hides what the first one
+    // holds). A caption stands on its button instead.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ShownThing& t = shown[i];
+        if (!t.isText || t.rect.empty() || (t.button && caption(t))) continue;
+        const double midX = t.rect.x + t.rect.width / 2, midY = t.rect.y + t.rect.height / 2;
+        std::size_t box = shown.size();
+        for (std::size_t j = 0; j < i; ++j)
+            if (panelOf(shown[j]) == Panel::Box && shown[j].rect.contains(midX, midY)) box = j;
+        if (box < shown.size()) {
+            const eng::Rect& b = shown[box].rect;
+            const bool across = t.box.width > eng::kStageWidth / 2 && t.rect.x < b.x && t.rect.right() > b.right();
+            if (!across && !inside(t.rect, inset(b, kBoxFrame, kBoxFrame)))
+                fault(nameOf(t) + " " + rectText(t.rect) + " runs across the frame of its panel " + rectText(b));
+        }
+        for (std::size_t j = box < shown.size() ? box + 1 : 0; j < i; ++j)
+            if (panelOf(shown[j]) == Panel::Inset && overlap(shown[j].rect, t.rect) &&
+                !inside(t.rect, inset(shown[j].rect, kInsetRim, kInsetRim)))
+                fault(nameOf(t) + " " + rectText(t.rect) + " runs across the rim of the inset " +
+                      rectText(shown[j].rect));
+    }
+    for (const ShownThing* t : texts)
+        if (t->button && !caption(*t) && overlap(t->rect, t->face))
+            fault(nameOf(*t) + " " + rectText(t->rect) + " is a label beside its button " + t->button->name() +
+                  " but runs over its picture " + rectText(t->face));
     for (const ShownThing& p : shown) {
         if (p.isText || !p.button) continue;
         for (const ShownThing* t : texts)

@@ -22,6 +22,8 @@
 #include "game/screens/play/InGame.h"
 #include "game/screens/shell/closebtn.h"
 #include "game/screens/shell/gameLogo.h"
+#include "services/LocalBilling.h"
+#include "services/LocalServices.h"
 #include "tests/game/layout_check.h"
 #include "tests/game/mainroad_steps.h"
 #include "tests/game/screen_stops.h"
@@ -399,6 +401,90 @@ TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
     }
 }
 
+// Each plus button goes with its counter through every slide of the HUD (in from the left,
+// out again, the heart parts alone): it stands on its counter's plate where the counter puts
+// it, and it shows only while its counter's figure shows, never alone at the stage's edge.
+TEST_F(ScreenLayout, ThePlusButtonsGoWithTheirCountersThroughTheSlides) {
+    ASSERT_TRUE(road::toMenu(h));
+    auto& cs = *h.game().screencurrency;
+    struct Counter {
+        const char* name;
+        eng::Button* plate;
+        eng::Button* plus;
+        const eng::TextField* figure;
+        eng::Point in, out;  // the plus's place on the plate: shown and parked
+    };
+    const Counter counters[] = {{"diamonds",
+                                 cs.currency.get(),
+                                 cs.currencyplus.get(),
+                                 currencyscreens::state.currencytext.get(),
+                                 {159.25 - 10, 28.6 - 13.15},
+                                 {-60.75 + 210, 28.6 - 13.15}},
+                                {"hearts",
+                                 cs.heartback.get(),
+                                 cs.heartplus.get(),
+                                 cs.hearttime.get(),
+                                 {159.25 - 9, 111.95 - 95},
+                                 {-60.75 + 210, 111.95 - 95}}};
+    const eng::Rect stage{0, 0, eng::kStageWidth, eng::kStageHeight};
+    auto onStage = [&](const eng::DisplayObject* o) {
+        double alpha = 1;
+        for (const eng::DisplayObject* p = o; p; p = p->parent()) alpha *= p->alpha();
+        return road::shown(o) && alpha >= 0.05 && !stage.intersection(o->boundsInStage()).empty();
+    };
+    auto figureShows = [&](const eng::TextField* f) {
+        for (const ShownThing& t : h.shownOnStage())
+            if (t.object == f) return !stage.intersection(t.rect).empty();
+        return false;
+    };
+    // Steps the road's seconds, looking at every frame; the first fault of each counter is told.
+    auto watch = [&](const std::string& road, double seconds) {
+        bool told[2] = {false, false};
+        for (int f = 0; f < seconds * 30; ++f) {
+            h.step(1);
+            for (int k = 0; k < 2; ++k) {
+                const Counter& c = counters[k];
+                if (told[k]) continue;
+                const double dx = c.plus->x() - c.plate->x(), dy = c.plus->y() - c.plate->y();
+                const bool onPlate = dx >= std::min(c.in.x, c.out.x) - 0.5 && dx <= std::max(c.in.x, c.out.x) + 0.5 &&
+                                     std::abs(dy - c.in.y) <= 0.5;
+                const bool plusShows = onStage(c.plus), alone = plusShows && !figureShows(c.figure);
+                if (onPlate && !alone) continue;
+                told[k] = true;
+                ADD_FAILURE() << road << ", frame " << f << ": the " << c.name << " plus at "
+                              << rect(c.plus->boundsInStage())
+                              << (onPlate ? " shows alone: its counter's figure \"" + c.figure->text() +
+                                                "\" is off the stage"
+                                          : " is off its plate at " + rect(c.plate->boundsInStage()));
+            }
+        }
+    };
+    auto& menu = *h.game().screenmainMenu;
+    tap(menu.playBtn.get());
+    watch("the main menu's Play", 1.5);
+    tap(menu.backBtn.get());
+    watch("back to the main menu", 3.5);
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ingame::so().set_tutorialdone(3);
+    ASSERT_TRUE(road::openLevel(h, 9));
+    ASSERT_TRUE(panelOpen());
+    watch("the level-start panel", 3.5);
+    tap(cs.currencyplus.get());
+    watch("the shop over the panel", 1.5);
+    tap(closebtn::state.closeBtn.get());
+    watch("the shop closed", 3.5);
+    h.clearMessages();
+    playTap();
+    watch("Play", 2);
+    ASSERT_TRUE(win());
+    watch("the level won", 3.5);
+    ASSERT_TRUE(road::nextLevel(h, 9));
+    watch("the next level", 2);
+    ASSERT_TRUE(panelOpen());
+    watch("the next level's panel", 3.5);
+}
+
 TEST_F(ScreenLayout, StartUpTheMenuAndItsSidePanels) {
     // the splash and each step of the loading bar
     ASSERT_TRUE(h.stepUntil([&] { return !h.shownOnStage().empty(); }, 30 * 5));
@@ -497,6 +583,38 @@ TEST_F(ScreenLayout, TheGameServicesViewsOnBothPlatformsAndScales) {
             h.tap(400, 240);
             h.seconds(0.5);
         }
+    }
+}
+
+// The ad network's offer wall from the shop, at 800 x 480 and with the art of a larger window:
+// its offers with what each pays, one of them completed, and the wall with no offer left.
+TEST_F(ScreenLayout, TheOfferWallWithOffersAndWithNoneLeft) {
+    for (const int width : {800, 1200}) {
+        const std::string at = ", " + std::to_string(width) + " wide";
+        h.restart({.pictureWidth = width, .pictureHeight = width * 3 / 5});
+        ASSERT_TRUE(road::toMenu(h));
+        auto& cs = *h.game().screencurrency;
+        auto& wall = *h.services().localAdNetwork();
+        tap(cs.currencyplus.get());
+        h.seconds(1.5);
+        tap(cs.buyBtn[5].get());  // "FREE!"
+        h.seconds(0.5);
+        look("offer wall" + at);
+        h.tap(400, 118);  // the first offer
+        h.seconds(0.5);
+        look("offer wall, an offer completed" + at);
+        h.tap(400, 450);
+        ASSERT_TRUE(h.stepUntil([&] { return cs.ErrorCheck == 1; }, 60));
+        h.seconds(1);
+        tap(cs.continueBtn1.get());
+        h.seconds(1.5);
+        wall.offers.clear();
+        tap(cs.buyBtn[5].get());
+        h.seconds(0.5);
+        look("offer wall, no offers now" + at);
+        h.tap(400, 118);
+        h.seconds(0.5);
+        EXPECT_FALSE(h.services().overlay.showing()) << width;
     }
 }
 
@@ -643,6 +761,126 @@ TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
         look(booster + " explained");
         ASSERT_TRUE(continueToPlay());
         ASSERT_TRUE(endGameForTheMenu());
+    }
+}
+
+// Every panel in each state it shows, with the art of 800 x 480 and of a larger window: the pause
+// menu and its confirmations, each booster's panel as bought and the in-play booster menu, the
+// heart screen with all, some and no hearts, the shop, and every dialog box.
+TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
+    for (const int width : {800, 1200}) {
+        const std::string at = ", " + std::to_string(width) + " wide";
+        // A player past level 7 on level 9's start panel, the game fresh each time.
+        auto levelNine = [&](double diamonds) {
+            h.restart({.pictureWidth = width, .pictureHeight = width * 3 / 5});
+            if (!road::toMenu(h)) return false;
+            ingame::so().set_thelevel(10);
+            ingame::so().set_tutorialboostcheck(4);
+            ingame::so().set_tutorialdone(3);
+            ingame::so().set_globalcurrency(diamonds);
+            ingame::so().set_heartlives(5);
+            ingame::so().set_boosteron(1);  // the Steel Ball in the HUD slot, none in stock
+            if (!road::openLevel(h, 9) || !panelOpen()) return false;
+            h.seconds(1.5);
+            return true;
+        };
+        auto play = [&] {
+            h.clearMessages();
+            playTap();
+            return h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4) && (h.seconds(1), true);
+        };
+
+        // the boosters' panels as bought, with a price and Activate
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(levelNine(0));
+            const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
+                                                    overlayParts().booster3Btn.get()};
+            tap(slots[static_cast<std::size_t>(k)]);
+            h.seconds(0.6);
+            look("booster " + std::to_string(k + 1) + "'s panel" + at);
+        }
+
+        // the pause menu, its confirmations, the in-play booster menu
+        ASSERT_TRUE(levelNine(40));
+        ASSERT_TRUE(play());
+        tap(overlayParts().pauseBtn.get());
+        h.seconds(0.8);
+        look("pause" + at);
+        tap(overlay().pause().homeBtn.get());
+        h.seconds(0.8);
+        look("quit confirmation" + at);
+        tap(overlay().pause().playonBtn.get());
+        h.seconds(1);
+        pauseAndAskToRestart();
+        look("restart confirmation" + at);
+        tap(overlay().pause().playonBtn.get());
+        h.seconds(1);
+        tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
+        h.seconds(1);
+        look("in-play booster menu" + at);
+        tap(closebtn::state.closeBtn.get());
+        h.seconds(1);
+
+        // the offers after the last ball, taken and missed, the video's answers, the end of the levels
+        auto& cs = *h.game().screencurrency;
+        loseTheLastBall();
+        look("another chance" + at);
+        tap(cs.continueBtn.get());  // "Use": 10 diamonds for three balls
+        h.seconds(1.5);
+        look("lives gained" + at);
+        tap(cs.continueBtn.get());
+        h.seconds(1.5);
+        loseTheLastBall();
+        look("last chance" + at);
+        h.tap(488, 412);  // Miss out!
+        h.seconds(1.5);
+        look("fail" + at);
+        for (const char* id : {"videowatched", "videoerror", "videoaborted", "gamecomplete"}) {
+            h.send(id);
+            h.seconds(1.5);
+            look(std::string(id) + at);
+            for (eng::Button* b : {cs.continueBtn.get(), cs.continueBtn1.get()})
+                if (road::takesTouches(b)) {
+                    tap(b);
+                    break;
+                }
+            h.seconds(1.5);
+        }
+
+        // the heart screen with all, some and no hearts; the shop; its answers
+        ASSERT_TRUE(levelNine(0));
+        auto& hud = *h.game().screencurrency;  // the game booted anew
+        for (int hearts : {5, 2, 0}) {
+            ingame::so().set_heartlives(hearts);
+            h.seconds(1.2);
+            tap(hud.heartplus.get());
+            h.seconds(1.5);
+            look("hearts, " + std::to_string(hearts) + " left" + at);
+            tap(closebtn::state.closeBtn.get());
+            h.seconds(3.5);
+        }
+        for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Succeed, svc::PurchaseOutcome::Fail}) {
+            h.services().localGoogleBilling()->book().outcome = outcome;
+            tap(hud.currencyplus.get());
+            h.seconds(1.5);
+            look("shop" + at);
+            tap(hud.buyBtn[0].get());
+            ASSERT_TRUE(h.stepUntil([&] { return hud.videonum == 7; }, 60));
+            h.seconds(1);
+            look(std::string(outcome == svc::PurchaseOutcome::Succeed ? "a pack bought" : "a purchase failed") + at);
+            tap(hud.continueBtn1.get());
+            h.seconds(1.5);
+            tap(closebtn::state.closeBtn.get());
+            h.seconds(3.5);
+        }
+        h.services().localAdNetwork()->earnCoins(15);
+        tap(hud.currencyplus.get());
+        ASSERT_TRUE(h.stepUntil([&] { return hud.videonum == 0 && hud.ErrorCheck == 1; }, 60));
+        h.seconds(1);
+        look("diamonds earned" + at);
+        h.send("Thanksforrating");
+        h.seconds(1.5);
+        look("thanks for rating" + at);
     }
 }
 

@@ -175,4 +175,52 @@ TEST_F(OverlayLayerTest, ALongListScrollsByKeysAndDragsAndATapClosesIt) {
     EXPECT_FALSE(layer.visible());
 }
 
+// A view that takes row taps (the offer wall): a tap on a row goes to its handler and the view
+// stays, with what the handler changed on show; a tap on a row the handler refuses, or off the
+// rows, closes it as any other. Its own line at the foot says so.
+TEST_F(OverlayLayerTest, ARowTapGoesToAViewThatTakesIt) {
+    std::vector<int> chosen;
+    int closed = 0;
+    svc::OverlayView wall = achievements(3, svc::OverlayLook::AdNetwork);
+    wall.hint = "Tap an offer to complete it. Tap anywhere else to close.";
+    board.show(
+        wall, [&] { ++closed; },
+        [&](int row) {
+            chosen.push_back(row);
+            if (row == 2) return false;
+            board.mutableCurrent().rows[static_cast<std::size_t>(row)].value = "Completed";
+            return true;
+        });
+    loop.step();
+    EXPECT_EQ(layer.hint()->text(), wall.hint);
+    const double rowY[3] = {118, 174, 230};  // the middle of each row on the sheet
+    touch(eng::TouchPhase::Began, rowY[1]);
+    touch(eng::TouchPhase::Ended, rowY[1]);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_TRUE(board.showing());
+    EXPECT_EQ(layer.rows()[1].value->text(), "Completed");
+    // between two rows, and below the last one: not a row
+    for (double y : {146.0, 300.0}) {
+        board.show(
+            wall, [&] { ++closed; }, [&](int row) { return chosen.push_back(row), true; });
+        loop.step();
+        touch(eng::TouchPhase::Began, y);
+        touch(eng::TouchPhase::Ended, y);
+        EXPECT_FALSE(board.showing()) << y;
+    }
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    board.show(
+        wall, [&] { ++closed; }, [&](int row) { return chosen.push_back(row), row != 2; });
+    loop.step();
+    touch(eng::TouchPhase::Began, rowY[2]);
+    touch(eng::TouchPhase::Ended, rowY[2]);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(board.showing());
+    EXPECT_EQ(closed, 4);  // the first view replaced, the two off the rows, the refused row
+    // a view without a handler takes no row taps: the board says so, and a tap closes it
+    board.show(achievements(3));
+    EXPECT_FALSE(board.takesRowTaps());
+    EXPECT_FALSE(board.choose(0));
+}
+
 }  // namespace

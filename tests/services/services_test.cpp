@@ -649,6 +649,69 @@ TEST_F(ServicesTest, CurrencyRequestsAnswerTheCoinsEarnedSinceTheLastOne) {
     EXPECT_EQ(wall, (std::vector<std::string>{"opened", "closed"}));
 }
 
+// The offer wall lists each offer with what it pays; a tap on one completes it, and its coins
+// come with the next currency request (the one the wall's closing brings); a completed offer is
+// not listed again, and a wall with no offers left says so and closes at a tap.
+TEST_F(ServicesTest, TheOfferWallListsItsOffersAndAFinishedOnePaysAtTheNextRequest) {
+    auto s = make(PlatformFamily::Android);
+    auto& ad = *s->adNetwork;
+    auto* local = s->localAdNetwork();
+    std::vector<svc::CurrencyReply> replies;
+    ad.events.currencyReply = [&](const svc::CurrencyReply& r) { replies.push_back(r); };
+    std::vector<std::string> wall;
+    ad.events.offerWallStatus = [&](const std::string& st) {
+        wall.push_back(st);
+        ad.requestCurrency();  // as the shop does at every status
+    };
+    ASSERT_FALSE(ad.start(svc::settings::kAdAppId, svc::settings::kAdSecurityToken, "Test Device").empty());
+    local->offers = {{"Reach level 5", "Play it to level 5", 30}, {"A survey", "Five questions", 15}};
+    ad.showOfferWall();
+    const svc::OverlayView& v = s->overlay.current();
+    ASSERT_EQ(v.kind, svc::OverlayKind::OfferWall);
+    EXPECT_EQ(v.look, svc::OverlayLook::AdNetwork);
+    ASSERT_EQ(v.rows.size(), 2u);
+    EXPECT_EQ(v.rows[0].title, "Reach level 5");
+    EXPECT_EQ(v.rows[0].detail, "Play it to level 5");
+    EXPECT_EQ(v.rows[0].value, "30 Diamonds");
+    EXPECT_EQ(v.rows[1].value, "15 Diamonds");
+    EXPECT_TRUE(s->overlay.takesRowTaps());
+    step(2);  // "opened", and its request's answer: nothing earned yet
+
+    EXPECT_TRUE(s->overlay.choose(0));
+    EXPECT_TRUE(s->overlay.choose(0));  // done already: it pays once
+    EXPECT_EQ(s->overlay.current().rows[0].value, "Completed");
+    EXPECT_TRUE(s->overlay.current().rows[0].marked);
+    EXPECT_EQ(s->overlay.current().rows[1].value, "15 Diamonds");
+    s->overlay.dismiss();
+    step(2);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(replies[0].ok);
+    EXPECT_EQ(replies[0].newCoins, 0);
+    EXPECT_EQ(replies[1].newCoins, 30);
+    EXPECT_EQ(wall, (std::vector<std::string>{"opened", "closed"}));
+    EXPECT_EQ(s->callLog.count("adnetwork", "offerCompleted"), 1u);
+
+    // the next opening lists the offer left; once it is done too, none
+    ad.showOfferWall();
+    step(2);
+    ASSERT_EQ(s->overlay.current().rows.size(), 1u);
+    EXPECT_EQ(s->overlay.current().rows[0].title, "A survey");
+    EXPECT_TRUE(s->overlay.choose(0));
+    s->overlay.dismiss();
+    step(2);
+    EXPECT_EQ(replies.back().newCoins, 15);
+    ad.showOfferWall();
+    step(2);
+    ASSERT_EQ(s->overlay.current().rows.size(), 1u);
+    EXPECT_EQ(s->overlay.current().rows[0].title, "No offers now");
+    EXPECT_TRUE(s->overlay.current().rows[0].dimmed);
+    EXPECT_FALSE(s->overlay.choose(0));  // a tap on it closes the wall
+    s->overlay.dismiss();
+    step(2);
+    EXPECT_EQ(replies.back().newCoins, 0);
+    EXPECT_EQ(replies.size(), 6u);  // one at each opening and each closing
+}
+
 struct VideoCase {
     const char* name;
     std::vector<svc::VideoStatus> requestAnswers;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/display/Stage.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/Savegame.h"
@@ -50,16 +51,43 @@ void currencyscreens::buildFlyingGems() {
 
 // ------------------------------------------------------------------ slides
 
+namespace {
+// Whether a counter's figure (its glyphs; its box while it has none) meets the stage.
+bool onStage(const eng::TextField* figure) {
+    if (!figure) return false;
+    const eng::Rect glyphs = figure->textBounds();
+    const eng::Rect local = glyphs.empty() ? eng::Rect{0, 0, figure->boxWidth(), figure->boxHeight()} : glyphs;
+    const eng::Rect r = figure->transformationTo(nullptr).applyBounds(local);
+    return r.right() > 0 && r.x < eng::kStageWidth && r.bottom() > 0 && r.y < eng::kStageHeight;
+}
+}  // namespace
+
+// The plus button rides on its plate: placed by the plate's progress between the two places, so
+// the two never part whatever the ease, and seen only while the counter's figure is on the stage
+// (it stands at the plate's far end, and would else come in first and leave last, alone).
+void currencyscreens::slideCounter(eng::Button* plate, eng::Button* plus, const eng::TextField* figure, double seconds,
+                                   Point to, Point plusTo, eng::TweenVars vars) {
+    if (!plate) return;
+    if (plus) {
+        const Point from{plate->x(), plate->y()}, plusFrom{plus->x(), plus->y()};
+        vars.onUpdate = [plate, plus, figure, from, to, plusFrom, plusTo] {
+            const double span = to.x - from.x;
+            const double p = span != 0 ? (plate->x() - from.x) / span : 1;
+            plus->setPosition(plusFrom.x + (plusTo.x - plusFrom.x) * p, plusFrom.y + (plusTo.y - plusFrom.y) * p);
+            plus->setAlpha(onStage(figure) ? 1 : 0);
+        };
+    }
+    move(plate, seconds, to, std::move(vars));
+}
+
 void currencyscreens::animationin() {
     send("buyandactivetrue");
     initialize();
     const eng::TweenVars in{.ease = eng::ease::elasticOut};
-    move(currency.get(), 3, kCurrency.in, in);
-    move(currencyplus.get(), 3, kCurrencyPlus.in, in);
+    slideCounter(currency.get(), currencyplus.get(), state.currencytext.get(), 3, kCurrency.in, kCurrencyPlus.in, in);
     move(hearttime.get(), 3, kHearttime.in, in);
-    move(heartback.get(), 3, kHeartback.in, in);
+    slideCounter(heartback.get(), heartplus.get(), hearttime.get(), 3, kHeartback.in, kHeartplus.in, in);
     move(heart.get(), 3, kHeart.in, in);
-    move(heartplus.get(), 3, kHeartplus.in, in);
     if (heart) {
         heart->setWidth(kHeartSize.w);
         heart->setHeight(kHeartSize.h);
@@ -72,12 +100,11 @@ void currencyscreens::animationin() {
 }
 
 void currencyscreens::slideHudOut(eng::Callback done) {
-    move(currency.get(), kSlide, kCurrency.out, {.onComplete = std::move(done)});
-    move(currencyplus.get(), kSlide, kCurrencyPlus.out);
+    slideCounter(currency.get(), currencyplus.get(), state.currencytext.get(), kSlide, kCurrency.out, kCurrencyPlus.out,
+                 {.onComplete = std::move(done)});
     move(hearttime.get(), kSlide, kHearttime.out);
-    move(heartback.get(), kSlide, kHeartback.out);
+    slideCounter(heartback.get(), heartplus.get(), hearttime.get(), kSlide, kHeartback.out, kHeartplus.out);
     move(heart.get(), kSlide, kHeart.out);
-    move(heartplus.get(), kSlide, kHeartplus.out);
 }
 
 void currencyscreens::animationout() {
@@ -108,9 +135,8 @@ void currencyscreens::plusbuttontouchableoff() {
 
 void currencyscreens::hudheartout() {
     move(hearttime.get(), kSlide, kHearttime.out);
-    move(heartback.get(), kSlide, kHeartback.out);
+    slideCounter(heartback.get(), heartplus.get(), hearttime.get(), kSlide, kHeartback.out, kHeartplus.out);
     move(heart.get(), kSlide, kHeart.out);
-    move(heartplus.get(), kSlide, kHeartplus.out);
     show(currencyplus.get(), false);
 }
 

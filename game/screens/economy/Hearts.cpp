@@ -43,6 +43,9 @@ void currencyscreens::buildHeartScreen() {
                                  .visible = false,
                                  .touchable = false});
     buyheartBtn->setTextBounds(kBuyHeartCaption);
+    // The price stands beside the button, at the left end of its label area: centred there, as
+    // the area is drawn, half of it would lie over the button's end.
+    if (eng::TextField* price = buyheartBtn->label()) price->setHAlign(eng::HAlign::Left);
     buyheartdiamond = build::picture({.name = "diamond", .at = kBuyHeartDiamondAt, .size = kBuyHeartDiamondSize});
     buyheartBtn->overlay().addChild(buyheartdiamond.get());
     buyheartBtn->alignPivot();

@@ -264,6 +264,9 @@ private:
     void hudheartout();
     // The HUD counters slide out; `done` runs once the diamond counter is out.
     void slideHudOut(eng::Callback done);
+    // A counter's plate slides to `to`, its plus button riding on it towards `plusTo`.
+    void slideCounter(eng::Button* plate, eng::Button* plus, const eng::TextField* figure, double seconds,
+                      eng::Point to, eng::Point plusTo, eng::TweenVars vars = {});
     // Dialog boxes.
     struct Box1 {
         int code;

@@ -158,9 +158,9 @@ void ingamemenuscreens::openDetailPanel(int k) {
         eng::killTweensOf(t);
         t->setFontSize(20);
         t->setText(kLines[i]);
-        t->setPosition(205, 345);
-        t->setHeight(28.4);
-        tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 370}}, {.delay = 0.1});
+        t->setPosition(kBoosterLine.x, kBoosterLine.y);
+        t->setHeight(kBoosterLine.height);
+        tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, kBoosterLine.width}}, {.delay = 0.1});
     }
     if (auto* t = parts_.boosttext.get()) {
         t->setText(kNames[i]);

@@ -237,6 +237,8 @@ void ingamemenuscreens::playPulse(bool pulse) {
 void ingamemenuscreens::animationin3() {
     auto* b = levelstartBtn_.get();
     if (!b) return;
+    // back on the panel, Play takes taps again (the booster panel's opening took them away)
+    b->setTouchable(true);
     tw(b, 0.1, {{Prop::X, kPlayOpen.x}, {Prop::Y, kPlayOpen.y}, {Prop::Alpha, 1}, {Prop::Scale, 1}}, {.delay = 0.1});
     tw(b, 0.5, {{Prop::ScaleX, levelstartBtnwidthnewScaleX}, {Prop::ScaleY, levelstartBtnheightnewScaleY}},
        {.delay = 0.2, .repeat = -1, .yoyo = true});
@@ -463,12 +465,12 @@ void ingamemenuscreens::gamepaused() {
     auto show = [](eng::DisplayObject* o, double x, double y) {
         if (o) o->setPosition(x, y), o->setVisible(true), o->setAlpha(1);
     };
-    show(pause_.pauseMenu.get(), 160.4, 56.5);
-    show(pause_.pauseMenudent.get(), 202.1, 100);
-    show(pause_.pausetext.get(), 333, 70);
-    show(pause_.resumeBtn.get(), 215, 180);
-    show(pause_.restartBtn.get(), 353.6, 180);
-    show(pause_.homeBtn.get(), 492, 180);
+    show(pause_.pauseMenu.get(), kPauseBoxOpen.x, kPauseBoxOpen.y);
+    show(pause_.pauseMenudent.get(), kPauseInsetOpen.x, kPauseInsetOpen.y);
+    show(pause_.pausetext.get(), kPauseTitleOpen.x, kPauseTitleOpen.y);
+    show(pause_.resumeBtn.get(), kPauseMenuButtonsX[0], kPauseMenuButtonsY);
+    show(pause_.restartBtn.get(), kPauseMenuButtonsX[1], kPauseMenuButtonsY);
+    show(pause_.homeBtn.get(), kPauseMenuButtonsX[2], kPauseMenuButtonsY);
     for (auto* b : {pause_.resumeBtn.get(), pause_.restartBtn.get(), pause_.homeBtn.get()}) setTouch(b, true);
     send("removetings");
 }

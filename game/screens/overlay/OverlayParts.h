@@ -88,13 +88,26 @@ inline constexpr double kLockParkedY = -173.8;
 inline constexpr Point kPauseParked{492, -104.2};
 inline constexpr Point kPauseInPlay{492, 3.95};
 inline constexpr Point kPauseMenuButtonsParked{-93, -104.2};
+// The pause menu as it shows: the box, "Paused" at its top, and the inset under the title (a few
+// points below its letters) holding the three buttons and their names in its middle.
+inline constexpr Point kPauseBoxOpen{160.4, 56.5};
+inline constexpr Point kPauseTitleOpen{333, 70};
+inline constexpr Point kPauseInsetOpen{202.1, 116};
+inline constexpr double kPauseMenuButtonsX[3] = {215, 353.6, 492};  // Resume, Restart, Home
+inline constexpr double kPauseMenuButtonsY = 196;
 inline constexpr Point kInplayAtLevelStart{680, -76};
 inline constexpr Point kInplayParked{680, -173.8};
-// The unlock card's two lines: the first across the stage under the best score, above the
-// inset's lower rim; the second between the inset and the booster slots, in a box narrow
-// enough to take it a little smaller.
-inline constexpr Rect kCardLine1{20, 264, 760, 28.4};
-inline constexpr Rect kCardLine2{312.5, 290, 175, 28.4};
+// The unlock card's two lines, centred on the panel. The panel leaves a line across the stage no
+// row clear of its inset between the title and the booster slots, and under the inset only one:
+// the second line takes that one, and the first runs across the stage above the title, under
+// the panel's frame.
+inline constexpr Rect kCardLine1{10.95, 109.1, 760, 28.4};
+inline constexpr Rect kCardLine2{303.45, 291.5, 175, 28.4};
+// The booster panel's description line, at its 20 points: within the panel's frame, between the
+// booster's picture (over the faint end of its rays) and the buy button, clear of "FREE!" as it
+// pulses. (Drawn 370 wide, it would run past the 346.5-point panel on both sides; a line that
+// does not fit on one line here takes two of the same size.)
+inline constexpr Rect kBoosterLine{232, 336, 318, 48};
 // A block card's line across the top of the field; the long ones span the stage, 20 points in
 // from its sides.
 inline constexpr Rect kBlockCardLine{160, 90, 480, 28.4};

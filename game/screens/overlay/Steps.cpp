@@ -311,12 +311,16 @@ void ingamemenuscreens::panelComesBack() {
     if (auto* d = m.levelstartscreendent.get())
         eng::tweenTo(d, 0.1, {{Prop::Width, 211.95}, {Prop::X, 388.9}, {Prop::Y, 240.05}, {Prop::Alpha, 1}},
                      {.delay = 0.1});
+    // The booster buttons come back and take taps again (the tap that opened the booster panel
+    // took them away, so that a second tap acts once); a hidden one stays out of reach.
     const auto btns = m.panelBoosters();
     for (int i = 0; i < 3; ++i)
-        if (btns[i])
+        if (btns[i]) {
             eng::tweenTo(btns[i], 0.1,
                          {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, kBoosterX[i]}, {Prop::Y, kBoosterOpenY}},
                          {.delay = 0.1});
+            btns[i]->setTouchable(true);
+        }
 }
 
 void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {

@@ -319,6 +319,7 @@ void ingamemenuscreens::drawPanels() {
     for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()}) {
         t->setWidth(0);
         t->setHeight(0);
+        t->setBalanced(true);  // a line given two lines leaves no word alone on the second
         addChild(t);
     }
     parts_.continueBtn = build::button({.picture = "greenbtn",

@@ -548,16 +548,15 @@ private:
         *sb.num = 0;
         *sb.done = 1;
         if (sk == 0) sb.sprite->setPosition(800, -800);
-        skullGone_[sk] = true;
     }
 
     // ---- the main ball and the Skullballs ------------------------------------------------
 
     void mainAgainstSkull(int sk) {
         SkullBall& sb = skull_[sk];
-        // A Skullball a Multi Ball ball destroyed earlier in this pass is gone: it would
-        // otherwise still take the main ball in the frame it vanished.
-        if (skullGone_[sk] || !sb.sprite) return;
+        // The pass's rectangles hold for every test: a Skullball that a Multi Ball ball destroyed
+        // earlier in this pass still meets the main ball here.
+        if (!sb.sprite) return;
         const Rect& r = skullR_[sk];
         if (!collide::overlaps(mainR_, r)) return;
         report("kaboomii", &Savegame::Kaboomball, &Savegame::set_Kaboomball);
@@ -577,7 +576,6 @@ private:
             s_.levelscorecountinc += 200;
             *sb.num = 0;
             *sb.done = 1;
-            skullGone_[sk] = true;
         }
     }
 
@@ -912,8 +910,7 @@ private:
     MultiBall multi_[4];
     SkullBall skull_[3];
     Rect mainR_, multiR_[4], skullR_[3];
-    bool removed_ = false;    // the block of this iteration has been removed
-    bool skullGone_[3] = {};  // Skullballs destroyed in this pass
+    bool removed_ = false;  // the block of this iteration has been removed
     struct Loss {
         bool pending = false;
         bool fromSkullball = false;
