@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
     else if (locked == eng::FolderLock::Outcome::Unlocked)
         eng::log::warn("data folder {} cannot be locked ({}); a second game on it would not be stopped", dataDir,
                        storage.lockProblem());
+    else if (!storage.lockProblem().empty())
+        eng::log::warn("data folder {}: locked as a folder only ({})", dataDir, storage.lockProblem());
     eng::log::info("Orvellion: data in {}, assets in {}", dataDir, assetDir);
     // The data folder and every file in it are the player's alone (the login key is in there).
     eng::storefile::preparePrivateFolder(dataDir);

@@ -43,8 +43,24 @@ void expectNothingOpened(const std::string& output) {
 
 // ---------------------------------------------------------------- one game per folder
 
-TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
-    const fs::path dir = orv::test::freshTestFolder("app-folder");
+// How many times `part` stands in `text`.
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The folder as the first game finds it: as the game makes it, or with a symbolic link planted
+// where its lock file goes (to a file outside, which stays as it was).
+class OneGamePerFolder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
+    const bool linkPlanted = GetParam();
+    const fs::path root = orv::test::freshTestFolder("app-folder");
+    const fs::path dir = root / "data", outside = root / "outside";
+    fs::create_directories(dir);
+    std::ofstream(outside) << "not the game's\n";
+    if (linkPlanted) fs::create_symlink(outside, dir / "orvellion.lock");
     const fs::path log = dir / "orvellion.log";
     // The first in a window, on real time.
     Game first = start({"--data-dir", dir.string(), "--seconds", "6", "--window", "400x240"});
@@ -66,12 +82,22 @@ TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
     EXPECT_EQ(first.exitCode, 0) << first.text();
     const std::string logText = fileBytes(log);
     EXPECT_EQ(logText.rfind(firstLines, 0), 0u) << "the first game's log was not kept:\n" << logText;
-    EXPECT_NE(logText.find(std::string(kInUse) + " (" + dir.string() + ")"), std::string::npos) << logText;
+    // Each refused start adds its one line, and nothing else.
+    EXPECT_EQ(countOf(logText, std::string(kInUse) + " (" + dir.string() + ")"), 2u) << logText;
+    EXPECT_EQ(countOf(logText, "Orvellion: data in"), 1u) << logText;
     EXPECT_NE(logText.find("Orvellion: ended after 180 frames"), std::string::npos) << logText;
-    fs::remove_all(dir);
+    if (linkPlanted) {
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "orvellion.lock")));
+        EXPECT_EQ(fileBytes(outside), "not the game's\n");
+    }
+    fs::remove_all(root);
 }
 
-TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
+INSTANTIATE_TEST_SUITE_P(DataFolder, OneGamePerFolder, ::testing::Bool(), [](const auto& row) {
+    return std::string(row.param ? "WithALinkPlantedAtTheLockFile" : "AsTheGameMadeIt");
+});
+
+TEST(OneGameAtATime, AKilledGameLeavesTheFolderFreeForTheNextStart) {
     const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();
@@ -86,7 +112,7 @@ TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
 }
 
 // For tests of what the save does when two games share a folder all the same.
-TEST(OneGamePerFolder, TheLockIsTurnedOffByAnEnvironmentVariable) {
+TEST(OneGameAtATime, TheLockIsTurnedOffByAnEnvironmentVariable) {
     const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();
