@@ -111,9 +111,15 @@ StorageWriter::~StorageWriter() {
     delete s_;
 }
 
+// Each writer is taken between two pieces of work, its lock held over the fork: then its thread
+// holds no other lock (a job's SQLite or file locks), and the child inherits none held.
 void StorageWriter::beforeFork() {
     registryLock.lock();
-    for (StorageWriter* w = newestWriter; w; w = w->older_) w->s_->lock.lock();
+    for (StorageWriter* w = newestWriter; w; w = w->older_) {
+        std::unique_lock g(w->s_->lock);
+        w->s_->idle.wait(g, [w] { return !w->s_->running; });
+        g.release();  // held until after the fork
+    }
 }
 
 void StorageWriter::afterForkInParent() {

@@ -182,7 +182,6 @@ public:
     // end follows, and neither waits for the disk again where the quit gave up.
     bool quit(std::chrono::milliseconds limit = eng::Storage::kQuitLimit);
     bool ended() const { return ended_; }
-    eng::Storage& storage() const { return *storage_; }
 
     // Ends this run and boots the game again on the same data folder (a restart of the app).
     void restart();
