@@ -22,12 +22,10 @@
 #include "engine/host/Haptics.h"
 #include "engine/host/Host.h"
 #include "engine/runtime/DataHome.h"
-#include "engine/runtime/FolderLock.h"
-#include "engine/runtime/LocalStore.h"
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
-#include "engine/runtime/StorageWriter.h"
+#include "engine/runtime/Storage.h"
 #include "game/Assets.h"
 #include "game/levels/LevelScript.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
@@ -143,15 +141,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // One game per data folder, taken before any file of the folder is opened (the log too: a
-    // second game adds its line to the first one's log and opens nothing else).
+    // The one owner of the game's storage: the folder's lock, taken before any file of the folder
+    // is opened (the log too: a second game adds its line to the first one's log and opens
+    // nothing else), then the storage writer and the local store. They go in reverse at the end,
+    // the lock last.
     std::string folderProblem;
     if (!eng::storefile::makePrivateFolder(dataDir, folderProblem))
         std::fprintf(stderr, "Orvellion: the data folder %s cannot be made: %s\n", dataDir.c_str(),
                      folderProblem.c_str());
-    eng::FolderLock lock;
     const bool lockOff = folderLockOff();
-    const auto locked = lockOff ? eng::FolderLock::Outcome::Unlocked : lock.take(dataDir);
+    eng::Storage storage({.dataDir = dataDir, .lockFolder = !lockOff});
+    const auto locked = storage.locked();
     const auto logFile = std::filesystem::path(dataDir) / "orvellion.log";
     eng::log::init(logFile.string(), false, locked == eng::FolderLock::Outcome::InUse);
     if (locked == eng::FolderLock::Outcome::InUse) {
@@ -164,11 +164,12 @@ int main(int argc, char** argv) {
     if (lockOff) eng::log::warn("data folder {}: not locked (ORV_NO_FOLDER_LOCK is set)", dataDir);
     else if (locked == eng::FolderLock::Outcome::Unlocked)
         eng::log::warn("data folder {} cannot be locked ({}); a second game on it would not be stopped", dataDir,
-                       lock.problem());
+                       storage.lockProblem());
+    else if (!storage.lockProblem().empty())
+        eng::log::warn("data folder {}: locked as a folder only ({})", dataDir, storage.lockProblem());
     eng::log::info("Orvellion: data in {}, assets in {}", dataDir, assetDir);
     // The data folder and every file in it are the player's alone (the login key is in there).
     eng::storefile::preparePrivateFolder(dataDir);
-    eng::LocalStore::setDirectory(dataDir);
     orv::Assets::setRoot(assetDir);
     if (!levelDir.empty()) {
         orv::setLevelFolder(levelDir);
@@ -214,11 +215,9 @@ int main(int argc, char** argv) {
     cb.afterStep = tellFirstFrame;
     cb.stopping = [&] {
         tellFirstFrame();
-        app.reset();
-        // What the game handed over reaches the disk before the window closes (bounded).
-        using namespace std::chrono_literals;
-        if (!eng::StorageWriter::instance().drain(2s))
-            eng::log::error("quitting: the disk took more than 2 s; saves still on their way may be lost");
+        // What the game handed over reaches the disk, and its answers the game, before the game
+        // goes: within the quit's bound, however slow the disk.
+        if (storage.quit()) app.reset();
     };
 
     int rc = 0;
@@ -235,6 +234,14 @@ int main(int argc, char** argv) {
         wo.height = winH;
         if (!screenshot.empty()) wo.screenshot = {screenshot, at};
         rc = host.runWindowed(wo, cb);
+    }
+    if (storage.givenUp()) {
+        // The writer is still at the disk with what the game handed over: nothing it may touch
+        // can be let go, so the process ends here (the system lets go of the folder's lock; every
+        // file holds its last transaction whole).
+        eng::log::info("Orvellion: ended after {} frames, without waiting longer for the disk", loop.frame());
+        std::fflush(nullptr);
+        std::_Exit(rc);
     }
     app.reset();
     eng::closeHaptics();

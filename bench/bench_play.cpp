@@ -171,6 +171,7 @@ PlayTimes playLevel8(std::size_t frames, FaultVfs& disk) {
     PlayTimes out;
     std::uint32_t seed = 1;
     Session s;
+    s.waitForWriter = false;  // as a window runs
     if (!s.start(8, seed, false)) return out;
     out.normal.reserve(frames);
     out.slow.reserve(frames);
@@ -216,8 +217,6 @@ double p99(std::vector<double> v) {
 void BM_SaveOnSlowDisk(benchmark::State& state) {
     quiet();
     auto& disk = FaultVfs::install();
-    auto& writer = eng::StorageWriter::instance();
-    writer.setWaitEachFrame(false);  // as a window runs
     double ratio = 0, syncsPerLevel = 0, normalP99 = 0, slowP99 = 0;
     for (auto _ : state) {
         const PlayTimes t = playLevel8(24000, disk);
@@ -228,7 +227,6 @@ void BM_SaveOnSlowDisk(benchmark::State& state) {
         syncsPerLevel = t.wins > 0 ? static_cast<double>(t.syncs) / static_cast<double>(t.wins) : 0;
         state.SetIterationTime(1);
     }
-    writer.setWaitEachFrame(true);
     state.counters["slow_disk_step_p99_ratio"] = ratio;
     state.counters["step_p99_us"] = normalP99 * 1e6;
     state.counters["slow_disk_step_p99_us"] = slowP99 * 1e6;

@@ -37,6 +37,8 @@ inline void progressBefore(int n) {
 struct Session {
     std::unique_ptr<GameHarness> h;
     std::unique_ptr<Autopilot> pilot;
+    // false: the storage writer runs beside the frames, as in a window.
+    bool waitForWriter = true;
 
     // beforeLevel, when given, changes the save record just before the level opens. The level
     // opens by its id sent from the main menu (which then stays in the tree, under the field), or
@@ -46,7 +48,7 @@ struct Session {
                bool throughMenus = false) {
         pilot.reset();
         h.reset();  // one game at a time
-        h = std::make_unique<GameHarness>(HarnessOptions{.collect = collect});
+        h = std::make_unique<GameHarness>(HarnessOptions{.waitForWriter = waitForWriter, .collect = collect});
         h->audio().setRecording(false);  // the tests' list of sounds played is no part of the game
         if (!(throughMenus ? road::toMenu(*h) : h->runUntilLoaded())) return false;
         progressBefore(n);

@@ -67,9 +67,10 @@ public:
     void deliver(int number, bool resumed);
 
 private:
+    void write(std::string sql, std::vector<SqlValue> values);
     bool supported_;
     bool registered_ = false;
-    Sqlite db_;
+    std::shared_ptr<Sqlite> db_;  // written on the storage writer
     std::string deviceName_;
     CallLog& log_;
     Later later_;

@@ -1,4 +1,5 @@
 #include "engine/runtime/Log.h"
+#include "engine/runtime/StorageWriter.h"
 #include "services/LocalServices.h"
 
 namespace svc {
@@ -14,8 +15,15 @@ std::string num(double v) { return fmt::format("{}", v); }
 }  // namespace
 
 LocalMobileCore::LocalMobileCore(bool supported, const std::string& dataDir, std::string deviceName, CallLog& log)
-    : supported_(supported), deviceName_(std::move(deviceName)), log_(log) {
-    db_.open((std::filesystem::path(dataDir) / "services-local.sqlite").string(), kSchema);
+    : supported_(supported), db_(std::make_shared<Sqlite>()), deviceName_(std::move(deviceName)), log_(log) {
+    db_->open((std::filesystem::path(dataDir) / "services-local.sqlite").string(), kSchema);
+}
+
+// The notifications' file is written on the storage writer (the app's sent-away step schedules
+// them: no frame waits on the disk, and neither does a quit).
+void LocalMobileCore::write(std::string sql, std::vector<SqlValue> values) {
+    eng::StorageWriter::instance().post(
+        [db = db_, sql = std::move(sql), values = std::move(values)] { db->exec(sql, values); });
 }
 
 void LocalMobileCore::registerForNotifications() {
@@ -27,7 +35,7 @@ void LocalMobileCore::scheduleNotification(int number, double secondsAhead, cons
                                            const std::string& message, const std::string& action) {
     log_.record(kService, "scheduleNotification", {std::to_string(number), num(secondsAhead), title, message, action});
     if (!supported_) return;
-    db_.exec(
+    write(
         "INSERT INTO notifications (number, seconds_ahead, due_at, title, message, action) "
         "VALUES (?, ?, CAST(strftime('%s','now') AS INTEGER) + ?, ?, ?, ?)",
         {std::int64_t{number}, secondsAhead, static_cast<std::int64_t>(secondsAhead), title, message, action});
@@ -36,23 +44,26 @@ void LocalMobileCore::scheduleNotification(int number, double secondsAhead, cons
 void LocalMobileCore::cancelNotification(int number) {
     log_.record(kService, "cancelNotification", {std::to_string(number)});
     if (!supported_) return;
-    db_.exec("DELETE FROM notifications WHERE number = ?", {std::int64_t{number}});
+    write("DELETE FROM notifications WHERE number = ?", {std::int64_t{number}});
 }
 
 std::vector<LocalNotification> LocalMobileCore::pendingNotifications() {
     std::vector<LocalNotification> out;
-    if (auto rows = db_.query("SELECT number, seconds_ahead, title, message, action FROM notifications ORDER BY n"))
-        for (auto& r : *rows)
-            out.push_back({static_cast<int>(asInt(r[0])),
-                           std::holds_alternative<double>(r[1]) ? std::get<double>(r[1]) : double(asInt(r[1])),
-                           asText(r[2]), asText(r[3]), asText(r[4])});
+    eng::StorageWriter::instance().call([&] {  // after the writes handed over before
+        if (auto rows =
+                db_->query("SELECT number, seconds_ahead, title, message, action FROM notifications ORDER BY n"))
+            for (auto& r : *rows)
+                out.push_back({static_cast<int>(asInt(r[0])),
+                               std::holds_alternative<double>(r[1]) ? std::get<double>(r[1]) : double(asInt(r[1])),
+                               asText(r[2]), asText(r[3]), asText(r[4])});
+    });
     return out;
 }
 
 void LocalMobileCore::deliver(int number, bool resumed) {
     for (const auto& n : pendingNotifications()) {
         if (n.number != number) continue;
-        db_.exec("DELETE FROM notifications WHERE number = ?", {std::int64_t{number}});
+        write("DELETE FROM notifications WHERE number = ?", {std::int64_t{number}});
         later_.next([this, n, resumed] {
             auto& fn = resumed ? events.resumedFromNotification : events.notificationReceived;
             if (fn) fn(n);

@@ -10,7 +10,7 @@ namespace svc {
 Sqlite::~Sqlite() { close(); }
 
 void Sqlite::close() {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) eng::storefile::close(db_);
     db_ = nullptr;
     readOnly_ = false;
 }

@@ -43,7 +43,10 @@ void fitToDesktop(int& w, int& h) {
 
 // A quit asked for by a signal (SIGTERM, SIGINT) in a headless run; a window hears of them from SDL.
 volatile std::sig_atomic_t quitSignalled = 0;
-extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+extern "C" void onQuitSignal(int) {
+    quitSignalled = 1;
+    StorageWriter::noteQuitSignal();  // a frame waiting for the disk stops waiting
+}
 
 // Listens for the quit signals while it lives, then puts the old handlers back.
 class QuitSignals {
@@ -76,6 +79,8 @@ Host::Host(Loop& loop, Stage& stage) : loop_(loop), stage_(stage) {}
 // A quit sends the app away first, as a phone does before it ends an app: one more step with
 // the deactivation, so that the game stores what it stores whenever it leaves.
 void Host::sendAwayBeforeQuit() {
+    // The quit's time runs from here, and no frame waits for the disk any more.
+    if (StorageWriter::exists()) StorageWriter::instance().beginQuit();
     auto& input = loop_.part<Input>();
     if (!input.active()) return;
     log::info("quitting: the app is sent away first");
@@ -196,7 +201,7 @@ bool Host::openWindow(const WindowOptions& options, const HostCallbacks& cb) {
     // A window runs on real time: the time the app spent stalled or sent away counts too.
     DeviceClock::current().followRealTime();
     // ... and never waits for the disk: the storage writer's answers come when they come.
-    StorageWriter::instance().setWaitEachFrame(false);
+    if (StorageWriter::exists()) StorageWriter::instance().setWaitEachFrame(false);
     shotTaken_ = shotFailed_ = false;
     // One pointer per finger or mouse: no touches made up from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -301,7 +306,7 @@ int Host::closeWindow() {
     if (!win_) return 1;
     Window& run = *win_;
     if (run.cb.stopping) run.cb.stopping();
-    StorageWriter::instance().setWaitEachFrame(true);
+    if (StorageWriter::exists()) StorageWriter::instance().setWaitEachFrame(true);
     loop_.part<Input>().setPointerSink({});
     if (ownAudio_ && Audio::installed() == ownAudio_) Audio::install(nullptr);
     ownAudio_.reset();

@@ -1,8 +1,10 @@
 #pragma once
-// One game per data folder: the running game holds an advisory lock (flock) on a file of the
-// folder for the whole run. The system lets go of it when the game ends, however it ends (a
-// crash or a kill included), so a lock is never left behind. Taken before any file of the
-// folder is opened; a second game finds it held and opens nothing.
+// One game per data folder: the running game holds an advisory lock (flock) on the folder itself
+// for the whole run, and one on the folder's lock file where that is a file of its own (a
+// symbolic link planted there is never followed, and cannot turn the lock off: the folder's
+// lock holds all the same). The system lets go of both when the game ends, however it ends (a
+// crash or a kill included), so a lock is never left behind. Taken before any file of the folder
+// is opened; a second game finds either held and opens nothing.
 
 #include <filesystem>
 #include <string>
@@ -27,13 +29,16 @@ public:
     ~FolderLock() { release(); }
 
     // Takes the lock of `dir` (the folder made, private, where it is missing), without waiting.
+    // Held where either lock was had; problem() then says why the other could not be (a link
+    // at the lock file, say), or is empty.
     Outcome take(const std::filesystem::path& dir);
     void release();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return folderFd_ >= 0 || fileFd_ >= 0; }
     const std::string& problem() const { return problem_; }
 
 private:
-    int fd_ = -1;
+    int folderFd_ = -1;
+    int fileFd_ = -1;
     std::string problem_;
 };
 

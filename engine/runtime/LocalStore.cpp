@@ -11,6 +11,7 @@
 
 #include "engine/runtime/LocalStoreFiles.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Storage.h"
 #include "engine/runtime/StorageWriter.h"
 
 namespace eng {
@@ -24,10 +25,14 @@ constexpr const char* kSchema =
 // A record's value as the store keeps it: a number, a text, or nothing.
 using Value = std::variant<std::monostate, double, std::string>;
 
+}  // namespace
+
 // The file is opened, read and written on the storage writer's thread only (the frame thread
 // waits for a read of a record it has not seen yet, which the start-up does); the values live
 // in `cache` for the frame thread. What is shared is guarded by `lock`.
-struct Store : StorageWriter::Slot {
+struct LocalStore::Owned::Files : StorageWriter::Slot {
+    explicit Files(StorageWriter& w) : writer(w) {}
+    StorageWriter& writer;
     std::mutex lock;
     std::filesystem::path dir;
     bool dirSet = false;
@@ -55,7 +60,8 @@ struct Store : StorageWriter::Slot {
         else if (waits) m.emplace(name, true);
     }
 
-    ~Store() override { closeDb(); }
+    // Still open here only where the quit gave up on the writer: closed as it is.
+    ~Files() override { closeDb(storefile::Closing::AsIs); }
 
     // On the writer: what waits goes to the disk.
     void write() override {
@@ -63,8 +69,8 @@ struct Store : StorageWriter::Slot {
         flush(g);
     }
 
-    void closeDb() {
-        if (db) sqlite3_close_v2(db);
+    void closeDb(storefile::Closing how = storefile::Closing::Settle) {
+        storefile::close(db, how);
         db = nullptr;
         readOnly = false;
         opened = false;
@@ -182,7 +188,7 @@ struct Store : StorageWriter::Slot {
             if (it != c.end()) return it->second;
         }
         std::optional<T> out;
-        StorageWriter::instance().call([&] {
+        writer.call([&] {
             std::lock_guard g(lock);
             auto it = c.find(name);  // written meanwhile
             if (it != c.end()) {
@@ -297,7 +303,7 @@ struct Store : StorageWriter::Slot {
         // What changed while the disk worked waits for the next write.
         for (const Row& r : rows)
             if (valueOf(r.text, r.name) == r.value) mark(r.text, r.name, false);
-        if (anyPending()) StorageWriter::instance().post(*this);
+        if (anyPending()) writer.post(*this);
         return true;
     }
 
@@ -318,11 +324,11 @@ struct Store : StorageWriter::Slot {
         }
         // The first write of a run opens the file (at start-up): whether it can be written is known then.
         if (firstUse)
-            StorageWriter::instance().call([this] {
+            writer.call([this] {
                 std::lock_guard g(lock);
                 handle();
             });
-        StorageWriter::instance().post(*this);
+        writer.post(*this);
         std::lock_guard g(lock);
         return db && !readOnly && !paused;
     }
@@ -332,12 +338,27 @@ struct Store : StorageWriter::Slot {
     }
 };
 
-Store& theStore() {
-    static Store s;
-    return s;
+namespace {
+// The store of the storage owner in use.
+LocalStore::Owned::Files& theStore() { return Storage::localStore().files(); }
+}  // namespace
+
+LocalStore::Owned::Owned(StorageWriter& writer, const std::filesystem::path& dir)
+    : files_(std::make_unique<Files>(writer)) {
+    files_->dir = dir;
+    files_->dirSet = !dir.empty();
 }
 
-}  // namespace
+LocalStore::Owned::~Owned() = default;
+
+void LocalStore::Owned::close() {
+    Files& s = *files_;
+    s.writer.call([&] {
+        std::unique_lock g(s.lock);
+        s.flush(g);  // a last try for values that wait
+        s.closeDb();
+    });
+}
 
 std::optional<double> LocalRecord::value() const { return theStore().read(name_); }
 
@@ -358,8 +379,8 @@ bool LocalRecord::writeText(const std::string& v) { return theStore().storeText(
 bool LocalRecord::clearText() { return theStore().storeText(name_, std::nullopt); }
 
 void LocalStore::setDirectory(const std::filesystem::path& dir) {
-    Store& s = theStore();
-    StorageWriter::instance().call([&] {
+    auto& s = theStore();
+    s.writer.call([&] {
         std::lock_guard g(s.lock);
         s.closeDb();
         s.dir = dir;
@@ -368,22 +389,22 @@ void LocalStore::setDirectory(const std::filesystem::path& dir) {
 }
 
 std::filesystem::path LocalStore::filePath() {
-    Store& s = theStore();
+    auto& s = theStore();
     std::lock_guard g(s.lock);
     return s.file();
 }
 
 std::optional<std::filesystem::path> LocalStore::directory() {
-    Store& s = theStore();
+    auto& s = theStore();
     std::lock_guard g(s.lock);
     if (!s.dirSet) return std::nullopt;
     return s.dir;
 }
 
 bool LocalStore::fileReadable() {
-    Store& s = theStore();
+    auto& s = theStore();
     bool readable = false;
-    StorageWriter::instance().call([&] {
+    s.writer.call([&] {
         std::lock_guard g(s.lock);
         readable = s.handle() != nullptr;
     });
@@ -392,13 +413,6 @@ bool LocalStore::fileReadable() {
 
 LocalRecord LocalStore::open(const std::string& name) { return LocalRecord(name); }
 
-void LocalStore::close() {
-    Store& s = theStore();
-    StorageWriter::instance().call([&] {
-        std::unique_lock g(s.lock);
-        s.flush(g);  // a last try for values that wait
-        s.closeDb();
-    });
-}
+void LocalStore::close() { Storage::localStore().close(); }
 
 }  // namespace eng

@@ -14,12 +14,19 @@
 // that cannot be written now (a full disk, read-only media, an I/O error) is read as it is and
 // left untouched. A failed write is logged and returns false; the value stays readable in
 // memory and is written with the next write that succeeds (and at close).
+//
+// The store belongs to the storage owner (eng::Storage, made in main): its records, its file and
+// the writer that puts them on the disk. Records are opened by name and read from the store of
+// the owner in use.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace eng {
+
+class StorageWriter;
 
 class LocalRecord {
 public:
@@ -63,6 +70,23 @@ public:
     // Writes what waits, closes the file; the next use opens it again and reads what is on the
     // disk.
     static void close();
+
+    // The records and the file of one storage owner, written on its writer.
+    class Owned {
+    public:
+        Owned(StorageWriter& writer, const std::filesystem::path& dir);
+        // The file is closed where it is still open (the writer has stopped by then).
+        ~Owned();
+        Owned(const Owned&) = delete;
+        Owned& operator=(const Owned&) = delete;
+        // On the writer, after what was handed over: what waits is written and the file closed.
+        void close();
+        struct Files;
+        Files& files() { return *files_; }
+
+    private:
+        std::unique_ptr<Files> files_;
+    };
 };
 
 }  // namespace eng

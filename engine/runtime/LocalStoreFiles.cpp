@@ -14,6 +14,7 @@
 
 #include "engine/runtime/AssetFile.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/StorageWriter.h"
 
 namespace eng::storefile {
 
@@ -217,6 +218,17 @@ Opened open(const fs::path& file, const std::string& schema) {
     out.damaged = a.db == nullptr;
     out.problem = out.readOnly ? writeProblem : a.problem;
     return out;
+}
+
+void close(sqlite3* db, Closing how) {
+    if (!db) return;
+    // Once the quit has begun the journal is not written into the file (a checkpoint: a sync or
+    // two, on whichever thread closes it); it stays beside the file and is read at the next
+    // start. Before that, the last connection to close leaves the file whole on its own.
+    const bool asIs =
+        how == Closing::AsIs || (StorageWriter::exists() && StorageWriter::instance().quitBegan().has_value());
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, asIs ? 1 : 0, nullptr);
+    sqlite3_close_v2(db);
 }
 
 std::optional<fs::path> setAside(const fs::path& file, std::string& error) {

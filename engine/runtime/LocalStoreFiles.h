@@ -32,8 +32,14 @@ struct Opened {
 // Opens `file` for reading and writing (made, private, where it is missing), checks it
 // (PRAGMA quick_check) and readies it: WAL journal, synchronous FULL, then `schema`. Where the
 // file cannot be written for a reason other than damage, it is opened read-only instead and
-// nothing on the disk changes. The caller owns db (sqlite3_close_v2).
+// nothing on the disk changes. The caller owns db (close() below).
 Opened open(const std::filesystem::path& file, const std::string& schema);
+// Closes a file that open() opened. Settle: where this is its last connection the journal is
+// written into the file (SQLite's own close), but not once the quit has begun
+// (StorageWriter::beginQuit). AsIs: the journal is left beside the file, to be read at the next
+// open; closing writes nothing to the disk.
+enum class Closing { Settle, AsIs };
+void close(sqlite3* db, Closing how = Closing::Settle);
 
 // Moves a damaged file with its -wal and -shm files aside as "<name>.unreadable-N" (N the first
 // number free). The new name; or nothing, with `error` saying why, when the files could not be

@@ -2,17 +2,34 @@
 
 #include <pthread.h>
 
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/runtime/Guarded.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Storage.h"
 
 namespace eng {
 
 namespace {
-std::atomic<bool> made{false};
 // Room kept from the start, so that handing work over allocates nothing in play.
 constexpr std::size_t kRoom = 64;
+// How often a frame waiting for the writer looks whether a quit signal came.
+constexpr auto kSignalLook = std::chrono::milliseconds(10);
+
+// Every writer and every restart of one has an epoch of its own.
+std::atomic<std::uint64_t> nextEpoch{1};
+// A quit signal came (set by a signal handler).
+std::atomic<bool> quitSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The writers alive, newest last, for a fork (a forked child restarts each).
+std::mutex registryLock;
+StorageWriter* newestWriter = nullptr;
+std::once_flag forkHandlers;
+
+// The writer whose thread this is.
+thread_local StorageWriter* ownThread = nullptr;
 }  // namespace
 
 // What the frame thread and the writer thread share, under `lock`.
@@ -29,8 +46,9 @@ struct StorageWriter::Shared {
     std::size_t head = 0;
     bool running = false;  // a piece of work is being done
     bool stop = false;
+    std::size_t dropped = 0;        // pieces of work still waiting when the writer stopped
     std::vector<Callback> answers;  // for the frame thread
-    std::uint64_t epoch = 1;
+    std::uint64_t epoch = nextEpoch.fetch_add(1);
     std::thread::id writer;
 
     Shared() {
@@ -41,57 +59,83 @@ struct StorageWriter::Shared {
 };
 
 StorageWriter& StorageWriter::instance() {
-    static StorageWriter writer;
-    return writer;
+    if (ownThread) return *ownThread;
+    Storage* owner = Storage::current();
+    if (!owner || !owner->made()) {
+        std::fputs("storage writer: used with no storage owner (eng::Storage) in this process\n", stderr);
+        std::abort();
+    }
+    return owner->writer();
 }
 
-bool StorageWriter::exists() { return made.load(std::memory_order_acquire); }
+bool StorageWriter::exists() { return ownThread || (Storage::current() && Storage::current()->made()); }
 
 StorageWriter::StorageWriter() {
     delivering_.reserve(kRoom);
     s_ = new Shared;
+    // A forked process (the tests' players, killed at random) restarts the writers it has.
+    std::call_once(forkHandlers, [] {
+        pthread_atfork(&StorageWriter::beforeFork, &StorageWriter::afterForkInParent, &StorageWriter::afterForkInChild);
+    });
+    std::lock_guard r(registryLock);
     start();
-    // A forked process (the tests' players, killed at random) starts a writer of its own.
-    pthread_atfork(&StorageWriter::beforeFork, &StorageWriter::afterForkInParent, &StorageWriter::afterForkInChild);
-    made.store(true, std::memory_order_release);
+    older_ = newestWriter;
+    if (older_) older_->newer_ = this;
+    newestWriter = this;
 }
 
 void StorageWriter::start() {
     Shared* s = s_;
-    thread_ = new std::thread([s] { run(s); });
     std::lock_guard g(s->lock);
+    thread_ = new std::thread([this, s] { run(this, s); });
     s->writer = thread_->get_id();
 }
 
 StorageWriter::~StorageWriter() {
+    {
+        std::lock_guard r(registryLock);
+        if (older_) older_->newer_ = newer_;
+        if (newer_) newer_->older_ = older_;
+        if (newestWriter == this) newestWriter = older_;
+    }
     {
         std::lock_guard g(s_->lock);
         s_->stop = true;
     }
     s_->wake.notify_all();
     if (thread_ && thread_->joinable()) thread_->join();
+    if (s_->dropped > 0)
+        log::error("storage writer: stopped with {} pieces of work not written (the quit gave up on the disk)",
+                   s_->dropped);
     delete thread_;
     delete s_;
 }
 
+// Each writer is taken between two pieces of work, its lock held over the fork: then its thread
+// holds no other lock (a job's SQLite or file locks), and the child inherits none held.
 void StorageWriter::beforeFork() {
-    if (exists()) instance().s_->lock.lock();
+    registryLock.lock();
+    for (StorageWriter* w = newestWriter; w; w = w->older_) {
+        std::unique_lock g(w->s_->lock);
+        w->s_->idle.wait(g, [w] { return !w->s_->running; });
+        g.release();  // held until after the fork
+    }
 }
 
 void StorageWriter::afterForkInParent() {
-    if (exists()) instance().s_->lock.unlock();
+    for (StorageWriter* w = newestWriter; w; w = w->older_) w->s_->lock.unlock();
+    registryLock.unlock();
 }
 
-// The child has no writer thread: its state (and the lock held for the fork) is left as it was,
-// and a fresh writer starts with nothing handed over.
+// The child has no writer threads: each writer's state (and the lock held for the fork) is left
+// as it was, and a fresh thread starts with nothing handed over.
 void StorageWriter::afterForkInChild() {
-    if (!exists()) return;
-    StorageWriter& w = instance();
-    const std::uint64_t epoch = w.s_->epoch + 1;
-    w.s_ = new Shared;
-    w.s_->epoch = epoch;
-    w.thread_ = nullptr;  // the parent's thread object, of a thread this process does not have
-    w.start();
+    for (StorageWriter* w = newestWriter; w; w = w->older_) {
+        w->s_ = new Shared;
+        w->thread_ = nullptr;  // the parent's thread object, of a thread this process does not have
+        w->start();
+    }
+    registryLock.unlock();
 }
 
 bool StorageWriter::onWriterThread() const {
@@ -137,13 +181,18 @@ void StorageWriter::call(const std::function<void()>& job) {
 }
 
 bool StorageWriter::waitIdle(std::chrono::milliseconds limit) {
+    if (limit == std::chrono::milliseconds::max()) return waitIdleUntil(Clock::time_point::max());
+    return waitIdleUntil(Clock::now() + limit);
+}
+
+bool StorageWriter::waitIdleUntil(Clock::time_point until) {
     std::unique_lock g(s_->lock);
     auto idle = [this] { return s_->idleNow(); };
-    if (limit == std::chrono::milliseconds::max()) {
+    if (until == Clock::time_point::max()) {
         s_->idle.wait(g, idle);
         return true;
     }
-    return s_->idle.wait_for(g, limit, idle);
+    return s_->idle.wait_until(g, until, idle);
 }
 
 void StorageWriter::answer(Callback fn) {
@@ -151,11 +200,18 @@ void StorageWriter::answer(Callback fn) {
     s_->answers.push_back(std::move(fn));
 }
 
-void StorageWriter::run(Shared* s) {
+void StorageWriter::run(StorageWriter* self, Shared* s) {
+    ownThread = self;
     std::unique_lock g(s->lock);
     for (;;) {
         s->wake.wait(g, [s] { return s->stop || s->head < s->queue.size(); });
-        if (s->head >= s->queue.size()) return;  // stopping, nothing left
+        if (s->stop) {
+            for (std::size_t i = s->head; i < s->queue.size(); ++i)
+                if (s->queue[i].slot || s->queue[i].job) ++s->dropped;
+            s->queue.clear();
+            s->head = 0;
+            return;
+        }
         Shared::Work w = std::move(s->queue[s->head++]);
         if (s->head == s->queue.size()) {
             s->queue.clear();  // keeps its room
@@ -189,33 +245,67 @@ void StorageWriter::deliver() {
     delivering_.clear();  // keeps its room
 }
 
+std::vector<Callback> StorageWriter::takeAnswers() {
+    std::lock_guard g(s_->lock);
+    std::vector<Callback> out;
+    out.swap(s_->answers);
+    s_->answers.reserve(kRoom);
+    return out;
+}
+
+void StorageWriter::adoptAnswers(std::vector<Callback> answers) {
+    if (answers.empty()) return;
+    std::lock_guard g(s_->lock);
+    answers.insert(answers.end(), std::make_move_iterator(s_->answers.begin()),
+                   std::make_move_iterator(s_->answers.end()));
+    s_->answers.swap(answers);
+}
+
 bool StorageWriter::busy() const {
     std::lock_guard g(s_->lock);
     return !s_->idleNow();
 }
 
-bool StorageWriter::drain(std::chrono::milliseconds limit) {
-    using Clock = std::chrono::steady_clock;
-    const bool forever = limit == std::chrono::milliseconds::max();
-    const auto until = forever ? Clock::time_point::max() : Clock::now() + limit;
+bool StorageWriter::drainImpl(Clock::time_point until, bool untilQuitSignal) {
     for (;;) {
         {
             std::unique_lock g(s_->lock);
             auto idle = [this] { return s_->idleNow(); };
-            if (forever) s_->idle.wait(g, idle);
-            else if (!s_->idle.wait_until(g, until, idle)) return false;
+            if (untilQuitSignal) {
+                // Waits in short spells: a quit signal ends the wait (the quit's own bound rules).
+                while (!s_->idle.wait_for(g, kSignalLook, idle))
+                    if (quitSignalled.load(std::memory_order_relaxed)) return false;
+            } else if (until == Clock::time_point::max()) {
+                s_->idle.wait(g, idle);
+            } else if (!s_->idle.wait_until(g, until, idle)) {
+                return false;
+            }
             if (s_->answers.empty()) return true;
         }
         deliver();  // answers may hand over more work
     }
 }
 
+bool StorageWriter::drain(std::chrono::milliseconds limit) {
+    if (limit == std::chrono::milliseconds::max()) return drainUntil(Clock::time_point::max());
+    return drainUntil(Clock::now() + limit);
+}
+
+bool StorageWriter::drainUntil(Clock::time_point until) { return drainImpl(until, false); }
+
 void StorageWriter::endOfFrame() {
-    if (waitEachFrame_) drain();
+    if (waitEachFrame_ && !quitBegan_ && !quitSignalled.load(std::memory_order_relaxed))
+        drainImpl(Clock::time_point::max(), true);
     else deliver();
 }
 
 void StorageWriter::setWaitEachFrame(bool wait) { waitEachFrame_ = wait; }
+
+void StorageWriter::beginQuit() {
+    if (!quitBegan_) quitBegan_ = Clock::now();
+}
+
+void StorageWriter::noteQuitSignal() { quitSignalled.store(true, std::memory_order_relaxed); }
 
 void StorageWriter::finish(Slot& slot, std::chrono::milliseconds limit) {
     std::unique_lock g(s_->lock);

@@ -22,102 +22,18 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/GameProcess.h"
 #include "tests/support/FileChecks.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace orv::apptest;
 using orv::test::fileBytes;
 using orv::test::fileMode;
 
 constexpr const char* kInUse = "Orvellion is already running with this data folder";
 constexpr int kInUseExit = 3;
-
-// Changes to the environment of a start: a value, or nothing to take the variable away.
-using Env = std::map<std::string, std::optional<std::string>>;
-
-// A start of the game binary, its output (stdout and stderr) in a file of its own.
-struct Game {
-    pid_t pid = -1;
-    fs::path output;
-    int exitCode = -1;  // once ended: the exit status, or -1 when killed by a signal
-
-    std::string text() const { return fileBytes(output); }
-
-    // Waits for the end (a start that hangs is killed after `limit`, and fails the test).
-    void wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the game did not end; its output:\n" << text();
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        pid = -1;
-    }
-    bool running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
-};
-
-// Starts the game (no display: SDL's dummy drivers, so a window is made but shown nowhere and
-// no message box can wait for a click) in `cwd` (empty: this one).
-Game start(const std::vector<std::string>& args, const Env& env = {}, const fs::path& cwd = {}) {
-    static int runs = 0;
-    Game g;
-    g.output = fs::temp_directory_path() / ("orv-app-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
-    Env all = {{"SDL_VIDEODRIVER", "dummy"},
-               {"SDL_AUDIODRIVER", "dummy"},
-               {"DISPLAY", std::nullopt},
-               {"WAYLAND_DISPLAY", std::nullopt},
-               {"ORV_NO_FOLDER_LOCK", std::nullopt}};
-    for (const auto& [k, v] : env) all[k] = v;
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!all.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
-    }
-    for (const auto& [k, v] : all)
-        if (v) envText.push_back(k + "=" + *v);
-    std::vector<std::string> argText = {ORV_GAME_BINARY};
-    argText.insert(argText.end(), args.begin(), args.end());
-    g.pid = ::fork();
-    if (g.pid == 0) {
-        std::vector<char*> argv, envp;
-        for (auto& a : argText) argv.push_back(a.data());
-        for (auto& e : envText) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        FILE* out = std::fopen(g.output.c_str(), "w");
-        if (!out || (!cwd.empty() && ::chdir(cwd.c_str()) != 0)) ::_exit(120);
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(121);
-    }
-    return g;
-}
-
-Game run(const std::vector<std::string>& args, const Env& env = {}, const fs::path& cwd = {}) {
-    Game g = start(args, env, cwd);
-    g.wait();
-    return g;
-}
-
-// Waits until the file holds `text` (false when the game ended first or a minute went by).
-bool waitFor(const fs::path& file, const std::string& text, const Game& game) {
-    for (int i = 0; i < 3000; ++i) {
-        if (fileBytes(file).find(text) != std::string::npos) return true;
-        if (!game.running()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 // What a start that opened the folder's files writes; a refused start writes none of it.
 void expectNothingOpened(const std::string& output) {
@@ -127,8 +43,24 @@ void expectNothingOpened(const std::string& output) {
 
 // ---------------------------------------------------------------- one game per folder
 
-TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
-    const fs::path dir = orv::test::freshTestFolder("app-folder");
+// How many times `part` stands in `text`.
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The folder as the first game finds it: as the game makes it, or with a symbolic link planted
+// where its lock file goes (to a file outside, which stays as it was).
+class OneGamePerFolder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
+    const bool linkPlanted = GetParam();
+    const fs::path root = orv::test::freshTestFolder("app-folder");
+    const fs::path dir = root / "data", outside = root / "outside";
+    fs::create_directories(dir);
+    std::ofstream(outside) << "not the game's\n";
+    if (linkPlanted) fs::create_symlink(outside, dir / "orvellion.lock");
     const fs::path log = dir / "orvellion.log";
     // The first in a window, on real time.
     Game first = start({"--data-dir", dir.string(), "--seconds", "6", "--window", "400x240"});
@@ -150,12 +82,22 @@ TEST(OneGamePerFolder, ASecondStartOpensNothingAndEndsWhileTheFirstPlaysOn) {
     EXPECT_EQ(first.exitCode, 0) << first.text();
     const std::string logText = fileBytes(log);
     EXPECT_EQ(logText.rfind(firstLines, 0), 0u) << "the first game's log was not kept:\n" << logText;
-    EXPECT_NE(logText.find(std::string(kInUse) + " (" + dir.string() + ")"), std::string::npos) << logText;
+    // Each refused start adds its one line, and nothing else.
+    EXPECT_EQ(countOf(logText, std::string(kInUse) + " (" + dir.string() + ")"), 2u) << logText;
+    EXPECT_EQ(countOf(logText, "Orvellion: data in"), 1u) << logText;
     EXPECT_NE(logText.find("Orvellion: ended after 180 frames"), std::string::npos) << logText;
-    fs::remove_all(dir);
+    if (linkPlanted) {
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "orvellion.lock")));
+        EXPECT_EQ(fileBytes(outside), "not the game's\n");
+    }
+    fs::remove_all(root);
 }
 
-TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
+INSTANTIATE_TEST_SUITE_P(DataFolder, OneGamePerFolder, ::testing::Bool(), [](const auto& row) {
+    return std::string(row.param ? "WithALinkPlantedAtTheLockFile" : "AsTheGameMadeIt");
+});
+
+TEST(OneGameAtATime, AKilledGameLeavesTheFolderFreeForTheNextStart) {
     const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();
@@ -170,7 +112,7 @@ TEST(OneGamePerFolder, AKilledGameLeavesTheFolderFreeForTheNextStart) {
 }
 
 // For tests of what the save does when two games share a folder all the same.
-TEST(OneGamePerFolder, TheLockIsTurnedOffByAnEnvironmentVariable) {
+TEST(OneGameAtATime, TheLockIsTurnedOffByAnEnvironmentVariable) {
     const fs::path dir = orv::test::freshTestFolder("app-folder");
     Game first = start({"--data-dir", dir.string(), "--seconds", "600", "--window", "400x240"});
     ASSERT_TRUE(waitFor(dir / "orvellion.log", "backend: local", first)) << first.text();

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"TheLockFile", eng::FolderLock::kFileName, false,
                                [](const fs::path& dir) {
                                    eng::FolderLock lock;
-                                   EXPECT_EQ(lock.take(dir), eng::FolderLock::Outcome::Unlocked) << "the game goes on";
+                                   EXPECT_EQ(lock.take(dir), eng::FolderLock::Outcome::Held)
+                                       << "the folder itself is locked: " << lock.problem();
                                    EXPECT_NE(lock.problem().find("symbolic link"), std::string::npos) << lock.problem();
                                }},
                       LinkCase{"TheLog", "orvellion.log", false,
@@ -172,6 +173,54 @@ TEST(FolderLock, OneHolderAtATimeAndFreeOnceLetGo) {
     EXPECT_EQ(fourth.take(dir), eng::FolderLock::Outcome::Held) << "a refused try leaves nothing held";
     fs::remove_all(dir.parent_path());
 }
+
+// Whatever is planted where the lock file should be (a link to a file outside, a link to
+// nothing, a folder), the folder's own lock holds: a second game is refused, the thing planted
+// is left as it was, and the folder is free once the first lets go.
+struct PlantedAtLock {
+    const char* name;
+    std::function<void(const fs::path& lockFile, const fs::path& outside)> plant;
+};
+
+void PrintTo(const PlantedAtLock& c, std::ostream* os) { *os << c.name; }
+
+class LockFilePlanted : public ::testing::TestWithParam<PlantedAtLock> {};
+
+TEST_P(LockFilePlanted, DoesNotTurnTheLockOff) {
+    const fs::path root = orv::test::freshTestFolder("lock-planted");
+    const fs::path dir = root / "data", outside = root / "outside";
+    fs::create_directories(dir);
+    std::ofstream(outside) << "not the game's\n";
+    const fs::path lockFile = dir / eng::FolderLock::kFileName;
+    GetParam().plant(lockFile, outside);
+    const auto plantedStatus = fs::symlink_status(lockFile).type();
+
+    eng::FolderLock first, second;
+    ASSERT_EQ(first.take(dir), eng::FolderLock::Outcome::Held) << first.problem();
+    EXPECT_EQ(second.take(dir), eng::FolderLock::Outcome::InUse) << second.problem();
+    EXPECT_FALSE(second.held());
+    first.release();
+    EXPECT_EQ(second.take(dir), eng::FolderLock::Outcome::Held) << second.problem();
+    second.release();
+    EXPECT_EQ(fs::symlink_status(lockFile).type(), plantedStatus) << "the thing planted was moved";
+    EXPECT_EQ(fileBytes(outside), "not the game's\n");
+    fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderLock, LockFilePlanted,
+                         ::testing::Values(PlantedAtLock{"ALinkToAFileOutside",
+                                                         [](const fs::path& lock, const fs::path& outside) {
+                                                             fs::create_symlink(outside, lock);
+                                                         }},
+                                           PlantedAtLock{"ALinkToNothing",
+                                                         [](const fs::path& lock, const fs::path& outside) {
+                                                             fs::create_symlink(outside.string() + "-gone", lock);
+                                                         }},
+                                           PlantedAtLock{"AFolder",
+                                                         [](const fs::path& lock, const fs::path&) {
+                                                             fs::create_directory(lock);
+                                                         }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------- the data home
 

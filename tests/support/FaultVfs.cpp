@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -24,6 +25,10 @@ struct Rules {
     int injected = 0;
     std::chrono::milliseconds syncDelay{0};
     std::vector<FaultVfs::Sync> syncs;
+    bool hold = false;
+    std::string holdMatch;
+    int held = 0;  // syncs waiting now
+    std::condition_variable holdChanged;
 };
 
 Rules& rules() {
@@ -97,10 +102,16 @@ int xSync(sqlite3_file* f, int flags) {
     std::chrono::milliseconds delay{0};
     {
         Rules& r = rules();
-        std::lock_guard g(r.lock);
+        std::unique_lock g(r.lock);
         const std::string* path = reinterpret_cast<FaultFile*>(f)->path;
         r.syncs.push_back({std::this_thread::get_id(), path ? *path : std::string()});
         delay = r.syncDelay;
+        if (r.hold && path && path->find(r.holdMatch) != std::string::npos) {
+            ++r.held;
+            r.holdChanged.notify_all();
+            r.holdChanged.wait(g, [&r] { return !r.hold; });
+            --r.held;
+        }
     }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);  // a slow flash chip
     return real(f)->pMethods->xSync(real(f), flags);
@@ -245,6 +256,23 @@ int FaultVfs::injected() const {
 void FaultVfs::delaySyncs(std::chrono::milliseconds each) {
     std::lock_guard g(rules().lock);
     rules().syncDelay = each;
+}
+
+void FaultVfs::holdSyncs(std::string match) {
+    std::lock_guard g(rules().lock);
+    rules().hold = true;
+    rules().holdMatch = std::move(match);
+}
+
+void FaultVfs::releaseSyncs() {
+    std::lock_guard g(rules().lock);
+    rules().hold = false;
+    rules().holdChanged.notify_all();
+}
+
+bool FaultVfs::waitForHeldSync(std::chrono::milliseconds limit) {
+    std::unique_lock g(rules().lock);
+    return rules().holdChanged.wait_for(g, limit, [] { return rules().held > 0; });
 }
 
 std::vector<FaultVfs::Sync> FaultVfs::takeSyncs() {

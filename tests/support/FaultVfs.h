@@ -8,7 +8,8 @@
 //   - DiskFault::IoError: every read, write, sync and shared-memory map fails with SQLITE_IOERR
 //     ("disk I/O error").
 // The files themselves stay as they are: nothing is written where a write fails. It also notes
-// every sync (file and thread), and can make each sync slow, as a phone's flash can be.
+// every sync (file and thread), can make each sync slow, as a phone's flash can be, and can
+// hold the syncs of chosen files until the test lets them go (a disk that stalls).
 //
 //     auto& disk = orv::test::FaultVfs::install();   // the default VFS from now on
 //     disk.fail(orv::test::DiskFault::Full, "backend-client.sqlite");
@@ -37,6 +38,11 @@ public:
     int injected() const;
     // Every sync from now on takes `each` longer (0: as the disk does).
     void delaySyncs(std::chrono::milliseconds each);
+    // The syncs of files whose path contains `match` wait from now on until releaseSyncs();
+    // waitForHeldSync() returns once one waits (false when `limit` ran out first).
+    void holdSyncs(std::string match);
+    void releaseSyncs();
+    bool waitForHeldSync(std::chrono::milliseconds limit = std::chrono::seconds(20));
     // The syncs since the last call: which thread asked, for which file.
     struct Sync {
         std::thread::id thread;

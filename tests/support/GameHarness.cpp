@@ -19,7 +19,6 @@
 #include "engine/host/KeyCodes.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/LocalStore.h"
 #include "engine/runtime/Log.h"
 #include "game/GameContext.h"
 #include "game/screens/shell/gameLogo.h"
@@ -82,16 +81,23 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::boot() {
-    // The folder's lock before any of its files is opened.
-    if (options_.lockDataFolder && lock_.take(dataDir_) == eng::FolderLock::Outcome::InUse)
+    // The storage first: the folder's lock before any of its files is opened, then the writer
+    // and the local store on the folder.
+    storage_ = std::make_unique<eng::Storage>(
+        eng::Storage::Options{.dataDir = dataDir_, .lockFolder = options_.lockDataFolder});
+    if (!storage_->made()) {
+        storage_.reset();
         throw std::runtime_error(eng::FolderLock::kInUse);
+    }
+    storage_->writer().setWaitEachFrame(options_.waitForWriter);
+    ended_ = false;
+    quitLimit_ = std::chrono::milliseconds::max();
     // Each boot is a fresh start of the game, as a new process would be.
     eng::ParticleSystem::setSeedBase();
     loop_ = std::make_unique<eng::Loop>();
     audio_ = eng::Audio::makeSilent();
     audio_->setRecording(true);
     eng::Audio::install(audio_);
-    eng::LocalStore::setDirectory(dataDir_);
 
     auto so = svc::ServiceOptions::forFamily(options_.family, dataDir_.string());
     so.backendMode = options_.backendMode;
@@ -135,6 +141,12 @@ void GameHarness::boot() {
     cb.resized = [this](int w, int h) {
         if (app_) app_->resizeStage(w, h);
     };
+    // As the game binary's window ends: what the game handed over is written first, then the
+    // game goes before the window does.
+    cb.stopping = [this] {
+        endRun();
+        resetApp();
+    };
     if (!host_->openWindow(wo, cb)) {
         shutdown();
         throw std::runtime_error("the game's window could not open");
@@ -143,21 +155,59 @@ void GameHarness::boot() {
 
 void GameHarness::shutdown() {
     canvas_.reset();
-    if (app_) {
-        if (app_->game()) app_->game()->watch = nullptr;
-        app_.reset();
-    }
+    // What the game handed over is written and answered while the game stands (a window's close
+    // does it as it closes), then the game goes, and its storage last.
     if (host_) {
         host_->closeWindow();
         host_.reset();
+    } else if (storage_ && !ended_) {
+        endRun();
     }
+    resetApp();
     stage_.reset();
     services_.reset();
     loop_.reset();
     eng::Audio::install(nullptr);
     audio_.reset();
-    eng::LocalStore::close();
-    lock_.release();
+    storage_.reset();  // the local store closed on the writer, the writer stopped, the lock let go
+}
+
+// A quit writes for at most its limit, and closes the files as they are; the end of a test's
+// run without one writes all that waits and leaves each file whole (as every test expects of a
+// file its game has let go).
+void GameHarness::endRun() {
+    if (ended_) storage_->quit(quitLimit_);
+    else storage_->writer().drain();
+}
+
+void GameHarness::resetApp() {
+    if (!app_) return;
+    if (app_->game()) app_->game()->watch = nullptr;
+    app_.reset();
+}
+
+bool GameHarness::quit(std::chrono::milliseconds limit) {
+    if (ended_) return !storage_->givenUp();
+    ended_ = true;
+    quitLimit_ = limit;
+    if (host_) {
+        // The window closed, as a player closes it: the host sends the app away and ends the run.
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        push(e);
+        while (host_->windowFrame(1)) {}
+        host_->closeWindow();
+    } else {
+        // As the headless host does at a quit signal.
+        storage_->writer().beginQuit();
+        auto& input = loop_->part<eng::Input>();
+        if (input.active()) {
+            input.pushDeactivate();
+            loop_->step();
+        }
+        endRun();
+    }
+    return !storage_->givenUp();
 }
 
 void GameHarness::restart() {
@@ -176,6 +226,7 @@ void GameHarness::restart(HarnessOptions options) {
 Game& GameHarness::game() const { return *app_->game(); }
 
 void GameHarness::step(int frames) {
+    if (ended_) throw std::logic_error("the game has quit");
     for (int i = 0; i < frames; ++i) {
         if (host_) {
             // events, one step, the picture; a window closed (or a quit signal) ends the run

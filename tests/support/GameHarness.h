@@ -11,12 +11,16 @@
 //     h.seconds(0.2);
 //     EXPECT_TRUE(h.sent("bgoff"));
 //
+// Each boot owns its storage as the game binary does (eng::Storage: the folder's lock, the
+// storage writer, the local store), made first and let go last, in reverse.
+//
 // Windowed (HarnessOptions::windowed): the game runs in a real window through the window host
 // (eng::Host, as the game binary runs it) on SDL's current video driver, one loop step per
 // frame. Taps, touches and keys become SDL events (the mouse for touch 0, fingers for the
 // others) pushed into SDL's queue, so they go through the host's event pump and the window's
 // stretch of the stage.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,9 +32,9 @@
 #include "engine/display/DrawList.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Renderer.h"
-#include "engine/runtime/FolderLock.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Loop.h"
+#include "engine/runtime/Storage.h"
 #include "engine/sound/Audio.h"
 #include "game/Game.h"
 #include "services/Services.h"
@@ -59,6 +63,9 @@ struct HarnessOptions {
     // Each boot takes the data folder's lock first, as the game binary does (a second harness
     // on a folder in use throws FolderLock::kInUse); false boots without it.
     bool lockDataFolder = true;
+    // Headless, the loop waits for the storage writer at the end of every frame, so that a run
+    // repeats frame for frame; false runs the writer beside the frames as a window does.
+    bool waitForWriter = true;
     // Changes to the service options before the services are made.
     std::function<void(svc::ServiceOptions&)> tweakServices;
     // Collect the display tree into a draw list every frame (as the headless renderer does).
@@ -168,6 +175,14 @@ public:
     // Names of Game's children, in drawing order.
     std::vector<std::string> drawingOrder() const;
 
+    // The player quits, as the game binary quits (the window closed, or a quit signal headless):
+    // the app is sent away for one more step, then what the game handed over is written and
+    // answered for at most `limit` from the quit. false when that ran out (the writer still
+    // works: the rest waits for the harness's end). The run is over: a restart or the harness's
+    // end follows, and neither waits for the disk again where the quit gave up.
+    bool quit(std::chrono::milliseconds limit = eng::Storage::kQuitLimit);
+    bool ended() const { return ended_; }
+
     // Ends this run and boots the game again on the same data folder (a restart of the app).
     void restart();
     // The same with other options (another platform, another picture size); the data folder
@@ -191,6 +206,8 @@ public:
 private:
     void boot();
     void shutdown();
+    void endRun();
+    void resetApp();
     void pointer(eng::PointerPhase phase, double x, double y, int id);
     void key(bool down, int keyCode);
     void focus(bool gained);
@@ -198,7 +215,9 @@ private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownDataDir_ = false;
-    eng::FolderLock lock_;
+    std::unique_ptr<eng::Storage> storage_;  // made first, let go last
+    bool ended_ = false;                     // quit
+    std::chrono::milliseconds quitLimit_ = std::chrono::milliseconds::max();
     std::unique_ptr<eng::Loop> loop_;
     std::unique_ptr<eng::Stage> stage_;
     std::shared_ptr<eng::Audio> audio_;
