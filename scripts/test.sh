@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ "${TSAN:-OFF}" = ON ]; then
-  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
+  # die_after_fork=0: the kill loops and the two-game cases fork a player from a process whose
+  # storage writer runs; a fork waits until the writer is between two pieces of work, so the
+  # child inherits no lock a job held and may start a writer of its own.
+  export TSAN_OPTIONS="die_after_fork=0 suppressions=$PWD/scripts/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
 fi
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${JOBS:-$(nproc)}" "$@"
