@@ -164,10 +164,10 @@ public:
     void plus1();
     void pplus1();
     void plus3();
+    // The costs of three more balls and of a full heart (a booster's price is routed from the
+    // booster table to a spend of it, "minus" and the price).
     void minus10();
     void minus50();
-    void minus100();
-    void minus250();
     // The count starts in 0.1 s (the route "Gemss").
     void gemss();
     // One look at the count: its end, or the next step.

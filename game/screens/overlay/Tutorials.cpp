@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "game/Boosters.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
@@ -30,8 +31,11 @@ const int kUndimOrder[16] = {2, 8, 14, 12, 0, 1, 3, 4, 7, 10, 11, 15, 5, 6, 9, 1
 std::string dimId(int kind) { return std::string("start") + kKindNames[kind] + "blockdim"; }
 std::string undimId(int kind) { return std::string("stop") + kKindNames[kind] + "blockdim"; }
 
-const char* kTutorialLines[3] = {"Now you can break any color block!", "Release all four Color Balls at once!",
-                                 "Unleash a destructive ball of fire!"};
+// Whether the level is the one of booster n's unlock card while its unlock level is the highest reached.
+bool onUnlockCardLevel(int n, int highest, int levelIndex) {
+    const BoosterRow* r = boosterRowOf(n);
+    return r && highest == r->unlockLevel && levelIndex == r->unlockLevel - 1;
+}
 
 }  // namespace
 
@@ -46,8 +50,8 @@ int ingamemenuscreens::boosterTutorialDue() const {
     const int lv = static_cast<int>(field_.run().Level);
     const int done = so().tutorialdone();
     const int tapped = static_cast<int>(so().boostertapped());
-    for (int n = 3; n >= 1; --n)
-        if (tl == 2 * n && lv == 2 * n - 1 && stockOf(n) > 0 && done == n - 1 && tapped == n) return n;
+    for (int n = kBoosterCount; n >= 1; --n)
+        if (onUnlockCardLevel(n, tl, lv) && stockOf(n) > 0 && done == n - 1 && tapped == n) return n;
     return 0;
 }
 
@@ -98,7 +102,7 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
-        t->setText(kTutorialLines[n - 1]);
+        if (const BoosterRow* r = boosterRowOf(n)) t->setText(r->tutorialLine);
         if (n == 2) t->setPosition(0, 230), t->setWidth(800), t->setHeight(28.4);
         else t->setPosition(200, 90), t->setWidth(400), t->setHeight(28.4);
         t->setAlpha(0);
@@ -498,8 +502,8 @@ void ingamemenuscreens::continueTapped() {
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = static_cast<int>(g.Level);
-    for (int n = 3; n >= 1; --n)
-        if (tl == 2 * n && lv == 2 * n - 1) {
+    for (int n = kBoosterCount; n >= 1; --n)
+        if (onUnlockCardLevel(n, tl, lv)) {
             boosterTutorialContinue(n);
             return;
         }
