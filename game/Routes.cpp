@@ -5,6 +5,7 @@
 
 #include "game/Boosters.h"
 #include "game/levels/Level.h"
+#include "game/objects/BlockKinds.h"
 
 namespace orv {
 
@@ -31,15 +32,7 @@ const std::vector<SameName>& secondSameName() {
          {// sound effects
           "menuin", "menuout", "boostbought", "boostactivate", "heartgained", "menubutton", "keysound", "failsound",
           "plusbutton", "currencybutton", "closebutton",
-          // block dimming
-          "startswitchblockdim", "stopswitchblockdim", "startblueblockdim", "stopblueblockdim", "startgreenblockdim",
-          "stopgreenblockdim", "startyellowblockdim", "stopyellowblockdim", "startpurpleblockdim", "stoppurpleblockdim",
-          "startblueswitchblockdim", "stopblueswitchblockdim", "startyellowswitchblockdim", "stopyellowswitchblockdim",
-          "startgreenswitchblockdim", "stopgreenswitchblockdim", "startpurpleswitchblockdim",
-          "stoppurpleswitchblockdim", "startredswitchblockdim", "stopredswitchblockdim", "startkeyblockdim",
-          "stopkeyblockdim", "startlockblockdim", "stoplockblockdim", "startslockblockdim", "stopslockblockdim",
-          "startgreyblockdim", "stopgreyblockdim", "startdeathblockdim", "stopdeathblockdim", "startdiamondblockdim",
-          "stopdiamondblockdim",
+          // (the block dimming ids come from the block kinds' table)
           // the boosters' ends (their starts and their slots' pulses come from the booster table)
           "endsilverball", "endfireball", "endmultiball", "completelyendmultiball",
           // panels
@@ -148,6 +141,11 @@ void installSecondSwitch(Router& r) {
     for (const SameName& group : secondSameName())
         for (const char* id : group.ids) r.route(Sw::Second, id, {{group.screen, id}});
     for (const Renamed& row : secondRenamed()) r.route(Sw::Second, row.id, {{row.screen, row.method}});
+    // Each block kind: its blocks dimmed and shown again.
+    for (const BlockKindRow& k : kBlockKinds) {
+        r.route(Sw::Second, dimId(k.kind), {{"InGame", dimId(k.kind)}});
+        r.route(Sw::Second, undimId(k.kind), {{"InGame", undimId(k.kind)}});
+    }
     // Each booster: its start, the pulse of its slot on the level-start panel, and the spend of its price.
     for (const BoosterRow& b : kBoosters) {
         r.route(Sw::Second, b.startId, {{"InGame", b.startId}});

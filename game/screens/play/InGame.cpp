@@ -127,7 +127,7 @@ InGame::InGame() {
         drawn_ = true;
         drawGame();
     });
-    run_.bsTextures = ingame::textureFamily("block-");
+    run_.bsTextures = ingame::blockPictures();
     block::redEyeTexture = ingame::texture("red-eye");
     run_.pool = std::make_unique<SpritePool>([this] { return std::make_unique<block>(&run_.bsTextures); }, 144);
     run_.blocks.clear();
@@ -399,12 +399,12 @@ void InGame::registerRoutes() {
     reg("requestvideo", &InGame::requestvideo);
     reg("showvideo", &InGame::showvideo);
     reg("gamepausedd", &InGame::gamepausedd);
-    for (int code = 0; code < kBlockKindCount; ++code) {
-        const std::string name = ingame::kindName(code);
-        r.registerMethod("InGame", "start" + name + "blockdim", [ref = weakRef(), code] {
+    for (const BlockKindRow& kind : kBlockKinds) {
+        const int code = kindCode(kind.kind);
+        r.registerMethod("InGame", dimId(kind.kind), [ref = weakRef(), code] {
             if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, true);
         });
-        r.registerMethod("InGame", "stop" + name + "blockdim", [ref = weakRef(), code] {
+        r.registerMethod("InGame", undimId(kind.kind), [ref = weakRef(), code] {
             if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, false);
         });
     }
