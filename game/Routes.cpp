@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "game/Boosters.h"
 #include "game/levels/Level.h"
+#include "game/objects/BlockKinds.h"
 
 namespace orv {
 
@@ -30,20 +32,9 @@ const std::vector<SameName>& secondSameName() {
          {// sound effects
           "menuin", "menuout", "boostbought", "boostactivate", "heartgained", "menubutton", "keysound", "failsound",
           "plusbutton", "currencybutton", "closebutton",
-          // block dimming
-          "startswitchblockdim", "stopswitchblockdim", "startblueblockdim", "stopblueblockdim", "startgreenblockdim",
-          "stopgreenblockdim", "startyellowblockdim", "stopyellowblockdim", "startpurpleblockdim", "stoppurpleblockdim",
-          "startblueswitchblockdim", "stopblueswitchblockdim", "startyellowswitchblockdim", "stopyellowswitchblockdim",
-          "startgreenswitchblockdim", "stopgreenswitchblockdim", "startpurpleswitchblockdim",
-          "stoppurpleswitchblockdim", "startredswitchblockdim", "stopredswitchblockdim", "startkeyblockdim",
-          "stopkeyblockdim", "startlockblockdim", "stoplockblockdim", "startslockblockdim", "stopslockblockdim",
-          "startgreyblockdim", "stopgreyblockdim", "startdeathblockdim", "stopdeathblockdim", "startdiamondblockdim",
-          "stopdiamondblockdim",
-          // level start
-          "Booster1an", "Booster2an", "Booster3an",
-          // boosters
-          "silverball", "endsilverball", "fireball", "endfireball", "multiball", "endmultiball",
-          "completelyendmultiball",
+          // (the block dimming ids come from the block kinds' table)
+          // the boosters' ends (their starts and their slots' pulses come from the booster table)
+          "endsilverball", "endfireball", "endmultiball", "completelyendmultiball",
           // panels
           "animationin1", "animationin2", "animationout", "animationout01", "animationpurchase", "closeout",
           // close-button places
@@ -103,9 +94,6 @@ const std::vector<Renamed>& secondRenamed() {
         {"+1", "currencyscreens", "plus1"},
         {"++1", "currencyscreens", "pplus1"},
         {"+3", "currencyscreens", "plus3"},
-        {"-50", "currencyscreens", "minus50"},
-        {"-100", "currencyscreens", "minus100"},
-        {"-250", "currencyscreens", "minus250"},
         {"Gemss", "currencyscreens", "gemss"},
         {"ppurchasescreen", "currencyscreens", "purchasescreen"},
         {"anstart", "currencyscreens", "animationin"},
@@ -153,6 +141,18 @@ void installSecondSwitch(Router& r) {
     for (const SameName& group : secondSameName())
         for (const char* id : group.ids) r.route(Sw::Second, id, {{group.screen, id}});
     for (const Renamed& row : secondRenamed()) r.route(Sw::Second, row.id, {{row.screen, row.method}});
+    // Each block kind: its blocks dimmed and shown again.
+    for (const BlockKindRow& k : kBlockKinds) {
+        r.route(Sw::Second, dimId(k.kind), {{"InGame", dimId(k.kind)}});
+        r.route(Sw::Second, undimId(k.kind), {{"InGame", undimId(k.kind)}});
+    }
+    // Each booster: its start, the pulse of its slot on the level-start panel, and the spend of its price.
+    for (const BoosterRow& b : kBoosters) {
+        r.route(Sw::Second, b.startId, {{"InGame", b.startId}});
+        const std::string pulse = boosterSlotPulseId(b);
+        r.route(Sw::Second, pulse, {{"InGame", pulse}});
+        r.route(Sw::Second, spendId(b), {{"currencyscreens", spendMethod(b)}});
+    }
 
     r.route(Sw::Second, "MainMenu2", {{"emptyLogo", "initialize"}, {"mainMenu", "initialize"}});
     r.route(Sw::Second, "..home",

@@ -164,11 +164,11 @@ std::vector<Property> makeTable() {
     for (int n = 1; n <= 75; ++n)
         t.push_back(progress(numberAt(fmt::format("level{}starsnum", n), n, &S::levelstarsnum, &S::set_levelstarsnum,
                                       range(0, n <= 60 ? 3 : 0))));
-    t.push_back(progress(number("booster1activated", &S::booster1activated, &S::set_booster1activated, whole())));
-    t.push_back(progress(number("booster2activated", &S::booster2activated, &S::set_booster2activated, whole())));
-    t.push_back(progress(number("booster3activated", &S::booster3activated, &S::set_booster3activated, whole())));
-    t.push_back(number("boostertapped", &S::boostertapped, &S::set_boostertapped, range(0, 3)));
-    t.push_back(number("boosteron", &S::boosteron, &S::set_boosteron, range(0, 3)));
+    for (int n = 1; n <= kBoosterCount; ++n)
+        t.push_back(progress(numberAt(kBoosters[static_cast<std::size_t>(n - 1)].stockKey, n, &S::boosteractivated,
+                                      &S::set_boosteractivated, whole())));
+    t.push_back(number("boostertapped", &S::boostertapped, &S::set_boostertapped, range(0, kBoosterCount)));
+    t.push_back(number("boosteron", &S::boosteron, &S::set_boosteron, range(0, kBoosterCount)));
     t.push_back(progress(number("heartlives", &S::heartlives, &S::set_heartlives, upTo(5, 5))));
     t.push_back(progress(number("theworld", &S::theworld, &S::set_theworld, range(1, 4, 1))));
     t.push_back(progress(number("globalcurrency", &S::globalcurrency, &S::set_globalcurrency, whole())));
@@ -434,19 +434,9 @@ void showBoosterCount(int booster, double count) {
 }
 }  // namespace
 
-void Savegame::set_booster1activated(double v) {
-    state._booster1activated = v;
-    showBoosterCount(1, v);
-}
-
-void Savegame::set_booster2activated(double v) {
-    state._booster2activated = v;
-    showBoosterCount(2, v);
-}
-
-void Savegame::set_booster3activated(double v) {
-    state._booster3activated = v;
-    showBoosterCount(3, v);
+void Savegame::set_boosteractivated(int n, double v) {
+    state._boosteractivated.at(static_cast<std::size_t>(n - 1)) = v;
+    showBoosterCount(n, v);
 }
 
 // ---- the bindings of the properties to their backing fields
@@ -496,9 +486,7 @@ void Savegame::set_saverevision(double v) { state._saverevision = v; }
 const PurchaseLedger& Savegame::creditedpurchases() const { return state._creditedpurchases; }
 PurchaseLedger& Savegame::creditedpurchases() { return state._creditedpurchases; }
 void Savegame::set_globalcurrencyearnt(double v) { state._globalcurrencyearnt = v; }
-double Savegame::booster1activated() const { return state._booster1activated; }
-double Savegame::booster2activated() const { return state._booster2activated; }
-double Savegame::booster3activated() const { return state._booster3activated; }
+double Savegame::boosteractivated(int n) const { return state._boosteractivated.at(static_cast<std::size_t>(n - 1)); }
 double Savegame::boostertapped() const { return state._boostertapped; }
 void Savegame::set_boostertapped(double v) { state._boostertapped = v; }
 double Savegame::boosteron() const { return state._boosteron; }

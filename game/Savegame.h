@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/Boosters.h"
 #include "game/Purchases.h"
 
 #include <array>
@@ -164,12 +165,18 @@ public:
     PurchaseLedger& creditedpurchases();
 
     // ingamemenuscreens
-    double booster1activated() const;
-    void set_booster1activated(double v);
-    double booster2activated() const;
-    void set_booster2activated(double v);
-    double booster3activated() const;
-    void set_booster3activated(double v);
+    // booster1activated … booster3activated: the stock of booster N (1 to kBoosterCount; the key
+    // is its row's stockKey). The first three by name too.
+    double boosteractivated(int n) const;
+    void set_boosteractivated(int n, double v);
+    double stock(Booster b) const { return boosteractivated(boosterNumber(b)); }
+    void set_stock(Booster b, double v) { set_boosteractivated(boosterNumber(b), v); }
+    double booster1activated() const { return stock(Booster::Steel); }
+    void set_booster1activated(double v) { set_stock(Booster::Steel, v); }
+    double booster2activated() const { return stock(Booster::Multi); }
+    void set_booster2activated(double v) { set_stock(Booster::Multi, v); }
+    double booster3activated() const { return stock(Booster::Fire); }
+    void set_booster3activated(double v) { set_stock(Booster::Fire, v); }
     double boostertapped() const;
     void set_boostertapped(double v);
     double boosteron() const;
@@ -251,9 +258,7 @@ public:
         double _globalcurrencyearnt = 0;
         PurchaseLedger _creditedpurchases;
         // The stock of each booster, the booster tapped and the one on.
-        double _booster1activated = 0;
-        double _booster2activated = 0;
-        double _booster3activated = 0;
+        std::array<double, kBoosterCount> _boosteractivated{};  // booster N at N - 1
         double _boostertapped = 0;
         double _boosteron = 0;
         // The achievements' flags.
@@ -285,8 +290,8 @@ public:
         // `currencytext` (while a count runs the count owns the number shown), and the booster
         // counts of the level-start panel and of the in-play buttons, booster N at N - 1.
         std::function<void(const std::string&)> setCurrencyText;
-        std::array<std::function<void(const std::string&)>, 3> setBoosterquantityText;
-        std::array<std::function<void(const std::string&)>, 3> setActivateboosterquantityText;
+        std::array<std::function<void(const std::string&)>, kBoosterCount> setBoosterquantityText;
+        std::array<std::function<void(const std::string&)>, kBoosterCount> setActivateboosterquantityText;
     };
     static Fields state;
 

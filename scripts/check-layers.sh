@@ -3,9 +3,10 @@
 # engine/ (our platform: the only place SDL is included), services/, game/, app/; a layer
 # includes only from the layers below it, and only tools/assetgen includes from tools/.
 # Inside game/, the floors from the bottom: the game's model (objects/, objectpool/, events/, the
-# save record, the purchases, a level's progress); the screens' shared root (game/screens/*.h,
-# *.cpp); the screen folders (play/, overlay/, economy/, menu/, shell/) and levels/, which take
-# each other's screen classes but not the parts a folder keeps to itself; then Game.
+# save record, the purchases, a level's progress, the booster and pack tables); the screens'
+# shared root (game/screens/*.h, *.cpp); the screen folders (play/, overlay/, economy/, menu/,
+# shell/) and levels/, which take each other's screen classes but not the parts a folder keeps
+# to itself; then Game.
 #   scripts/check-layers.sh [ROOT]    (ROOT: the source tree, by default this one)
 set -uo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -50,7 +51,7 @@ for model in game/objects game/objectpool game/events; do
     rule "$model" "$screens" "the game's model knows nothing of the screens, the level scripts or Game"
 done
 rule_files "$screens" "the game's model knows nothing of the screens, the level scripts or Game" \
-    game/Savegame.* game/Purchases.* game/LevelProgress.*
+    game/Savegame.* game/Purchases.* game/LevelProgress.* game/Boosters.h game/DiamondPacks.h
 rule_files 'game/screens/(play|overlay|economy|menu|shell)/' \
     "the screens' shared root includes no screen folder" game/screens/*.h game/screens/*.cpp
 # A folder's own parts: its places, its helpers, the collision tables.

@@ -7,34 +7,9 @@
 #include <vector>
 
 #include "engine/display/Geometry.h"
+#include "game/objects/BlockKinds.h"
 
 namespace orv {
-
-// The block kind code, as the block's picture frame holds it.
-enum class BlockKind : int {
-    BlueSwitch = 0,
-    GreenSwitch = 1,
-    Blue = 2,
-    YellowSwitch = 3,
-    PurpleSwitch = 4,
-    Death = 5,
-    Diamond = 6,
-    RedSwitch = 7,
-    Green = 8,
-    Grey = 9,
-    Key = 10,
-    Lock = 11,
-    Purple = 12,
-    ControlSwitch = 13,
-    Yellow = 14,
-    SpecialLock = 15,
-};
-inline constexpr int kBlockKindCount = 16;
-
-// Blue, green, purple and yellow: the blocks that colourblocknumber counts.
-constexpr bool isColourBlock(BlockKind k) {
-    return k == BlockKind::Blue || k == BlockKind::Green || k == BlockKind::Purple || k == BlockKind::Yellow;
-}
 
 enum class EntranceStyle { SlideIn, GrowIn, FlyIn };
 

@@ -372,7 +372,9 @@ LevelParseResult parseLevel(std::string_view text, const std::string& fileName, 
         } else {
             if (auto k = rd.integer(e, "kind", p + ".kind", true, idx)) {
                 if (*k < 0 || *k >= kBlockKindCount)
-                    rd.fail(p + ".kind", std::to_string(*k) + " is not a block kind (0-15)", idx);
+                    rd.fail(p + ".kind",
+                            std::to_string(*k) + " is not a block kind (0-" + std::to_string(kBlockKindCount - 1) + ")",
+                            idx);
                 else entry.kind = static_cast<BlockKind>(*k);
             }
             const bool hasCell = e.contains("cell");

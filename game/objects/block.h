@@ -14,9 +14,6 @@
 
 namespace orv {
 
-// The code of a block kind, as currentFrame holds it.
-constexpr int kindCode(BlockKind k) { return static_cast<int>(k); }
-
 class block : public eng::Sprite {
 public:
     static constexpr double kArea = 164;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Log.h"
 #include "engine/sound/Audio.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
 #include "game/GameContext.h"
+#include "game/objects/BlockKinds.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
 #include "services/Ids.h"
@@ -70,10 +72,21 @@ void clampToField(eng::DisplayObject* ball) {
 }
 
 std::string kindName(int code) {
-    static const char* names[16] = {"blueswitch", "greenswitch", "blue",   "yellowswitch", "purpleswitch", "death",
-                                    "diamond",    "redswitch",   "green",  "grey",         "key",          "lock",
-                                    "purple",     "switch",      "yellow", "slock"};
-    return (code >= 0 && code < 16) ? names[code] : std::string{};
+    const BlockKindRow* row = blockKindOf(code);
+    return row ? row->name : std::string{};
+}
+
+std::vector<std::shared_ptr<eng::Texture>> blockPictures() {
+    std::vector<std::shared_ptr<eng::Texture>> out;
+    out.reserve(kBlockKinds.size());
+    const bool atlas = Assets::getAtlas() != nullptr;
+    for (const BlockKindRow& row : kBlockKinds) {
+        out.push_back(Assets::findTexture(row.picture));
+        if (!out.back() && atlas)
+            eng::log::error("block kind {} ({}) has no picture \"{}\": its blocks show none", kindCode(row.kind),
+                            row.name, row.picture);
+    }
+    return out;
 }
 
 }  // namespace orv::ingame

@@ -45,8 +45,11 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
 void clampToField(eng::DisplayObject* ball);
 // The shared close button tweens to (x, y) at alpha 1.
 void moveCloseButton(double x, double y);
-// The code name of a block kind ("blueswitch" … "slock"), as the dim ids carry it.
+// The code name of a block kind ("blueswitch" … "slock"), as the dim ids carry it; empty for a
+// code that names no kind.
 std::string kindName(int code);
+// The pictures of the block kinds, code N at N (null where the atlas has none; logged).
+std::vector<std::shared_ptr<eng::Texture>> blockPictures();
 
 // A completion that calls fn(field) while the play field `self` is alive and does nothing once
 // it is gone. Small enough for a tween to keep without allocating.

@@ -1,5 +1,7 @@
 // The block pool, the block sprite and the clearing of the field.
 
+#include "game/Router.h"
+#include "game/Routes.h"
 #include "tests/game/ingame_fixture.h"
 
 namespace orv::test {
@@ -160,6 +162,24 @@ TEST_F(PlayField, DimsFadeOnlyTheirKindAndComeBackToFull) {
     frames(20);
     for (auto* b : keys) EXPECT_NEAR(b->alpha(), 0.2, 1e-9);
     for (auto* b : greys) EXPECT_DOUBLE_EQ(b->alpha(), 1);
+}
+
+// Each kind's dim ids, as the router carries them from the block kinds' table, fade the blocks of
+// that kind and no other, and bring them back.
+TEST_F(PlayField, EachKindsDimRouteReachesItsBlocksAndNoOthers) {
+    installRoutes(router());
+    router().listenSecond();
+    std::vector<block*> one;
+    for (const BlockKindRow& row : kBlockKinds) one.push_back(place(1, kindCode(row.kind)).at(0));
+    for (const BlockKindRow& row : kBlockKinds) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(router().deliver(dimId(row.kind)), 1);
+        frames(20);
+        for (block* b : one) EXPECT_DOUBLE_EQ(b->alpha(), b->currentFrame == kindCode(row.kind) ? 0.2 : 1);
+        EXPECT_EQ(router().deliver(undimId(row.kind)), 1);
+        frames(20);
+        for (block* b : one) EXPECT_DOUBLE_EQ(b->alpha(), 1);
+    }
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ TEST_F(SavegameTest, RoundTripRestoresEveryField) {
     EXPECT_EQ(orv::Savegame::state._gameID, "G:0815");
     EXPECT_EQ(orv::Savegame::state._saveddatenummins, 17);
     EXPECT_EQ(orv::Savegame::state._globalcurrencyspent, -350);
-    EXPECT_EQ(orv::Savegame::state._booster3activated, 1005);
+    EXPECT_EQ(orv::Savegame::state._boosteractivated[2], 1005);
     EXPECT_EQ(orv::Savegame::state._marksman4ball, 1);
     EXPECT_EQ(orv::Savegame::state._worldcomplete[3], 1);
 }

@@ -214,8 +214,6 @@ void currencyscreens::plus3() {
 }
 void currencyscreens::minus10() { spend(10); }
 void currencyscreens::minus50() { spend(50); }
-void currencyscreens::minus100() { spend(100); }
-void currencyscreens::minus250() { spend(250); }
 
 // The count's steps are tweens without properties (one-shot timers): they are not dropped when
 // every delayed call is cancelled, so a count always reaches its end and shows the balance.

@@ -123,18 +123,18 @@ inline constexpr Point kNextLifeParked{299.1, -300.15}, kNextLifeOpen{299.1, 187
 // ---- The shop: its panel, the six buy buttons and the four bobbing diamonds.
 inline constexpr Size kShopSize{525.7, 401.4};
 inline constexpr Point kShopParked{131.7, -434.1}, kShopOpen{130.8, 72.6};
+// The offer wall's "FREE!", then the diamonds of packs 1-5 (their numbers from the pack table).
 struct PackText {
-    const char* text;
     Point at;
     double size;
     std::uint32_t colour;
 };
+inline constexpr const char* kFreeText = "FREE!";
 inline constexpr Size kPackTextBox{60.2, 40.6};
-inline constexpr PackText kPackTexts[6] = {
-    {"FREE!", {380.2, 236.5}, 25, build::kWhite}, {"50", {80.2, 128}, 23, 0x33FFFF},
-    {"230", {230.2, 128}, 23, 0x33FFFF},          {"470", {380.2, 128}, 23, 0x33FFFF},
-    {"1010", {80.2, 267}, 23, 0x33FFFF},          {"2050", {230.2, 267}, 23, 0x33FFFF}};
-inline constexpr const char* kBuyCaptions[6] = {"USD 0.99", "USD 4.99", "USD 10.99", "USD 20.99", "USD 39.99", "FREE!"};
+inline constexpr PackText kPackTexts[6] = {{{380.2, 236.5}, 25, build::kWhite}, {{80.2, 128}, 23, 0x33FFFF},
+                                           {{230.2, 128}, 23, 0x33FFFF},        {{380.2, 128}, 23, 0x33FFFF},
+                                           {{80.2, 267}, 23, 0x33FFFF},         {{230.2, 267}, 23, 0x33FFFF}};
+// The six buy buttons: packs 1-5 with their prices (from the pack table), then the offer wall's "FREE!".
 inline constexpr Size kBuySize{105.6, 36.85};
 inline constexpr double kBuyX[6] = {188.75, 341.65, 491.45, 188.75, 341.65, 491.45};
 inline constexpr double kBuyInY[6] = {239.65, 239.65, 239.65, 376.6, 378.15, 376.7};

@@ -1,10 +1,13 @@
 #include <cmath>
+#include <iterator>
+#include <type_traits>
 
 #include "engine/runtime/DeviceClock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Loop.h"
 #include "engine/tween/Tween.h"
 #include "game/AssetsParticles.h"
+#include "game/DiamondPacks.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
 #include "game/screens/economy/EconomyParts.h"
@@ -19,6 +22,10 @@ namespace orv {
 
 using namespace currency;
 
+// The shop shows every pack and the offer wall: one text and one buy button each.
+static_assert(std::size(kPackTexts) == kPackCount + 1 && std::size(kBuyX) == kPackCount + 1 &&
+              std::extent_v<decltype(currencyscreens::buyBtn)> == kPackCount + 1);
+
 void currencyscreens::buildShopPanel() {
     purchasescreens = build::button({.picture = "In-app-purchase",
                                      .fontSize = 20,
@@ -26,9 +33,10 @@ void currencyscreens::buildShopPanel() {
                                      .size = kShopSize,
                                      .visible = false,
                                      .touchable = false});
-    for (const PackText& p : kPackTexts) {
-        auto tf =
-            build::text({.text = p.text, .box = kPackTextBox, .fontSize = p.size, .at = p.at, .colour = p.colour});
+    for (int i = 0; i <= kPackCount; ++i) {
+        const PackText& p = kPackTexts[i];
+        const std::string text = i == 0 ? std::string(kFreeText) : std::to_string(diamondPack(i)->diamonds);
+        auto tf = build::text({.text = text, .box = kPackTextBox, .fontSize = p.size, .at = p.at, .colour = p.colour});
         purchasescreens->overlay().addChild(tf.get());
         packtexts.push_back(std::move(tf));
     }
@@ -44,7 +52,7 @@ void currencyscreens::buildBuyButtons() {
                            .size = kBuySize,
                            .visible = false,
                            .touchable = false});
-        b->setText(kBuyCaptions[i]);
+        b->setText(i < kPackCount ? kDiamondPacks[static_cast<std::size_t>(i)].shopPrice : kFreeText);
         // The caption and its diamond are measured on the button as shown, not on its larger picture.
         b->setTextBounds(captions::onPicture(*b, i < 5 ? kPriceOnBuy : kFreeOnBuy));
         b->setFontSize((i < 5 ? kBuyCaptionSize : kFreeCaptionSize) / b->scaleY());

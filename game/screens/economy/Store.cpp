@@ -1,5 +1,6 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/DiamondPacks.h"
 #include "game/GameContext.h"
 #include "game/Savegame.h"
 #include "game/screens/economy/EconomyParts.h"
@@ -30,9 +31,8 @@ void settleLedger(bool android, const std::vector<svc::PurchaseRecord>& pending)
     for (const auto& p : pending) ids.push_back(p.transactionId);
     SavedGame::whenRecordInHand([android, ids = std::move(ids)] {
         const auto ofThisStore = [android](const CreditedPurchase& p) {
-            for (int k = 1; k <= 5; ++k)
-                if (p.product == (android ? std::string(currencyscreens::kPacks[k - 1].androidId)
-                                          : currencyscreens::iosProductId(k)))
+            for (int k = 1; k <= kPackCount; ++k)
+                if (p.product == (android ? std::string(diamondPack(k)->productId) : currencyscreens::iosProductId(k)))
                     return true;
             return false;
         };
@@ -43,7 +43,8 @@ void settleLedger(bool android, const std::vector<svc::PurchaseRecord>& pending)
 }  // namespace
 
 std::string currencyscreens::iosProductId(int pack) {
-    return std::string(svc::settings::kAppIdentifier) + ".diamond" + std::to_string(pack);
+    const DiamondPack* p = diamondPack(pack);
+    return p ? std::string(svc::settings::kAppIdentifier) + "." + p->productId : std::string{};
 }
 
 void currencyscreens::listenToStores() {
@@ -94,7 +95,8 @@ void currencyscreens::listenToStores() {
 }
 
 void currencyscreens::buyPack(int pack) {
-    if (pack < 1 || pack > 5 || !hasServices()) return;
+    const DiamondPack* p = diamondPack(pack);
+    if (!p || !hasServices()) return;
     auto& svcs = services();
     const bool google = svcs.googleBilling && svcs.googleBilling->isSupported();
     const bool apple = svcs.appStore && svcs.appStore->isSupported();
@@ -102,8 +104,8 @@ void currencyscreens::buyPack(int pack) {
     event("Diamonds", "Click", "Diamond" + std::to_string(pack) + "-Button");
     if (pack != 3) loadingpurchase();
     if (google) {
-        requested_ = kPacks[pack - 1].androidId;
-        svcs.googleBilling->purchase(kPacks[pack - 1].androidId);
+        requested_ = p->productId;
+        svcs.googleBilling->purchase(p->productId);
         send("currencybutton");
     }
     if (apple) {
@@ -134,12 +136,14 @@ void currencyscreens::loadinventory() {
     if (!hasServices() || !services().googleBilling) return;
     auto& b = *services().googleBilling;
     b.loadInventory();
-    b.loadItemDetails({"diamond1", "diamond2", "diamond3", "diamond4", "diamond5"});
+    std::vector<std::string> products;
+    for (const DiamondPack& p : kDiamondPacks) products.emplace_back(p.productId);
+    b.loadItemDetails(products);
 }
 
 int currencyscreens::packOf(const std::string& productId, bool android) const {
-    for (int k = 1; k <= 5; ++k)
-        if (productId == (android ? std::string(kPacks[k - 1].androidId) : iosProductId(k))) return k;
+    for (int k = 1; k <= kPackCount; ++k)
+        if (productId == (android ? std::string(diamondPack(k)->productId) : iosProductId(k))) return k;
     return 0;
 }
 
@@ -192,9 +196,14 @@ void currencyscreens::deliverPurchase(int pack, const svc::PurchaseRecord& purch
 
 void currencyscreens::creditPack(int pack, const std::string& transactionId, bool android, bool asked) {
     auto& s = state;
-    const Pack& p = kPacks[pack - 1];
+    const DiamondPack* found = diamondPack(pack);
+    if (!found) {
+        eng::log::error("store: pack {} is no pack of this game; {} not credited", pack, transactionId);
+        return;
+    }
+    const DiamondPack& p = *found;
     Savegame& rec = SavedGame::so();
-    const std::string productId = android ? std::string(p.androidId) : iosProductId(pack);
+    const std::string productId = android ? std::string(p.productId) : iosProductId(pack);
     rec.creditedpurchases().add({transactionId, productId, static_cast<double>(p.diamonds), false});
     rec.set_globalcurrency(rec.globalcurrency() + p.diamonds);
     rec.set_globalcurrencybought(rec.globalcurrencybought() + p.diamonds);
@@ -217,8 +226,8 @@ void currencyscreens::creditPack(int pack, const std::string& transactionId, boo
     auto& svcs = services();
     if (svcs.analytics && svcs.analytics->isSupported()) {
         const double price = android ? p.priceAndroid : p.priceIos;
-        svcs.analytics->transaction(p.androidId, android ? "Google Play Store" : "App Store", price);
-        svcs.analytics->item(p.androidId, p.itemName, "Currency", price);
+        svcs.analytics->transaction(p.productId, android ? "Google Play Store" : "App Store", price);
+        svcs.analytics->item(p.productId, packItemName(p), "Currency", price);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/runtime/Loop.h"
 #include "engine/tween/Tween.h"
 #include "game/Assets.h"
+#include "game/Boosters.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
@@ -85,9 +86,9 @@ void currencyscreens::registerMethods() {
     reg("plus1", &currencyscreens::plus1);
     reg("pplus1", &currencyscreens::pplus1);
     reg("plus3", &currencyscreens::plus3);
-    reg("minus50", &currencyscreens::minus50);
-    reg("minus100", &currencyscreens::minus100);
-    reg("minus250", &currencyscreens::minus250);
+    // each booster's price, spent ("minus50")
+    for (const BoosterRow& b : kBoosters)
+        r.registerMethod("currencyscreens", spendMethod(b), [this, price = b.price] { spend(price); });
     reg("gemss", &currencyscreens::gemss);
     reg("purchasescreen", &currencyscreens::purchasescreen);
     reg("animationin", &currencyscreens::animationin);

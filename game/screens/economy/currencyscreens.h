@@ -90,20 +90,7 @@ public:
     // Holds 1 once the rating reward has been paid on this device.
     static constexpr const char* kRecRatingReward = "ratingrewardtest0.91";
 
-    // The five packs.
-    struct Pack {
-        const char* androidId;
-        int diamonds;
-        double priceAndroid;
-        double priceIos;
-        const char* itemName;
-    };
-    static constexpr Pack kPacks[5] = {{"diamond1", 50, 0.99, 0.79, "50 diamonds"},
-                                       {"diamond2", 230, 4.99, 4.99, "230 diamonds"},
-                                       {"diamond3", 470, 7.99, 7.99, "470 diamonds"},
-                                       {"diamond4", 1010, 15.99, 15.99, "1010 diamonds"},
-                                       {"diamond5", 2050, 29.99, 29.99, "2050 diamonds"}};
-    // The App Store product of pack k (1-5).
+    // The App Store product of pack k (1-5; game/DiamondPacks.h).
     static std::string iosProductId(int pack);
     // "29:59", "05:07".
     static std::string countdownText(int minutes, int seconds);
@@ -164,10 +151,10 @@ public:
     void plus1();
     void pplus1();
     void plus3();
+    // The costs of three more balls and of a full heart (a booster's price is routed from the
+    // booster table to a spend of it, "minus" and the price).
     void minus10();
     void minus50();
-    void minus100();
-    void minus250();
     // The count starts in 0.1 s (the route "Gemss").
     void gemss();
     // One look at the count: its end, or the next step.

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/runtime/Log.h"
+#include "game/Boosters.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
@@ -18,15 +19,12 @@ using namespace igm;
 
 namespace {
 
-bool validBooster(int k) { return k >= 1 && k <= 3; }
+bool validBooster(int k) { return boosterOf(k).has_value(); }
 
-const char* kNames[3] = {"Steel Ball", "Multi Ball", "Fire Ball"};
-const char* kLines[3] = {"Break any color block!", "Release all four color Balls at once!",
-                         "Unleash a destructive Ball of fire!"};
-const char* kPriceLabels[3] = {"50  ", "100    ", "250    "};
-const char* kSpendIds[3] = {"-50", "-100", "-250"};
-const double kPictureWidth[3] = {130, 126.1, 126.1};
-const double kFreePulse[3] = {0.6, 0.5, 0.5};
+// The overlay has one panel slot, one in-play button and one picture for each booster.
+static_assert(std::tuple_size_v<decltype(std::declval<ingamemenuscreens::Parts>().inplayButtons())> == kBoosterCount);
+static_assert(std::tuple_size_v<decltype(std::declval<ingamemenuscreens::Parts>().panelBoosters())> == kBoosterCount);
+static_assert(std::tuple_size_v<decltype(std::declval<ingamemenuscreens::Parts>().boosterPictures())> == kBoosterCount);
 
 // The diamond inside the buy button stands at its right end (the label's blanks leave it room),
 // in the button's own, unscaled units.
@@ -39,36 +37,34 @@ void placeBuyDiamond(eng::Image* icon) {
 }
 
 void setStock(int k, double v) {
-    auto& s = so();
-    if (k == 1) s.set_booster1activated(v);
-    else if (k == 2) s.set_booster2activated(v);
-    else if (k == 3) s.set_booster3activated(v);
+    if (auto b = boosterOf(k)) so().set_stock(*b, v);
 }
 
 }  // namespace
 
-double ingamemenuscreens::priceOf(int k) { return k == 1 ? 50 : (k == 2 ? 100 : (k == 3 ? 250 : 0)); }
+double ingamemenuscreens::priceOf(int k) {
+    const BoosterRow* r = boosterRowOf(k);
+    return r ? r->price : 0;
+}
 
 double ingamemenuscreens::stockOf(int k) {
-    auto& s = so();
-    return k == 1 ? s.booster1activated() : (k == 2 ? s.booster2activated() : (k == 3 ? s.booster3activated() : 0));
+    auto b = boosterOf(k);
+    return b ? so().stock(*b) : 0;
 }
 
 bool ingamemenuscreens::unlockTutorialRuns(int k) const {
+    const BoosterRow* r = boosterRowOf(k);
     const int tl = so().thelevel(), tbc = so().tutorialboostcheck();
     const int lv = static_cast<int>(field_.run().Level);
-    return validBooster(k) && tl == 2 * k && lv == 2 * k - 1 && tbc == k - 1;
+    return r && tl == r->unlockLevel && lv == r->unlockLevel - 1 && tbc == k - 1;
 }
 
 void ingamemenuscreens::sizeStockTexts() {
-    auto& m = state;
-    eng::TextField* texts[3][2] = {{m.booster1quantity.get(), m.activatebooster1quantity.get()},
-                                   {m.booster2quantity.get(), m.activatebooster2quantity.get()},
-                                   {m.booster3quantity.get(), m.activatebooster3quantity.get()}};
-    for (int k = 0; k < 3; ++k) {
-        const double stock = stockOf(k + 1);
+    for (int k = 1; k <= kBoosterCount; ++k) {
+        const double stock = stockOf(k);
         if (stock >= 10000) continue;
-        for (eng::TextField* t : texts[k]) {
+        for (std::unique_ptr<eng::TextField>* label : countLabels(k)) {
+            eng::TextField* t = label->get();
             if (!t) continue;
             t->setFontSize(boosterCounterFontSize(stock, static_cast<int>(t->fontSize())));
             t->setX(38.45);
@@ -76,11 +72,11 @@ void ingamemenuscreens::sizeStockTexts() {
     }
 }
 
-// In-play button k takes the HUD slot; the other two hide on their panel buttons. None takes touches.
+// In-play button k takes the HUD slot; the others hide on their panel buttons. None takes touches.
 void ingamemenuscreens::showInplayInSlot(int k) {
     auto inplay = parts_.inplayButtons();
     auto slots = parts_.panelBoosters();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kBoosterCount; ++i) {
         eng::Button* b = inplay[i];
         if (!b) continue;
         b->setTouchable(false);
@@ -99,7 +95,9 @@ void ingamemenuscreens::showInplayInSlot(int k) {
 void ingamemenuscreens::boosterSlotTapped(int k) { openDetailPanel(k); }
 
 void ingamemenuscreens::openDetailPanel(int k) {
-    if (!validBooster(k)) return;
+    const BoosterRow* r = boosterRowOf(k);
+    if (!r) return;
+    const BoosterRow& row = *r;
     auto& m = state;
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
@@ -118,7 +116,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
             buy->setTouchable(true);
             centre(buy, 390.3, 409.35);
             tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}}, {.delay = 0.1});
-            tw(buy, kFreePulse[i], {{Prop::Width, 133.2}, {Prop::Height, 49.7}},
+            tw(buy, row.freePulse, {{Prop::Width, 133.2}, {Prop::Height, 49.7}},
                {.delay = 0.2, .repeat = -1, .yoyo = true});
         }
         if (buydiamond1_) buydiamond1_->setVisible(false);
@@ -126,7 +124,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
         // a bought booster: its price, its diamond, Activate and the close button
         if (buy) {
             eng::killTweensOf(buy);
-            buy->setText(kPriceLabels[i]);
+            buy->setText(priceLabel(row));
             buy->setTouchable(true);
             buy->setScale(1);
             centre(buy, 316.8, 409.35);
@@ -157,13 +155,13 @@ void ingamemenuscreens::openDetailPanel(int k) {
     if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
-        t->setText(kLines[i]);
+        t->setText(row.line);
         t->setPosition(kBoosterLine.x, kBoosterLine.y);
         t->setHeight(kBoosterLine.height);
         tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, kBoosterLine.width}}, {.delay = 0.1});
     }
     if (auto* t = parts_.boosttext.get()) {
-        t->setText(kNames[i]);
+        t->setText(row.name);
         t->setPosition(300, 110);
         tw(t, 0.07, {{Prop::Alpha, 1}, {Prop::Width, 184.45}}, {.delay = 0.11});
     }
@@ -176,12 +174,12 @@ void ingamemenuscreens::openDetailPanel(int k) {
         tw(bg, 0.1, {{Prop::Width, 346.5}}, {.delay = 0.1});
     }
     auto pics = parts_.boosterPictures();
-    for (int j = 0; j < 3; ++j) {
+    for (int j = 0; j < kBoosterCount; ++j) {
         if (!pics[j]) continue;
         eng::killTweensOf(pics[j]);
         if (j == i) {
             pics[j]->setPosition(388.95, 279.15);
-            tw(pics[j], 0.1, {{Prop::Alpha, 1}, {Prop::Width, kPictureWidth[i]}}, {.delay = 0.1});
+            tw(pics[j], 0.1, {{Prop::Alpha, 1}, {Prop::Width, row.pictureWidth}}, {.delay = 0.1});
         } else {
             pics[j]->setWidth(0), pics[j]->setAlpha(0);
         }
@@ -206,7 +204,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
 
 void ingamemenuscreens::openShop() {
     auto& m = state;
-    if (m.boosterz >= 1 && m.boosterz <= 3 && m.levelstartnumber == 8) {
+    if (validBooster(static_cast<int>(m.boosterz)) && m.levelstartnumber == 8) {
         field_.plusLeadsTo(6);
         m.levelstartnumber = 7;
         m.pauseallnum = 0;
@@ -227,9 +225,10 @@ void ingamemenuscreens::openShop() {
 void ingamemenuscreens::buyTapped() {
     send("menubutton");
     const int k = static_cast<int>(so().boostertapped());
-    if (!validBooster(k)) return;
+    const BoosterRow* row = boosterRowOf(k);
+    if (!row) return;
     click("BuyBoost" + std::to_string(k) + "-Button");
-    const double price = priceOf(k);
+    const double price = row->price;
     const double balance = so().globalcurrency();
 
     if (unlockTutorialRuns(k)) {
@@ -252,10 +251,10 @@ void ingamemenuscreens::buyTapped() {
         for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()})
             setTouch(l, false);
         auto slots = parts_.panelBoosters();
-        for (int i = 0; i < 3; ++i) setTouch(slots[i], i == k - 1);
+        for (int i = 0; i < kBoosterCount; ++i) setTouch(slots[i], i == k - 1);
         if (parts_.square1)
             parts_.square1->setPosition(-14, -9), tw(parts_.square1.get(), 0.5, {{Prop::Alpha, 0}}, {.delay = 0.1});
-        setStock(k, stockOf(k) + 3);
+        setStock(k, stockOf(k) + kBoostersPerBuy);
         so().set_boosteron(k);
         // the activation tutorial that follows needs this booster tapped and in the slot
         so().set_boostertapped(k);
@@ -271,14 +270,14 @@ void ingamemenuscreens::buyTapped() {
     // the balance that is left.
     so().set_boosteron(k);
     sizeStockTexts();
-    send(kSpendIds[k - 1]);
+    send(spendId(*row));
     const double expected = balance - price;
     if (so().globalcurrency() > expected) {
         // no currency screen took the spend (it is not in the tree): take it from the record here
         so().set_globalcurrency(expected);
         so().set_globalcurrencyspent(so().globalcurrencyspent() - price);
     }
-    setStock(k, stockOf(k) + 3);
+    setStock(k, stockOf(k) + kBoostersPerBuy);
     send("boostbought");
     showInplayInSlot(k);
 }
@@ -313,7 +312,8 @@ void ingamemenuscreens::buyboostxy() {
 // ---------------------------------------------------------------- in-play buttons and menu
 
 void ingamemenuscreens::activateboosterTapped(int k) {
-    if (!validBooster(k)) return;
+    const BoosterRow* row = boosterRowOf(k);
+    if (!row) return;
     const auto& g = field_.run();
     auto& m = state;
     auto inplay = parts_.inplayButtons();
@@ -322,7 +322,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
     m.boosterz = 0;
     sizeStockTexts();
     click("BoosterActivated" + std::to_string(k) + "-Button");
-    if (so().thelevel() == 2 * k && g.Level == 2 * k - 1 && so().tutorialdone() == k - 1) {
+    if (so().thelevel() == row->unlockLevel && g.Level == row->unlockLevel - 1 && so().tutorialdone() == k - 1) {
         boosterTutorialTap(k);
         return;
     }
@@ -331,7 +331,7 @@ void ingamemenuscreens::activateboosterTapped(int k) {
         eng::delayedCall(0.1, safe(this, [](ingamemenuscreens* o) { o->Boosterbuymenu(); }), this);
         return;
     }
-    send(k == 1 ? "silverball" : (k == 2 ? "multiball" : "fireball"));
+    send(row->startId);
     tw(inplay[k - 1], 0.5, {{Prop::Scale, 1}});
 }
 
@@ -339,11 +339,13 @@ void ingamemenuscreens::Boosterbuymenu() {
     const auto& g = field_.run();
     auto& m = state;
     const int k = static_cast<int>(m.boosterz);
-    if (!validBooster(k) || g.livesball < 1 || g.diamondblocknumber < 1) {
+    const BoosterRow* r = boosterRowOf(k);
+    if (!r || g.livesball < 1 || g.diamondblocknumber < 1) {
         // the run ended before the menu came up: it does not open
         m.boosterz = 0;
         return;
     }
+    const BoosterRow& row = *r;
     const int i = k - 1;
     // the close button takes touches, the trails go away
     setTouch(closeButton(), true);
@@ -392,13 +394,13 @@ void ingamemenuscreens::Boosterbuymenu() {
     m.levelstartnumber = 8;
     // the booster's name and its lines
     if (auto* t = parts_.boosttext.get()) {
-        t->setText(kNames[i]);
+        t->setText(row.name);
         t->setPosition(300, 110);
         tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 184.45}});
     }
-    if (auto* p = pics[i]) tw(p, 0.1, {{Prop::Y, 279.15}, {Prop::Alpha, 1}, {Prop::Width, kPictureWidth[i]}});
+    if (auto* p = pics[i]) tw(p, 0.1, {{Prop::Y, 279.15}, {Prop::Alpha, 1}, {Prop::Width, row.pictureWidth}});
     so().set_boostertapped(k);
-    if (buyboostBtn_) buyboostBtn_->setText(kPriceLabels[i]);
+    if (buyboostBtn_) buyboostBtn_->setText(priceLabel(row));
     placeBuyDiamond(buydiamond1_.get());
 }
 

@@ -2,10 +2,12 @@
 // tutorial of level 1 and the block cards with their Continue button.
 
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/runtime/Log.h"
+#include "game/Boosters.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
@@ -18,25 +20,47 @@ using namespace igm;
 
 namespace {
 
-// The sixteen block kinds by their BlockKind number, as the dimming ids name them.
-const char* kKindNames[16] = {"blueswitch", "greenswitch", "blue",   "yellowswitch", "purpleswitch", "death",
-                              "diamond",    "redswitch",   "green",  "grey",         "key",          "lock",
-                              "purple",     "switch",      "yellow", "slock"};
+using K = BlockKind;
+using KindOrder = std::array<BlockKind, kBlockKindCount>;
+
 // The order in which Play dims every kind.
-const int kDimOrder[16] = {2, 13, 8, 14, 12, 0, 7, 1, 3, 4, 10, 11, 15, 5, 6, 9};
+constexpr KindOrder kDimOrder = {
+    K::Blue,         K::ControlSwitch, K::Green, K::Yellow, K::Purple,      K::BlueSwitch, K::RedSwitch, K::GreenSwitch,
+    K::YellowSwitch, K::PurpleSwitch,  K::Key,   K::Lock,   K::SpecialLock, K::Death,      K::Diamond,   K::Grey};
 // The order in which a booster tutorial's Continue shows every kind again.
-const int kUndimOrder[16] = {2, 8, 14, 12, 0, 1, 3, 4, 7, 10, 11, 15, 5, 6, 9, 13};
+constexpr KindOrder kUndimOrder = {K::Blue,       K::Green,       K::Yellow,       K::Purple,
+                                   K::BlueSwitch, K::GreenSwitch, K::YellowSwitch, K::PurpleSwitch,
+                                   K::RedSwitch,  K::Key,         K::Lock,         K::SpecialLock,
+                                   K::Death,      K::Diamond,     K::Grey,         K::ControlSwitch};
 
-std::string dimId(int kind) { return std::string("start") + kKindNames[kind] + "blockdim"; }
-std::string undimId(int kind) { return std::string("stop") + kKindNames[kind] + "blockdim"; }
+// Every kind once: a new kind takes its place in both orders.
+constexpr bool everyKindOnce(const KindOrder& order) {
+    std::array<int, kBlockKindCount> seen{};
+    for (BlockKind k : order) ++seen[static_cast<std::size_t>(kindCode(k))];
+    for (int n : seen)
+        if (n != 1) return false;
+    return true;
+}
+static_assert(everyKindOnce(kDimOrder) && everyKindOnce(kUndimOrder), "each order names every block kind once");
 
-const char* kTutorialLines[3] = {"Now you can break any color block!", "Release all four Color Balls at once!",
-                                 "Unleash a destructive ball of fire!"};
+// Every kind: dimmed, or shown again where `lit` holds it (`keep` is left as it is).
+void lightOnly(ingamemenuscreens* o, const std::set<BlockKind>& lit, std::optional<BlockKind> keep = std::nullopt) {
+    for (const BlockKindRow& row : kBlockKinds) {
+        if (row.kind == keep) continue;
+        o->send(lit.count(row.kind) ? undimId(row.kind) : dimId(row.kind));
+    }
+}
+
+// Whether the level is the one of booster n's unlock card while its unlock level is the highest reached.
+bool onUnlockCardLevel(int n, int highest, int levelIndex) {
+    const BoosterRow* r = boosterRowOf(n);
+    return r && highest == r->unlockLevel && levelIndex == r->unlockLevel - 1;
+}
 
 }  // namespace
 
 void ingamemenuscreens::dimAll() {
-    for (int k : kDimOrder) send(dimId(k));
+    for (BlockKind k : kDimOrder) send(dimId(k));
 }
 
 // ---------------------------------------------------------------- booster-activation tutorials
@@ -46,8 +70,8 @@ int ingamemenuscreens::boosterTutorialDue() const {
     const int lv = static_cast<int>(field_.run().Level);
     const int done = so().tutorialdone();
     const int tapped = static_cast<int>(so().boostertapped());
-    for (int n = 3; n >= 1; --n)
-        if (tl == 2 * n && lv == 2 * n - 1 && stockOf(n) > 0 && done == n - 1 && tapped == n) return n;
+    for (int n = kBoosterCount; n >= 1; --n)
+        if (onUnlockCardLevel(n, tl, lv) && stockOf(n) > 0 && done == n - 1 && tapped == n) return n;
     return 0;
 }
 
@@ -98,15 +122,14 @@ void ingamemenuscreens::boosterTutorialTap(int n) {
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
-        t->setText(kTutorialLines[n - 1]);
+        if (const BoosterRow* r = boosterRowOf(n)) t->setText(r->tutorialLine);
         if (n == 2) t->setPosition(0, 230), t->setWidth(800), t->setHeight(28.4);
         else t->setPosition(200, 90), t->setWidth(400), t->setHeight(28.4);
         t->setAlpha(0);
         tw(t, 0.5, {{Prop::Alpha, 1}});
     }
-    for (const char* id : {"stopblueblockdim", "stopgreenblockdim", "stopyellowblockdim", "stoppurpleblockdim"})
-        send(id);
-    if (n >= 2) send("stopdeathblockdim");
+    for (BlockKind k : {K::Blue, K::Green, K::Yellow, K::Purple}) send(undimId(k));
+    if (n >= 2) send(undimId(K::Death));
     continueIn();
 }
 
@@ -128,7 +151,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     }
     // the tutorial done, the blocks back to full colour
     so().set_boostertapped(n);
-    for (int k : kUndimOrder) send(undimId(k));
+    for (BlockKind k : kUndimOrder) send(undimId(k));
     // Continue and the dimmer go
     if (auto* c = parts_.continueBtn.get())
         eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
@@ -350,8 +373,9 @@ void ingamemenuscreens::continueIn() {
 
 // The common steps of a card; `lit` are the kinds it lights (every other kind dimmed) unless
 // `ids` names the ids itself.
-static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text, const std::set<int>& lit,
-                    const CardLook& look, const std::vector<std::string>* ids = nullptr) {
+static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::string& text,
+                    const std::set<BlockKind>& lit, const CardLook& look,
+                    const std::vector<std::string>* ids = nullptr) {
     auto& parts = OverlayFiles::parts(*o);
     PlayField& play = o->field();
     // the score pops back
@@ -383,7 +407,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     if (ids) {
         for (const auto& id : *ids) o->send(id);
     } else {
-        for (int k = 0; k < 16; ++k) o->send(lit.count(k) ? undimId(k) : dimId(k));
+        lightOnly(o, lit);
     }
     if (look.halt) {
         play.dimField(1, 0.4);
@@ -393,7 +417,8 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
 
 void ingamemenuscreens::colorswitchblocktut() {
     runCard(this, parts_.tutorialtext1.get(), "Hit the Ball against the Star Blocks to change its color",
-            {0, 1, 3, 4, 7}, {.popsLater = true, .halt = false});
+            {K::BlueSwitch, K::GreenSwitch, K::YellowSwitch, K::PurpleSwitch, K::RedSwitch},
+            {.popsLater = true, .halt = false});
 }
 
 void ingamemenuscreens::colorblocktut() {
@@ -413,11 +438,11 @@ void ingamemenuscreens::colorblocktut() {
     tw(parts_.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}}, {.delay = 0.2});
     setTouch(parts_.continueBtn.get(), true);
     if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
-    const std::set<int> lit{2, 8, 12, 14};
-    for (int k = 0; k < 16; ++k) {
-        if (k == 7) continue;  // the red switch keeps its state
-        send(lit.count(k) ? undimId(k) : dimId(k));
-    }
+    // the colour blocks lit; the red switch keeps its state
+    std::set<BlockKind> colours;
+    for (const BlockKindRow& row : kBlockKinds)
+        if (isColourBlock(row.kind)) colours.insert(row.kind);
+    lightOnly(this, colours, K::RedSwitch);
     m.tutorialcheck = 5;
 }
 
@@ -425,7 +450,7 @@ void ingamemenuscreens::deathblocktut() {
     auto& m = state;
     if (field_.run().Level != 0 || m.tutorialcheck != 5) return;
     m.tutorialcheck = 6;  // at once: the loop's next frame must not show the card again
-    runCard(this, parts_.tutorialtext1.get(), "Watchout for the Skull Blocks!", {5}, {});
+    runCard(this, parts_.tutorialtext1.get(), "Watchout for the Skull Blocks!", {K::Death}, {});
     m.pauseallnum = 1;
     schedulePauseall(2);
 }
@@ -435,34 +460,34 @@ void ingamemenuscreens::diamondblocktut() {
     auto& m = state;
     if (g.Level != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
-    runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {6}, {});
+    runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {K::Diamond}, {});
     if (g.key == 1) field_.dimKeySign();
 }
 
 void ingamemenuscreens::redswitchblocktut() {
     auto& m = state;
-    const std::vector<std::string> ids{"stopredswitchblockdim"};
-    runCard(this, parts_.tutorialtext1.get(), "Switch the Ball's color to red to...", {7}, {}, &ids);
+    const std::vector<std::string> ids{undimId(K::RedSwitch)};
+    runCard(this, parts_.tutorialtext1.get(), "Switch the Ball's color to red to...", {K::RedSwitch}, {}, &ids);
     m.tutorialcheck = 1;
 }
 
 void ingamemenuscreens::keyblocktut() {
     auto& m = state;
     tw(parts_.tutorialtext1.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, parts_.tutorialtext2.get(), "Collect the Key Blocks...", {10}, {});
+    runCard(this, parts_.tutorialtext2.get(), "Collect the Key Blocks...", {K::Key}, {});
     m.tutorialcheck = 2;
 }
 
 void ingamemenuscreens::lockblocktut() {
     auto& m = state;
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, parts_.tutorialtext1.get(), "...To unlock the Lock Blocks", {11, 15}, {});
+    runCard(this, parts_.tutorialtext1.get(), "...To unlock the Lock Blocks", {K::Lock, K::SpecialLock}, {});
     m.tutorialcheck = 3;
 }
 
 void ingamemenuscreens::switchblocktut() {
-    runCard(this, parts_.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!", {13},
-            {.buttonsOff = false, .pauseDim = false, .halt = false, .wide = true});
+    runCard(this, parts_.tutorialtext1.get(), "Watchout for Control Switch Blocks, they reverse the controls!",
+            {K::ControlSwitch}, {.buttonsOff = false, .pauseDim = false, .halt = false, .wide = true});
 }
 
 void ingamemenuscreens::speciallockblocktut() {
@@ -474,7 +499,8 @@ void ingamemenuscreens::speciallockblocktut() {
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") +
                              ", unlock the Lock Block" + (oneLock ? " that is" : "s that are") + " in the way!";
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
-    runCard(this, parts_.tutorialtext1.get(), text, {7, 6, 10, 15}, {.scoreSize = 13, .wide = true});
+    runCard(this, parts_.tutorialtext1.get(), text, {K::RedSwitch, K::Diamond, K::Key, K::SpecialLock},
+            {.scoreSize = 13, .wide = true});
 }
 
 void ingamemenuscreens::deathballtut() {
@@ -498,8 +524,8 @@ void ingamemenuscreens::continueTapped() {
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = static_cast<int>(g.Level);
-    for (int n = 3; n >= 1; --n)
-        if (tl == 2 * n && lv == 2 * n - 1) {
+    for (int n = kBoosterCount; n >= 1; --n)
+        if (onUnlockCardLevel(n, tl, lv)) {
             boosterTutorialContinue(n);
             return;
         }
@@ -523,7 +549,7 @@ void ingamemenuscreens::resumeFromCard() {
     // the booster timers run on
     field_.resumeBoosterClocks();
     // the blocks back to full colour
-    for (int k = 0; k < 16; ++k) send(undimId(k));
+    for (const BlockKindRow& row : kBlockKinds) send(undimId(row.kind));
     // the tutorial texts and Continue go
     for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
         if (t) eng::killTweensOf(t), t->setAlpha(0);

@@ -6,6 +6,7 @@
 #include "engine/runtime/Log.h"
 #include "game/Assets.h"
 #include "game/AssetsParticles.h"
+#include "game/Boosters.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
@@ -117,26 +118,42 @@ ingamemenuscreens::~ingamemenuscreens() {
     pendingFreeze_.kill();
 }
 
-void ingamemenuscreens::ensureCountLabels() {
+std::array<std::unique_ptr<eng::TextField>*, 2> ingamemenuscreens::countLabels(int k) {
+    // one pair for each booster: a new booster needs its pair here
+    static_assert(kBoosterCount == 3, "the count labels of each booster");
     auto& m = state;
+    switch (k) {
+        case 1: return {&m.booster1quantity, &m.activatebooster1quantity};
+        case 2: return {&m.booster2quantity, &m.activatebooster2quantity};
+        case 3: return {&m.booster3quantity, &m.activatebooster3quantity};
+        default: break;
+    }
+    static std::unique_ptr<eng::TextField> none;
+    eng::log::error("overlay: booster {} has no count labels", k);
+    return {&none, &none};
+}
+
+void ingamemenuscreens::ensureCountLabels() {
     const Savegame& so = ingame::so();
-    const double counts[3] = {so.booster1activated(), so.booster2activated(), so.booster3activated()};
-    std::unique_ptr<eng::TextField>* panel[3] = {&m.booster1quantity, &m.booster2quantity, &m.booster3quantity};
-    std::unique_ptr<eng::TextField>* inplay[3] = {&m.activatebooster1quantity, &m.activatebooster2quantity,
-                                                  &m.activatebooster3quantity};
-    for (int i = 0; i < 3; ++i) {
-        for (auto* slot : {panel[i], inplay[i]}) {
+    for (int k = 1; k <= kBoosterCount; ++k) {
+        const double count = so.stock(*boosterOf(k));
+        const auto labels = countLabels(k);
+        for (auto* slot : labels) {
             if (!*slot) {
-                *slot = std::make_unique<eng::TextField>(45.4, 43.55, igm::countText(counts[i]), Assets::kFontName, 15,
+                *slot = std::make_unique<eng::TextField>(45.4, 43.55, igm::countText(count), Assets::kFontName, 15,
                                                          0xFFFFFF);
                 (*slot)->setPosition(41.45, -8);
                 (*slot)->setTouchable(false);
             }
         }
-        eng::TextField* p = panel[i]->get();
-        eng::TextField* a = inplay[i]->get();
-        Savegame::state.setBoosterquantityText[i] = [p](const std::string& t) { p->setText(t); };
-        Savegame::state.setActivateboosterquantityText[i] = [a](const std::string& t) { a->setText(t); };
+        eng::TextField* p = labels[0]->get();
+        eng::TextField* a = labels[1]->get();
+        Savegame::state.setBoosterquantityText[static_cast<std::size_t>(k - 1)] = [p](const std::string& t) {
+            p->setText(t);
+        };
+        Savegame::state.setActivateboosterquantityText[static_cast<std::size_t>(k - 1)] = [a](const std::string& t) {
+            a->setText(t);
+        };
     }
 }
 
@@ -269,7 +286,6 @@ void ingamemenuscreens::drawObjects() {
 
 void ingamemenuscreens::drawPanels() {
     using namespace igm;
-    auto& m = state;
 
     // level-start panel
     parts_.levelstartscreen = build::picture(
@@ -402,12 +418,14 @@ void ingamemenuscreens::drawPanels() {
     for (auto* t : {pause_.quit.get(), pause_.quitinfo.get(), pause_.restart.get()}) addChild(t);
 
     // booster pictures
-    parts_.silverballimg =
-        build::picture({.name = "steelballimg", .at = {0, 0}, .size = {130, 131}, .alpha = 0, .touchable = false});
-    parts_.multiballimg =
-        build::picture({.name = "multiballimg", .at = {0, 0}, .size = {130, 113.45}, .alpha = 0, .touchable = false});
-    parts_.fireballimg =
-        build::picture({.name = "fireballimg", .at = {0, 0}, .size = {130, 126.1}, .alpha = 0, .touchable = false});
+    auto boosterPicture = [](Booster b) {
+        const BoosterRow& r = boosterRow(b);
+        return build::picture(
+            {.name = r.picture, .at = {0, 0}, .size = {130, r.pictureHeight}, .alpha = 0, .touchable = false});
+    };
+    parts_.silverballimg = boosterPicture(Booster::Steel);
+    parts_.multiballimg = boosterPicture(Booster::Multi);
+    parts_.fireballimg = boosterPicture(Booster::Fire);
     for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()}) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
@@ -416,28 +434,32 @@ void ingamemenuscreens::drawPanels() {
     }
 
     // in-play booster buttons
-    parts_.activatebooster1Btn = build::button(
-        {.picture = "steelballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    parts_.activatebooster2Btn = build::button(
-        {.picture = "multiballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    parts_.activatebooster3Btn = build::button(
-        {.picture = "fireballbtn", .at = kInplayAtLevelStart, .size = {76.95, 80.55}, .name = "fireballbtn"});
-    eng::TextField* inplayCounts[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
-                                       m.activatebooster3quantity.get()};
-    int i = 0;
-    for (auto* b :
-         {parts_.activatebooster1Btn.get(), parts_.activatebooster2Btn.get(), parts_.activatebooster3Btn.get()}) {
-        b->overlay().addChild(inplayCounts[i++]);
-        b->setVisible(false);
-        b->setTouchable(false);
-        addChild(b);
+    auto boosterButton = [](Booster b, eng::Point at) {
+        const char* picture = boosterRow(b).button;
+        return build::button({.picture = picture, .at = at, .size = {76.95, 80.55}, .name = picture});
+    };
+    parts_.activatebooster1Btn = boosterButton(Booster::Steel, kInplayAtLevelStart);
+    parts_.activatebooster2Btn = boosterButton(Booster::Multi, kInplayAtLevelStart);
+    parts_.activatebooster3Btn = boosterButton(Booster::Fire, kInplayAtLevelStart);
+    {
+        const auto inplay = parts_.inplayButtons();
+        for (int k = 1; k <= kBoosterCount; ++k) {
+            eng::Button* b = inplay[static_cast<std::size_t>(k - 1)];
+            b->overlay().addChild(countLabels(k)[1]->get());
+            b->setVisible(false);
+            b->setTouchable(false);
+            addChild(b);
+        }
     }
 
     // booster name and "+3"
     parts_.plus3text =
         build::text({.text = "+3", .box = {31.8, 34.45}, .fontSize = 25, .at = {343, -197.05}, .alpha = 0});
-    parts_.boosttext =
-        build::text({.text = "Steel Ball", .box = {184.45, 58.9}, .fontSize = 45, .at = {343, -197.05}, .alpha = 0});
+    parts_.boosttext = build::text({.text = boosterRow(Booster::Steel).name,
+                                    .box = {184.45, 58.9},
+                                    .fontSize = 45,
+                                    .at = {343, -197.05},
+                                    .alpha = 0});
     addChild(parts_.plus3text.get());
     addChild(parts_.boosttext.get());
 
@@ -477,16 +499,12 @@ void ingamemenuscreens::drawPanels() {
     addChild(parts_.nextlevelBtn.get());
 
     // panel booster buttons and locks
-    parts_.booster1Btn =
-        build::button({.picture = "steelballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "steelballbtn"});
-    parts_.booster2Btn =
-        build::button({.picture = "multiballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "multiballbtn"});
-    parts_.booster3Btn =
-        build::button({.picture = "fireballbtn", .at = {0, 0}, .size = {76.95, 80.55}, .name = "fireballbtn"});
-    eng::TextField* panelCounts[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
-    eng::Button* slots[3] = {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()};
-    for (int k = 0; k < 3; ++k) {
-        slots[k]->overlay().addChild(panelCounts[k]);
+    parts_.booster1Btn = boosterButton(Booster::Steel, {0, 0});
+    parts_.booster2Btn = boosterButton(Booster::Multi, {0, 0});
+    parts_.booster3Btn = boosterButton(Booster::Fire, {0, 0});
+    const auto slots = parts_.panelBoosters();
+    for (int k = 0; k < kBoosterCount; ++k) {
+        slots[k]->overlay().addChild(countLabels(k + 1)[0]->get());
         centre(slots[k], kBoosterX[k], kBoosterParkedY);
         slots[k]->setAlpha(0);
         slots[k]->setTouchable(false);
@@ -519,7 +537,6 @@ void ingamemenuscreens::setFormats() {
     Assets::getFont();
     // The formats were given with each text field; only the font name is set again here, once
     // the font is registered, so that every field draws with it.
-    auto& m = state;
     field_.setPieceFonts();
     for (eng::TextField* t : {parts_.getreadytext.get(),
                               parts_.playbtntext.get(),
@@ -541,16 +558,13 @@ void ingamemenuscreens::setFormats() {
                               parts_.levelscorenum.get(),
                               parts_.bonusscorenum.get(),
                               parts_.totalscorenum.get(),
-                              m.booster1quantity.get(),
-                              m.booster2quantity.get(),
-                              m.booster3quantity.get(),
-                              m.activatebooster1quantity.get(),
-                              m.activatebooster2quantity.get(),
-                              m.activatebooster3quantity.get(),
                               resumetext_.get(),
                               hometext_.get(),
                               restarttext_.get()})
         if (t) t->setFontName(Assets::kFontName);
+    for (int k = 1; k <= kBoosterCount; ++k)
+        for (auto* label : countLabels(k))
+            if (*label) (*label)->setFontName(Assets::kFontName);
 }
 
 // ---------------------------------------------------------------- taps

@@ -88,8 +88,10 @@ public:
     bool drawn() const { return drawn_; }
     void initialize();
     void disposeTemporarily();
-    // Creates the six booster count labels and hooks the save record's setters to them (idempotent).
+    // Creates the booster count labels and hooks the save record's setters to them (idempotent).
     static void ensureCountLabels();
+    // The count labels of booster k (1-3): its panel slot's and its in-play button's.
+    static std::array<std::unique_ptr<eng::TextField>*, 2> countLabels(int k);
 
     // The one tap handler of the overlay's buttons.
     void buttons(eng::Event& e);

@@ -1,6 +1,7 @@
 // The three boosters: Steel Ball, Multi Ball and Fire Ball, their shared seconds counter, the
 // two one-second timers, the blinking ending and the looks they put on and take off.
 
+#include "game/Boosters.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/screens/ScreenSupport.h"
@@ -13,40 +14,36 @@ using eng::Prop;
 
 namespace {
 
-constexpr int kSteelSeconds = 8;
-constexpr int kMultiSeconds = 30;
-constexpr int kFireSeconds = 8;
-constexpr int kUnlockSeconds = 14;  // on a booster's unlock level while it is the highest reached
 constexpr int kEndingSeconds = 2;
 constexpr double kBlinkStep = 0.2;
 
-// Main period of a booster unlocked on level `unlockLevel`.
-int mainSeconds(const Run& run, int normal, int unlockLevel) {
-    const bool onUnlock = ingame::so().thelevel() == unlockLevel && run.Level == unlockLevel - 1;
-    return onUnlock ? kUnlockSeconds : normal;
+// The looks the boosters give: the Steel Ball's own, the Fire Ball's frame over the look it had.
+static_assert(boosterRow(Booster::Steel).ballFrame == BallFrame::Silver);
+static_assert(boosterRow(Booster::Multi).ballFrame == -1);
+static_assert(boosterRow(Booster::Fire).ballFrame == BallFrame::Fire);
+
+// Main period of a booster: longer on the level of its unlock card while that is the highest reached.
+int mainSeconds(const Run& run, Booster b) {
+    const BoosterRow& r = boosterRow(b);
+    const bool onUnlock = ingame::so().thelevel() == r.unlockLevel && run.Level == r.unlockLevel - 1;
+    return onUnlock ? kUnlockSeconds : r.seconds;
 }
 
 using ingame::guarded;
 
 // Takes one booster from the stock; false (and nothing taken) when none is left.
-bool takeFromStock(int booster) {
+bool takeFromStock(Booster b) {
     Savegame& so = ingame::so();
-    const double owned =
-        booster == 1 ? so.booster1activated() : (booster == 2 ? so.booster2activated() : so.booster3activated());
+    const double owned = so.stock(b);
     if (owned < 1) {
-        eng::log::warn("booster {} started with none in stock: not started", booster);
+        eng::log::warn("booster {} started with none in stock: not started", boosterNumber(b));
         return false;
     }
-    if (booster == 1) so.set_booster1activated(owned - 1);
-    else if (booster == 2) so.set_booster2activated(owned - 1);
-    else so.set_booster3activated(owned - 1);
+    so.set_stock(b, owned - 1);
     return true;
 }
 
-double stockOf(int booster) {
-    Savegame& so = ingame::so();
-    return booster == 1 ? so.booster1activated() : (booster == 2 ? so.booster2activated() : so.booster3activated());
-}
+double stockOf(Booster b) { return ingame::so().stock(b); }
 
 // The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
 // while the level still has diamond blocks and balls.
@@ -134,43 +131,43 @@ void InGame::blinkStep(int booster, int n) {
 
 void InGame::silverball() {
     auto& s = run_;
-    if (stockOf(1) < 1) {
-        takeFromStock(1);  // logs the refusal
+    if (stockOf(Booster::Steel) < 1) {
+        takeFromStock(Booster::Steel);  // logs the refusal
         return;
     }
     s.timer->start();
     s.silverballon = 1;
     overlay().inplayButtonSettles(1);
-    takeFromStock(1);
+    takeFromStock(Booster::Steel);
     overlay().inplayButtonSpent(1);
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
     s.endsilverballact = 0;
-    boosterseconds = mainSeconds(run_, kSteelSeconds, 2);
+    boosterseconds = mainSeconds(run_, Booster::Steel);
 }
 
 void InGame::fireball() {
     auto& s = run_;
-    if (stockOf(3) < 1) {
-        takeFromStock(3);
+    if (stockOf(Booster::Fire) < 1) {
+        takeFromStock(Booster::Fire);
         return;
     }
     s.fireballon = 1;
     s.timer->start();
     s.mainSpeed = 6;
-    takeFromStock(3);
+    takeFromStock(Booster::Fire);
     overlay().inplayButtonSpent(3);
     s.death = 1;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
-    setBallFrame(BallFrame::Fire);
+    setBallFrame(boosterRow(Booster::Fire).ballFrame);
     showTrail(pieces_.Fireball.get(), false, nullptr);
     s.colour = BallColour::Booster;
     showBars(Look::Yellow, true, true);
     s.fireballact = 1;
     s.endfireballact = 0;
-    boosterseconds = mainSeconds(run_, kFireSeconds, 6);
+    boosterseconds = mainSeconds(run_, Booster::Fire);
 }
 
 void InGame::endsilverball() {
@@ -210,8 +207,8 @@ void InGame::restoreLook() {
 
 void InGame::multiball() {
     auto& s = run_;
-    if (stockOf(2) < 1) {
-        takeFromStock(2);
+    if (stockOf(Booster::Multi) < 1) {
+        takeFromStock(Booster::Multi);
         return;
     }
     if (auto* ball = pieces_.ball_mc.get()) {
@@ -219,7 +216,7 @@ void InGame::multiball() {
         eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
     }
     s.timer->start();
-    takeFromStock(2);
+    takeFromStock(Booster::Multi);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
     overlay().inplayButtonSpent(2);
@@ -243,7 +240,7 @@ void InGame::multiball() {
     s.multiballact = 1;
     s.endmultiballact = 0;
     overlay().inplayButtonSettles(2);
-    boosterseconds = mainSeconds(run_, kMultiSeconds, 4);
+    boosterseconds = mainSeconds(run_, Booster::Multi);
 }
 
 void InGame::endmultiball() {

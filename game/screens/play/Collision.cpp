@@ -504,14 +504,14 @@ private:
             s_.colourblocknumber -= 1;
             score(1, 50);
             removeBlock(b);
-        } else if (kind == kindCode(BlockKind::Death)) {
+        } else if (collide::ruleOf(kind).rule == Rule::Skull) {
             report(mb.blockAchievement, mb.blockGet, mb.blockSet);
             spend(k);
             pulse(Pulse::Standard, 0x000000);
             blockPop("+200", 0x000000, Family::Black, br);
             score(3, 200);
             removeBlock(b);
-        } else if (kind == kindCode(BlockKind::Diamond) && s_.colourblocknumber < 1 && s_.slockblocknumber < 1) {
+        } else if (collide::ruleOf(kind).rule == Rule::Diamond && s_.colourblocknumber < 1 && s_.slockblocknumber < 1) {
             g_.destroysound();
             blockPop("+100", 0x33FFFF, Family::Diamond, br);
             s_.diamondblocknumber -= 1;

@@ -96,8 +96,9 @@ inline double awayFromBottom(double vstep) { return vstep > 0 ? -vstep : vstep; 
 // The families of pop explosions; each has one emitter per pop slot.
 enum class Family { Blue, Green, Yellow, Purple, Diamond, Black };
 
-// What a block kind does when the main ball meets it.
-enum class Rule { None, Colour, ControlSwitch, StarSwitch, Key, SpecialLock, Lock, Skull, Diamond };
+// What a block kind does when the main ball meets it: its rule from the block kinds' table, and
+// the tuning of that rule for the kind.
+using Rule = BlockRule;
 
 struct KindRule {
     Rule rule = Rule::None;
@@ -132,49 +133,50 @@ inline constexpr std::array<KindRule, kBlockKindCount> kKindRules = [] {
     using detail::frames;
     std::array<KindRule, kBlockKindCount> k{};
     auto at = [&k](BlockKind kind) -> KindRule& { return k[static_cast<std::size_t>(kind)]; };
-    at(BlockKind::BlueSwitch) = {
-        .rule = Rule::StarSwitch, .frames = frames({Green, Purple, Red, Yellow}), .newLook = Look::Blue, .burstDy = -5};
-    at(BlockKind::GreenSwitch) = {
-        .rule = Rule::StarSwitch, .frames = frames({Blue, Purple, Red, Yellow}), .newLook = Look::Green, .burstDy = -5};
-    at(BlockKind::Blue) = {.rule = Rule::Colour,
-                           .frames = frames({Blue, Fire, Silver}),
-                           .popColour = 0x3366FF,
-                           .pulseColour = 0x3300CC,
-                           .family = Family::Blue};
+    at(BlockKind::BlueSwitch) = {.frames = frames({Green, Purple, Red, Yellow}), .newLook = Look::Blue, .burstDy = -5};
+    at(BlockKind::GreenSwitch) = {.frames = frames({Blue, Purple, Red, Yellow}), .newLook = Look::Green, .burstDy = -5};
+    at(BlockKind::Blue) = {
+        .frames = frames({Blue, Fire, Silver}), .popColour = 0x3366FF, .pulseColour = 0x3300CC, .family = Family::Blue};
     at(BlockKind::YellowSwitch) = {
-        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Red}), .newLook = Look::Yellow, .burstDy = -5};
-    at(BlockKind::PurpleSwitch) = {
-        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Red, Yellow}), .newLook = Look::Purple, .burstDy = 0};
-    at(BlockKind::Death) = {.rule = Rule::Skull};
-    at(BlockKind::Diamond) = {.rule = Rule::Diamond,
-                              .frames = detail::everyFrame(),
-                              .popColour = 0x33FFFF,
-                              .pulseColour = 0x33FFFF,
-                              .family = Family::Diamond};
-    at(BlockKind::RedSwitch) = {
-        .rule = Rule::StarSwitch, .frames = frames({Blue, Green, Purple, Yellow}), .newLook = Look::Red, .burstDy = 0};
-    at(BlockKind::Green) = {.rule = Rule::Colour,
-                            .frames = frames({Green, Fire, Silver}),
+        .frames = frames({Blue, Green, Purple, Red}), .newLook = Look::Yellow, .burstDy = -5};
+    at(BlockKind::PurpleSwitch) = {.frames = frames({Blue, Green, Red, Yellow}), .newLook = Look::Purple, .burstDy = 0};
+    at(BlockKind::Diamond) = {
+        .frames = detail::everyFrame(), .popColour = 0x33FFFF, .pulseColour = 0x33FFFF, .family = Family::Diamond};
+    at(BlockKind::RedSwitch) = {.frames = frames({Blue, Green, Purple, Yellow}), .newLook = Look::Red, .burstDy = 0};
+    at(BlockKind::Green) = {.frames = frames({Green, Fire, Silver}),
                             .popColour = 0x00CC00,
                             .pulseColour = 0x66FF00,
                             .family = Family::Green};
-    at(BlockKind::Grey) = {.rule = Rule::None};
-    at(BlockKind::Key) = {.rule = Rule::Key, .frames = frames({Red})};
-    at(BlockKind::Lock) = {.rule = Rule::Lock, .frames = frames({Red})};
-    at(BlockKind::Purple) = {.rule = Rule::Colour,
-                             .frames = frames({Purple, Fire, Silver}),
+    at(BlockKind::Key) = {.frames = frames({Red})};
+    at(BlockKind::Lock) = {.frames = frames({Red})};
+    at(BlockKind::Purple) = {.frames = frames({Purple, Fire, Silver}),
                              .popColour = 0xB84DB8,
                              .pulseColour = 0x9900CC,
                              .family = Family::Purple};
-    at(BlockKind::ControlSwitch) = {.rule = Rule::ControlSwitch, .frames = detail::everyFrame()};
-    at(BlockKind::Yellow) = {.rule = Rule::Colour,
-                             .frames = frames({Yellow, Fire, Silver}),
+    at(BlockKind::ControlSwitch) = {.frames = detail::everyFrame()};
+    at(BlockKind::Yellow) = {.frames = frames({Yellow, Fire, Silver}),
                              .popColour = 0xFFFF00,
                              .pulseColour = 0xFFFF00,
                              .family = Family::Yellow};
-    at(BlockKind::SpecialLock) = {.rule = Rule::SpecialLock, .frames = frames({Red})};
+    at(BlockKind::SpecialLock) = {.frames = frames({Red})};
+    // the rule of each kind is the table's
+    for (const BlockKindRow& row : kBlockKinds) k[static_cast<std::size_t>(row.kind)].rule = row.rule;
     return k;
 }();
+
+namespace detail {
+// A rule that waits for certain balls needs the frames it acts for, a colour block its pops.
+constexpr bool everyKindTuned() {
+    for (const KindRule& r : kKindRules) {
+        bool anyFrame = false;
+        for (bool on : r.frames) anyFrame = anyFrame || on;
+        if (r.rule != Rule::None && r.rule != Rule::Skull && !anyFrame) return false;
+        if (r.rule == Rule::Colour && (r.family == Family::Black || r.popColour == 0)) return false;
+    }
+    return true;
+}
+}  // namespace detail
+static_assert(detail::everyKindTuned(), "every block kind's rule has its tuning in kKindRules");
 
 inline const KindRule& ruleOf(int kind) {
     static const KindRule none{};

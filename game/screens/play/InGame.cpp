@@ -5,6 +5,7 @@
 #include "engine/display/Event.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/Boosters.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
@@ -126,7 +127,7 @@ InGame::InGame() {
         drawn_ = true;
         drawGame();
     });
-    run_.bsTextures = ingame::textureFamily("block-");
+    run_.bsTextures = ingame::blockPictures();
     block::redEyeTexture = ingame::texture("red-eye");
     run_.pool = std::make_unique<SpritePool>([this] { return std::make_unique<block>(&run_.bsTextures); }, 144);
     run_.blocks.clear();
@@ -398,12 +399,12 @@ void InGame::registerRoutes() {
     reg("requestvideo", &InGame::requestvideo);
     reg("showvideo", &InGame::showvideo);
     reg("gamepausedd", &InGame::gamepausedd);
-    for (int code = 0; code < kBlockKindCount; ++code) {
-        const std::string name = ingame::kindName(code);
-        r.registerMethod("InGame", "start" + name + "blockdim", [ref = weakRef(), code] {
+    for (const BlockKindRow& kind : kBlockKinds) {
+        const int code = kindCode(kind.kind);
+        r.registerMethod("InGame", dimId(kind.kind), [ref = weakRef(), code] {
             if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, true);
         });
-        r.registerMethod("InGame", "stop" + name + "blockdim", [ref = weakRef(), code] {
+        r.registerMethod("InGame", undimId(kind.kind), [ref = weakRef(), code] {
             if (auto* self = dynamic_cast<InGame*>(ref.get())) self->dimKind(code, false);
         });
     }
@@ -423,21 +424,7 @@ void InGame::initialize() {
     auto& m = ingamemenuscreens::state;
     currencyscreens::state.awardnum = 1;
     // booster counters sized by the number owned
-    {
-        Savegame& so = ingame::so();
-        const double owned[3] = {so.booster1activated(), so.booster2activated(), so.booster3activated()};
-        eng::TextField* panel[3] = {m.booster1quantity.get(), m.booster2quantity.get(), m.booster3quantity.get()};
-        eng::TextField* inplay[3] = {m.activatebooster1quantity.get(), m.activatebooster2quantity.get(),
-                                     m.activatebooster3quantity.get()};
-        for (int i = 0; i < 3; ++i) {
-            if (owned[i] >= 10000) continue;
-            for (auto* t : {panel[i], inplay[i]}) {
-                if (!t) continue;
-                t->setFontSize(boosterCounterFontSize(owned[i], static_cast<int>(t->fontSize())));
-                t->setX(38.45);
-            }
-        }
-    }
+    ingamemenuscreens::sizeStockTexts();
     if (hasServices() && services().analytics) services().analytics->screenView("In Game");
     m.levelstartnumber = 0;
     setVisible(true);
@@ -528,12 +515,16 @@ void InGame::myFunction() {
             trail->setEmitterY(pieces_.ball_mc->y() - 230);
         }
     };
-    if (so.thelevel() == 6 && level == 5 && so.booster3activated() > 0 && so.tutorialdone() == 2) {
-        fireTutorial("fireball", "fireball", pieces_.Fireball.get());
-    } else if (so.thelevel() == 4 && level == 3 && so.booster2activated() > 0 && so.tutorialdone() == 1) {
-        fireTutorial("multiball", "multiball", nullptr);
-    } else if (so.thelevel() == 2 && level == 1 && so.booster1activated() > 0 && so.tutorialdone() == 0) {
-        fireTutorial("silverball", "steelball", pieces_.Silvertrail.get());
+    for (const BoosterRow& b : kBoosters) {
+        const int n = boosterNumber(b.booster);
+        if (so.thelevel() == b.unlockLevel && level == b.unlockLevel - 1 && so.stock(b.booster) > 0 &&
+            so.tutorialdone() == n - 1) {
+            eng::ParticleSystem* trail = b.booster == Booster::Steel  ? pieces_.Silvertrail.get()
+                                         : b.booster == Booster::Fire ? pieces_.Fireball.get()
+                                                                      : nullptr;
+            fireTutorial(b.startId, b.achievement, trail);
+            break;
+        }
     }
     overlay().pauseButtonTakesTaps(true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
