@@ -3,6 +3,7 @@
 #include "tools/assetgen/Names.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace assetgen {
 
@@ -296,8 +297,8 @@ void fingerPicture(Canvas& c) {
 void addFieldArt(std::vector<ArtItem>& out) {
     using names::kBallFamily;
     using names::kBlockFamily;
-    // Blocks in BlockKind order.
-    const std::vector<std::function<void(Canvas&)>> blocks = {
+    // Blocks in BlockKind order: one drawing for each name of the family, or the build stops.
+    const std::function<void(Canvas&)> blocks[] = {
         [](Canvas& c) { switchBlock(c, Look::Blue); },
         [](Canvas& c) { switchBlock(c, Look::Green); },
         [](Canvas& c) { colourBlock(c, Look::Blue); },
@@ -315,11 +316,13 @@ void addFieldArt(std::vector<ArtItem>& out) {
         [](Canvas& c) { colourBlock(c, Look::Yellow); },
         [](Canvas& c) { lockBlock(c, true); },
     };
+    static_assert(std::size(blocks) == kBlockFamily.size(), "one drawing for each block kind's picture");
     for (size_t i = 0; i < kBlockFamily.size(); ++i)
         out.push_back({std::string(kBlockFamily[i]), kBlockW, kBlockH, blocks[i]});
 
     const Look balls[] = {Look::Blue,   Look::Green,  Look::Purple, Look::Red,
                           Look::Silver, Look::Yellow, Look::Fire,   Look::Diamond};
+    static_assert(std::size(balls) == kBallFamily.size(), "one look for each ball picture");
     for (size_t i = 0; i < kBallFamily.size(); ++i) {
         Look l = balls[i];
         out.push_back({std::string(kBallFamily[i]), kBallSize, kBallSize, [l](Canvas& c) { ballPicture(c, l); }});
