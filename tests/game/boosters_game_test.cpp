@@ -53,7 +53,7 @@ TEST_F(BoosterRoad, TheLevelStartPanelPlaysAfterABoostersPanelIsClosed) {
         h.tap(390.3, 423.6);  // where Play stood: folded away, it takes no tap
         h.seconds(0.5);
         EXPECT_FALSE(h.sent("plusbuttontouchableoff"));  // the first thing Play sends
-        tapOn(closebtn::state.closeBtn.get());
+        tapOn(closeButton());
         h.seconds(1);
         EXPECT_TRUE(h.game().ingamemenu->levelstartBtn()->touchable());
         for (eng::Button* b : slots) EXPECT_TRUE(b->touchable());

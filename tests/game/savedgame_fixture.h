@@ -81,7 +81,7 @@ protected:
         orv::setServices(services.get());
     }
     void startGame() {
-        saved = std::make_unique<SavedGame>();
+        saved = std::make_unique<SavedGame>(&orv::currencyscreens::countRunning);
         saved->drawScreen();
     }
     void boot(const Boot& b) {

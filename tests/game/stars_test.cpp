@@ -439,7 +439,7 @@ TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
     plus->dispatchEventWith(eng::EventType::Triggered, true);
     h.step();
     EXPECT_FALSE(next->visible());
-    closebtn::state.closeBtn->dispatchEventWith(eng::EventType::Triggered, true);
+    closeButton()->dispatchEventWith(eng::EventType::Triggered, true);
     h.step();
     const auto& g = test::run();
     ASSERT_LT(g.totalscorenumcountinc, g.totalscorenumcount) << "the tally is still counting";

@@ -10,10 +10,10 @@
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/Overlay.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 
@@ -325,7 +325,7 @@ void currencyscreens::box1Answer() {
                 eng::delayedCall(
                     0.5, [this] { lifebought(); }, this);
             } else {
-                ingamemenuscreens::state.levelstartnumber = 44;
+                close_.open(ClosePanel::ShopOverOffer, closing::shopOverOffer(close_));
                 send("purchaseclosebtnposition1");
                 purchasescreen();
             }
@@ -432,7 +432,7 @@ void currencyscreens::retry() {
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
     field_.plusLeadsTo(0);
-    ingamemenuscreens::state.levelstartnumber = 0;
+    close_.toBase();
     send("fullspritereturn");
     send("anend");
     event("InGame", "Click", "Retry-Button");

@@ -27,6 +27,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/Purchases.h"
+#include "game/screens/CloseButton.h"
 #include "game/screens/PlayField.h"
 
 namespace svc {
@@ -43,7 +44,10 @@ namespace orv {
 class currencyscreens : public eng::Sprite {
 public:
     // The purchase screens and dialogs over the play field `field`.
-    explicit currencyscreens(PlayField& field);
+    // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
+    currencyscreens(PlayField& field, CloseButton& close, std::function<void()> menuFreezeLetGo);
+    // Whether a diamond count is on show.
+    static bool countRunning() { return state.gemsnuminc != 0 || state.gemsnum != 0; }
     ~currencyscreens() override;
 
     struct Fields {
@@ -224,6 +228,9 @@ public:
 
 private:
     PlayField& field_;
+    CloseButton& close_;
+    std::function<void()> menuFreezeLetGo_;
+    eng::Button* closeButton() { return close_.button(); }
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
     void drawScreen();
     // The set-up, one concern at a time, in drawing order (later pieces lie above).

@@ -24,6 +24,7 @@
 #include "engine/tween/Tween.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
+#include "game/screens/CloseButton.h"
 #include "game/screens/HudPlaces.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
@@ -153,8 +154,10 @@ public:
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};
 
-    InGame();
+    // The play field under the shared close button.
+    explicit InGame(CloseButton& close);
     ~InGame() override;
+    CloseButton& closeButton() { return close_; }
 
     Overlay& overlay() override;
     void attachOverlay(Overlay& overlay) override {
@@ -375,6 +378,7 @@ public:
     static InGame* live();
 
 private:
+    CloseButton& close_;
     Overlay* overlay_ = nullptr;
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;

@@ -10,7 +10,6 @@
 #include "engine/runtime/Loop.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "services/Services.h"
 
 namespace orv {
@@ -54,11 +53,6 @@ void fillProgressValues(std::vector<std::uint64_t>& v) {
     }
 }
 
-bool diamondCountRunning() {
-    const auto& c = currencyscreens::state;
-    return c.gemsnuminc != 0 || c.gemsnum != 0;
-}
-
 std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
 
 // The backend's merge of a refused copy (or of a guest's record onto the player's): its
@@ -78,7 +72,7 @@ std::optional<svc::GameBackend::Merged> carryRefusedPurchases(const std::string&
 
 }  // namespace
 
-SavedGame::SavedGame() {
+SavedGame::SavedGame(std::function<bool()> countRunning) : countRunning_(std::move(countRunning)) {
     setName("SavedGame");
     current_ = this;
     auto& s = services();
@@ -580,7 +574,7 @@ void SavedGame::saveThen(std::function<void()> kept) {
 
 void SavedGame::pendingDiamonds() {
     Savegame& record = so();
-    if (diamondCountRunning()) {
+    if (countRunning_ && countRunning_()) {
         eng::log::debug("SavedGame: a diamond count is running; pending diamonds left as they are");
         return;
     }

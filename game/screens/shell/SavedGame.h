@@ -78,7 +78,8 @@ public:
     // The longest wait between logins tried again: one a minute.
     static constexpr int kLongestLoginRetryFrames = 30 * 60;
 
-    SavedGame();
+    // `countRunning` says whether a diamond count is on show (pending diamonds wait for it).
+    explicit SavedGame(std::function<bool()> countRunning = {});
     ~SavedGame() override;
     SavedGame(const SavedGame&) = delete;
     SavedGame& operator=(const SavedGame&) = delete;
@@ -139,6 +140,7 @@ protected:
     void onAddedToStage() override;
 
 private:
+    std::function<bool()> countRunning_;
     void guestStart();
     void backendLogin(bool retry);
     void startLoad(bool retry);
