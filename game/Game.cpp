@@ -238,7 +238,7 @@ void Game::addothers7() {
         emptylogo = std::make_unique<emptyLogo>();
         emptylogo->disposeTemporarily();
         addScreen(*this, emptylogo.get(), "emptyLogo");
-        screencurrency = std::make_unique<currencyscreens>(*screenInGame, *closeButton_,
+        screencurrency = std::make_unique<currencyscreens>(*screenInGame, *closeButton_, *savedgame,
                                                            [] { ingamemenuscreens::state.pauseallnum = 0; });
         addScreen(*this, screencurrency.get(), "currencyscreens");
         screenclosebtn = closeButton_.get();

@@ -107,8 +107,8 @@ protected:
     void step(int frames = 1) { loop.run(frames); }
     // Steps until a record is in hand (at most `limit` frames); false if none came.
     bool stepUntilLoaded(int limit = 200) {
-        for (int i = 0; i < limit && SavedGame::state.gload == 0; ++i) step();
-        return SavedGame::state.gload != 0;
+        for (int i = 0; i < limit && SavedGame::live()->gload == 0; ++i) step();
+        return SavedGame::live()->gload != 0;
     }
 
     svc::LocalGameBackend& backend() { return *services->localBackend(); }

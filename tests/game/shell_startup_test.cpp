@@ -279,7 +279,7 @@ TEST(ShellLoading, LoadingIsHeldUntilASaveRecordIsInHand) {
     std::int64_t recordFrame = -1;
     while (h.frame() < 90 * F && !h.sent("loadedgame")) {
         h.step();
-        if (recordFrame < 0 && SavedGame::state.gload >= 1) recordFrame = h.frame();
+        if (recordFrame < 0 && SavedGame::live()->gload >= 1) recordFrame = h.frame();
     }
     ASSERT_GT(recordFrame, 20 * F) << "the slow backend must hold the record past the bar";
     const std::int64_t loaded = h.firstFrame("loaded");

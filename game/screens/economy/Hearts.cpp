@@ -159,7 +159,7 @@ void currencyscreens::Heartminus() {
 }
 
 void currencyscreens::clock() {
-    if (SavedGame::state.gameloaded != 1) return;
+    if (saver_.gameloaded != 1) return;
     auto& s = state;
     Savegame& rec = SavedGame::so();
     if (rec.heartlives() < 5 && (rec.saveddatenummins() < 0 || rec.saveddatenummins() > 29)) addheart();

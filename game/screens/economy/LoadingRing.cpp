@@ -73,7 +73,7 @@ void currencyscreens::activatelevel() { send("activatelevel"); }
 // ------------------------------------------------------------------ end of loading
 
 void currencyscreens::StartGame() {
-    if (SavedGame::state.gload != 1) return;
+    if (saver_.gload != 1) return;
     eng::Loop::current().removeFrameHandler(this, &currencyscreens::StartGame);
     eng::Image* bar = gameLogo::state.loadingbar.get();
     if (bar && bar->width() > 240) {
@@ -83,7 +83,7 @@ void currencyscreens::StartGame() {
         eng::delayedCall(
             2, [this] { loaded(); }, this);
     }
-    SavedGame::state.gload = 2;
+    saver_.gload = 2;
     if (hearttime) hearttime->setText("Full");
     if (hearttext) hearttext->setText("5");
     if (hearttext1) hearttext1->setText("5");
@@ -91,7 +91,7 @@ void currencyscreens::StartGame() {
 
 void currencyscreens::loaded() {
     send("loaded");
-    SavedGame::state.gameloaded = 1;
+    saver_.gameloaded = 1;
     eng::delayedCall(
         0.5, [this] { checkdateandheart(); }, this);
 }

@@ -28,8 +28,9 @@ using namespace currency;
 
 // ------------------------------------------------------------------ class
 
-currencyscreens::currencyscreens(PlayField& field, CloseButton& close, std::function<void()> menuFreezeLetGo)
-    : field_(field), close_(close), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
+currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver,
+                                 std::function<void()> menuFreezeLetGo)
+    : field_(field), close_(close), saver_(saver), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
     setName("currencyscreens");
     auto& s = state;
     if (!s.currencytext) {
@@ -135,7 +136,7 @@ void currencyscreens::drawScreen() {
     buildBoxTwo();
     buildRing();
 
-    SavedGame::state.currencyison = 1;
+    saver_.currencyison = 1;
 
     listenToOfferWall();
     timer.setOnTick(this, &currencyscreens::clock);

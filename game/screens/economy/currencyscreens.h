@@ -41,11 +41,14 @@ class Event;
 
 namespace orv {
 
+class SavedGame;
+
 class currencyscreens : public eng::Sprite {
 public:
-    // The purchase screens and dialogs over the play field `field`.
+    // The purchase screens and dialogs over the play field `field`; they end the loading that
+    // `saver` began.
     // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
-    currencyscreens(PlayField& field, CloseButton& close, std::function<void()> menuFreezeLetGo);
+    currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver, std::function<void()> menuFreezeLetGo);
     // Whether a diamond count is on show.
     static bool countRunning() { return state.gemsnuminc != 0 || state.gemsnum != 0; }
     ~currencyscreens() override;
@@ -229,6 +232,7 @@ public:
 private:
     PlayField& field_;
     CloseButton& close_;
+    SavedGame& saver_;
     std::function<void()> menuFreezeLetGo_;
     eng::Button* closeButton() { return close_.button(); }
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second

@@ -418,7 +418,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             record->set_id(recordId);
             adopt(record, false);
             queueRecord(*record, takeStaleKept());
-            state.gload = 1;
+            gload = 1;
             eng::log::debug("SavedGame: record loaded, thelevel {}", record->thelevel());
             pendingDiamonds();
             eng::log::debug("SavedGame: loaded");
@@ -431,7 +431,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             record->set_id(recordId);
             const bool stale = staleReload_;
             adopt(record, false);
-            state.gload = 1;
+            gload = 1;
             eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy", a.error,
                             a.httpStatus);
             // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
@@ -455,7 +455,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         auto record = newRecord(recordId);
         adopt(record, false);
         queueRecord(*record, takeStaleKept());
-        state.gload = 1;
+        gload = 1;
         eng::log::debug("SavedGame: no stored record; a new one was made");
         return;
     }
@@ -479,7 +479,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         "until a load succeeds",
         a.error, a.httpStatus);
     adopt(newRecord(recordId), true);
-    state.gload = 1;
+    gload = 1;
 }
 
 std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
