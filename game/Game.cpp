@@ -112,7 +112,7 @@ void Game::onAddedToStage() {
     }
 
     closeButton_ = std::make_unique<closebtn>();
-    savedgame = std::make_unique<SavedGame>(&currencyscreens::countRunning);
+    savedgame = std::make_unique<SavedGame>([this] { return screencurrency && screencurrency->countRunning(); });
     addScreen(*this, savedgame.get(), "SavedGame");
     savedgame->drawScreen();
 

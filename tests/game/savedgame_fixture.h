@@ -81,7 +81,7 @@ protected:
         orv::setServices(services.get());
     }
     void startGame() {
-        saved = std::make_unique<SavedGame>(&orv::currencyscreens::countRunning);
+        saved = std::make_unique<SavedGame>([this] { return countSpent != 0 || countRewarded != 0; });
         saved->drawScreen();
     }
     void boot(const Boot& b) {
@@ -148,6 +148,8 @@ protected:
     eng::Loop loop;
     std::unique_ptr<svc::Services> services;
     std::unique_ptr<SavedGame> saved;
+    // The diamond count on show, as the currency screens would tell the saver.
+    double countSpent = 0, countRewarded = 0;
     std::string hud;
 };
 

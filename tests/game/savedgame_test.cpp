@@ -406,7 +406,7 @@ TEST_F(SavedGameTest, PendingDiamondsWaitWhileACountRuns) {
     const std::string id = loggedInId({});
     backend().putServerRecord("Savegame", id, recordOf({{"globalcurrency", 10}, {"globalcurrencyback", 7}}));
     nextRun({});
-    orv::currencyscreens::state.gemsnuminc = 3;
+    countRewarded = 3;
     ASSERT_TRUE(stepUntilLoaded());
     step(10);
     EXPECT_EQ(SavedGame::so().globalcurrency(), 10);
@@ -503,7 +503,6 @@ TEST_F(SavedGameTest, ABalanceChangedWhileACountRunsIsKeptInTheSameFrame) {
     boot({});
     ASSERT_TRUE(stepUntilLoaded());
     step(5);
-    auto& cs = orv::currencyscreens::state;
     struct Case {
         const char* what;
         double gemsnum, gemsnuminc;  // the count that runs
@@ -512,8 +511,8 @@ TEST_F(SavedGameTest, ABalanceChangedWhileACountRunsIsKeptInTheSameFrame) {
     double balance = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        cs.gemsnum = c.gemsnum;
-        cs.gemsnuminc = c.gemsnuminc;
+        countSpent = c.gemsnum;
+        countRewarded = c.gemsnuminc;
         const std::size_t before = uploads();
         balance += 7;
         SavedGame::so().set_globalcurrency(balance);

@@ -391,7 +391,7 @@ TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
     for (double balance : {0.0, 7.0, 50.0, 999.0, 2050.0, 12345.0, 123456.0, 99999999.0}) {
         ingame::so().set_globalcurrency(balance);
         h.seconds(0.1);
-        clear(currencyscreens::state.currencytext.get(), cs.currency.get(), cs.currencyplus.get(), "diamonds");
+        clear(cs.currencytext.get(), cs.currency.get(), cs.currencyplus.get(), "diamonds");
     }
     ingame::so().set_heartlives(2);
     for (const char* countdown : {"1:05", "29:59"}) {
@@ -417,7 +417,7 @@ TEST_F(ScreenLayout, ThePlusButtonsGoWithTheirCountersThroughTheSlides) {
     const Counter counters[] = {{"diamonds",
                                  cs.currency.get(),
                                  cs.currencyplus.get(),
-                                 currencyscreens::state.currencytext.get(),
+                                 cs.currencytext.get(),
                                  {159.25 - 10, 28.6 - 13.15},
                                  {-60.75 + 210, 28.6 - 13.15}},
                                 {"hearts",

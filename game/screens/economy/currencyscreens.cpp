@@ -32,18 +32,14 @@ currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame
                                  std::function<void()> menuFreezeLetGo)
     : field_(field), close_(close), saver_(saver), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
     setName("currencyscreens");
-    auto& s = state;
-    if (!s.currencytext) {
-        s.currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0",
-                                                          Assets::kFontName, kCurrencyFontSize, build::kWhite);
-        s.currencytext->setTouchable(false);
-    }
-    s.currencytext->setText(numberText(Savegame::state._globalcurrency));
+    currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0", Assets::kFontName,
+                                                    kCurrencyFontSize, build::kWhite);
+    currencytext->setTouchable(false);
+    currencytext->setText(numberText(Savegame::state._globalcurrency));
     // The balance setter of the save record writes here; a running count owns the number.
-    Savegame::state.setCurrencyText = [](const std::string& t) {
-        auto& c = currencyscreens::state;
-        if (c.gemsnum != 0 || c.gemsnuminc != 0) return;
-        if (c.currencytext) c.currencytext->setText(t);
+    Savegame::state.setCurrencyText = [this](const std::string& t) {
+        if (countRunning()) return;
+        if (currencytext) currencytext->setText(t);
     };
     registerMethods();
 }

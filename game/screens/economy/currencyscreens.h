@@ -49,8 +49,6 @@ public:
     // `saver` began.
     // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
     currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver, std::function<void()> menuFreezeLetGo);
-    // Whether a diamond count is on show.
-    static bool countRunning() { return state.gemsnuminc != 0 || state.gemsnum != 0; }
     ~currencyscreens() override;
 
     struct Fields {
@@ -58,8 +56,6 @@ public:
         // In-memory copies of the heart clock's date records, and the hour counter.
         int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0,
             saveddatevaryear = 0, saveddatenumhour = 0;
-        double gemsnum = 0;     // diamond count running: the amounts being spent
-        double gemsnuminc = 0;  // diamond count running: the reward being counted
         std::unique_ptr<eng::Image> blackstars;
         std::unique_ptr<eng::Image> leftstar;
         std::unique_ptr<eng::Image> middlestar;
@@ -75,16 +71,21 @@ public:
         double gameovernum = 0, purchaselifenum = 0, watchvidnum = 0;
         // Diamonds of the pack just bought ("Purchase Successful!").
         double purchasenum = 0;
-        // The number the HUD diamond counter shows while a count runs.
-        double shownbalance = 0;
         // The rating reward was paid in this run.
         bool ratingrewarded = false;
-        // The HUD diamond number, made with the screen's class (before the screen is built).
-        std::unique_ptr<eng::TextField> currencytext;
         // The bursts of the three big stars.
         std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
     };
     static Fields state;
+
+    // The HUD diamond counter: its number (made with the screens, before they are built, so the
+    // record's balance reaches it) and the count that runs on it.
+    std::unique_ptr<eng::TextField> currencytext;
+    double gemsnum = 0;       // diamond count running: the amounts being spent
+    double gemsnuminc = 0;    // diamond count running: the reward being counted
+    double shownbalance = 0;  // the number the counter shows while a count runs
+    // Whether a diamond count is on show.
+    bool countRunning() const { return gemsnuminc != 0 || gemsnum != 0; }
 
     // Local records of the heart clock (one number each under `storedArray`).
     static constexpr const char* kRecMins = "dateminstest0.91";
