@@ -85,7 +85,7 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
     }
 }
 
-TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
+TEST_F(Panels, TheCloseButtonAfterTheShopShowsTheBoosterCardAfterOneFrame) {
     closer->open(ClosePanel::ShopOverLevelStart, {});
     field->animationpurchase();
     EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverLevelStart));

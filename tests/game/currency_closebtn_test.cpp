@@ -119,7 +119,7 @@ TEST_F(CurrencyCloseButton, AClosedShopShowsWhatIsUnderItATenthOfASecondLater) {
     }
 }
 
-TEST_F(CurrencyCloseButton, TheGameOverCodeReopensTheOfferOnShow) {
+TEST_F(CurrencyCloseButton, TheShopOverTheOfferReopensTheOfferOnShow) {
     struct Case {
         const char* offer;
         const char* reopened;
@@ -148,7 +148,7 @@ TEST_F(CurrencyCloseButton, LeavingTheLevelResetsTheTutorialAndTheWorldMusic) {
     EXPECT_EQ(tail, (std::vector<std::string>{"startworld1", "stopworld2", "stopworld3", "stopworld4"}));
 }
 
-TEST_F(CurrencyCloseButton, TheHudPlusButtonsSetTheCodeFromThePanelOnShow) {
+TEST_F(CurrencyCloseButton, TheHudPlusButtonsOpenTheShopOverThePanelOnShow) {
     struct Case {
         double plusnum;
         ClosePanel shop;
