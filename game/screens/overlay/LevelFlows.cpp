@@ -332,6 +332,7 @@ void ingamemenuscreens::playTapped() {
         send("menubutton");
         send("currencyplusvisoff");
         // closed, the heart screen gives way to the level-start panel
+        close_.toBase();
         close_.open(ClosePanel::Hearts, [&close = close_] {
             close.closeAfter(ClosePanel::Hearts, 0.1, true);
             close.send("levelstartandboosttrue");
