@@ -88,7 +88,7 @@ TEST_F(CurrencyDialogs, MissOutOfAnotherChanceLeadsByTheVideoContinue) {
     press(cs().laterBtn.get());
     h.seconds(0.6);
     EXPECT_EQ(title(), "FAIL");
-    EXPECT_TRUE(st().blackstars->visible());
+    EXPECT_TRUE(cs().stars.blackstars->visible());
 }
 
 TEST_F(CurrencyDialogs, UseWithTenDiamondsBuysThreeBalls) {

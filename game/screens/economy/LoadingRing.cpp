@@ -16,7 +16,6 @@ namespace orv {
 using namespace currency;
 
 void currencyscreens::buildBigStars() {
-    auto& s = state;
     auto burst = [&](std::unique_ptr<eng::ParticleSystem>& ps, const char* config) {
         ps = AssetsParticles::makeSystem(config);
         if (!ps) {
@@ -27,17 +26,17 @@ void currencyscreens::buildBigStars() {
         ps->setTouchable(false);
         addChild(ps.get());
     };
-    burst(s.leftstarexplosion, "leftstarexplosionXML");
-    burst(s.middlestarexplosion, "middlestarexplosionXML");
-    burst(s.rightstarexplosion, "rightstarexplosionXML");
+    burst(stars.leftstarexplosion, "leftstarexplosionXML");
+    burst(stars.middlestarexplosion, "middlestarexplosionXML");
+    burst(stars.rightstarexplosion, "rightstarexplosionXML");
     auto bigStar = [&](std::unique_ptr<eng::Image>& star, const BigStar& place) {
         star = build::picture(
             {.name = "star1", .at = place.at, .size = {place.size, place.size}, .alpha = 0, .visible = false});
         addChild(star.get());
     };
-    bigStar(s.leftstar, kLeftStar);
-    bigStar(s.middlestar, kMiddleStar);
-    bigStar(s.rightstar, kRightStar);
+    bigStar(stars.leftstar, kLeftStar);
+    bigStar(stars.middlestar, kMiddleStar);
+    bigStar(stars.rightstar, kRightStar);
 }
 
 void currencyscreens::buildRing() {

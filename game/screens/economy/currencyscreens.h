@@ -43,6 +43,17 @@ namespace orv {
 
 class SavedGame;
 
+// The result panel's stars: the black stars behind it (and behind the FAIL box), the three big
+// stars and their bursts. The currency screens make and own them; Game hands them to the play
+// field and the overlay.
+struct ResultStars {
+    std::unique_ptr<eng::Image> blackstars, leftstar, middlestar, rightstar;
+    std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
+    // The black stars go back above the stage (up: straight up, keeping their x).
+    void blackStarsAway();
+    void blackStarsUp();
+};
+
 class currencyscreens : public eng::Sprite {
 public:
     // The purchase screens and dialogs over the play field `field`; they end the loading that
@@ -56,10 +67,6 @@ public:
         // In-memory copies of the heart clock's date records, and the hour counter.
         int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0,
             saveddatevaryear = 0, saveddatenumhour = 0;
-        std::unique_ptr<eng::Image> blackstars;
-        std::unique_ptr<eng::Image> leftstar;
-        std::unique_ptr<eng::Image> middlestar;
-        std::unique_ptr<eng::Image> rightstar;
 
         // Heart countdown seconds (59 to 0), not stored.
         int saveddatenumsecs = 0;
@@ -73,10 +80,10 @@ public:
         double purchasenum = 0;
         // The rating reward was paid in this run.
         bool ratingrewarded = false;
-        // The bursts of the three big stars.
-        std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
     };
     static Fields state;
+
+    ResultStars stars;
 
     // The HUD diamond counter: its number (made with the screens, before they are built, so the
     // record's balance reaches it) and the count that runs on it.
@@ -102,10 +109,6 @@ public:
     static std::string iosProductId(int pack);
     // "29:59", "05:07".
     static std::string countdownText(int minutes, int seconds);
-    // The black stars behind the FAIL box and the level-complete panel go back above the stage
-    // (blackStarsUp: straight up, keeping their x).
-    static void blackStarsAway();
-    static void blackStarsUp();
     // The heart clock's date records into their in-memory copies (a record not there leaves its copy).
     static void readDateRecords();
     // The device clock's date and time now into the date records and their copies, with the

@@ -753,7 +753,7 @@ void ingamemenuscreens::nextlevelTapped() {
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(parts_.levelcompletescreen.get(), -371);
     up(parts_.levelcompletescreentext.get(), -340);
-    currencyscreens::blackStarsUp();
+    stars().blackStarsUp();
     up(parts_.shareBtn.get(), -56.75);
     for (auto* t : {parts_.levelscore.get(), parts_.levelscorenum.get()}) up(t, -207.2);
     for (auto* t : {parts_.bonusscore.get(), parts_.bonusscorenum.get()}) up(t, -160.5);
@@ -763,7 +763,7 @@ void ingamemenuscreens::nextlevelTapped() {
         tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
     }
-    auto& cs = currencyscreens::state;
+    auto& cs = stars();
     // a star whose grow-in is still due (a tap before the result's end) would come back after its
     // shrink and stand grown at the next result before its turn
     for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
@@ -822,7 +822,7 @@ void ingamemenuscreens::activatelevel() {
 void ingamemenuscreens::gamecomplete() { send("gamecomplete"); }
 
 void ingamemenuscreens::starvisibleoff() {
-    auto& cs = currencyscreens::state;
+    auto& cs = stars();
     for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
         if (s) s->setVisible(false);
 }

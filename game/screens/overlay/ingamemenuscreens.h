@@ -24,6 +24,7 @@
 #include "game/screens/CloseButton.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
+#include "game/screens/economy/currencyscreens.h"
 
 namespace orv {
 
@@ -63,6 +64,8 @@ public:
     // The overlay over `field`, the play field it steers, under the shared close button.
     ingamemenuscreens(PlayField& field, CloseButton& close);
     ~ingamemenuscreens() override;
+    // The result panel's stars, handed over once the currency screens have made them.
+    void attachStars(ResultStars& stars) { stars_ = &stars; }
     PlayField& field() { return field_; }
     const PlayField& field() const { return field_; }
 
@@ -328,6 +331,9 @@ private:
     PlayField& field_;
     CloseButton& close_;
     eng::Button* closeButton() { return close_.button(); }
+    ResultStars* stars_ = nullptr;
+    ResultStars noStars_;  // stands in, empty, until the stars are handed over
+    ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
     friend struct test::OverlayAccess;  // the tests build and read the parts
     friend struct OverlayFiles;         // helpers of the overlay's own files
     Parts parts_;

@@ -28,6 +28,7 @@
 #include "game/screens/HudPlaces.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
+#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/play/BallLooks.h"
 #include "game/screens/play/FieldObjects.h"
 #include "game/screens/play/Run.h"
@@ -158,6 +159,9 @@ public:
     explicit InGame(CloseButton& close);
     ~InGame() override;
     CloseButton& closeButton() { return close_; }
+    // The result panel's stars, handed over once the currency screens have made them.
+    void attachStars(ResultStars& stars) { stars_ = &stars; }
+    ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
 
     Overlay& overlay() override;
     void attachOverlay(Overlay& overlay) override {
@@ -379,6 +383,8 @@ public:
 
 private:
     CloseButton& close_;
+    ResultStars* stars_ = nullptr;
+    ResultStars noStars_;  // stands in, empty, until the stars are handed over
     Overlay* overlay_ = nullptr;
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;

@@ -210,7 +210,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
     g.overlay().resultScoresToZero();
-    currencyscreens::blackStarsAway();
+    g.stars().blackStarsAway();
 }
 
 }  // namespace
