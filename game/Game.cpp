@@ -111,7 +111,8 @@ void Game::onAddedToStage() {
         ev.resumedFromNotification = [this](const svc::LocalNotification& n) { onnNotification(n); };
     }
 
-    savedgame = std::make_unique<SavedGame>();
+    closeButton_ = std::make_unique<closebtn>();
+    savedgame = std::make_unique<SavedGame>([this] { return screencurrency && screencurrency->countRunning(); });
     addScreen(*this, savedgame.get(), "SavedGame");
     savedgame->drawScreen();
 
@@ -123,7 +124,7 @@ void Game::onAddedToStage() {
     addScreen(*this, screenlogo.get(), "Logo");
     screenlogo->initialize();
 
-    gamelogo = std::make_unique<gameLogo>();
+    gamelogo = std::make_unique<gameLogo>([] { mainMenu::state.levelinitialize = 0; });
     gamelogo->disposeTemporarily();
     addScreen(*this, gamelogo.get(), "gameLogo");
 
@@ -168,7 +169,8 @@ void Game::setUpPush() {
 
 void Game::addothers1() {
     if (state.addothersnum1 == 0) {
-        screenmainMenu = std::make_unique<mainMenu>();
+        screenmainMenu =
+            std::make_unique<mainMenu>(*closeButton_, [](bool may) { currencyscreens::state.awardnum = may ? 1 : 0; });
         addScreen(*this, screenmainMenu.get(), "mainMenu");
     }
     state.addothersnum1 += 1;
@@ -191,7 +193,7 @@ void Game::createLevels(int from, int to) {
 
 void Game::addothers3() {
     if (state.addothersnum3 == 0) {
-        screenInGame = std::make_unique<InGame>();
+        screenInGame = std::make_unique<InGame>(*closeButton_);
         screenInGame->setVisible(false);
         addScreen(*this, screenInGame.get(), "InGame");
         createLevels(1, 30);
@@ -221,7 +223,7 @@ void Game::addothers5() {
         control = std::make_unique<touch>(*screenInGame);
         control->disposeTemporarily();
         addScreen(*this, control.get(), "touch");
-        ingamemenu = std::make_unique<ingamemenuscreens>(*screenInGame);
+        ingamemenu = std::make_unique<ingamemenuscreens>(*screenInGame, *closeButton_);
         ingamemenu->disposeTemporarily();
         addScreen(*this, ingamemenu.get(), "ingamemenuscreens");
     }
@@ -236,10 +238,13 @@ void Game::addothers7() {
         emptylogo = std::make_unique<emptyLogo>();
         emptylogo->disposeTemporarily();
         addScreen(*this, emptylogo.get(), "emptyLogo");
-        screencurrency = std::make_unique<currencyscreens>(*screenInGame);
+        screencurrency = std::make_unique<currencyscreens>(*screenInGame, *closeButton_, *savedgame,
+                                                           [] { ingamemenuscreens::state.pauseallnum = 0; });
         addScreen(*this, screencurrency.get(), "currencyscreens");
-        screenclosebtn = std::make_unique<closebtn>(*screenInGame);
-        addScreen(*this, screenclosebtn.get(), "closebtn");
+        screenInGame->attachStars(screencurrency->stars);
+        if (ingamemenu) ingamemenu->attachStars(screencurrency->stars);
+        screenclosebtn = closeButton_.get();
+        addScreen(*this, screenclosebtn, "closebtn");
         router().listenSecond();
     }
     state.addothersnum7 += 1;

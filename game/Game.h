@@ -34,6 +34,9 @@ class currencyscreens;
 class closebtn;
 
 class Game : public eng::Sprite {
+    // The close button, made first and let go last (declared before the screens handed it).
+    std::unique_ptr<closebtn> closeButton_;
+
 public:
     // Stage counters: a stage acts while its counter is 0; every arrival adds 1.
     struct Fields {
@@ -107,7 +110,7 @@ public:
     std::unique_ptr<ingamemenuscreens> ingamemenu;
     std::unique_ptr<emptyLogo> emptylogo;
     std::unique_ptr<currencyscreens> screencurrency;
-    std::unique_ptr<closebtn> screenclosebtn;
+    closebtn* screenclosebtn = nullptr;  // the close button, once on the stage
 
     Level* level(int n) const {
         return n >= 1 && n <= 61 ? levelselect[static_cast<std::size_t>(n - 1)].get() : nullptr;

@@ -4,9 +4,10 @@
 # includes only from the layers below it, and only tools/assetgen includes from tools/.
 # Inside game/, the floors from the bottom: the game's model (objects/, objectpool/, events/, the
 # save record, the purchases, a level's progress, the booster and pack tables); the screens'
-# shared root (game/screens/*.h, *.cpp); the screen folders (play/, overlay/, economy/, menu/,
-# shell/) and levels/, which take each other's screen classes but not the parts a folder keeps
-# to itself; then Game.
+# shared root (game/screens/*.h, *.cpp: the faces Game hands the screens, such as the play field,
+# the overlay and the close button); the screen folders, themselves floors from the bottom:
+# shell/, menu/, economy/, overlay/, play/ (each includes only the folders below it); levels/
+# beside them; then Game. A folder keeps its places and helpers to itself.
 #   scripts/check-layers.sh [ROOT]    (ROOT: the source tree, by default this one)
 set -uo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -54,6 +55,27 @@ rule_files "$screens" "the game's model knows nothing of the screens, the level 
     game/Savegame.* game/Purchases.* game/LevelProgress.* game/Boosters.h game/DiamondPacks.h
 rule_files 'game/screens/(play|overlay|economy|menu|shell)/' \
     "the screens' shared root includes no screen folder" game/screens/*.h game/screens/*.cpp
+# The screen folders, from the bottom. A lower folder never includes a higher one: what it needs
+# from above (the close button's panels, the count on show, the end of loading) Game hands it as
+# a face in the shared root, a member or a callback, so each folder builds and reads on the ones
+# below it alone.
+floors=(shell menu economy overlay play)
+# Includes let through (an extended regex; '^$' lets none through).
+allowed='^$'
+allowed='game/screens/play/Run\.h"' # TEMP: play/Run.h until the run's readers use PlayField's queries
+for ((i = 0; i < ${#floors[@]} - 1; i++)); do
+    above=$(IFS='|'; echo "${floors[*]:i+1}")
+    [ -d "game/screens/${floors[i]}" ] || continue
+    hits=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' \
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]game/screens/($above)/" "game/screens/${floors[i]}" |
+        grep -vE "$allowed")
+    if [ -n "$hits" ]; then
+        echo "game/screens/${floors[i]}/ includes no screen folder above it (${above//|/, }):"
+        echo "$hits"
+        failed=1
+    fi
+done
+
 # A folder's own parts: its places, its helpers, the collision tables.
 for part in play/Collision.h play/FieldObjects.h play/BallLooks.h overlay/OverlayParts.h \
     economy/EconomyLayout.h economy/EconomyParts.h menu/MenuLayout.h; do

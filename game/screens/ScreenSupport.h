@@ -43,8 +43,6 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
 
 // Keeps a ball between the inner edges of the side walls.
 void clampToField(eng::DisplayObject* ball);
-// The shared close button tweens to (x, y) at alpha 1.
-void moveCloseButton(double x, double y);
 // The code name of a block kind ("blueswitch" … "slock"), as the dim ids carry it; empty for a
 // code that names no kind.
 std::string kindName(int code);

@@ -167,7 +167,7 @@ public:
     // From a level-start panel back to the main menu by its close button; false (and the panel
     // left as it is) where the panel offers none (the booster unlock cards).
     bool closePanel() {
-        eng::DisplayObject* close = closebtn::state.closeBtn.get();
+        eng::DisplayObject* close = closeButton();
         double lastX = -1, lastY = -1;
         int still = 0;
         const bool ready = h_.stepUntil(

@@ -53,7 +53,7 @@ TEST_F(BoosterRoad, TheLevelStartPanelPlaysAfterABoostersPanelIsClosed) {
         h.tap(390.3, 423.6);  // where Play stood: folded away, it takes no tap
         h.seconds(0.5);
         EXPECT_FALSE(h.sent("plusbuttontouchableoff"));  // the first thing Play sends
-        tapOn(closebtn::state.closeBtn.get());
+        tapOn(closeButton());
         h.seconds(1);
         EXPECT_TRUE(h.game().ingamemenu->levelstartBtn()->touchable());
         for (eng::Button* b : slots) EXPECT_TRUE(b->touchable());
@@ -61,6 +61,35 @@ TEST_F(BoosterRoad, TheLevelStartPanelPlaysAfterABoostersPanelIsClosed) {
     h.clearMessages();
     h.tap(390.3, 423.6);  // Play
     EXPECT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
+}
+
+// The close button played with taps: the shop opened from a booster's panel closes back to the
+// panel, the panel back to the level-start panel, and that one leaves for the menu.
+TEST_F(BoosterRoad, TheCloseButtonWalksBackFromTheShopToTheMenu) {
+    ingame::so().set_thelevel(10);
+    ingame::so().set_tutorialboostcheck(4);
+    ASSERT_TRUE(openLevel(9));
+    h.seconds(1.5);
+    ingame::so().set_globalcurrency(0);
+    auto tapOn = [&](const eng::DisplayObject* o) {
+        const eng::Rect r = o->boundsInStage();
+        h.tap(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    tapOn(overlayParts().booster2Btn.get());
+    h.seconds(0.6);
+    tapOn(h.game().ingamemenu->buyboostBtn());  // no diamonds: the shop
+    h.seconds(1);
+    EXPECT_TRUE(closer().onTop(ClosePanel::ShopOverBoosterCard));
+    tapOn(closeButton());
+    h.seconds(1);
+    EXPECT_TRUE(closer().onTop(ClosePanel::BoosterCard));
+    tapOn(closeButton());
+    h.seconds(1);
+    EXPECT_TRUE(closer().atBase());
+    EXPECT_TRUE(h.game().ingamemenu->levelstartBtn()->touchable());
+    h.clearMessages();
+    tapOn(closeButton());
+    EXPECT_TRUE(h.stepUntil([&] { return h.sent("home"); }, 30 * 2));
 }
 
 TEST_F(BoosterRoad, OneOfferShowsOneVideoAndGivesOneWatched) {

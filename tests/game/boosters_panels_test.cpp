@@ -21,12 +21,9 @@ protected:
         }
         for (auto* slot : {&overlayParts().booster1Btn, &overlayParts().booster2Btn, &overlayParts().booster3Btn})
             *slot = std::make_unique<eng::Button>(nullptr);
-        closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
+        closeOnStage();
     }
-    void TearDown() override {
-        closebtn::state.closeBtn.reset();
-        BoosterField::TearDown();
-    }
+    void TearDown() override { BoosterField::TearDown(); }
 };
 
 TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
@@ -40,18 +37,17 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         {4, 3, false, {0, 0, 1}}, {5, 4, true, {0, 0, 1}},   {6, 4, true, {0, 0, 1}}, {6, 5, false, {0, 0, 0}},
         {7, 6, true, {0, 0, 0}},  {40, 30, true, {0, 0, 0}},
     };
-    auto& m = ingamemenuscreens::state;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + " / " + std::to_string(c.level));
         so.set_thelevel(c.progress);
         test::run().Level = c.level;
-        m.levelstartnumber = 1;
+        closer->open(ClosePanel::BoosterCard, {});
         ids.clear();
         field->animationin1();
-        auto* close = closebtn::state.closeBtn.get();
+        auto* close = closeButton();
         EXPECT_EQ(close->touchable(), c.close);
         EXPECT_DOUBLE_EQ(close->alpha(), c.close ? 1 : 0);
-        EXPECT_EQ(m.levelstartnumber, 0);
+        EXPECT_TRUE(closer->atBase());
         EXPECT_EQ(sent("menuin"), 1);
         EXPECT_EQ(sent("animationin3"), 1);
         frames(8);
@@ -89,18 +85,17 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
     }
 }
 
-TEST_F(Panels, TheCloseButtonAfterTheShopTakesCode1AfterOneFrame) {
-    auto& m = ingamemenuscreens::state;
-    m.levelstartnumber = 33;
+TEST_F(Panels, TheCloseButtonAfterTheShopShowsTheBoosterCardAfterOneFrame) {
+    closer->open(ClosePanel::ShopOverLevelStart, {});
     field->animationpurchase();
-    EXPECT_EQ(m.levelstartnumber, 33);
+    EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverLevelStart));
     frames(1);
-    EXPECT_EQ(m.levelstartnumber, 1);
+    EXPECT_TRUE(closer->onTop(ClosePanel::BoosterCard));
     frames(16);
-    EXPECT_NEAR(closebtn::state.closeBtn->y(), 88.75, 1e-6);
+    EXPECT_NEAR(closeButton()->y(), 88.75, 1e-6);
     field->closeout();
     frames(1);
-    EXPECT_NEAR(closebtn::state.closeBtn->y(), -405.85, 1e-6);
+    EXPECT_NEAR(closeButton()->y(), -405.85, 1e-6);
 }
 
 TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {

@@ -116,7 +116,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_EQ(s.plusnum, 4);
     EXPECT_EQ(s.gamerunning, 0);
     EXPECT_EQ(s.death, 3);
-    EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 10);
+    EXPECT_TRUE(closer_.onTop(orv::ClosePanel::LostLevel));
     // The run cost its one heart at Play: the hand-off takes none.
     EXPECT_EQ(currencyHearts(), 4);
     auto& sq = *orv::test::overlayParts().square;

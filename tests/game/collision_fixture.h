@@ -31,6 +31,7 @@
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "services/Services.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -90,14 +91,14 @@ protected:
             auto& n = static_cast<orv::NavigationEvent&>(e);
             if (n.params) ids_.push_back(n.params->id);
         });
-        field_ = std::make_unique<InGame>();
+        field_ = std::make_unique<InGame>(closer_);
         root_->addChild(field_.get());
         level_ = std::make_unique<eng::Sprite>();
         root_->addChild(level_.get());
         overlay_ = std::make_unique<eng::Sprite>();
         root_->addChild(overlay_.get());
         // the overlay's own pieces are made by hand on an overlay that is never drawn
-        overlayScreen_ = std::make_unique<ingamemenuscreens>(*field_);
+        overlayScreen_ = std::make_unique<ingamemenuscreens>(*field_, closer_);
         buildOverlay();
         buildHud();
         startLevel();
@@ -367,6 +368,7 @@ protected:
     std::string dir_;
     std::unique_ptr<svc::Services> services_;
     std::unique_ptr<eng::Sprite> root_, level_, overlay_;
+    orv::closebtn closer_;  // off the stage: no button
     std::unique_ptr<InGame> field_;
     std::unique_ptr<ingamemenuscreens> overlayScreen_;
     std::vector<std::string> ids_;

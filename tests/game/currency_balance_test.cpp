@@ -41,8 +41,8 @@ TEST_F(CurrencyBalance, AStarRewardPaysAtOnceAndTheCounterCountsUp) {
     h.seconds(0.1);
     EXPECT_EQ(shown(), "8");
     h.seconds(0.2);
-    EXPECT_EQ(st().gemsnum, 0);
-    EXPECT_EQ(st().gemsnuminc, 0);
+    EXPECT_EQ(cs().gemsnum, 0);
+    EXPECT_EQ(cs().gemsnuminc, 0);
 }
 
 TEST_F(CurrencyBalance, ACostCountsDownInTheGameSteps) {
@@ -73,8 +73,8 @@ TEST_F(CurrencyBalance, RewardsAndCostsCountedTogetherEndOnTheBalance) {
         EXPECT_EQ(rec().globalcurrency(), c.end);
         h.seconds(4);
         EXPECT_EQ(shown(), std::to_string(static_cast<int>(c.end)));
-        EXPECT_EQ(st().gemsnum, 0);
-        EXPECT_EQ(st().gemsnuminc, 0);
+        EXPECT_EQ(cs().gemsnum, 0);
+        EXPECT_EQ(cs().gemsnuminc, 0);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(CurrencyBalance, ACostNeverTakesTheBalanceBelowZero) {
     EXPECT_EQ(rec().globalcurrency(), 0);
     h.seconds(1);
     EXPECT_EQ(shown(), "0");
-    EXPECT_EQ(st().gemsnum, 0);
+    EXPECT_EQ(cs().gemsnum, 0);
 }
 
 TEST_F(CurrencyBalance, CancellingEveryDelayedCallDoesNotStrandACount) {
@@ -100,8 +100,8 @@ TEST_F(CurrencyBalance, CancellingEveryDelayedCallDoesNotStrandACount) {
     h.seconds(0.25);
     eng::killAllDelayedCalls();  // what a booster's end does
     h.seconds(1);
-    EXPECT_EQ(st().gemsnum, 0);
-    EXPECT_EQ(st().gemsnuminc, 0);
+    EXPECT_EQ(cs().gemsnum, 0);
+    EXPECT_EQ(cs().gemsnuminc, 0);
     EXPECT_EQ(shown(), "13");
     EXPECT_EQ(rec().globalcurrency(), 13);
 }
@@ -111,7 +111,7 @@ TEST_F(CurrencyBalance, ARestartDuringACountNeitherPaysTwiceNorRefunds) {
     h.send("-50");
     h.send("+3");
     h.seconds(0.4);  // both counts still running
-    ASSERT_NE(st().gemsnum, 0);
+    ASSERT_NE(cs().gemsnum, 0);
     h.deactivate();
     h.step();
     h.restart();

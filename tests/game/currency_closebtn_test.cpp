@@ -1,8 +1,12 @@
-// The shared close button: what a tap does by the close-button code, and the HUD plus map that
-// sets the code from the panel on show.
+// The shared close button: what a tap does over each panel, what a closed shop shows again, and
+// the shop the HUD plus buttons open over the panel on show.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include "game/screens/economy/Closing.h"
 #include "game/screens/menu/mainMenu.h"
 #include "tests/game/currency_fixture.h"
 
@@ -13,7 +17,7 @@ class CurrencyCloseButton : public CurrencyGame {
 protected:
     std::vector<std::string> tap() {
         const std::size_t from = h.messages().size();
-        press(closebtn::state.closeBtn.get());
+        press(closeButton());
         return idsFrom(from);
     }
     static bool has(const std::vector<std::string>& ids, const std::string& id) {
@@ -22,7 +26,7 @@ protected:
 };
 
 TEST_F(CurrencyCloseButton, TheButtonIsParkedHiddenUntilInitialized) {
-    auto* b = closebtn::state.closeBtn.get();
+    auto* b = closeButton();
     ASSERT_NE(b, nullptr);
     EXPECT_DOUBLE_EQ(b->x(), 493.2);
     EXPECT_DOUBLE_EQ(b->y(), -405.85);
@@ -32,55 +36,90 @@ TEST_F(CurrencyCloseButton, TheButtonIsParkedHiddenUntilInitialized) {
     EXPECT_DOUBLE_EQ(b->y(), -405.85);
 }
 
-TEST_F(CurrencyCloseButton, EachCodeSendsItsIds) {
+TEST_F(CurrencyCloseButton, EachPanelsTapSendsItsIds) {
     struct Case {
-        double code;
+        const char* panel;
+        std::function<void()> opens;
         std::vector<std::string> ids;  // every one must be sent, in this order
         std::vector<std::string> not_;
     };
+    CloseButton& c = closer();
+    PlayField& f = test::field();
     const Case table[] = {
-        {8, {"closebutton", "closeout", "Resume"}, {"anstart"}},
-        {7, {"closebutton", "anend1", "anstart"}, {"closeout"}},
-        {6, {"closebutton", "anend1", "anstart"}, {"closeout"}},
-        {5, {"closebutton", "levelstartandboosttrue", "anend1"}, {"anstart"}},
-        {33, {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"}, {}},
-        {3, {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"}, {}},
-        {1, {"closebutton", "animationin1"}, {"home"}},
-        {10, {"closebutton", "animationout01", "home"}, {"animationout"}},
-        {0, {"closebutton", "animationout", "home"}, {"animationout01"}},
-        {99, {"closebutton"}, {"home", "anstart", "closeout"}},
+        {"booster menu",
+         [&] { c.open(ClosePanel::BoosterMenu, closing::boosterMenu(c)); },
+         {"closebutton", "closeout", "Resume"},
+         {"anstart"}},
+        {"shop over the booster menu",
+         [&] { closing::openShopOverBoosterMenu(c); },
+         {"closebutton", "anend1", "anstart"},
+         {"closeout"}},
+        {"shop",
+         [&] { c.open(ClosePanel::Shop, closing::shop(f, c)); },
+         {"closebutton", "anend1", "anstart"},
+         {"closeout"}},
+        {"shop over the level start",
+         [&] { closing::openShopOverLevelStart(c); },
+         {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"},
+         {}},
+        {"shop over a booster card",
+         [&] { closing::openShopOverBoosterCard(f, c); },
+         {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"},
+         {}},
+        {"booster card",
+         [&] { c.open(ClosePanel::BoosterCard, closing::boosterCard(f, c)); },
+         {"closebutton", "animationin1"},
+         {"home"}},
+        {"no panel", [&] { c.toBase(); }, {"closebutton", "animationout", "home"}, {"animationout01"}},
     };
-    for (const Case& c : table) {
-        SCOPED_TRACE(c.code);
+    for (const Case& k : table) {
+        SCOPED_TRACE(k.panel);
         test::run().nxtlvl = 0;
-        ingamemenuscreens::state.levelstartnumber = c.code;
+        c.toBase();
+        k.opens();
         const auto ids = tap();
         std::size_t at = 0;
-        for (const auto& want : c.ids) {
+        for (const auto& want : k.ids) {
             auto it = std::find(ids.begin() + static_cast<std::ptrdiff_t>(at), ids.end(), want);
             ASSERT_NE(it, ids.end()) << want;
             at = static_cast<std::size_t>(it - ids.begin()) + 1;
         }
-        for (const auto& no : c.not_) EXPECT_FALSE(has(ids, no)) << no;
+        for (const auto& no : k.not_) EXPECT_FALSE(has(ids, no)) << no;
         h.seconds(0.2);
     }
 }
 
-TEST_F(CurrencyCloseButton, DelayedCodesFollowATenthOfASecondLater) {
+TEST_F(CurrencyCloseButton, AClosedShopShowsWhatIsUnderItATenthOfASecondLater) {
     struct Case {
-        double code, after;
+        const char* shop;
+        std::function<void()> opens;
+        ClosePanel shown;
+        std::optional<ClosePanel> under;  // nullopt: no panel
     };
-    for (const Case c : {Case{5, 0}, Case{33, 0}, Case{3, 1}, Case{7, 8}}) {
-        SCOPED_TRACE(c.code);
-        ingamemenuscreens::state.levelstartnumber = c.code;
+    CloseButton& c = closer();
+    PlayField& f = test::field();
+    const Case table[] = {
+        {"over the booster menu", [&] { closing::openShopOverBoosterMenu(c); }, ClosePanel::ShopOverBoosterMenu,
+         ClosePanel::BoosterMenu},
+        {"over a booster card", [&] { closing::openShopOverBoosterCard(f, c); }, ClosePanel::ShopOverBoosterCard,
+         ClosePanel::BoosterCard},
+        {"over the level start", [&] { closing::openShopOverLevelStart(c); }, ClosePanel::ShopOverLevelStart,
+         std::nullopt},
+    };
+    for (const Case& k : table) {
+        SCOPED_TRACE(k.shop);
+        c.toBase();
+        k.opens();
         tap();
+        EXPECT_TRUE(c.onTop(k.shown));  // the shop closes only a tenth of a second later
         h.seconds(0.2);
-        EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, c.after);
+        if (k.under) EXPECT_TRUE(c.onTop(*k.under));
+        else EXPECT_TRUE(c.atBase());
         h.seconds(0.5);
     }
 }
 
-TEST_F(CurrencyCloseButton, TheGameOverCodeReopensTheOfferOnShow) {
+TEST_F(CurrencyCloseButton, TheShopOverTheOfferReopensTheOfferOnShow) {
     struct Case {
         const char* offer;
         const char* reopened;
@@ -90,7 +129,7 @@ TEST_F(CurrencyCloseButton, TheGameOverCodeReopensTheOfferOnShow) {
         SCOPED_TRACE(c.offer);
         h.send(c.offer);
         h.seconds(0.6);
-        ingamemenuscreens::state.levelstartnumber = 44;
+        closer().open(ClosePanel::ShopOverOffer, closing::shopOverOffer(closer()));
         const auto ids = tap();
         ASSERT_GE(ids.size(), 2u);
         EXPECT_EQ(ids[1], c.reopened);
@@ -102,21 +141,23 @@ TEST_F(CurrencyCloseButton, TheGameOverCodeReopensTheOfferOnShow) {
 TEST_F(CurrencyCloseButton, LeavingTheLevelResetsTheTutorialAndTheWorldMusic) {
     mainMenu::state.wworldnumber = 3;
     ingamemenuscreens::state.tutorialcheck = 4;
-    ingamemenuscreens::state.levelstartnumber = 10;
+    closer().open(ClosePanel::LostLevel, [] { closeLeavesLevel(closer(), "animationout01"); });
     const auto ids = tap();
     EXPECT_EQ(ingamemenuscreens::state.tutorialcheck, 0);
     const std::vector<std::string> tail(ids.end() - 4, ids.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"startworld1", "stopworld2", "stopworld3", "stopworld4"}));
 }
 
-TEST_F(CurrencyCloseButton, TheHudPlusButtonsSetTheCodeFromThePanelOnShow) {
+TEST_F(CurrencyCloseButton, TheHudPlusButtonsOpenTheShopOverThePanelOnShow) {
     struct Case {
-        double plusnum, code;
+        double plusnum;
+        ClosePanel shop;
         bool boostersOff;
     };
     for (const bool heartPlus : {false, true}) {
-        for (const Case c :
-             {Case{0, 6, false}, Case{2, 3, true}, Case{3, 33, true}, Case{4, 44, false}, Case{6, 7, false}}) {
+        for (const Case c : {Case{0, ClosePanel::Shop, false}, Case{2, ClosePanel::ShopOverBoosterCard, true},
+                             Case{3, ClosePanel::ShopOverLevelStart, true}, Case{4, ClosePanel::ShopOverOffer, false},
+                             Case{6, ClosePanel::ShopOverBoosterMenu, false}}) {
             SCOPED_TRACE(std::string(heartPlus ? "heart plus " : "diamond plus ") + std::to_string(c.plusnum));
             test::run().plusnum = c.plusnum;
             ingamemenuscreens::state.pauseallnum = 1;
@@ -124,9 +165,9 @@ TEST_F(CurrencyCloseButton, TheHudPlusButtonsSetTheCodeFromThePanelOnShow) {
             h.seconds(0.1);
             const std::size_t from = h.messages().size();
             press(heartPlus ? cs().heartplus.get() : cs().currencyplus.get());
-            EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, c.code);
+            EXPECT_TRUE(closer().onTop(c.shop)) << closePanelName(c.shop);
             EXPECT_EQ(sentFrom(from, "levelstartandboostfalse"), c.boostersOff);
-            EXPECT_TRUE(closebtn::state.closeBtn->touchable());
+            EXPECT_TRUE(closeButton()->touchable());
             if (c.plusnum == 6) {
                 EXPECT_EQ(ingamemenuscreens::state.pauseallnum, 0);
             }

@@ -88,7 +88,7 @@ TEST_F(CurrencyDialogs, MissOutOfAnotherChanceLeadsByTheVideoContinue) {
     press(cs().laterBtn.get());
     h.seconds(0.6);
     EXPECT_EQ(title(), "FAIL");
-    EXPECT_TRUE(st().blackstars->visible());
+    EXPECT_TRUE(cs().stars.blackstars->visible());
 }
 
 TEST_F(CurrencyDialogs, UseWithTenDiamondsBuysThreeBalls) {
@@ -113,14 +113,14 @@ TEST_F(CurrencyDialogs, UseWithNineDiamondsOpensTheShopAndTheOfferWaits) {
     const std::size_t from = h.messages().size();
     press(cs().continueBtn.get());
     EXPECT_EQ(rec().globalcurrency(), 9);
-    EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 44);
+    EXPECT_TRUE(closer().onTop(ClosePanel::ShopOverOffer));
     EXPECT_TRUE(sentFrom(from, "purchaseclosebtnposition1"));
     EXPECT_TRUE(cs().purchasescreens->visible());
     EXPECT_EQ(cs().videonum, 4);
     EXPECT_EQ(cs().ErrorCheck, 1);
     EXPECT_FALSE(cs().continueBtn->touchable());
     // The close button reopens the offer.
-    press(closebtn::state.closeBtn.get());
+    press(closeButton());
     h.seconds(0.6);
     EXPECT_EQ(title(), "Another Chance!");
     EXPECT_TRUE(cs().continueBtn->touchable());
@@ -205,7 +205,7 @@ TEST_F(CurrencyDialogs, AVideoErrorOffersLastChanceAgainAndKeepsTheSmallerTitle)
 
 TEST_F(CurrencyDialogs, RetryRestartsTheLevelOnce) {
     mainMenu::state.worldnumber = 2;
-    ingamemenuscreens::state.levelstartnumber = 10;
+    closer().open(ClosePanel::LostLevel, {});
     test::run().scorecount = 1234;
     open("gameover");
     const std::size_t from = h.messages().size();
@@ -218,7 +218,7 @@ TEST_F(CurrencyDialogs, RetryRestartsTheLevelOnce) {
     EXPECT_TRUE(sentFrom(from, "anend"));
     EXPECT_TRUE(sentFrom(from, "blockout"));
     EXPECT_EQ(test::run().plusnum, 0);
-    EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 0);
+    EXPECT_TRUE(closer().atBase());
     EXPECT_EQ(test::run().scorecount, 0);
     EXPECT_EQ(st().gameovernum, 0);
     EXPECT_EQ(h.services().callLog.calls("analytics", "event").back().args[2], "Retry-Button");

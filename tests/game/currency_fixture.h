@@ -38,7 +38,7 @@ protected:
     currencyscreens& cs() { return *h.game().screencurrency; }
     static currencyscreens::Fields& st() { return currencyscreens::state; }
     static Savegame& rec() { return SavedGame::so(); }
-    static std::string shown() { return currencyscreens::state.currencytext->text(); }
+    std::string shown() { return cs().currencytext->text(); }
     // The ids sent from message index `from` on.
     std::vector<std::string> idsFrom(std::size_t from) const {
         std::vector<std::string> out;

@@ -115,10 +115,10 @@ TEST_F(CurrencyHearts, ARefillWithoutEnoughDiamondsOpensTheShop) {
     EXPECT_EQ(rec().heartlives(), 0);
     EXPECT_EQ(rec().globalcurrency(), 49);
     EXPECT_TRUE(sentFrom(from, "ppurchasescreen"));
-    EXPECT_EQ(ingamemenuscreens::state.levelstartnumber, 33);
+    EXPECT_TRUE(closer().onTop(ClosePanel::ShopOverLevelStart));
     h.seconds(0.6);
-    EXPECT_NEAR(closebtn::state.closeBtn->x(), 593.45, 0.01);
-    EXPECT_NEAR(closebtn::state.closeBtn->y(), 86.3, 0.01);
+    EXPECT_NEAR(closeButton()->x(), 593.45, 0.01);
+    EXPECT_NEAR(closeButton()->y(), 86.3, 0.01);
     EXPECT_TRUE(cs().purchasescreens->visible());
 }
 

@@ -13,19 +13,19 @@ namespace {
 
 TEST(CurrencyLoading, EndsTwoSecondsAfterTheRecordIsInHandAndSendsLoadedOnce) {
     GameHarness h;
-    ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload == 2; }));
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::live()->gload == 2; }));
     const std::int64_t began = h.frame();
-    EXPECT_EQ(SavedGame::state.currencyison, 1);
-    EXPECT_EQ(SavedGame::state.gameloaded, 0);
+    EXPECT_EQ(SavedGame::live()->currencyison, 1);
+    EXPECT_EQ(SavedGame::live()->gameloaded, 0);
     EXPECT_FALSE(h.sent("loaded"));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("loaded"); }));
     const double took = static_cast<double>(h.frame() - began) / 30.0;
     EXPECT_NEAR(took, 2.0, 0.1);
-    EXPECT_EQ(SavedGame::state.gameloaded, 1);
+    EXPECT_EQ(SavedGame::live()->gameloaded, 1);
     ASSERT_NE(gameLogo::state.loadingbar, nullptr);
     h.seconds(10);
     EXPECT_EQ(h.count("loaded"), 1);
-    EXPECT_EQ(SavedGame::state.gload, 2);
+    EXPECT_EQ(SavedGame::live()->gload, 2);
 }
 
 TEST(CurrencyLoading, WaitsWithoutLimitForASlowRecord) {
@@ -35,8 +35,8 @@ TEST(CurrencyLoading, WaitsWithoutLimitForASlowRecord) {
     GameHarness h(o);
     h.seconds(30);
     EXPECT_FALSE(h.sent("loaded"));
-    EXPECT_EQ(SavedGame::state.gameloaded, 0);
-    ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 60));
+    EXPECT_EQ(SavedGame::live()->gameloaded, 0);
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::live()->gload != 0; }, 30 * 60));
     const std::int64_t inHand = h.frame();
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("loaded"); }));
     EXPECT_NEAR(static_cast<double>(h.frame() - inHand) / 30.0, 2.0, 0.1);
@@ -46,7 +46,7 @@ TEST(CurrencyLoading, WaitsWithoutLimitForASlowRecord) {
 
 TEST(CurrencyLoading, HudShowsFullUntilTheClockTicksAfterLoading) {
     GameHarness h;
-    ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload == 2; }));
+    ASSERT_TRUE(h.stepUntil([] { return SavedGame::live()->gload == 2; }));
     Savegame::state._heartlives = 3;
     // Left a moment ago: the catch-up after loading brings nothing.
     const eng::LocalDateTime now = eng::DeviceClock::current().now();

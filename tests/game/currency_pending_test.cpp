@@ -218,7 +218,7 @@ TEST_F(PendingOnGooglePlay, ACreditAndASpendDuringACountAreKeptInTheirFrame) {
     h.step();
     h.send("-250");  // a count down from 300 starts
     h.seconds(0.5);
-    ASSERT_NE(st().gemsnum, 0) << "a count runs";
+    ASSERT_NE(cs().gemsnum, 0) << "a count runs";
     const std::string before = shown();
     const svc::PurchaseRecord paid{"diamond2", "GPA.count.1", 1};
     h.services().googleBilling->events.purchaseSucceeded("diamond2", {paid});
@@ -234,7 +234,7 @@ TEST_F(PendingOnGooglePlay, ACreditAndASpendDuringACountAreKeptInTheirFrame) {
     rec().set_boostertapped(1);
     const double stock = rec().booster1activated();
     overlay->buyTapped();
-    ASSERT_NE(st().gemsnum, 0) << "the booster's cost counts down";
+    ASSERT_NE(cs().gemsnum, 0) << "the booster's cost counts down";
     h.step();
     copy = keptCopy(h);
     ASSERT_TRUE(copy.has_value());

@@ -54,7 +54,7 @@ TEST_F(CurrencyStore, APackBoughtOnGooglePlayIsCreditedConsumedReportedAndSaved)
     EXPECT_EQ(rec().globalcurrency(), 2060);
     EXPECT_EQ(rec().globalcurrencybought(), bought + 2050);
     EXPECT_EQ(shown(), "2060");  // at once, no count
-    EXPECT_EQ(st().gemsnum, 0);
+    EXPECT_EQ(cs().gemsnum, 0);
     EXPECT_GT(uploads(), before);  // saved at once
     EXPECT_FALSE(cs().Loading->visible());
     EXPECT_EQ(cs().loadingnum, 1);
@@ -81,12 +81,12 @@ TEST_F(CurrencyStore, APackBoughtWhileADiamondCountRunsIsLetGoInThatRun) {
     for (int i = 0; i < 8; ++i) h.send("-250");  // 2000 counted down, 200 a step
     press(cs().buyBtn[0].get());
     ASSERT_TRUE(h.stepUntil([] { return SavedGame::so().globalcurrency() != 1000; }, 60));
-    ASSERT_TRUE(st().gemsnum != 0 || st().gemsnuminc != 0) << "the count ended before the credit";
+    ASSERT_TRUE(cs().gemsnum != 0 || cs().gemsnuminc != 0) << "the count ended before the credit";
     EXPECT_EQ(rec().globalcurrency(), 1050);
     h.seconds(0.5);
     EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
     EXPECT_EQ(lastArgs("googleplay", "consume"), (std::vector<std::string>{"diamond1"}));
-    ASSERT_TRUE(h.stepUntil([] { return st().gemsnum == 0 && st().gemsnuminc == 0; }, 30 * 5));
+    ASSERT_TRUE(h.stepUntil([this] { return cs().gemsnum == 0 && cs().gemsnuminc == 0; }, 30 * 5));
     EXPECT_EQ(h.callCount("googleplay", "consume"), 1u);
     press(cs().continueBtn1.get());
     h.seconds(1.2);

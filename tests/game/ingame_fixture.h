@@ -24,6 +24,7 @@
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
+#include "game/screens/shell/closebtn.h"
 #include "services/Services.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -38,11 +39,12 @@ protected:
         stage->addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
             if (auto* n = dynamic_cast<NavigationEvent*>(&e); n && n->params) ids.push_back(n->params->id);
         });
-        field = std::make_unique<InGame>();
+        closer = std::make_unique<closebtn>();
+        field = std::make_unique<InGame>(*closer);
         stage->addChild(field.get());
         field->drawGame2();
         // the overlay's own pieces are made by hand on an overlay that is never drawn
-        overlay = std::make_unique<ingamemenuscreens>(*field);
+        overlay = std::make_unique<ingamemenuscreens>(*field, *closer);
         pieces().ball_mc = std::make_unique<eng::MovieClip>(std::vector<std::shared_ptr<eng::Texture>>{});
         pieces().ball_mc->setQuadSize(18.7, 18.7);
         pieces().ball_mc->setPosition(400, 300);
@@ -64,6 +66,7 @@ protected:
     void TearDown() override {
         overlay.reset();
         field.reset();
+        closer.reset();
         resetClassState();
         stage.reset();
         if (services_) setServices(nullptr);
@@ -111,6 +114,16 @@ protected:
 
     eng::Loop loop;
     std::unique_ptr<eng::Stage> stage;
+    // The close button is off the stage (it has no button) until a case puts it there.
+    eng::Button* closeOnStage() {
+        stage->addChild(closer.get());
+        auto* b = closer->button();
+        b->setVisible(true);
+        b->setAlpha(1);
+        return b;
+    }
+
+    std::unique_ptr<closebtn> closer;
     std::unique_ptr<InGame> field;
     std::unique_ptr<ingamemenuscreens> overlay;
     std::vector<std::string> ids;

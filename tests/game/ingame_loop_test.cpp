@@ -513,7 +513,8 @@ TEST_F(PlayField, HudStepsChangeTheLiveFieldsHud) {
 // counters are still set.
 TEST(HudSteps, BeforeTheHudOnlyTheCountersChange) {
     resetClassState();
-    InGame field;
+    closebtn close;
+    InGame field(close);
     field.run().scorecount = 120;
     field.run().levelscorecount = 80;
     field.dimField(1, 0.5);
@@ -537,18 +538,19 @@ TEST(HudSteps, BeforeTheHudOnlyTheCountersChange) {
 TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     resetClassState();
     const orv::Run fresh;
+    closebtn close;
     {
-        InGame first;
+        InGame first(close);
         auto& r = first.run();
         r.Level = 7, r.scorecount = 900, r.livesball = 1, r.multiballact = 1, r.plusnum = 3;
         ASSERT_TRUE(r.pool);
         r.blocks.push_back(r.pool->getSpriteAs<block>());
-        InGame beside;
+        InGame beside(close);
         EXPECT_EQ(beside.run().Level, fresh.Level);
         EXPECT_EQ(beside.run().scorecount, fresh.scorecount);
         EXPECT_EQ(first.run().Level, 7);
     }
-    InGame next;
+    InGame next(close);
     const auto& r = next.run();
     EXPECT_EQ(r.Level, fresh.Level);
     EXPECT_EQ(r.scorecount, fresh.scorecount);

@@ -221,8 +221,7 @@ TEST_F(PlayField, PausedTimersOfALevelLeftDoNotComeBack) {
 }
 
 TEST_F(PlayField, TheCloseButtonGoesToTheLastPlaceAskedFor) {
-    closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
-    auto* b = closebtn::state.closeBtn.get();
+    auto* b = closeOnStage();
     b->setPosition(493.2, -405.85);
     b->setAlpha(0);
     field->heartcloseposition();
@@ -237,7 +236,7 @@ TEST_F(PlayField, TheCloseButtonGoesToTheLastPlaceAskedFor) {
 TEST_F(PlayField, EveryRatingSendsThanks) {
     auto& sv = withServices();
     if (!sv.ratingPrompt || !sv.ratingPrompt->isSupported()) GTEST_SKIP() << "no rating prompt on this platform";
-    InGame other;
+    InGame other(*closer);
     stage->addChild(&other);
     other.drawGame2();
     ASSERT_TRUE(sv.ratingPrompt->events.didRate);

@@ -1,6 +1,9 @@
 // The booster detail panel, the purchase for diamonds, Activate, the in-play booster buttons and
 // the in-play booster menu.
 
+#include <functional>
+#include <optional>
+
 #include "tests/game/ingamemenu_fixture.h"
 
 namespace orv::test {
@@ -33,7 +36,7 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         EXPECT_EQ(overlay->buyboostBtn()->text(), "FREE!");
         EXPECT_TRUE(overlay->buyboostBtn()->touchable());
         EXPECT_FALSE(overlayParts().activateBtn->visible());
-        EXPECT_FALSE(closebtn::state.closeBtn->touchable());
+        EXPECT_FALSE(closeButton()->touchable());
         EXPECT_FALSE(sent("anstart"));
         overlay->buyTapped();
         EXPECT_EQ(ingamemenuscreens::stockOf(r.k), before + 3);
@@ -50,7 +53,7 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->x(), 680);
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->y(), 3);
         EXPECT_TRUE(overlay->levelstartBtn()->touchable());
-        EXPECT_FALSE(closebtn::state.closeBtn->touchable());
+        EXPECT_FALSE(closeButton()->touchable());
         // a second "FREE!" tap cannot happen: the stage has moved on and the button is off
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
         seconds(1);
@@ -64,9 +67,9 @@ TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
     EXPECT_EQ(overlay->buyboostBtn()->text(), "50  ");
     EXPECT_TRUE(overlayParts().activateBtn->visible());
     EXPECT_TRUE(overlayParts().activateBtn->touchable());
-    EXPECT_TRUE(closebtn::state.closeBtn->touchable());
+    EXPECT_TRUE(closeButton()->touchable());
     EXPECT_TRUE(sent("anstart"));
-    EXPECT_EQ(m().levelstartnumber, 1);
+    EXPECT_TRUE(closer->onTop(ClosePanel::BoosterCard));
     EXPECT_EQ(g().plusnum, 2);
     EXPECT_EQ(overlayParts().boosttext->text(), "Steel Ball");
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Break any color block!");
@@ -102,12 +105,12 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         EXPECT_DOUBLE_EQ(so().globalcurrency(), r.price - 1);
         EXPECT_TRUE(sent("ppurchasescreen"));
         EXPECT_FALSE(sent(r.spend));
-        EXPECT_EQ(m().levelstartnumber, 3);
+        EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverBoosterCard));
         EXPECT_EQ(g().plusnum, 2);
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
         EXPECT_FALSE(overlayParts().activateBtn->touchable());
         seconds(0.6);
-        EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->x(), 593.45);
+        EXPECT_DOUBLE_EQ(closeButton()->x(), 593.45);
         // the shop closes: the counters come in and the buttons take touches again
         overlay->buyandactivetrue();
         EXPECT_TRUE(overlay->buyboostBtn()->touchable());
@@ -250,7 +253,7 @@ TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
     seconds(0.2);
     EXPECT_TRUE(sent("removetings"));
     EXPECT_TRUE(sent("anstart"));
-    EXPECT_EQ(m().levelstartnumber, 8);
+    EXPECT_TRUE(closer->onTop(ClosePanel::BoosterMenu));
     EXPECT_EQ(g().plusnum, 6);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_EQ(so().boostertapped(), 2);
@@ -274,7 +277,7 @@ TEST_F(InPlay, TheShopFromTheMenuCancelsItsFreeze) {
     ASSERT_TRUE(overlay->freezePending());
     overlay->buyTapped();
     EXPECT_TRUE(sent("ppurchasescreen"));
-    EXPECT_EQ(m().levelstartnumber, 7);
+    EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverBoosterMenu));
     EXPECT_EQ(g().plusnum, 6);
     EXPECT_EQ(m().pauseallnum, 0);
     EXPECT_FALSE(overlay->freezePending());
@@ -305,6 +308,87 @@ TEST_F(InPlay, TheMenuDoesNotOpenWhenTheRunEndedAndItsStateIsCleared) {
     m().boosterz = 3;
     overlay->levelobjective1();
     EXPECT_EQ(m().boosterz, 0);
+}
+
+// ---------------------------------------------------------------- the close button's panels
+
+// The panels that open over the close button, in the order a player opens them, and what each
+// tap sends and leaves on top.
+struct CloseTap {
+    std::vector<std::string> sends;  // in this order, after "closebutton"
+    std::optional<ClosePanel> then;  // on top 0.2 s later; nullopt: no panel open
+};
+
+struct CloseFlow {
+    const char* name;
+    std::function<void()> opens;
+    std::vector<CloseTap> taps;
+};
+
+TEST_F(InPlay, EachFlowOfPanelsClosesBackTheWayItOpened) {
+    const std::vector<std::string> leave{"animationout", "home"};
+    const std::vector<std::string> shopBack{"anstart", "animationpurchase", "levelstartandboosttrue"};
+    const CloseFlow flows[] = {
+        {"the level-start panel", [this] { panelOf(*overlay, 9, 4); }, {{leave, std::nullopt}}},
+        {"a booster's card",
+         [this] {
+             panelOf(*overlay, 9, 4);
+             overlay->boosterSlotTapped(1);
+         },
+         {{{"animationin1"}, ClosePanel::BoosterCard}}},
+        {"the shop from a booster's card",
+         [this] {
+             panelOf(*overlay, 9, 4);
+             overlay->boosterSlotTapped(2);
+             so().set_globalcurrency(0);
+             overlay->buyTapped();
+         },
+         {{shopBack, ClosePanel::BoosterCard}, {{"animationin1"}, ClosePanel::BoosterCard}}},
+        {"the heart screen of a level start without hearts",
+         [this] {
+             so().set_thelevel(9);
+             so().set_heartlives(0);
+             g().livesball = 0;
+             overlay->playTapped();
+         },
+         {{{"levelstartandboosttrue", "anend1"}, std::nullopt}, {leave, std::nullopt}}},
+        {"the in-play booster menu",
+         [this] {
+             so().set_booster1activated(0);
+             overlay->activateboosterTapped(1);
+             seconds(0.2);
+         },
+         {{{"closeout", "Resume"}, ClosePanel::BoosterMenu}}},
+        {"the shop from the in-play booster menu, closed twice",
+         [this] {
+             so().set_booster3activated(0);
+             so().set_globalcurrency(0);
+             overlay->activateboosterTapped(3);
+             seconds(0.2);
+             overlay->buyTapped();
+         },
+         {{{"anend1", "anstart"}, ClosePanel::BoosterMenu}, {{"closeout", "Resume"}, ClosePanel::BoosterMenu}}},
+    };
+    bool first = true;
+    for (const CloseFlow& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        // each flow on a fresh overlay and field
+        if (!first) TearDown(), SetUp();
+        first = false;
+        flow.opens();
+        for (std::size_t i = 0; i < flow.taps.size(); ++i) {
+            SCOPED_TRACE("tap " + std::to_string(i + 1));
+            const CloseTap& t = flow.taps[i];
+            ids.clear();
+            closer->tap();
+            std::vector<std::string> want{"closebutton"};
+            want.insert(want.end(), t.sends.begin(), t.sends.end());
+            EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + std::min(ids.size(), want.size())), want);
+            seconds(0.2);
+            if (t.then) EXPECT_TRUE(closer->onTop(*t.then)) << closePanelName(*t.then);
+            else EXPECT_TRUE(closer->atBase());
+        }
+    }
 }
 
 }  // namespace

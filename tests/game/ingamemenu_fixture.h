@@ -30,28 +30,28 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override {
         resetClassState();
-        closebtn::state = {};
         resetRouter();
         eng::LocalStore::open("savedtutorialtest0.1").clear();
         stage = std::make_unique<eng::Stage>();
         stage->addEventListener(NavigationEvent::CHANGE_SCREEN, [this](eng::Event& e) {
             if (auto* n = dynamic_cast<NavigationEvent*>(&e); n && n->params) ids.push_back(n->params->id);
         });
-        field = std::make_unique<InGame>();
+        closer = std::make_unique<closebtn>();
+        field = std::make_unique<InGame>(*closer);
         stage->addChild(field.get());
         field->drawGame2();
-        closebtn::state.closeBtn = std::make_unique<eng::Button>(nullptr);
-        closebtn::state.closeBtn->setPosition(493.2, -405.85);
-        overlay = std::make_unique<ingamemenuscreens>(*field);
+        overlay = std::make_unique<ingamemenuscreens>(*field, *closer);
         stage->addChild(overlay.get());
-        stage->addChild(closebtn::state.closeBtn.get());
+        stage->addChild(closer.get());
+        closeButton()->setVisible(true);
+        closeButton()->setAlpha(1);
     }
 
     void TearDown() override {
         overlay.reset();
         field.reset();
+        closer.reset();
         resetClassState();
-        closebtn::state = {};
         stage.reset();
     }
 
@@ -75,6 +75,9 @@ protected:
 
     eng::Loop loop;
     std::unique_ptr<eng::Stage> stage;
+    eng::Button* closeButton() { return closer->button(); }
+
+    std::unique_ptr<closebtn> closer;
     std::unique_ptr<InGame> field;
     std::unique_ptr<ingamemenuscreens> overlay;
     std::vector<std::string> ids;

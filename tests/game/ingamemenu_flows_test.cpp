@@ -110,7 +110,7 @@ TEST_F(Overlay, UnlockCardLightsItsBoosterAfterTheText) {
     EXPECT_FALSE(sent("Booster2an"));
     seconds(1.2);
     EXPECT_TRUE(sent("Booster2an"));
-    EXPECT_FALSE(closebtn::state.closeBtn->touchable());
+    EXPECT_FALSE(closeButton()->touchable());
 }
 
 TEST_F(Overlay, TheUnlockedBoosterIsTakenAndPlayOpensAgain) {
@@ -173,7 +173,7 @@ TEST_F(Overlay, HeartRuleAtPlay) {
         g().livesball = c.balls;
         g().Level = c.level - 1;
         g().anotherchance = g().lastchance = 1;
-        m().levelstartnumber = 0;
+        closer->toBase();
         overlay->playTapped();
         EXPECT_EQ(g().livesball, c.ballsAfter);
         const std::string e = c.expect;
@@ -182,8 +182,8 @@ TEST_F(Overlay, HeartRuleAtPlay) {
         EXPECT_EQ(g().anotherchance, e == "heart" ? 0 : 1);
         EXPECT_FALSE(overlay->levelstartBtn()->touchable());
         if (e == "heartscreen") {
-            EXPECT_EQ(m().levelstartnumber, 5);
-            EXPECT_TRUE(closebtn::state.closeBtn->touchable());
+            EXPECT_TRUE(closer->onTop(ClosePanel::Hearts));
+            EXPECT_TRUE(closeButton()->touchable());
             EXPECT_FALSE(sent("anend"));
         } else if (e == "heart") {
             EXPECT_FALSE(sent("anend"));  // the start waits a second
@@ -216,7 +216,7 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     EXPECT_TRUE(sent("addcontrolls"));
     seconds(1);
     EXPECT_LT(overlayParts().levelstartscreen->y(), 0);
-    EXPECT_DOUBLE_EQ(closebtn::state.closeBtn->y(), -405.85);
+    EXPECT_DOUBLE_EQ(closeButton()->y(), -405.85);
 }
 
 TEST_F(Overlay, ATapReachesOnlyAShownTouchablePlayButton) {
@@ -487,14 +487,14 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     win(4);
     m().tutorialcheck = 7;
     g().deathball1done = 1;
-    m().levelstartnumber = 8;
+    closer->open(ClosePanel::BoosterMenu, {});
     overlay->nextlevelTapped();
     EXPECT_EQ(g().Level, 5);
     EXPECT_EQ(count("level6"), 1);
     EXPECT_LT(indexOf("blockout"), indexOf("level6"));
     EXPECT_EQ(g().nxtlvl, 0);
     EXPECT_EQ(m().tutorialcheck, 0);
-    EXPECT_EQ(m().levelstartnumber, 0);
+    EXPECT_TRUE(closer->atBase());
     EXPECT_EQ(g().deathball1done, 0);
     EXPECT_EQ(g().colour, 100);
     EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());

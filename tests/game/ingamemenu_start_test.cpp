@@ -162,7 +162,7 @@ TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
     for (auto [stored, expected] : {std::pair{5.0, 5}, std::pair{4.7, 4}, std::pair{12.0, 0}}) {
         eng::LocalStore::open("savedtutorialtest0.1").write(stored);
-        auto other = std::make_unique<ingamemenuscreens>(*field);
+        auto other = std::make_unique<ingamemenuscreens>(*field, *closer);
         other->drawScreen();
         EXPECT_EQ(m().tutorialcheck, expected) << stored;
     }
@@ -170,7 +170,7 @@ TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
 }
 
 TEST_F(Overlay, TheFieldKeepsTheFirstOverlayMadeOverItAndLogsAStepWithoutOne) {
-    auto other = std::make_unique<ingamemenuscreens>(*field);
+    auto other = std::make_unique<ingamemenuscreens>(*field, *closer);
     EXPECT_EQ(&field->overlay(), static_cast<orv::Overlay*>(overlay.get()));
     // the field's overlay gone, a step on it is an error in the log and changes nothing
     overlay.reset();

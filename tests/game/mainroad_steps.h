@@ -9,6 +9,8 @@
 
 #include "engine/display/Button.h"
 #include "engine/display/TextField.h"
+#include "game/Game.h"
+#include "game/GameContext.h"
 #include "game/Savegame.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
@@ -173,7 +175,7 @@ inline bool waitForTally(GameHarness& h) {
 
 // The big stars over the result panel.
 inline int starsShown() {
-    auto& c = currencyscreens::state;
+    auto& c = game()->screencurrency->stars;
     int n = 0;
     for (const eng::DisplayObject* s : {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()})
         n += shown(s) && s->alpha() > 0.9;

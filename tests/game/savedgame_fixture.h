@@ -81,7 +81,7 @@ protected:
         orv::setServices(services.get());
     }
     void startGame() {
-        saved = std::make_unique<SavedGame>();
+        saved = std::make_unique<SavedGame>([this] { return countSpent != 0 || countRewarded != 0; });
         saved->drawScreen();
     }
     void boot(const Boot& b) {
@@ -107,8 +107,8 @@ protected:
     void step(int frames = 1) { loop.run(frames); }
     // Steps until a record is in hand (at most `limit` frames); false if none came.
     bool stepUntilLoaded(int limit = 200) {
-        for (int i = 0; i < limit && SavedGame::state.gload == 0; ++i) step();
-        return SavedGame::state.gload != 0;
+        for (int i = 0; i < limit && SavedGame::live()->gload == 0; ++i) step();
+        return SavedGame::live()->gload != 0;
     }
 
     svc::LocalGameBackend& backend() { return *services->localBackend(); }
@@ -148,6 +148,8 @@ protected:
     eng::Loop loop;
     std::unique_ptr<svc::Services> services;
     std::unique_ptr<SavedGame> saved;
+    // The diamond count on show, as the currency screens would tell the saver.
+    double countSpent = 0, countRewarded = 0;
     std::string hud;
 };
 

@@ -40,10 +40,10 @@ TEST_F(SavedGameTest, FoundRecordIsLoadedIntoTheGameAndQueuedOnce) {
                                         {"level3starsnum", 2},
                                         {"booster2activated", 6}}));
     nextRun({});
-    EXPECT_EQ(SavedGame::state.gload, 0) << "no record before the answer";
+    EXPECT_EQ(SavedGame::live()->gload, 0) << "no record before the answer";
     ASSERT_TRUE(stepUntilLoaded());
 
-    EXPECT_EQ(SavedGame::state.gload, 1);
+    EXPECT_EQ(SavedGame::live()->gload, 1);
     EXPECT_FALSE(SavedGame::state.soMadeOffline);
     Savegame& so = SavedGame::so();
     EXPECT_EQ(so.id(), id);
@@ -71,7 +71,7 @@ TEST_F(SavedGameTest, NotFoundMakesANewRecordNamedBeforeItIsQueued) {
     std::string why;
     EXPECT_TRUE(isInitialNewRecord(*copy, &why)) << why;
 
-    EXPECT_EQ(SavedGame::state.gload, 1);
+    EXPECT_EQ(SavedGame::live()->gload, 1);
     EXPECT_FALSE(SavedGame::state.soMadeOffline);
     EXPECT_EQ(SavedGame::so().id(), currentId());
     step(3);
@@ -111,7 +111,7 @@ TEST_P(LoadModes, EachAnswerGivesItsRecordAndQueuesWhatItShould) {
     startGame();
     ASSERT_TRUE(stepUntilLoaded(100)) << c.name;
 
-    EXPECT_EQ(SavedGame::state.gload, 1) << c.name;
+    EXPECT_EQ(SavedGame::live()->gload, 1) << c.name;
     EXPECT_EQ(SavedGame::so().thelevel(), c.expectLevel) << c.name;
     EXPECT_EQ(SavedGame::so().id(), id) << c.name;
     EXPECT_EQ(uploads() - before, c.expectUploads) << c.name;
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SavedGameTest, SlowBackendKeepsTheLoadingWaitingUntilItAnswers) {
     boot({.mode = BackendMode::Slow});
     step(45);  // the login has answered, the load not yet
-    EXPECT_EQ(SavedGame::state.gload, 0);
+    EXPECT_EQ(SavedGame::live()->gload, 0);
     EXPECT_FALSE(SavedGame::hasRecord());
     ASSERT_TRUE(stepUntilLoaded(40));
-    EXPECT_EQ(SavedGame::state.gload, 1);
+    EXPECT_EQ(SavedGame::live()->gload, 1);
 }
 
 TEST_F(SavedGameTest, FailedLoginStillLoadsWithTheBackendsCurrentPlayer) {
@@ -218,7 +218,7 @@ TEST_F(SavedGameTest, StillOutOfReachKeepsTheRecordInHand) {
     boot({.mode = BackendMode::OfflineNoCache});
     ASSERT_TRUE(stepUntilLoaded());
     SavedGame::so().set_thelevel(3);
-    SavedGame::state.gload = 2;  // the currency screens moved on
+    SavedGame::live()->gload = 2;  // the currency screens moved on
     // It tries again to reach the backend: a login, as the player signed in and the record in
     // hand is the guest's.
     const std::size_t triesBefore = loads() + logins();
@@ -226,7 +226,7 @@ TEST_F(SavedGameTest, StillOutOfReachKeepsTheRecordInHand) {
     EXPECT_GE(loads() + logins(), triesBefore + 2) << "it keeps trying";
     EXPECT_LE(loads() + logins(), triesBefore + 4) << "but not every frame";
     EXPECT_EQ(SavedGame::so().thelevel(), 3);
-    EXPECT_EQ(SavedGame::state.gload, 2);
+    EXPECT_EQ(SavedGame::live()->gload, 2);
     EXPECT_TRUE(SavedGame::state.soMadeOffline);
 }
 
@@ -406,7 +406,7 @@ TEST_F(SavedGameTest, PendingDiamondsWaitWhileACountRuns) {
     const std::string id = loggedInId({});
     backend().putServerRecord("Savegame", id, recordOf({{"globalcurrency", 10}, {"globalcurrencyback", 7}}));
     nextRun({});
-    orv::currencyscreens::state.gemsnuminc = 3;
+    countRewarded = 3;
     ASSERT_TRUE(stepUntilLoaded());
     step(10);
     EXPECT_EQ(SavedGame::so().globalcurrency(), 10);
@@ -503,7 +503,6 @@ TEST_F(SavedGameTest, ABalanceChangedWhileACountRunsIsKeptInTheSameFrame) {
     boot({});
     ASSERT_TRUE(stepUntilLoaded());
     step(5);
-    auto& cs = orv::currencyscreens::state;
     struct Case {
         const char* what;
         double gemsnum, gemsnuminc;  // the count that runs
@@ -512,8 +511,8 @@ TEST_F(SavedGameTest, ABalanceChangedWhileACountRunsIsKeptInTheSameFrame) {
     double balance = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        cs.gemsnum = c.gemsnum;
-        cs.gemsnuminc = c.gemsnuminc;
+        countSpent = c.gemsnum;
+        countRewarded = c.gemsnuminc;
         const std::size_t before = uploads();
         balance += 7;
         SavedGame::so().set_globalcurrency(balance);

@@ -277,7 +277,7 @@ TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
 
     tap(overlayParts().booster1Btn.get());
     h.seconds(0.6);
-    tap(closebtn::state.closeBtn.get());
+    tap(closeButton());
     h.seconds(1);
     const struct {
         const char* name;
@@ -391,7 +391,7 @@ TEST_F(ScreenLayout, TheCountersFiguresClearTheirIconsAtAnyBalance) {
     for (double balance : {0.0, 7.0, 50.0, 999.0, 2050.0, 12345.0, 123456.0, 99999999.0}) {
         ingame::so().set_globalcurrency(balance);
         h.seconds(0.1);
-        clear(currencyscreens::state.currencytext.get(), cs.currency.get(), cs.currencyplus.get(), "diamonds");
+        clear(cs.currencytext.get(), cs.currency.get(), cs.currencyplus.get(), "diamonds");
     }
     ingame::so().set_heartlives(2);
     for (const char* countdown : {"1:05", "29:59"}) {
@@ -417,7 +417,7 @@ TEST_F(ScreenLayout, ThePlusButtonsGoWithTheirCountersThroughTheSlides) {
     const Counter counters[] = {{"diamonds",
                                  cs.currency.get(),
                                  cs.currencyplus.get(),
-                                 currencyscreens::state.currencytext.get(),
+                                 cs.currencytext.get(),
                                  {159.25 - 10, 28.6 - 13.15},
                                  {-60.75 + 210, 28.6 - 13.15}},
                                 {"hearts",
@@ -472,7 +472,7 @@ TEST_F(ScreenLayout, ThePlusButtonsGoWithTheirCountersThroughTheSlides) {
     watch("the level-start panel", 3.5);
     tap(cs.currencyplus.get());
     watch("the shop over the panel", 1.5);
-    tap(closebtn::state.closeBtn.get());
+    tap(closeButton());
     watch("the shop closed", 3.5);
     h.clearMessages();
     playTap();
@@ -689,11 +689,11 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     tap(overlay().buyboostBtn());  // no diamonds: the shop
     h.seconds(1.5);
     look("shop over the Steel Ball panel");
-    tap(closebtn::state.closeBtn.get());
+    tap(closeButton());
     h.seconds(1);
     tap(overlayParts().activateBtn.get());
     h.seconds(0.3);
-    tap(closebtn::state.closeBtn.get());
+    tap(closeButton());
     h.seconds(1);
     look("level 9 start panel again");
 
@@ -705,7 +705,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
     h.seconds(1);
     look("in-play booster menu");
-    tap(closebtn::state.closeBtn.get());
+    tap(closeButton());
     h.seconds(1);
 
     ASSERT_TRUE(win());
@@ -818,7 +818,7 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
         tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
         h.seconds(1);
         look("in-play booster menu" + at);
-        tap(closebtn::state.closeBtn.get());
+        tap(closeButton());
         h.seconds(1);
 
         // the offers after the last ball, taken and missed, the video's answers, the end of the levels
@@ -856,7 +856,7 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
             tap(hud.heartplus.get());
             h.seconds(1.5);
             look("hearts, " + std::to_string(hearts) + " left" + at);
-            tap(closebtn::state.closeBtn.get());
+            tap(closeButton());
             h.seconds(3.5);
         }
         for (const svc::PurchaseOutcome outcome : {svc::PurchaseOutcome::Succeed, svc::PurchaseOutcome::Fail}) {
@@ -870,7 +870,7 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
             look(std::string(outcome == svc::PurchaseOutcome::Succeed ? "a pack bought" : "a purchase failed") + at);
             tap(hud.continueBtn1.get());
             h.seconds(1.5);
-            tap(closebtn::state.closeBtn.get());
+            tap(closeButton());
             h.seconds(3.5);
         }
         h.services().localAdNetwork()->earnCoins(15);

@@ -173,13 +173,13 @@ TEST_F(ShellStartup, EachStageActsOnceAndTheScreensStandInDrawingOrder) {
     // Pointers now; later arrivals of the stage ids must leave them as they are.
     const void* before[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1),        g.level(61),
                             g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(), g.screencurrency.get(),
-                            g.screenclosebtn.get()};
+                            g.screenclosebtn};
     for (const void* p : before) EXPECT_NE(p, nullptr);
     for (const auto& s : gameLogo::kStages) h.send(s.id);
     h.seconds(1);
     const void* after[] = {g.screenmainMenu.get(), g.screenInGame.get(), g.level(1),        g.level(61),
                            g.control.get(),        g.ingamemenu.get(),   g.emptylogo.get(), g.screencurrency.get(),
-                           g.screenclosebtn.get()};
+                           g.screenclosebtn};
     for (std::size_t i = 0; i < std::size(before); ++i) EXPECT_EQ(before[i], after[i]);
 
     // Every arrival counts, the stage acted on the first.
@@ -279,7 +279,7 @@ TEST(ShellLoading, LoadingIsHeldUntilASaveRecordIsInHand) {
     std::int64_t recordFrame = -1;
     while (h.frame() < 90 * F && !h.sent("loadedgame")) {
         h.step();
-        if (recordFrame < 0 && SavedGame::state.gload >= 1) recordFrame = h.frame();
+        if (recordFrame < 0 && SavedGame::live()->gload >= 1) recordFrame = h.frame();
     }
     ASSERT_GT(recordFrame, 20 * F) << "the slow backend must hold the record past the bar";
     const std::int64_t loaded = h.firstFrame("loaded");

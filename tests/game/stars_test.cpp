@@ -302,7 +302,8 @@ class HeldAwards : public Stars {
 protected:
     void SetUp() override {
         Stars::SetUp();
-        auto& c = currencyscreens::state;
+        field->attachStars(stars);
+        auto& c = stars;
         for (auto* ps : {&c.leftstarexplosion, &c.middlestarexplosion, &c.rightstarexplosion}) {
             *ps = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
             (*ps)->setX(-563);
@@ -310,13 +311,14 @@ protected:
     }
     // How many of the three bursts have been moved over the result panel.
     int burstsShown() const {
-        auto& c = currencyscreens::state;
+        auto& c = stars;
         int n = 0;
         for (auto* ps : {c.leftstarexplosion.get(), c.middlestarexplosion.get(), c.rightstarexplosion.get()})
             n += ps->x() > 0 ? 1 : 0;
         return n;
     }
     // A level in play and won on the next frame, with the bar in the three-star band.
+    ResultStars stars;  // the bursts the currency screens would make
     void winLevel(int n) {
         auto& s = test::run();
         s.Level = n - 1;
@@ -339,8 +341,8 @@ TEST_F(HeldAwards, TheyRunWhenNothingHeldThem) {
     EXPECT_DOUBLE_EQ(so.levelstarsnum(5), 3);
     EXPECT_EQ(diamondsPaid(), 5);
     EXPECT_EQ(burstsShown(), 3);
-    EXPECT_DOUBLE_EQ(currencyscreens::state.rightstarexplosion->x(), 454.65);
-    EXPECT_DOUBLE_EQ(currencyscreens::state.rightstarexplosion->y(), 122.7);
+    EXPECT_DOUBLE_EQ(stars.rightstarexplosion->x(), 454.65);
+    EXPECT_DOUBLE_EQ(stars.rightstarexplosion->y(), 122.7);
 }
 
 TEST_F(HeldAwards, AnotherLevelOpenWhenTheyRunGetsNothing) {
@@ -439,7 +441,7 @@ TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
     plus->dispatchEventWith(eng::EventType::Triggered, true);
     h.step();
     EXPECT_FALSE(next->visible());
-    closebtn::state.closeBtn->dispatchEventWith(eng::EventType::Triggered, true);
+    closeButton()->dispatchEventWith(eng::EventType::Triggered, true);
     h.step();
     const auto& g = test::run();
     ASSERT_LT(g.totalscorenumcountinc, g.totalscorenumcount) << "the tally is still counting";
@@ -464,7 +466,7 @@ TEST_F(WholeGame, ANextLevelTapDuringTheTallyKeepsTheResult) {
     EXPECT_FALSE(next->touchable());
     EXPECT_LT(next->alpha(), 0.05);
     // the big stars whose grow-in was still due stay shrunk away, ready for the next result
-    auto& cs = currencyscreens::state;
+    auto& cs = h.game().screencurrency->stars;
     for (const eng::Image* star : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()}) {
         EXPECT_LT(star->alpha(), 0.05);
         EXPECT_LE(star->width(), 2);

@@ -97,7 +97,7 @@ Report merged(const Report& a, const Report& b) {
         if (now != queued) tell(Report::Committed);
         queued = now;
     };
-    if (!h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 30)) ::_exit(3);
+    if (!h.stepUntil([] { return SavedGame::live()->gload != 0; }, 30 * 30)) ::_exit(3);
     killtest::tell(out, reportOf(Report::Loaded, SavedGame::so().toJson()));
     tellNewCopies();
 

@@ -37,7 +37,7 @@ protected:
 
     // Everything the folder must give back, checked right after the record is in hand.
     void expectAllOfIt(GameHarness& h) {
-        ASSERT_TRUE(h.stepUntil([] { return SavedGame::state.gload != 0; }, 30 * 20));
+        ASSERT_TRUE(h.stepUntil([] { return SavedGame::live()->gload != 0; }, 30 * 20));
         const json record = SavedGame::so().toJson();
         for (const auto& [key, value] : expected["record"].items()) EXPECT_EQ(record[key], value) << key;
         // The keys added since that version: no purchase credited yet (nor let go), and the

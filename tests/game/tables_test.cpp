@@ -49,12 +49,12 @@ TEST(BoosterTable, EachPanelShowsItsRowAndABuySpendsItsPriceIntoItsStockProperty
 
         const double stock = storedStock(row);
         so.set_globalcurrency(row.price + 7);
-        const double counting = currencyscreens::state.gemsnum;
+        const double counting = h.game().screencurrency->gemsnum;
         h.clearMessages();
         o.tap(o.buyboostBtn());
         EXPECT_TRUE(h.sent(spendId(row)));
         // the diamond screen took the spend (its count runs it down) and no more than the price
-        EXPECT_EQ(currencyscreens::state.gemsnum, counting + row.price);
+        EXPECT_EQ(h.game().screencurrency->gemsnum, counting + row.price);
         EXPECT_EQ(so.globalcurrency(), 7);
         EXPECT_EQ(storedStock(row), stock + kBoostersPerBuy);
         EXPECT_EQ(so.boosteron(), k);

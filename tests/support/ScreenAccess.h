@@ -25,6 +25,9 @@ inline InGame& field() {
     throw std::logic_error("no play field is alive");
 }
 inline Run& run() { return field().run(); }
+// The close button the live play field was handed, and its button (null until on the stage).
+inline CloseButton& closer() { return field().closeButton(); }
+inline eng::Button* closeButton() { return closer().button(); }
 
 // The pieces of play of the live play field; with none alive, an empty set that stays empty.
 inline FieldObjects& pieces() {

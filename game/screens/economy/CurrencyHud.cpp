@@ -16,13 +16,12 @@ namespace orv {
 using namespace currency;
 
 void currencyscreens::buildHudCounters() {
-    auto& s = state;
     currency = build::button(
         {.picture = "currency", .fontSize = 30, .at = kCurrency.out, .size = {kCounterSize}, .touchable = false});
-    if (s.currencytext) {
-        s.currencytext->setPosition(kCurrencyTextAt.x, kCurrencyTextAt.y);
-        s.currencytext->setFontSize(kCurrencyFontSize);
-        currency->overlay().addChild(s.currencytext.get());
+    if (currencytext) {
+        currencytext->setPosition(kCurrencyTextAt.x, kCurrencyTextAt.y);
+        currencytext->setFontSize(kCurrencyFontSize);
+        currency->overlay().addChild(currencytext.get());
     }
     addChild(currency.get());
     currencyplus =
@@ -84,7 +83,7 @@ void currencyscreens::animationin() {
     send("buyandactivetrue");
     initialize();
     const eng::TweenVars in{.ease = eng::ease::elasticOut};
-    slideCounter(currency.get(), currencyplus.get(), state.currencytext.get(), 3, kCurrency.in, kCurrencyPlus.in, in);
+    slideCounter(currency.get(), currencyplus.get(), currencytext.get(), 3, kCurrency.in, kCurrencyPlus.in, in);
     move(hearttime.get(), 3, kHearttime.in, in);
     slideCounter(heartback.get(), heartplus.get(), hearttime.get(), 3, kHeartback.in, kHeartplus.in, in);
     move(heart.get(), 3, kHeart.in, in);
@@ -100,7 +99,7 @@ void currencyscreens::animationin() {
 }
 
 void currencyscreens::slideHudOut(eng::Callback done) {
-    slideCounter(currency.get(), currencyplus.get(), state.currencytext.get(), kSlide, kCurrency.out, kCurrencyPlus.out,
+    slideCounter(currency.get(), currencyplus.get(), currencytext.get(), kSlide, kCurrency.out, kCurrencyPlus.out,
                  {.onComplete = std::move(done)});
     move(hearttime.get(), kSlide, kHearttime.out);
     slideCounter(heartback.get(), heartplus.get(), hearttime.get(), kSlide, kHeartback.out, kHeartplus.out);
@@ -143,15 +142,14 @@ void currencyscreens::hudheartout() {
 // ------------------------------------------------------------------ balance and count
 
 void currencyscreens::showCurrency(double value) {
-    if (state.currencytext) state.currencytext->setText(numberText(value));
+    if (currencytext) currencytext->setText(numberText(value));
 }
 
 // A credit that shows at once (a pack, offer-wall coins): the counter jumps by it; a count that
 // runs goes on from the new number.
 void currencyscreens::showCreditAtOnce(double diamonds) {
-    auto& s = state;
-    s.shownbalance += diamonds;
-    showCurrency(s.gemsnum == 0 && s.gemsnuminc == 0 ? SavedGame::so().globalcurrency() : s.shownbalance);
+    shownbalance += diamonds;
+    showCurrency(gemsnum == 0 && gemsnuminc == 0 ? SavedGame::so().globalcurrency() : shownbalance);
 }
 
 void currencyscreens::flyIcon(eng::Image* icon, eng::Point from, double d) {
@@ -170,12 +168,11 @@ void currencyscreens::flyIcon(eng::Image* icon, eng::Point from, double d) {
 // count's end, through the record's pending amount, a reward could be credited twice and a spend
 // refunded.)
 void currencyscreens::reward(double amount) {
-    auto& s = state;
     Savegame& rec = SavedGame::so();
-    const bool idle = s.gemsnum == 0 && s.gemsnuminc == 0;
-    if (idle) s.shownbalance = rec.globalcurrency();
+    const bool idle = gemsnum == 0 && gemsnuminc == 0;
+    if (idle) shownbalance = rec.globalcurrency();
     // The targets add up, so a reward during a count is counted in full too.
-    s.gemsnuminc += amount;
+    gemsnuminc += amount;
     rec.set_globalcurrency(rec.globalcurrency() + amount);
     rec.set_globalcurrencyearnt(rec.globalcurrencyearnt() + amount);
     send("Gemss");
@@ -183,16 +180,15 @@ void currencyscreens::reward(double amount) {
 
 // A cost: the balance falls at once, never below 0; the count shows it.
 void currencyscreens::spend(double amount) {
-    auto& s = state;
     Savegame& rec = SavedGame::so();
     const double balance = rec.globalcurrency();
     const double taken = std::max(0.0, std::min(amount, balance));
     if (taken < amount) eng::log::warn("diamonds: a cost of {} on a balance of {}; {} taken", amount, balance, taken);
     if (taken <= 0) return;
-    const bool idle = s.gemsnum == 0 && s.gemsnuminc == 0;
-    if (idle) s.shownbalance = balance;
+    const bool idle = gemsnum == 0 && gemsnuminc == 0;
+    if (idle) shownbalance = balance;
     send("Gemss");
-    s.gemsnum += taken;
+    gemsnum += taken;
     rec.set_globalcurrency(balance - taken);
     rec.set_globalcurrencyspent(rec.globalcurrencyspent() - taken);
 }
@@ -223,13 +219,12 @@ void currencyscreens::gemss() {
 
 // One look at the count: at its end the counter shows the balance, else the next step follows.
 void currencyscreens::Gems() {
-    auto& s = state;
-    if (s.gemsnuminc == s.gemsnum) {
-        s.gemsnuminc = 0;
-        s.gemsnum = 0;
-        if (s.currencytext) eng::tweenTo(s.currencytext.get(), 0.2, {{eng::Prop::FontSize, kCurrencyFontSize}});
+    if (gemsnuminc == gemsnum) {
+        gemsnuminc = 0;
+        gemsnum = 0;
+        if (currencytext) eng::tweenTo(currencytext.get(), 0.2, {{eng::Prop::FontSize, kCurrencyFontSize}});
         const double balance = SavedGame::so().globalcurrency();
-        s.shownbalance = balance;
+        shownbalance = balance;
         showCurrency(balance);
         return;
     }
@@ -238,22 +233,21 @@ void currencyscreens::Gems() {
 
 void currencyscreens::incrementgems() {
     Gems();
-    auto& s = state;
     auto stepOf = [](double d) { return d <= 10 ? 1.0 : d <= 20 ? 2.0 : d <= 100 ? 10.0 : d <= 500 ? 100.0 : 200.0; };
-    if (s.gemsnuminc > s.gemsnum) {
-        const double d = s.gemsnuminc - s.gemsnum;
+    if (gemsnuminc > gemsnum) {
+        const double d = gemsnuminc - gemsnum;
         const double step = std::min(stepOf(d), d);
-        if (s.currencytext) eng::tweenTo(s.currencytext.get(), 0.2, {{eng::Prop::FontSize, 40}});
-        s.gemsnum += step;
-        s.shownbalance += step;
-        showCurrency(s.shownbalance);
-    } else if (s.gemsnum > s.gemsnuminc) {
-        const double left = s.gemsnum - s.gemsnuminc;
-        const double step = std::min(stepOf(s.gemsnuminc + s.gemsnum), left);
-        if (s.currencytext) eng::tweenTo(s.currencytext.get(), 0.2, {{eng::Prop::FontSize, 25}});
-        s.gemsnum -= step;
-        s.shownbalance -= step;
-        showCurrency(s.shownbalance);
+        if (currencytext) eng::tweenTo(currencytext.get(), 0.2, {{eng::Prop::FontSize, 40}});
+        gemsnum += step;
+        shownbalance += step;
+        showCurrency(shownbalance);
+    } else if (gemsnum > gemsnuminc) {
+        const double left = gemsnum - gemsnuminc;
+        const double step = std::min(stepOf(gemsnuminc + gemsnum), left);
+        if (currencytext) eng::tweenTo(currencytext.get(), 0.2, {{eng::Prop::FontSize, 25}});
+        gemsnum -= step;
+        shownbalance -= step;
+        showCurrency(shownbalance);
     }
 }
 

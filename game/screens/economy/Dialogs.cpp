@@ -10,10 +10,10 @@
 #include "game/Savegame.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/Overlay.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 
@@ -26,7 +26,6 @@ namespace orv {
 using namespace currency;
 
 void currencyscreens::buildBoxOne() {
-    auto& s = state;
     errorscreen = build::picture({.name = "orange-big-box",
                                   .at = {kPanelParkedX, kPanelParkY},
                                   .size = kPanelSize,
@@ -65,9 +64,9 @@ void currencyscreens::buildBoxOne() {
     addChild(continueBtn.get());
     laterBtn = boxButton("redbtn", "Later", 34);
     addChild(laterBtn.get());
-    s.blackstars =
+    stars.blackstars =
         build::picture({.name = "black-stars", .at = kBlackStarsParked, .size = kBlackStarsSize, .visible = false});
-    addChild(s.blackstars.get());
+    addChild(stars.blackstars.get());
 }
 
 void currencyscreens::buildBoxTwo() {
@@ -146,9 +145,9 @@ void currencyscreens::openBox1(const Box1& b) {
     if (b.balls == 3) moveY(threeballs.get(), kSlide, kThreeBallsY, v);
     if (b.balls == 1) moveY(oneball.get(), kSlide, kOneBallY, v);
     if (b.balls) move(plus1or3text.get(), kSlide, {b.balls == 1 ? kPlusOneTextX : kPlusThreeTextX, kPlusTextY}, v);
-    if (b.blackstars && s.blackstars) {
-        s.blackstars->setVisible(true);
-        eng::tweenTo(s.blackstars.get(), kSlide,
+    if (b.blackstars && stars.blackstars) {
+        stars.blackstars->setVisible(true);
+        eng::tweenTo(stars.blackstars.get(), kSlide,
                      {{eng::Prop::X, kBlackStarsOpen.x}, {eng::Prop::Y, kBlackStarsOpen.y}, {eng::Prop::Alpha, 1}}, v);
     }
 }
@@ -210,7 +209,7 @@ void currencyscreens::errorvisible() {
     for (eng::DisplayObject* o : std::initializer_list<eng::DisplayObject*>{
              errorscreen.get(), errortitle.get(), errormessage.get(), continueBtn.get(), laterBtn.get(),
              watchvideoBtn.get(), cdiamond0.get(), threeballs.get(), oneball.get(), plus1or3text.get(),
-             state.blackstars.get()})
+             stars.blackstars.get()})
         if (o) o->setVisible(false);
 }
 
@@ -325,7 +324,7 @@ void currencyscreens::box1Answer() {
                 eng::delayedCall(
                     0.5, [this] { lifebought(); }, this);
             } else {
-                ingamemenuscreens::state.levelstartnumber = 44;
+                close_.open(ClosePanel::ShopOverOffer, closing::shopOverOffer(close_));
                 send("purchaseclosebtnposition1");
                 purchasescreen();
             }
@@ -432,11 +431,11 @@ void currencyscreens::retry() {
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
     field_.plusLeadsTo(0);
-    ingamemenuscreens::state.levelstartnumber = 0;
+    close_.toBase();
     send("fullspritereturn");
     send("anend");
     event("InGame", "Click", "Retry-Button");
-    blackStarsAway();
+    stars.blackStarsAway();
     send("menuout");
     send("menubutton");
 
@@ -458,15 +457,15 @@ void currencyscreens::retry() {
     errorscreenout();
 }
 
-void currencyscreens::blackStarsAway() {
-    if (auto* stars = state.blackstars.get())
+void ResultStars::blackStarsAway() {
+    if (auto* stars = blackstars.get())
         eng::tweenTo(stars, kSlide,
                      {{eng::Prop::X, kBlackStarsParked.x}, {eng::Prop::Y, kBlackStarsParked.y}, {eng::Prop::Alpha, 0}},
                      {.ease = kBack});
 }
 
-void currencyscreens::blackStarsUp() {
-    if (auto* stars = state.blackstars.get())
+void ResultStars::blackStarsUp() {
+    if (auto* stars = blackstars.get())
         eng::tweenTo(stars, kSlide, {{eng::Prop::Y, kBlackStarsParked.y}, {eng::Prop::Alpha, 0}}, {.ease = kBack});
 }
 

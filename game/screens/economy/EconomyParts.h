@@ -49,6 +49,4 @@ inline std::unique_ptr<eng::TextField> textOn(eng::Button& b, Rect shown, const 
     return tf;
 }
 
-inline eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
-
 }  // namespace orv::currency

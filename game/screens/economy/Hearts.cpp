@@ -6,9 +6,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/Savegame.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/shell/SavedGame.h"
 
 // Hearts: the HUD heart counter's clock, a heart used, the heart screen and its buy button, and
@@ -159,7 +159,7 @@ void currencyscreens::Heartminus() {
 }
 
 void currencyscreens::clock() {
-    if (SavedGame::state.gameloaded != 1) return;
+    if (saver_.gameloaded != 1) return;
     auto& s = state;
     Savegame& rec = SavedGame::so();
     if (rec.heartlives() < 5 && (rec.saveddatenummins() < 0 || rec.saveddatenummins() > 29)) addheart();
@@ -272,7 +272,7 @@ void currencyscreens::buyheart() {
     } else {
         closeButtonToShop();
         send("ppurchasescreen");
-        ingamemenuscreens::state.levelstartnumber = 33;
+        closing::openShopOverLevelStart(close_);
     }
 }
 

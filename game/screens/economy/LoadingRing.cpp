@@ -16,7 +16,6 @@ namespace orv {
 using namespace currency;
 
 void currencyscreens::buildBigStars() {
-    auto& s = state;
     auto burst = [&](std::unique_ptr<eng::ParticleSystem>& ps, const char* config) {
         ps = AssetsParticles::makeSystem(config);
         if (!ps) {
@@ -27,17 +26,17 @@ void currencyscreens::buildBigStars() {
         ps->setTouchable(false);
         addChild(ps.get());
     };
-    burst(s.leftstarexplosion, "leftstarexplosionXML");
-    burst(s.middlestarexplosion, "middlestarexplosionXML");
-    burst(s.rightstarexplosion, "rightstarexplosionXML");
+    burst(stars.leftstarexplosion, "leftstarexplosionXML");
+    burst(stars.middlestarexplosion, "middlestarexplosionXML");
+    burst(stars.rightstarexplosion, "rightstarexplosionXML");
     auto bigStar = [&](std::unique_ptr<eng::Image>& star, const BigStar& place) {
         star = build::picture(
             {.name = "star1", .at = place.at, .size = {place.size, place.size}, .alpha = 0, .visible = false});
         addChild(star.get());
     };
-    bigStar(s.leftstar, kLeftStar);
-    bigStar(s.middlestar, kMiddleStar);
-    bigStar(s.rightstar, kRightStar);
+    bigStar(stars.leftstar, kLeftStar);
+    bigStar(stars.middlestar, kMiddleStar);
+    bigStar(stars.rightstar, kRightStar);
 }
 
 void currencyscreens::buildRing() {
@@ -73,7 +72,7 @@ void currencyscreens::activatelevel() { send("activatelevel"); }
 // ------------------------------------------------------------------ end of loading
 
 void currencyscreens::StartGame() {
-    if (SavedGame::state.gload != 1) return;
+    if (saver_.gload != 1) return;
     eng::Loop::current().removeFrameHandler(this, &currencyscreens::StartGame);
     eng::Image* bar = gameLogo::state.loadingbar.get();
     if (bar && bar->width() > 240) {
@@ -83,7 +82,7 @@ void currencyscreens::StartGame() {
         eng::delayedCall(
             2, [this] { loaded(); }, this);
     }
-    SavedGame::state.gload = 2;
+    saver_.gload = 2;
     if (hearttime) hearttime->setText("Full");
     if (hearttext) hearttext->setText("5");
     if (hearttext1) hearttext1->setText("5");
@@ -91,7 +90,7 @@ void currencyscreens::StartGame() {
 
 void currencyscreens::loaded() {
     send("loaded");
-    SavedGame::state.gameloaded = 1;
+    saver_.gameloaded = 1;
     eng::delayedCall(
         0.5, [this] { checkdateandheart(); }, this);
 }

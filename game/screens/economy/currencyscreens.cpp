@@ -10,8 +10,8 @@
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/Overlay.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/economy/EconomyParts.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
@@ -28,20 +28,18 @@ using namespace currency;
 
 // ------------------------------------------------------------------ class
 
-currencyscreens::currencyscreens(PlayField& field) : field_(field) {
+currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver,
+                                 std::function<void()> menuFreezeLetGo)
+    : field_(field), close_(close), saver_(saver), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
     setName("currencyscreens");
-    auto& s = state;
-    if (!s.currencytext) {
-        s.currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0",
-                                                          Assets::kFontName, kCurrencyFontSize, build::kWhite);
-        s.currencytext->setTouchable(false);
-    }
-    s.currencytext->setText(numberText(Savegame::state._globalcurrency));
+    currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0", Assets::kFontName,
+                                                    kCurrencyFontSize, build::kWhite);
+    currencytext->setTouchable(false);
+    currencytext->setText(numberText(Savegame::state._globalcurrency));
     // The balance setter of the save record writes here; a running count owns the number.
-    Savegame::state.setCurrencyText = [](const std::string& t) {
-        auto& c = currencyscreens::state;
-        if (c.gemsnum != 0 || c.gemsnuminc != 0) return;
-        if (c.currencytext) c.currencytext->setText(t);
+    Savegame::state.setCurrencyText = [this](const std::string& t) {
+        if (countRunning()) return;
+        if (currencytext) currencytext->setText(t);
     };
     registerMethods();
 }
@@ -134,7 +132,7 @@ void currencyscreens::drawScreen() {
     buildBoxTwo();
     buildRing();
 
-    SavedGame::state.currencyison = 1;
+    saver_.currencyison = 1;
 
     listenToOfferWall();
     timer.setOnTick(this, &currencyscreens::clock);
@@ -193,7 +191,6 @@ void currencyscreens::buttons(eng::Event& e) {
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
     const auto& ig = field_.run();
-    auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
     if (ig.plusnum == 0) {
         field_.overlay().hideNextLevelButton();
@@ -201,20 +198,20 @@ void currencyscreens::hudPlusSteps() {
     }
     const double p = ig.plusnum;
     if (p == 0) {
-        m.levelstartnumber = 6;
+        close_.open(ClosePanel::Shop, closing::shop(field_, close_));
     } else if (p == 2) {
-        m.levelstartnumber = 3;
+        closing::openShopOverBoosterCard(field_, close_);
         send("levelstartandboostfalse");
     } else if (p == 3) {
-        m.levelstartnumber = 33;
+        closing::openShopOverLevelStart(close_);
         send("levelstartandboostfalse");
     } else if (p == 4) {
-        m.levelstartnumber = 44;
+        close_.open(ClosePanel::ShopOverOffer, closing::shopOverOffer(close_));
         if (continueBtn) continueBtn->setTouchable(false);
         if (laterBtn) laterBtn->setTouchable(false);
     } else if (p == 6) {
-        m.levelstartnumber = 7;
-        m.pauseallnum = 0;
+        closing::openShopOverBoosterMenu(close_);
+        if (menuFreezeLetGo_) menuFreezeLetGo_();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/Purchases.h"
+#include "game/screens/CloseButton.h"
 #include "game/screens/PlayField.h"
 
 namespace svc {
@@ -40,10 +41,25 @@ class Event;
 
 namespace orv {
 
+class SavedGame;
+
+// The result panel's stars: the black stars behind it (and behind the FAIL box), the three big
+// stars and their bursts. The currency screens make and own them; Game hands them to the play
+// field and the overlay.
+struct ResultStars {
+    std::unique_ptr<eng::Image> blackstars, leftstar, middlestar, rightstar;
+    std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
+    // The black stars go back above the stage (up: straight up, keeping their x).
+    void blackStarsAway();
+    void blackStarsUp();
+};
+
 class currencyscreens : public eng::Sprite {
 public:
-    // The purchase screens and dialogs over the play field `field`.
-    explicit currencyscreens(PlayField& field);
+    // The purchase screens and dialogs over the play field `field`; they end the loading that
+    // `saver` began.
+    // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
+    currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver, std::function<void()> menuFreezeLetGo);
     ~currencyscreens() override;
 
     struct Fields {
@@ -51,12 +67,6 @@ public:
         // In-memory copies of the heart clock's date records, and the hour counter.
         int saveddatevarmins = 0, saveddatevarhour = 0, saveddatevarmonth = 0, saveddatevarday = 0,
             saveddatevaryear = 0, saveddatenumhour = 0;
-        double gemsnum = 0;     // diamond count running: the amounts being spent
-        double gemsnuminc = 0;  // diamond count running: the reward being counted
-        std::unique_ptr<eng::Image> blackstars;
-        std::unique_ptr<eng::Image> leftstar;
-        std::unique_ptr<eng::Image> middlestar;
-        std::unique_ptr<eng::Image> rightstar;
 
         // Heart countdown seconds (59 to 0), not stored.
         int saveddatenumsecs = 0;
@@ -68,16 +78,21 @@ public:
         double gameovernum = 0, purchaselifenum = 0, watchvidnum = 0;
         // Diamonds of the pack just bought ("Purchase Successful!").
         double purchasenum = 0;
-        // The number the HUD diamond counter shows while a count runs.
-        double shownbalance = 0;
         // The rating reward was paid in this run.
         bool ratingrewarded = false;
-        // The HUD diamond number, made with the screen's class (before the screen is built).
-        std::unique_ptr<eng::TextField> currencytext;
-        // The bursts of the three big stars.
-        std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
     };
     static Fields state;
+
+    ResultStars stars;
+
+    // The HUD diamond counter: its number (made with the screens, before they are built, so the
+    // record's balance reaches it) and the count that runs on it.
+    std::unique_ptr<eng::TextField> currencytext;
+    double gemsnum = 0;       // diamond count running: the amounts being spent
+    double gemsnuminc = 0;    // diamond count running: the reward being counted
+    double shownbalance = 0;  // the number the counter shows while a count runs
+    // Whether a diamond count is on show.
+    bool countRunning() const { return gemsnuminc != 0 || gemsnum != 0; }
 
     // Local records of the heart clock (one number each under `storedArray`).
     static constexpr const char* kRecMins = "dateminstest0.91";
@@ -94,10 +109,6 @@ public:
     static std::string iosProductId(int pack);
     // "29:59", "05:07".
     static std::string countdownText(int minutes, int seconds);
-    // The black stars behind the FAIL box and the level-complete panel go back above the stage
-    // (blackStarsUp: straight up, keeping their x).
-    static void blackStarsAway();
-    static void blackStarsUp();
     // The heart clock's date records into their in-memory copies (a record not there leaves its copy).
     static void readDateRecords();
     // The device clock's date and time now into the date records and their copies, with the
@@ -224,6 +235,10 @@ public:
 
 private:
     PlayField& field_;
+    CloseButton& close_;
+    SavedGame& saver_;
+    std::function<void()> menuFreezeLetGo_;
+    eng::Button* closeButton() { return close_.button(); }
     std::string nextLifeLine_;  // the heart screen's countdown line, rebuilt in place each second
     void drawScreen();
     // The set-up, one concern at a time, in drawing order (later pieces lie above).

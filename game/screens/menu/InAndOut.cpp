@@ -9,7 +9,6 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/MenuLayout.h"
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/shell/closebtn.h"
@@ -28,7 +27,7 @@ void mainMenu::initialize() {
     stopworld3();
     stopworld4();
     // no award of diamonds is pending
-    currencyscreens::state.awardnum = 0;
+    if (diamondAwards_) diamondAwards_(false);
     // the back button goes to its parking place
     eng::tweenTo(backBtn.get(), 4, {{eng::Prop::X, kBackParked.x}, {eng::Prop::Y, kBackParked.y}},
                  elastic([this] { backBtnvisible(); }));
@@ -42,7 +41,7 @@ void mainMenu::initialize() {
     setVisible(true);
     mainmenuvis = 1;
     // the close button hidden
-    if (closebtn::state.closeBtn) closebtn::state.closeBtn->setVisible(false);
+    if (auto* b = close_.button()) b->setVisible(false);
     // the planets bob
     eng::Loop::current().addFrameHandler(this, &mainMenu::planetAnimation);
 }
@@ -70,7 +69,7 @@ void mainMenu::disposeTemporarily() {
     worldselecttext->setPosition(kTitleParked.x, kTitleParked.y);
     levelselectactive = 0;
     if (eng::Loop::exists()) eng::Loop::current().removeFrameHandler(this, &mainMenu::planetAnimation);
-    currencyscreens::state.awardnum = 1;
+    if (diamondAwards_) diamondAwards_(true);
 }
 
 void mainMenu::loadedd() {

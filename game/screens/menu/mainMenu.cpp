@@ -64,10 +64,12 @@ std::optional<std::string> mainMenu::toggleLabel(double setting) {
 
 // ---- construction ----
 
-mainMenu::mainMenu()
+mainMenu::mainMenu(CloseButton& close, std::function<void(bool)> diamondAwards)
     : levelmusicsave(eng::LocalStore::open(kMusicRecord)),
       levelsfxsave(eng::LocalStore::open(kSfxRecord)),
-      levelvibrationsave(eng::LocalStore::open(kVibrationRecord)) {
+      levelvibrationsave(eng::LocalStore::open(kVibrationRecord)),
+      close_(close),
+      diamondAwards_(std::move(diamondAwards)) {
     setName("mainMenu");
     // From the menu on, the device's screen neither dims nor locks while the game runs.
     eng::setKeepAwake(true);

@@ -9,6 +9,7 @@
 // flag that tells Game whether the play field has been set up. It owns the four world tunes.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/runtime/LocalStore.h"
 #include "engine/sound/Audio.h"
 #include "game/ClassState.h"
+#include "game/screens/CloseButton.h"
 
 namespace orv {
 
@@ -57,7 +59,9 @@ public:
     // The label of a settings toggle for its value ("Turn Off", "Turn On"), none for others.
     static std::optional<std::string> toggleLabel(double setting);
 
-    mainMenu();
+    // The menu under the shared close button; `diamondAwards` is told whether an award of
+    // diamonds may come (not while the menu is in view).
+    mainMenu(CloseButton& close, std::function<void(bool)> diamondAwards);
     ~mainMenu() override;
 
     void onAddedToStage() override;
@@ -184,6 +188,8 @@ public:
     bool built2() const { return built2_; }
 
 private:
+    CloseButton& close_;
+    std::function<void(bool)> diamondAwards_;
     void drawScreen();
     void buttons(eng::Event& e);
     void onTouch(eng::TouchEvent& e);

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Log.h"
 #include "game/Boosters.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/Run.h"
@@ -98,7 +99,6 @@ void ingamemenuscreens::openDetailPanel(int k) {
     const BoosterRow* r = boosterRowOf(k);
     if (!r) return;
     const BoosterRow& row = *r;
-    auto& m = state;
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
     // the panel of booster k opens
@@ -151,7 +151,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
     }
     if (k >= 2) tw(parts_.tutorialtext2.get(), 0.1, {{Prop::Alpha, 0}});
     so().set_boostertapped(k);
-    m.levelstartnumber = 1;
+    close_.open(ClosePanel::BoosterCard, closing::boosterCard(field_, close_));
     if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -204,13 +204,13 @@ void ingamemenuscreens::openDetailPanel(int k) {
 
 void ingamemenuscreens::openShop() {
     auto& m = state;
-    if (validBooster(static_cast<int>(m.boosterz)) && m.levelstartnumber == 8) {
+    if (validBooster(static_cast<int>(m.boosterz)) && close_.onTop(ClosePanel::BoosterMenu)) {
         field_.plusLeadsTo(6);
-        m.levelstartnumber = 7;
+        closing::openShopOverBoosterMenu(close_);
         m.pauseallnum = 0;
         cancelPendingFreeze();
     } else {
-        m.levelstartnumber = 3;
+        closing::openShopOverBoosterCard(field_, close_);
         field_.plusLeadsTo(2);
     }
     if (auto* c = closeButton()) {
@@ -351,7 +351,7 @@ void ingamemenuscreens::Boosterbuymenu() {
     setTouch(closeButton(), true);
     moveTrailsAway();
     // the field stops
-    m.levelstartnumber = 8;
+    close_.open(ClosePanel::BoosterMenu, closing::boosterMenu(close_));
     send("stopblockanimation");
     field_.stopPlay();
     // the in-play buttons and the pause button dimmed and off
@@ -391,7 +391,6 @@ void ingamemenuscreens::Boosterbuymenu() {
         if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
     // the card is the in-play booster menu
     field_.plusLeadsTo(6);
-    m.levelstartnumber = 8;
     // the booster's name and its lines
     if (auto* t = parts_.boosttext.get()) {
         t->setText(row.name);

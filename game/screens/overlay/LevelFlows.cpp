@@ -27,6 +27,17 @@ const eng::TweenVars kBack{.ease = eng::ease::backInOut};
 
 }  // namespace
 
+void closeLeavesLevel(CloseButton& close, const std::string& out) {
+    ingamemenuscreens::state.tutorialcheck = 0;
+    close.send(out);
+    close.send("home");
+    // the menu's music: world 1's, started unless the menu plays it already
+    const double w = mainMenu::state.wworldnumber;
+    if (w > 1) close.send("startworld1");
+    if (w >= 1)
+        for (const char* id : {"stopworld2", "stopworld3", "stopworld4"}) close.send(id);
+}
+
 // ---------------------------------------------------------------- level-start panel
 
 void ingamemenuscreens::levelobjective1() {
@@ -34,7 +45,7 @@ void ingamemenuscreens::levelobjective1() {
     auto& m = state;
     // the run stops; no offer or booster menu is left from the last one
     field_.stopPlay();
-    m.levelstartnumber = 0;
+    close_.toBase();
     rewarded = 0;
     m.boosterz = 0;  // no in-play booster menu outlives its level
     // best score (level 61 keeps the text it had)
@@ -320,7 +331,13 @@ void ingamemenuscreens::playTapped() {
         send("heartscreen");
         send("menubutton");
         send("currencyplusvisoff");
-        m.levelstartnumber = 5;
+        // closed, the heart screen gives way to the level-start panel
+        close_.toBase();
+        close_.open(ClosePanel::Hearts, [&close = close_] {
+            close.closeAfter(ClosePanel::Hearts, 0.1, true);
+            close.send("levelstartandboosttrue");
+            close.send("anend1");
+        });
     }
 }
 
@@ -721,7 +738,7 @@ void ingamemenuscreens::nextlevelTapped() {
     // tutorial checks and the panel number back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
-    m.levelstartnumber = 0;
+    close_.toBase();
     field_.nextLevelTaken();
     field_.parkEverySkullBall();
     // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
@@ -736,7 +753,7 @@ void ingamemenuscreens::nextlevelTapped() {
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(parts_.levelcompletescreen.get(), -371);
     up(parts_.levelcompletescreentext.get(), -340);
-    currencyscreens::blackStarsUp();
+    stars().blackStarsUp();
     up(parts_.shareBtn.get(), -56.75);
     for (auto* t : {parts_.levelscore.get(), parts_.levelscorenum.get()}) up(t, -207.2);
     for (auto* t : {parts_.bonusscore.get(), parts_.bonusscorenum.get()}) up(t, -160.5);
@@ -746,7 +763,7 @@ void ingamemenuscreens::nextlevelTapped() {
         tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
            {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
     }
-    auto& cs = currencyscreens::state;
+    auto& cs = stars();
     // a star whose grow-in is still due (a tap before the result's end) would come back after its
     // shrink and stand grown at the next result before its turn
     for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
@@ -805,7 +822,7 @@ void ingamemenuscreens::activatelevel() {
 void ingamemenuscreens::gamecomplete() { send("gamecomplete"); }
 
 void ingamemenuscreens::starvisibleoff() {
-    auto& cs = currencyscreens::state;
+    auto& cs = stars();
     for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
         if (s) s->setVisible(false);
 }

@@ -34,8 +34,6 @@ struct OverlayFiles {
 
 namespace orv::igm {
 
-// The one close button.
-inline eng::Button* closeButton() { return closebtn::state.closeBtn.get(); }
 inline void setTouch(eng::DisplayObject* o, bool on) {
     if (o) o->setTouchable(on);
 }

@@ -100,8 +100,9 @@ std::string ingamemenuscreens::shareText(double total, double levelNumber) {
 
 // ---------------------------------------------------------------- creation
 
-ingamemenuscreens::ingamemenuscreens(PlayField& field) : field_(field) {
+ingamemenuscreens::ingamemenuscreens(PlayField& field, CloseButton& close) : field_(field), close_(close) {
     LiveScreens<ingamemenuscreens>::add(this);
+    close_.setBase([&close] { closeLeavesLevel(close, "animationout"); });
     field_.attachOverlay(*this);
     setName("ingamemenuscreens");
     ensureCountLabels();
@@ -687,7 +688,7 @@ void ingamemenuscreens::cancelPendingFreeze() { pendingFreeze_.kill(); }
 void ingamemenuscreens::pauseall() {
     if (state.pauseallnum == 1) eng::pauseAll();
     if (state.boosterz >= 1 && state.boosterz <= 3)
-        if (auto* c = closebtn::state.closeBtn.get()) c->setTouchable(true);
+        if (auto* c = closeButton()) c->setTouchable(true);
 }
 
 void ingamemenuscreens::pauseallfromseven() {

@@ -21,8 +21,10 @@
 #include "engine/tween/Tween.h"
 #include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
+#include "game/screens/CloseButton.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
+#include "game/screens/economy/currencyscreens.h"
 
 namespace orv {
 
@@ -50,8 +52,6 @@ public:
         std::unique_ptr<eng::TextField> activatebooster2quantity;
         std::unique_ptr<eng::TextField> activatebooster3quantity;
 
-        // Code of the open panel for the shared close button (0, 1, 3, 5, 7, 8, 10, 33 …).
-        double levelstartnumber = 0;
         double Gamestopped = 0;
         double tutorialcheck = 0;
         double leftside = 0;
@@ -61,9 +61,11 @@ public:
     };
     static Fields state;
 
-    // The overlay over `field`, the play field it steers.
-    explicit ingamemenuscreens(PlayField& field);
+    // The overlay over `field`, the play field it steers, under the shared close button.
+    ingamemenuscreens(PlayField& field, CloseButton& close);
     ~ingamemenuscreens() override;
+    // The result panel's stars, handed over once the currency screens have made them.
+    void attachStars(ResultStars& stars) { stars_ = &stars; }
     PlayField& field() { return field_; }
     const PlayField& field() const { return field_; }
 
@@ -327,6 +329,11 @@ public:
 
 private:
     PlayField& field_;
+    CloseButton& close_;
+    eng::Button* closeButton() { return close_.button(); }
+    ResultStars* stars_ = nullptr;
+    ResultStars noStars_;  // stands in, empty, until the stars are handed over
+    ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
     friend struct test::OverlayAccess;  // the tests build and read the parts
     friend struct OverlayFiles;         // helpers of the overlay's own files
     Parts parts_;
@@ -380,6 +387,9 @@ private:
     std::unique_ptr<eng::TextField> resumetext_, hometext_, restarttext_;
     PauseMenu pause_;
 };
+
+// A tap that leaves the level for the menu: `out` takes the level away, the world's music back.
+void closeLeavesLevel(CloseButton& close, const std::string& out);
 
 inline ingamemenuscreens::Fields ingamemenuscreens::state;
 inline const ClassStateReset kIngamemenuscreensStateReset{[] { ingamemenuscreens::state = {}; }};

@@ -786,12 +786,13 @@ private:
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
-        m_.levelstartnumber = 10;
+        g_.closeButton().open(ClosePanel::LostLevel,
+                              [&close = g_.closeButton()] { closeLeavesLevel(close, "animationout01"); });
         for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
         g_.overlay().pauseButtonTakesTaps(false);
         if (!g_.overlay().dimmerWhite()) missing("square");
-        if (auto* close = closebtn::state.closeBtn.get()) close->setTouchable(true);
+        if (auto* close = g_.closeButton().button()) close->setTouchable(true);
         g_.removeKeySteering(true);
         g_.send("removeispressed");
         s_.gamerunning = 0;

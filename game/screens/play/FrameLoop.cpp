@@ -204,7 +204,7 @@ void InGame::addtings() {
 void InGame::completeLevel() {
     auto& s = run_;
     auto& m = ingamemenuscreens::state;
-    auto& c = currencyscreens::state;
+    auto& c = stars();
     Savegame& so = ingame::so();
     levelWon = true;
     const int levelIndex = static_cast<int>(s.Level);

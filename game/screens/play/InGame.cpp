@@ -120,7 +120,7 @@ Overlay& InGame::overlay() {
     return none;
 }
 
-InGame::InGame() {
+InGame::InGame(CloseButton& close) : close_(close) {
     LiveScreens<InGame>::add(this);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
         if (drawn_) return;
@@ -421,12 +421,11 @@ int boosterCounterFontSize(double owned, int current) {
 
 void InGame::initialize() {
     auto& s = run_;
-    auto& m = ingamemenuscreens::state;
     currencyscreens::state.awardnum = 1;
     // booster counters sized by the number owned
     ingamemenuscreens::sizeStockTexts();
     if (hasServices() && services().analytics) services().analytics->screenView("In Game");
-    m.levelstartnumber = 0;
+    close_.toBase();
     setVisible(true);
     send("closebtnini");
     send("ingamemenuadd");
@@ -563,9 +562,9 @@ void InGame::levelcreator() {}
 
 // ---- close-button placement and shake reset ----
 
-void InGame::heartcloseposition() { ingame::moveCloseButton(closebtn::kBesidePanel.x, closebtn::kBesidePanel.y); }
-void InGame::purchaseclosebtnposition() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
-void InGame::purchaseclosebtnposition1() { ingame::moveCloseButton(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
+void InGame::heartcloseposition() { close_.slideTo(closebtn::kBesidePanel.x, closebtn::kBesidePanel.y); }
+void InGame::purchaseclosebtnposition() { close_.slideTo(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
+void InGame::purchaseclosebtnposition1() { close_.slideTo(closebtn::kBesideShop.x, closebtn::kBesideShop.y); }
 
 void InGame::endShake() { eng::tweenTo(this, 0, {{Prop::X, 0}, {Prop::Y, 0}}); }
 

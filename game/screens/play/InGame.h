@@ -24,9 +24,11 @@
 #include "engine/tween/Tween.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
+#include "game/screens/CloseButton.h"
 #include "game/screens/HudPlaces.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/PlayField.h"
+#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/play/BallLooks.h"
 #include "game/screens/play/FieldObjects.h"
 #include "game/screens/play/Run.h"
@@ -153,8 +155,13 @@ public:
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};
 
-    InGame();
+    // The play field under the shared close button.
+    explicit InGame(CloseButton& close);
     ~InGame() override;
+    CloseButton& closeButton() { return close_; }
+    // The result panel's stars, handed over once the currency screens have made them.
+    void attachStars(ResultStars& stars) { stars_ = &stars; }
+    ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
 
     Overlay& overlay() override;
     void attachOverlay(Overlay& overlay) override {
@@ -375,6 +382,9 @@ public:
     static InGame* live();
 
 private:
+    CloseButton& close_;
+    ResultStars* stars_ = nullptr;
+    ResultStars noStars_;  // stands in, empty, until the stars are handed over
     Overlay* overlay_ = nullptr;
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
 #include "game/screens/ScreenSupport.h"
+#include "game/screens/economy/Closing.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
@@ -209,7 +210,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
     g.overlay().resultScoresToZero();
-    currencyscreens::blackStarsAway();
+    g.stars().blackStarsAway();
 }
 
 }  // namespace
@@ -218,7 +219,6 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 
 void InGame::animationin1() {
     auto& s = run_;
-    auto& m = ingamemenuscreens::state;
     overlay().panelPiecesAtCentres();
     // the panel's sound and its backdrop
     send("menuin");
@@ -237,14 +237,14 @@ void InGame::animationin1() {
     else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
     else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
     else if (p == 6 && l > 4) closeShown = false;
-    if (auto* cb = closebtn::state.closeBtn.get()) {
+    if (auto* cb = close_.button()) {
         cb->setAlpha(closeShown ? 1 : 0);
         cb->setTouchable(closeShown);
     }
     // the locks, the level's name and best score
     overlay().panelLocksAndTitlesBack(locks);
     // (the panel's two empty text slots show nothing: the menus do not make them)
-    m.levelstartnumber = 0;
+    close_.toBase();
 }
 
 void InGame::animationout() {
@@ -254,7 +254,7 @@ void InGame::animationout() {
     send("menuout");
     // everything slides up out of sight
     overlay().panelParksUp();
-    if (auto* cb = closebtn::state.closeBtn.get())
+    if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
 }
@@ -263,7 +263,7 @@ void InGame::animationout01() {
     resetForLeaving(*this, pieces_, hud_);
     overlay().panelPiecesTopLeft(true);
     send("menuout");
-    if (auto* cb = closebtn::state.closeBtn.get())
+    if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
 }
@@ -272,16 +272,16 @@ void InGame::animationpurchase() {
     // a 0.01 s timer on the panel (it animates nothing)
     auto done = guarded(this, [](InGame* g) { g->oness(); });
     if (!overlay().panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
-    if (auto* cb = closebtn::state.closeBtn.get())
+    if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5,
                      {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
                      {.ease = eng::ease::backInOut});
 }
 
-void InGame::oness() { ingamemenuscreens::state.levelstartnumber = 1; }
+void InGame::oness() { close_.open(ClosePanel::BoosterCard, closing::boosterCard(*this, close_)); }
 
 void InGame::closeout() {
-    if (auto* cb = closebtn::state.closeBtn.get())
+    if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.01, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
 }
@@ -296,7 +296,7 @@ void InGame::animationin2() {
     overlay().panelFolded();
     send("buyboostwidth0");
     overlay().activateFolded();
-    if (auto* cb = closebtn::state.closeBtn.get()) {
+    if (auto* cb = close_.button()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
         cb->setAlpha(0);

@@ -70,11 +70,11 @@ void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
 
 }  // namespace
 
-void InGame::startleftstar() { runAward(*this, kLeft, currencyscreens::state.leftstarexplosion.get()); }
+void InGame::startleftstar() { runAward(*this, kLeft, stars().leftstarexplosion.get()); }
 
-void InGame::startmiddlestar() { runAward(*this, kMiddle, currencyscreens::state.middlestarexplosion.get()); }
+void InGame::startmiddlestar() { runAward(*this, kMiddle, stars().middlestarexplosion.get()); }
 
-void InGame::startrightstar() { runAward(*this, kRight, currencyscreens::state.rightstarexplosion.get()); }
+void InGame::startrightstar() { runAward(*this, kRight, stars().rightstarexplosion.get()); }
 
 void InGame::checkworldcomplete() {
     Savegame& so = ingame::so();

@@ -10,7 +10,6 @@
 #include "engine/runtime/Loop.h"
 #include "game/GameContext.h"
 #include "game/Router.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "services/Services.h"
 
 namespace orv {
@@ -54,11 +53,6 @@ void fillProgressValues(std::vector<std::uint64_t>& v) {
     }
 }
 
-bool diamondCountRunning() {
-    const auto& c = currencyscreens::state;
-    return c.gemsnuminc != 0 || c.gemsnum != 0;
-}
-
 std::int64_t frameNow() { return eng::Loop::exists() ? eng::Loop::current().frame() : 0; }
 
 // The backend's merge of a refused copy (or of a guest's record onto the player's): its
@@ -78,7 +72,7 @@ std::optional<svc::GameBackend::Merged> carryRefusedPurchases(const std::string&
 
 }  // namespace
 
-SavedGame::SavedGame() {
+SavedGame::SavedGame(std::function<bool()> countRunning) : countRunning_(std::move(countRunning)) {
     setName("SavedGame");
     current_ = this;
     auto& s = services();
@@ -424,7 +418,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             record->set_id(recordId);
             adopt(record, false);
             queueRecord(*record, takeStaleKept());
-            state.gload = 1;
+            gload = 1;
             eng::log::debug("SavedGame: record loaded, thelevel {}", record->thelevel());
             pendingDiamonds();
             eng::log::debug("SavedGame: loaded");
@@ -437,7 +431,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
             record->set_id(recordId);
             const bool stale = staleReload_;
             adopt(record, false);
-            state.gload = 1;
+            gload = 1;
             eng::log::debug("SavedGame: backend answered \"{}\" (status {}); playing on with the cached copy", a.error,
                             a.httpStatus);
             // The backend's copy is lost: the device's goes back at once, so that two copies stand again.
@@ -461,7 +455,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         auto record = newRecord(recordId);
         adopt(record, false);
         queueRecord(*record, takeStaleKept());
-        state.gload = 1;
+        gload = 1;
         eng::log::debug("SavedGame: no stored record; a new one was made");
         return;
     }
@@ -485,7 +479,7 @@ void SavedGame::onLoadAnswer(int seq, const std::string& recordId, bool retry, c
         "until a load succeeds",
         a.error, a.httpStatus);
     adopt(newRecord(recordId), true);
-    state.gload = 1;
+    gload = 1;
 }
 
 std::shared_ptr<Savegame> SavedGame::newRecord(const std::string& recordId) {
@@ -580,7 +574,7 @@ void SavedGame::saveThen(std::function<void()> kept) {
 
 void SavedGame::pendingDiamonds() {
     Savegame& record = so();
-    if (diamondCountRunning()) {
+    if (countRunning_ && countRunning_()) {
         eng::log::debug("SavedGame: a diamond count is running; pending diamonds left as they are");
         return;
     }

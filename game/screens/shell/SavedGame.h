@@ -58,13 +58,6 @@ public:
     struct Fields {
         // The live record; null until the first load has answered. Reach it through so().
         std::shared_ptr<Savegame> so;
-        // 0 no record yet, 1 a record is in hand (every load's answer), 2 once the currency
-        // screens begin the end of the loading screen.
-        double gload = 0;
-        // 1 once the loading screen has ended (set by the currency screens).
-        double gameloaded = 0;
-        // 1 once the currency screens have built their screen.
-        double currencyison = 0;
         // The live record was made because the backend was out of reach: never uploaded.
         bool soMadeOffline = false;
     };
@@ -78,13 +71,25 @@ public:
     // The longest wait between logins tried again: one a minute.
     static constexpr int kLongestLoginRetryFrames = 30 * 60;
 
-    SavedGame();
+    // `countRunning` says whether a diamond count is on show (pending diamonds wait for it).
+    explicit SavedGame(std::function<bool()> countRunning = {});
     ~SavedGame() override;
     SavedGame(const SavedGame&) = delete;
     SavedGame& operator=(const SavedGame&) = delete;
 
     // The live record, or the stand-in before one is in hand (see above). Never null.
     static Savegame& so();
+    // The live saver (null before it is made or after it is gone).
+    static SavedGame* live() { return current_; }
+
+    // Where the loading stands; Game hands this saver to the currency screens, which move it on.
+    // 0 no record yet, 1 a record is in hand (every load's answer), 2 once the currency screens
+    // begin the end of the loading screen.
+    double gload = 0;
+    // 1 once the loading screen has ended (set by the currency screens).
+    double gameloaded = 0;
+    // 1 once the currency screens have built their screen.
+    double currencyison = 0;
     static bool hasRecord() { return state.so != nullptr; }
     // Queues the live record now.
     static void saveQueued() { so().saveQueued(); }
@@ -139,6 +144,7 @@ protected:
     void onAddedToStage() override;
 
 private:
+    std::function<bool()> countRunning_;
     void guestStart();
     void backendLogin(bool retry);
     void startLoad(bool retry);

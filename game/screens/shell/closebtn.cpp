@@ -1,6 +1,6 @@
 #include "game/screens/shell/closebtn.h"
-#include "game/screens/Overlay.h"
-#include "game/screens/ScreenSupport.h"
+
+#include <algorithm>
 
 #include "engine/display/Event.h"
 #include "engine/runtime/Log.h"
@@ -9,14 +9,11 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/economy/currencyscreens.h"
-#include "game/screens/menu/mainMenu.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
+#include "game/screens/ScreenSupport.h"
 
 namespace orv {
 
-closebtn::closebtn(PlayField& field) : field_(field) {
+closebtn::closebtn() {
     setName("closebtn");
     router().registerMethod("closebtn", "initialize", [this] { initialize(); });
 }
@@ -33,8 +30,8 @@ void closebtn::onAddedToStage() {
     b->setVisible(false);
     b->setAlpha(0);
     b->addEventListener(eng::EventType::Triggered, this, &closebtn::buttons);
-    state.closeBtn = std::move(b);
-    addChild(state.closeBtn.get());
+    closeBtn_ = std::move(b);
+    addChild(closeBtn_.get());
     timerText_ = std::make_unique<eng::TextField>(1, 1, "", Assets::kFontName, 1, 0xFFFFFF);
     timerText_->setVisible(false);
     timerText_->setTouchable(false);
@@ -43,7 +40,7 @@ void closebtn::onAddedToStage() {
 
 void closebtn::initialize() {
     setVisible(true);
-    if (auto* b = state.closeBtn.get()) {
+    if (auto* b = closeBtn_.get()) {
         b->setVisible(true);
         b->setPosition(kParkX, kParkY);
     }
@@ -51,103 +48,51 @@ void closebtn::initialize() {
 
 void closebtn::send(const std::string& id) { navigate(this, id); }
 
-void closebtn::after(double seconds, void (closebtn::*fn)()) {
+void closebtn::setBase(Action tap) { base_ = std::move(tap); }
+
+void closebtn::open(ClosePanel panel, Action tap) {
+    if (!open_.empty() && open_.back().panel == panel) {
+        open_.back().tap = std::move(tap);
+        return;
+    }
+    open_.push_back({panel, std::move(tap)});
+}
+
+void closebtn::closeNow(ClosePanel panel) {
+    auto it = std::find_if(open_.begin(), open_.end(), [panel](const Open& o) { return o.panel == panel; });
+    open_.erase(it, open_.end());
+}
+
+void closebtn::closeAfter(ClosePanel panel, double seconds, bool shown) {
     if (!timerText_) return;
-    eng::tweenTo(timerText_.get(), seconds, {}, {.onComplete = [this, fn] { (this->*fn)(); }});
+    eng::tweenTo(timerText_.get(), seconds, {}, {.onComplete = [this, panel, shown] {
+                     closeNow(panel);
+                     if (shown && closeBtn_) closeBtn_->setVisible(true);
+                 }});
 }
 
-void closebtn::zero() {
-    ingamemenuscreens::state.levelstartnumber = 0;
-    if (auto* b = state.closeBtn.get()) b->setVisible(true);
-}
+void closebtn::toBase() { open_.clear(); }
 
-void closebtn::one() { ingamemenuscreens::state.levelstartnumber = 1; }
+bool closebtn::onTop(ClosePanel panel) const { return !open_.empty() && open_.back().panel == panel; }
 
-void closebtn::eight() { ingamemenuscreens::state.levelstartnumber = 8; }
+bool closebtn::atBase() const { return open_.empty(); }
 
-void closebtn::worldMusic() {
-    const double w = mainMenu::state.wworldnumber;
-    if (w == 1) {
-        send("stopworld2");
-        send("stopworld3");
-        send("stopworld4");
-    } else if (w > 1) {
-        send("startworld1");
-        send("stopworld2");
-        send("stopworld3");
-        send("stopworld4");
-    }
-}
+void closebtn::buttons() { tap(); }
 
-void closebtn::buttons() {
-    auto& m = ingamemenuscreens::state;
-    auto& c = currencyscreens::state;
+void closebtn::tap() {
     send("closebutton");
-    const double code = m.levelstartnumber;
-    if (code == 8) {
-        send("closeout");
-        send("Resume");
-    } else if (code == 7) {
-        after(0.1, &closebtn::eight);
-        if (auto* b = state.closeBtn.get())
-            eng::tweenTo(b, 0.5,
-                         {{eng::Prop::X, kBesidePanel.x}, {eng::Prop::Y, kBesidePanel.y}, {eng::Prop::Alpha, 1}},
-                         {.ease = eng::ease::backInOut});
-        send("anend1");
-        send("anstart");
-    } else if (code == 44) {
-        if (c.gameovernum == 1) send("gameover");
-        else if (c.watchvidnum == 1) send("videoavailable");
-        else if (c.purchaselifenum == 1) send("Purchaselife");
-        send("closeout");
-        send("anend1");
-        send("anstart");
-    } else if (code == 6) {
-        if (field_.run().nxtlvl == 1) {
-            field_.overlay().showNextLevelButton();
-            send("closeout");
-        }
-        send("anend1");
-        send("anstart");
-    } else if (code == 5) {
-        after(0.1, &closebtn::zero);
-        send("levelstartandboosttrue");
-        send("anend1");
-    } else if (code == 33) {
-        after(0.1, &closebtn::zero);
-        send("anstart");
-        send("animationpurchase");
-        send("levelstartandboosttrue");
-    } else if (code == 3) {
-        after(0.1, &closebtn::one);
-        send("anstart");
-        send("animationpurchase");
-        send("levelstartandboosttrue");
-    } else if (code == 1) {
-        field_.plusLeadsTo(3);
-        send("animationin1");
-    } else if (code == 10) {
-        m.tutorialcheck = 0;
-        send("animationout01");
-        send("home");
-        worldMusic();
-    } else if (code == 0) {
-        m.tutorialcheck = 0;
-        send("animationout");
-        send("home");
-        worldMusic();
-    }
+    // A copy: the meaning may open or close panels.
+    const Action meaning = open_.empty() ? base_ : open_.back().tap;
+    if (meaning) meaning();
 }
 
-}  // namespace orv
-
-namespace orv::ingame {
-void moveCloseButton(double x, double y) {
-    auto* b = closebtn::state.closeBtn.get();
+void closebtn::slideTo(double x, double y) {
+    auto* b = closeBtn_.get();
     if (!b) {
         eng::log::warn("close button asked to ({}, {}) before it exists", x, y);
         return;
     }
     eng::tweenTo(b, 0.5, {{eng::Prop::X, x}, {eng::Prop::Y, y}, {eng::Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
 }
-}  // namespace orv::ingame
+
+}  // namespace orv

@@ -1,22 +1,23 @@
 #pragma once
-// The shared close button of every panel and dialog. Game creates it at the loading stage
-// "addothers7", over everything else. What a tap does depends on the close-button code
-// `ingamemenuscreens.levelstartnumber`, which the panels set when they open.
+// The shared close button of every panel and dialog. Game makes it first and hands it to the
+// screens as a CloseButton; it joins the stage at the loading stage "addothers7", over
+// everything else. It keeps the stack of open panels: each panel that opens pushes what a tap
+// means while it is on top, a level start or a leave clears it back to the base, and a tap runs
+// the meaning on top.
 
 #include <memory>
+#include <vector>
 
 #include "engine/display/Button.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
-#include "game/ClassState.h"
-#include "game/screens/PlayField.h"
+#include "game/screens/CloseButton.h"
 
 namespace orv {
 
-class closebtn : public eng::Sprite {
+class closebtn : public eng::Sprite, public CloseButton {
 public:
-    // The close button of the panels over the play field `field`.
-    explicit closebtn(PlayField& field);
+    closebtn();
     ~closebtn() override;
 
     // Makes the close button visible, parked above the stage ("closebtnini").
@@ -25,10 +26,17 @@ public:
 
     // The tap on the close button.
     void buttons();
-    // Run 0.1 s after the taps that schedule them.
-    void zero();
-    void one();
-    void eight();
+
+    void setBase(Action tap) override;
+    void open(ClosePanel panel, Action tap) override;
+    void closeAfter(ClosePanel panel, double seconds, bool shown = false) override;
+    void toBase() override;
+    bool onTop(ClosePanel panel) const override;
+    bool atBase() const override;
+    void tap() override;
+    void send(const std::string& id) override;
+    eng::Button* button() override { return closeBtn_.get(); }
+    void slideTo(double x, double y) override;
 
     // Its places: parked above the stage, beside a panel, beside the shop.
     static constexpr double kParkX = 493.2, kParkY = -405.85;
@@ -36,23 +44,19 @@ public:
     static constexpr eng::Point kBesidePanel{493.2, 88.75};
     static constexpr eng::Point kBesideShop{593.45, 86.3};
 
-    struct Fields {
-        std::unique_ptr<eng::Button> closeBtn;  // the one close button; panels move and enable it
-    };
-    static Fields state;
-
 private:
-    PlayField& field_;
-    void send(const std::string& id);
-    void worldMusic();
-    // A one-shot timer made as a tween of a hidden text, so a pause of all tweens holds it.
-    void after(double seconds, void (closebtn::*fn)());
+    struct Open {
+        ClosePanel panel;
+        Action tap;
+    };
+    void closeNow(ClosePanel panel);
 
+    Action base_;
+    std::vector<Open> open_;  // the open panels, the top last
     bool built_ = false;
+    std::unique_ptr<eng::Button> closeBtn_;
+    // One-shot timers made as tweens of a hidden text, so a pause of all tweens holds them.
     std::unique_ptr<eng::TextField> timerText_;
 };
-
-inline closebtn::Fields closebtn::state;
-inline const ClassStateReset kClosebtnStateReset{[] { closebtn::state = {}; }};
 
 }  // namespace orv

@@ -9,11 +9,10 @@
 #include "game/GameContext.h"
 #include "game/Router.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/menu/mainMenu.h"
 
 namespace orv {
 
-gameLogo::gameLogo() {
+gameLogo::gameLogo(std::function<void()> onLoaded) : onLoaded_(std::move(onLoaded)) {
     setName("gameLogo");
     router().registerMethod("gameLogo", "initialize", [this] { initialize(); });
     router().registerMethod("gameLogo", "loaded", [this] { loaded(); });
@@ -105,7 +104,7 @@ void gameLogo::loaded() {
     eng::delayedCall(
         kEmptyAfter, [this] { emptied(); }, this);
     if (gamelogo_) removeChild(gamelogo_.get());
-    mainMenu::state.levelinitialize = 0;
+    if (onLoaded_) onLoaded_();
     navigate(this, "MainMenu2");
     navigate(this, "loadedgame");
     loadingperc = 100;

@@ -4,6 +4,7 @@
 // width is above, lowest first, and Game builds the screens stage by stage as they arrive.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,8 @@ public:
     static constexpr double kLoadingTextX = 362.4, kLoadingTextY = 412.65, kLoadingTextW = 71.35;
     static constexpr double kLoadingTextH = kBarTop - 1 - kLoadingTextY;
 
-    gameLogo();
+    // `onLoaded` runs when the loading ends, before the menu is asked for.
+    explicit gameLogo(std::function<void()> onLoaded);
     ~gameLogo() override;
 
     void onAddedToStage() override;
@@ -68,6 +70,7 @@ public:
     bool isLoading() const;
 
 private:
+    std::function<void()> onLoaded_;
     void drawScreen();
     void growBar(std::size_t step);
     void emptied();
