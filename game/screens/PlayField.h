@@ -15,16 +15,47 @@ namespace orv {
 struct BallStart;
 struct SkullBallStart;
 struct LevelDefinition;
-struct Run;
 class Overlay;
 class SpritePool;
 class block;
-enum class Look;
+
+// What holds a lost ball from counting: nothing; the Fire Ball; a card or a respawn.
+enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
+// Where the HUD plus buttons lead back to: the result; the booster panel; the level-start
+// panel; a dialog; the in-play booster menu.
+enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
 
 class PlayField {
 public:
-    // The play in progress (Run.h), to read: other screens change it only by the verbs below.
-    virtual const Run& run() const = 0;
+    // ---- the queries: what the other screens read of the run ----
+    // The level index (0-60) the field plays or opens next, and whether it is one (whole, 0-60);
+    // the level number its result shows.
+    virtual int levelIndex() const = 0;
+    virtual bool levelIndexValid() const = 0;
+    virtual int levelNumberShown() const = 0;
+    // Balls to play, diamond blocks and special locks left.
+    virtual int ballsLeft() const = 0;
+    virtual int diamondsLeft() const = 0;
+    virtual int specialLocksLeft() const = 0;
+    // The ball is in play (no panel, pause or launch holds it).
+    virtual bool isPlaying() const = 0;
+    // The level is won and the next-level button is up.
+    virtual bool nextLevelReady() const = 0;
+    // The level's total score of the last tally (not counted before one).
+    virtual double totalScore() const = 0;
+    // The red ball holds a key.
+    virtual bool hasKey() const = 0;
+    // The last chance was given in this level.
+    virtual bool lastChanceTaken() const = 0;
+    // Booster k (1 Steel Ball, 2 Multi Ball, 3 Fire Ball) runs its main period.
+    virtual bool boosterInAction(int k) const = 0;
+    // Skull ball `slot` (1-3): out in play; destroyed in this level.
+    virtual bool skullBallOut(int slot) const = 0;
+    virtual bool skullBallGone(int slot) const = 0;
+    // Where the HUD plus buttons lead back to now.
+    virtual PlusFlow plusFlow() const = 0;
+    // Blocks are placed on the field.
+    virtual bool hasPlacedBlocks() const = 0;
 
     // ---- the verbs ----
     // A level starts from its data: its counters, its level index and a full time bonus; the
@@ -52,11 +83,10 @@ public:
     virtual void continueRun(bool three) = 0;
     // A heart spent on the level: both continues are on offer again.
     virtual void continuesBack() = 0;
-    // Whether a lost ball counts: 0 it does; 1 held by the Fire Ball, 3 by a card or a respawn.
-    virtual void holdBallLoss(int hold) = 0;
-    // The flow the HUD plus buttons lead back to: 0 the result, 2 the booster panel, 3 the
-    // level-start panel, 4 a dialog, 6 the in-play booster menu.
-    virtual void plusLeadsTo(int flow) = 0;
+    // Whether a lost ball counts, and what holds it.
+    virtual void holdBallLoss(BallLossHold hold) = 0;
+    // The flow the HUD plus buttons lead back to.
+    virtual void plusLeadsTo(PlusFlow flow) = 0;
     // The level left (quit or restart): no lock block counts on; for a restart no diamond block.
     virtual void leaveLevel(bool restart) = 0;
     // The next-level tap taken: the level won is left behind.
@@ -133,13 +163,14 @@ public:
     virtual void ballBackInView() = 0;
     // The score pops fade out at their small size (0.2 s, after `delay`).
     virtual void popsOut(double delay) = 0;
-    // The ball steered dx points sideways, kept between the walls.
-    virtual void nudgeBall(double dx) = 0;
+    // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
+    // other way while the control switch holds, kept between the walls.
+    virtual void steerBall(int side) = 0;
     // The result panel left by the next-level tap, also before its tally and its star awards
     // have run out: the awards still due run at once and the tally stops.
     virtual void resultLeft() = 0;
-    // The bars of one look fade in and the other 24 out (0.3 s).
-    virtual void applyLookBars(Look look) = 0;
+    // The blue look's bars fade in and the other 24 out (0.3 s).
+    virtual void blueBarsBack() = 0;
 
     // The overlay over the field. An overlay made over the field attaches itself (the first one
     // made is the field's) and lets go when it goes; before one is attached, a step on it is

@@ -118,7 +118,7 @@ TEST_F(CurrencyCloseButton, TheHudPlusButtonsSetTheCodeFromThePanelOnShow) {
         for (const Case c :
              {Case{0, 6, false}, Case{2, 3, true}, Case{3, 33, true}, Case{4, 44, false}, Case{6, 7, false}}) {
             SCOPED_TRACE(std::string(heartPlus ? "heart plus " : "diamond plus ") + std::to_string(c.plusnum));
-            test::run().plusnum = c.plusnum;
+            test::run().plusnum = static_cast<PlusFlow>(c.plusnum);
             ingamemenuscreens::state.pauseallnum = 1;
             h.send("anstart");
             h.seconds(0.1);

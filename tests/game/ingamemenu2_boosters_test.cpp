@@ -67,7 +67,7 @@ TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
     EXPECT_TRUE(closebtn::state.closeBtn->touchable());
     EXPECT_TRUE(sent("anstart"));
     EXPECT_EQ(m().levelstartnumber, 1);
-    EXPECT_EQ(g().plusnum, 2);
+    EXPECT_EQ(g().plusnum, orv::PlusFlow::BoosterPanel);
     EXPECT_EQ(overlayParts().boosttext->text(), "Steel Ball");
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Break any color block!");
 }
@@ -103,7 +103,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         EXPECT_TRUE(sent("ppurchasescreen"));
         EXPECT_FALSE(sent(r.spend));
         EXPECT_EQ(m().levelstartnumber, 3);
-        EXPECT_EQ(g().plusnum, 2);
+        EXPECT_EQ(g().plusnum, orv::PlusFlow::BoosterPanel);
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
         EXPECT_FALSE(overlayParts().activateBtn->touchable());
         seconds(0.6);
@@ -251,7 +251,7 @@ TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
     EXPECT_TRUE(sent("removetings"));
     EXPECT_TRUE(sent("anstart"));
     EXPECT_EQ(m().levelstartnumber, 8);
-    EXPECT_EQ(g().plusnum, 6);
+    EXPECT_EQ(g().plusnum, orv::PlusFlow::InPlayBoosters);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_EQ(so().boostertapped(), 2);
     EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
@@ -275,7 +275,7 @@ TEST_F(InPlay, TheShopFromTheMenuCancelsItsFreeze) {
     overlay->buyTapped();
     EXPECT_TRUE(sent("ppurchasescreen"));
     EXPECT_EQ(m().levelstartnumber, 7);
-    EXPECT_EQ(g().plusnum, 6);
+    EXPECT_EQ(g().plusnum, orv::PlusFlow::InPlayBoosters);
     EXPECT_EQ(m().pauseallnum, 0);
     EXPECT_FALSE(overlay->freezePending());
 }

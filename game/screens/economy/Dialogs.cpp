@@ -14,7 +14,6 @@
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 
 // The two dialog boxes: box one holds the continue offers (FAIL, "Another Chance!", "Last
@@ -105,7 +104,7 @@ void currencyscreens::openBox1(const Box1& b) {
         s.purchaselifenum = b.code == 4 ? 1 : 0;
         s.watchvidnum = b.code == 1 ? 1 : 0;
     }
-    field_.plusLeadsTo(4);
+    field_.plusLeadsTo(PlusFlow::Dialog);
     if (b.code == 6) send("failsound");
     send("menuin");
 
@@ -361,7 +360,7 @@ void currencyscreens::box1Later() {
         eng::delayedCall(
             0.5,
             [this] {
-                if (field_.run().lastchance == 0) videoavailable();
+                if (!field_.lastChanceTaken()) videoavailable();
                 else gameover();
             },
             this);
@@ -431,7 +430,7 @@ void currencyscreens::retry() {
             if (o != world) send("stopworld" + std::to_string(o));
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
-    field_.plusLeadsTo(0);
+    field_.plusLeadsTo(PlusFlow::Result);
     ingamemenuscreens::state.levelstartnumber = 0;
     send("fullspritereturn");
     send("anend");
@@ -449,7 +448,7 @@ void currencyscreens::retry() {
     field_.ballToBlue();
     field_.stopEveryTrail();
     field_.lifeBallsUp();
-    field_.applyLookBars(Look::Blue);
+    field_.blueBarsBack();
     field_.clearSkullBalls();
     field_.skullBallsStill();
 

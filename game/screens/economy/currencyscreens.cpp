@@ -12,7 +12,6 @@
 #include "game/screens/Overlay.h"
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
 
@@ -192,27 +191,26 @@ void currencyscreens::buttons(eng::Event& e) {
 
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
-    const auto& ig = field_.run();
     auto& m = ingamemenuscreens::state;
     if (auto* c = closeButton()) c->setTouchable(true);
-    if (ig.plusnum == 0) {
+    const PlusFlow p = field_.plusFlow();
+    if (p == PlusFlow::Result) {
         field_.overlay().hideNextLevelButton();
         if (auto* c = closeButton()) c->setAlpha(1);
     }
-    const double p = ig.plusnum;
-    if (p == 0) {
+    if (p == PlusFlow::Result) {
         m.levelstartnumber = 6;
-    } else if (p == 2) {
+    } else if (p == PlusFlow::BoosterPanel) {
         m.levelstartnumber = 3;
         send("levelstartandboostfalse");
-    } else if (p == 3) {
+    } else if (p == PlusFlow::LevelStart) {
         m.levelstartnumber = 33;
         send("levelstartandboostfalse");
-    } else if (p == 4) {
+    } else if (p == PlusFlow::Dialog) {
         m.levelstartnumber = 44;
         if (continueBtn) continueBtn->setTouchable(false);
         if (laterBtn) laterBtn->setTouchable(false);
-    } else if (p == 6) {
+    } else if (p == PlusFlow::InPlayBoosters) {
         m.levelstartnumber = 7;
         m.pauseallnum = 0;
     }

@@ -94,7 +94,23 @@ public:
         }
     };
 
-    // The verbs and steps of a play field (PlayField.h).
+    // The queries, verbs and steps of a play field (PlayField.h).
+    int levelIndex() const override { return static_cast<int>(run_.Level); }
+    bool levelIndexValid() const override { return run_.Level >= 0 && run_.Level <= 60 && run_.Level == levelIndex(); }
+    int levelNumberShown() const override { return run_.thislevel; }
+    int ballsLeft() const override { return run_.livesball; }
+    int diamondsLeft() const override { return run_.diamondblocknumber; }
+    int specialLocksLeft() const override { return run_.slockblocknumber; }
+    bool isPlaying() const override { return run_.gamerunning; }
+    bool nextLevelReady() const override { return run_.nxtlvl; }
+    double totalScore() const override { return run_.totalscorenumcount; }
+    bool hasKey() const override { return run_.key; }
+    bool lastChanceTaken() const override { return run_.lastchance; }
+    bool boosterInAction(int k) const override;
+    bool skullBallOut(int slot) const override;
+    bool skullBallGone(int slot) const override;
+    PlusFlow plusFlow() const override { return run_.plusnum; }
+    bool hasPlacedBlocks() const override { return !run_.blocks.empty(); }
     void startLevel(const LevelDefinition& def) override;
     void startMovementTutorial() override;
     void openLevel(int index) override;
@@ -109,8 +125,8 @@ public:
     void setBalls(int n) override;
     void continueRun(bool three) override;
     void continuesBack() override;
-    void holdBallLoss(int hold) override;
-    void plusLeadsTo(int flow) override;
+    void holdBallLoss(BallLossHold hold) override;
+    void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart) override;
     void nextLevelTaken() override;
     void ballToBlue() override;
@@ -148,7 +164,7 @@ public:
     void ballShrinksAway() override;
     void ballBackInView() override;
     void popsOut(double delay) override;
-    void nudgeBall(double dx) override;
+    void steerBall(int side) override;
     // The key sign's parked height (above the stage) and the skull balls' place off the stage.
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};
@@ -166,7 +182,7 @@ public:
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
-    const Run& run() const override { return run_; }
+    const Run& run() const { return run_; }
 
     // Working fields of the screen object.
     double yDirection = 3;
@@ -274,7 +290,9 @@ public:
     // diamond trail's always do), except `keep`, which emits on.
     void showBars(Look look, bool fade, bool keepSilver);
     void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
-    void applyLookBars(Look look) override;
+    // The bars of one look fade in and the other 24 out (0.3 s).
+    void applyLookBars(Look look);
+    void blueBarsBack() override { applyLookBars(Look::Blue); }
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
@@ -340,8 +358,9 @@ public:
     void gamepausedd();
     void oness();
 
-    // The boosters' ending: the 2 s with the blinking in-play button.
-    void startEnding(double& mainPeriod, double& ending, int booster);
+    // The boosters' ending: the 2 s with the blinking in-play button (the caller marks the
+    // ending; its main period is over).
+    void startEnding(bool& mainPeriod, int booster);
     void endingsilverball();
     void endingmultiball();
     void endingfireball();

@@ -66,15 +66,27 @@ void InGame::continueRun(bool three) {
     auto& g = run_;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
-    g.death = 0;
+    g.death = BallLossHold::None;
     g.livesball = three ? 3 : 1;
 }
 
 void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
 
-void InGame::holdBallLoss(int hold) { run_.death = hold; }
+void InGame::holdBallLoss(BallLossHold hold) { run_.death = hold; }
 
-void InGame::plusLeadsTo(int flow) { run_.plusnum = flow; }
+void InGame::plusLeadsTo(PlusFlow flow) { run_.plusnum = flow; }
+
+bool InGame::boosterInAction(int k) const {
+    return k == 1 ? run_.silverballact : k == 2 ? run_.multiballact : k == 3 && run_.fireballact;
+}
+
+bool InGame::skullBallOut(int slot) const {
+    return slot == 1 ? run_.deathball1num : slot == 2 ? run_.deathball2num : slot == 3 && run_.deathball3num;
+}
+
+bool InGame::skullBallGone(int slot) const {
+    return slot == 1 ? run_.deathball1done : slot == 2 ? run_.deathball2done : slot == 3 && run_.deathball3done;
+}
 
 void InGame::leaveLevel(bool restart) {
     run_.slockblocknumber = 0;

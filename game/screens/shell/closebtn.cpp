@@ -12,7 +12,6 @@
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 
 namespace orv {
 
@@ -103,7 +102,7 @@ void closebtn::buttons() {
         send("anend1");
         send("anstart");
     } else if (code == 6) {
-        if (field_.run().nxtlvl == 1) {
+        if (field_.nextLevelReady()) {
             field_.overlay().showNextLevelButton();
             send("closeout");
         }
@@ -124,7 +123,7 @@ void closebtn::buttons() {
         send("animationpurchase");
         send("levelstartandboosttrue");
     } else if (code == 1) {
-        field_.plusLeadsTo(3);
+        field_.plusLeadsTo(PlusFlow::LevelStart);
         send("animationin1");
     } else if (code == 10) {
         m.tutorialcheck = 0;
