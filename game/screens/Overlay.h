@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "game/screens/PlayFieldEvents.h"
+
 namespace eng {
 class Tween;
 }
 
 namespace orv {
 
-class Overlay {
+class Overlay : public PlayFieldListener {
 public:
     // The tutorial checks and the steering sides at 0.
     virtual void tutorialBack() = 0;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/screens/PlayFieldEvents.h"
+
 namespace eng {
 class Sprite;
 }
@@ -176,6 +178,10 @@ public:
     // made is the field's) and lets go when it goes; before one is attached, a step on it is
     // logged as an error and does nothing.
     virtual Overlay& overlay() = 0;
+    // A screen listens to what the field reports (PlayFieldEvents.h), until it stops; the
+    // attached overlay hears it first, without listening.
+    virtual void listen(PlayFieldListener& listener) = 0;
+    virtual void stopListening(PlayFieldListener& listener) = 0;
     virtual void attachOverlay(Overlay& overlay) = 0;
     virtual void detachOverlay(Overlay& overlay) = 0;
 

@@ -482,5 +482,66 @@ TEST_F(DeathTest, ParkedSkullballMeetsNothing) {
     EXPECT_EQ(reported("kaboomii"), 0);
 }
 
+// ---- what the play field reports ---------------------------------------------------------
+
+// Hears the field's reports, and what the attached overlay had done by then.
+struct Heard final : orv::PlayFieldListener {
+    std::vector<std::string> events;
+    bool pauseOffWhenLost = false;
+    void levelWon(int levelIndex) override { events.push_back("won " + std::to_string(levelIndex)); }
+    void ballLost() override {
+        events.push_back("lost");
+        pauseOffWhenLost = !orv::test::overlayParts().pauseBtn->touchable();
+    }
+    void livesOut() override { events.push_back("out"); }
+};
+
+struct LossCase {
+    const char* name;
+    int lives;
+    int progress;  // the highest level reached
+    std::vector<std::string> heard;
+};
+
+class LossReport : public DeathTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LossReport, AListenerHearsTheLossAndTheLivesRunningOut) {
+    const LossCase& c = GetParam();
+    Heard heard;
+    field_->listen(heard);
+    orv::test::run().livesball = c.lives;
+    record().set_thelevel(c.progress);
+    orv::test::overlayParts().pauseBtn->setTouchable(true);
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(heard.events, c.heard);
+    EXPECT_TRUE(heard.pauseOffWhenLost) << "the overlay hears first";
+    field_->stopListening(heard);
+}
+
+const LossCase kLosses[] = {
+    {.name = "BallsLeft", .lives = 3, .progress = 8, .heard = {"lost"}},
+    {.name = "TheLastBall", .lives = 1, .progress = 8, .heard = {"lost", "out"}},
+    {.name = "BelowLevelEightNoneIsTaken", .lives = 1, .progress = 7, .heard = {"lost"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LossReport, ::testing::ValuesIn(kLosses),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DeathTest, AWonLevelIsReportedWithItsIndexAndAListenerThatStoppedHearsNothing) {
+    Heard heard, gone;
+    field_->listen(heard);
+    field_->listen(heard);  // once is enough
+    field_->listen(gone);
+    field_->stopListening(gone);
+    orv::test::run().Level = 4;
+    orv::test::overlayParts().pauseBtn->setTouchable(true);
+    field_->completeLevel();
+    EXPECT_EQ(heard.events, std::vector<std::string>{"won 4"});
+    EXPECT_TRUE(gone.events.empty());
+    // the overlay heard it first: the result panel is coming in, the pause button out of reach
+    EXPECT_FALSE(orv::test::overlayParts().pauseBtn->touchable());
+    field_->stopListening(heard);
+}
+
 }  // namespace
 }  // namespace colltest

@@ -38,6 +38,10 @@ struct BallStartPlace {
 
 class ingamemenuscreens : public eng::Sprite, public Overlay {
 public:
+    // What the play field reports (PlayFieldEvents.h).
+    void levelWon(int levelIndex) override;
+    void ballLost() override;
+    void livesOut() override;
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's

@@ -665,8 +665,7 @@ private:
             if (sv.mobileCore && sv.mobileCore->isSupported()) sv.mobileCore->vibrate(0.01);
         }
         g_.send("removetings");
-        g_.overlay().inplayButtonsSpent();
-        g_.overlay().pauseButtonTakesTaps(false);
+        g_.report(&PlayFieldListener::ballLost);
 
         if (ball_) {
             if (auto* ex = lostBallExplosion()) emit(ex, ball_->x(), ball_->y(), 0.05);
@@ -766,7 +765,7 @@ private:
     // The last ball of the run is gone with diamonds left: the continue offers. The run's heart
     // was spent when Play started it, so none is taken here.
     void gameOver(bool fromSkullball) {
-        g_.overlay().inplayButtonsAtRest();
+        g_.report(&PlayFieldListener::livesOut);
         if (fromSkullball) {
             for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(), p_.Yellowtrail.get(),
                             p_.Purpletrail.get(), p_.Redtrail.get(), p_.Silvertrail.get()})

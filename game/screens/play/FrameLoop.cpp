@@ -244,14 +244,8 @@ void InGame::completeLevel() {
     endsilverball();
     completelyendmultiball();
     endfireball();
-    // the dimmer
-    overlay().dimmerOnForResult();
-    // buttons out of reach; the pause button too until the next start
-    overlay().inplayButtonsDown();
-    overlay().pauseButtonTakesTaps(false);
-    // the result panel comes in, and its black stars
-    const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
-    overlay().resultPanelIn(twitter);
+    // the overlay's dimmer, buttons and result panel; then the black stars
+    reportLevelWon(levelIndex);
     if (c.blackstars) {
         c.blackstars->setVisible(true);
         eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}},

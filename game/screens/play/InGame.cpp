@@ -120,6 +120,28 @@ Overlay& InGame::overlay() {
     return none;
 }
 
+void InGame::listen(PlayFieldListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+}
+
+void InGame::stopListening(PlayFieldListener& listener) { std::erase(listeners_, &listener); }
+
+template <class Event>
+void InGame::reportTo(const Event& event) {
+    if (overlay_) event(*overlay_);
+    // a listener may stop listening while it hears
+    for (PlayFieldListener* l : std::vector<PlayFieldListener*>(listeners_))
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
+}
+
+void InGame::report(void (PlayFieldListener::*event)()) {
+    reportTo([event](PlayFieldListener& l) { (l.*event)(); });
+}
+
+void InGame::reportLevelWon(int levelIndex) {
+    reportTo([levelIndex](PlayFieldListener& l) { l.levelWon(levelIndex); });
+}
+
 InGame::InGame() {
     LiveScreens<InGame>::add(this);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {

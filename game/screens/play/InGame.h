@@ -179,6 +179,11 @@ public:
     void detachOverlay(Overlay& overlay) override {
         if (overlay_ == &overlay) overlay_ = nullptr;
     }
+    void listen(PlayFieldListener& listener) override;
+    void stopListening(PlayFieldListener& listener) override;
+    // Tells the attached overlay, then every listener, what happened.
+    void report(void (PlayFieldListener::*event)());
+    void reportLevelWon(int levelIndex);
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
@@ -395,6 +400,9 @@ public:
 
 private:
     Overlay* overlay_ = nullptr;
+    std::vector<PlayFieldListener*> listeners_;
+    template <class Event>
+    void reportTo(const Event& event);
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
     FieldObjects pieces_;
