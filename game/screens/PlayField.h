@@ -89,10 +89,17 @@ public:
     virtual void holdBallLoss(BallLossHold hold) = 0;
     // The flow the HUD plus buttons lead back to.
     virtual void plusLeadsTo(PlusFlow flow) = 0;
-    // The level left (quit or restart): no lock block counts on; for a restart no diamond block.
+    // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
+    // skull ball parked; for a restart no diamond block either and the ball see-through.
     virtual void leaveLevel(bool restart) = 0;
-    // The next-level tap taken: the level won is left behind.
+    // The next-level tap taken: the level won is left behind, its skull balls parked and its
+    // switch sign hidden.
     virtual void nextLevelTaken() = 0;
+    // "Retry!": the field back as at its level's start: the overlay's tutorial checks and panel
+    // scores, the key sign parked, the scores at 0, the bar and the stars back (0.5 s), the
+    // blocks out, the ball blue, every trail stopped, the life balls up, the blue bars, and the
+    // skull balls cleared and still.
+    virtual void retry() = 0;
 
     // ---- the steps ----
     // Steps the other screens take on the run and the HUD (they run before the HUD is built
@@ -105,8 +112,6 @@ public:
     virtual void scoresToZero() = 0;
     // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
     virtual void timeBarAndStarsBack(double barSeconds) = 0;
-    // The three HUD life balls up out of view (0.3 s).
-    virtual void lifeBallsUp() = 0;
     // The first `count` HUD life balls to their places at height y (0.3 s).
     virtual void lifeBallsTo(int count, double y) = 0;
     // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
@@ -120,8 +125,6 @@ public:
     virtual void showLevelNumber(int n) = 0;
     virtual void scoreTextWhite() = 0;
     virtual void scoreTextBack(double fontSize) = 0;
-    // The skull balls' counters and directions at 0.
-    virtual void skullBallsStill() = 0;
 
     // Steps the other screens take on the pieces of play (FieldObjects.h); pieces not built yet
     // are left alone.
@@ -144,21 +147,12 @@ public:
     // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
     virtual void hideSmallTrails() = 0;
     virtual void stopSmallTrails() = 0;
-    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
-    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
-    // counters are left as they are.
-    virtual void clearSkullBalls() = 0;
-    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
-    // skull balls' counters and directions at 0.
-    virtual void parkEverySkullBall() = 0;
     // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
     virtual void parkKeySign() = 0;
     virtual void dimKeySign() = 0;
     virtual void keySignBack() = 0;
-    virtual void hideSwitchSign() = 0;
-    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
-    // shrinking away (0.4 s); back in view at play size (0.15 s).
-    virtual void hideBall() = 0;
+    // The main ball: shown; waiting hidden at its home place (fades out over 0.15 s); shrinking
+    // away (0.4 s); back in view at play size (0.15 s).
     virtual void showBall() = 0;
     virtual void ballWaitsAtHome() = 0;
     virtual void ballShrinksAway() = 0;

@@ -439,18 +439,7 @@ void currencyscreens::retry() {
     send("menuout");
     send("menubutton");
 
-    field_.overlay().tutorialBack();
-    field_.parkKeySign();
-    field_.scoresToZero();
-    field_.overlay().panelScoresToZero();
-    field_.timeBarAndStarsBack(0.5);
-    send("blockout");
-    field_.ballToBlue();
-    field_.stopEveryTrail();
-    field_.lifeBallsUp();
-    field_.blueBarsBack();
-    field_.clearSkullBalls();
-    field_.skullBallsStill();
+    field_.retry();
 
     eng::delayedCall(
         0.36, [this] { activatelevel(); }, this);

@@ -611,11 +611,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
+    // the field left (its switch sign, the ball on a restart and the skull balls away); home: the
+    // first world's music, restart: the in-play boosters dimmed
     field_.leaveLevel(!endGame);
-    field_.hideSwitchSign();
-    if (!endGame) field_.hideBall();
-    // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
-    field_.parkEverySkullBall();
     if (endGame) {
         rewarded = 0;
         const double w = mainMenu::state.wworldnumber;
@@ -712,10 +710,9 @@ void ingamemenuscreens::nextlevelTapped() {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     m.levelstartnumber = 0;
+    // the won level left behind, its skull balls and switch sign away; the HUD out, the pause
+    // button, key sign, dimmer and button off
     field_.nextLevelTaken();
-    field_.parkEverySkullBall();
-    // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
-    field_.hideSwitchSign();
     send("anend");
     setTouch(parts_.pauseBtn.get(), false);
     field_.parkKeySign();

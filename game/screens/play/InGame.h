@@ -133,7 +133,6 @@ public:
     void ballWithoutColour() override;
     void scoresToZero() override;
     void timeBarAndStarsBack(double barSeconds) override;
-    void lifeBallsUp() override;
     void lifeBallsTo(int count, double y) override;
     void runTimeBar(double seconds, double delay, bool fromStart) override;
     void timeBarFull() override;
@@ -141,7 +140,6 @@ public:
     void showLevelNumber(int n) override;
     void scoreTextWhite() override;
     void scoreTextBack(double fontSize) override;
-    void skullBallsStill() override;
     void buildEdgePiecesIn(eng::Sprite& layer) override;
     void buildBallsAndTrailsIn(eng::Sprite& layer) override;
     void buildSignsIn(eng::Sprite& layer) override;
@@ -152,19 +150,31 @@ public:
     void stopEveryTrail() override;
     void hideSmallTrails() override;
     void stopSmallTrails() override;
-    void clearSkullBalls() override;
-    void parkEverySkullBall() override;
     void parkKeySign() override;
     void dimKeySign() override;
     void keySignBack() override;
-    void hideSwitchSign() override;
-    void hideBall() override;
     void showBall() override;
     void ballWaitsAtHome() override;
     void ballShrinksAway() override;
     void ballBackInView() override;
     void popsOut(double delay) override;
     void steerBall(int side) override;
+    void retry() override;
+    // The field's own steps (the verbs above run them).
+    // The three HUD life balls up out of view (0.3 s).
+    void lifeBallsUp();
+    // The skull balls' counters and directions at 0.
+    void skullBallsStill();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
+    // counters are left as they are.
+    void clearSkullBalls();
+    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
+    // skull balls' counters and directions at 0.
+    void parkEverySkullBall();
+    void hideSwitchSign();
+    // The main ball see-through.
+    void hideBall();
     // The key sign's parked height (above the stage) and the skull balls' place off the stage.
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};

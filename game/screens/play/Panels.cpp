@@ -91,9 +91,31 @@ bool InGame::skullBallGone(int slot) const {
 void InGame::leaveLevel(bool restart) {
     run_.slockblocknumber = 0;
     if (restart) run_.diamondblocknumber = 0;
+    hideSwitchSign();
+    if (restart) hideBall();
+    parkEverySkullBall();
 }
 
-void InGame::nextLevelTaken() { run_.nxtlvl = 0; }
+void InGame::nextLevelTaken() {
+    run_.nxtlvl = 0;
+    parkEverySkullBall();
+    hideSwitchSign();
+}
+
+void InGame::retry() {
+    overlay().tutorialBack();
+    parkKeySign();
+    scoresToZero();
+    overlay().panelScoresToZero();
+    timeBarAndStarsBack(0.5);
+    send("blockout");
+    ballToBlue();
+    stopEveryTrail();
+    lifeBallsUp();
+    blueBarsBack();
+    clearSkullBalls();
+    skullBallsStill();
+}
 
 // ---- steps the other screens take on the play field
 
