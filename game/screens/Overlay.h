@@ -1,7 +1,9 @@
 #pragma once
 // What the other screens see of the in-level overlay: the steps they take on its panels, buttons
-// and dimmer. The overlay is made over the play field and attaches itself to it; the other screens
-// reach it through the play field they are handed.
+// and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level won,
+// a ball lost or the lives run out. The overlay is made over the play field and attaches itself
+// to it; the field tells it first what happened; the other screens reach it through the play
+// field they are handed.
 
 #include <functional>
 #include <string>

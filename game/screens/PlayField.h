@@ -1,7 +1,10 @@
 #pragma once
-// What the other screens see of the play field: the run in progress to read, the verbs that
-// change it and the steps they take on the field's pieces. Game hands the play field to the
-// screens made after it (the overlay, touch, the economy screens, the close button, the levels).
+// What the other screens see of the play field. Queries read the run (the run itself stays in
+// the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps;
+// the steps others still take on the HUD and the pieces follow; what happened (a level won, a
+// ball lost, the lives run out) the field reports to the screens that listen to it
+// (PlayFieldEvents.h). Game hands the play field to the screens made after it (the overlay,
+// touch, the economy screens, the close button, the levels).
 
 #include <functional>
 #include <vector>

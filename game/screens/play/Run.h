@@ -1,6 +1,8 @@
 #pragma once
 // The play in progress: the level, its counters, the balls, the score, the boosters and their
-// timers, and the blocks on the field. The play field owns one, made fresh with it.
+// timers, and the blocks on the field. The play field owns one, made fresh with it, and keeps it
+// to itself (play/ only): the other screens read it through the field's queries (PlayField.h).
+// The values (RunValues) stand apart from the resources kept with them.
 
 #include <array>
 #include <limits>
