@@ -82,9 +82,14 @@ public:
     virtual void resumeBoosterClocks() = 0;
     // The in-play booster buttons come back with play (a lost ball took them).
     virtual void boosterButtonsBack() = 0;
-    // `n` balls to play: three at a start, none when the level is left.
+    // `n` balls to play (none when the level is left).
     virtual void setBalls(int n) = 0;
-    // A continue given: three balls (another chance) or one (the last chance).
+    // A run's three balls to play, the HUD life balls in their places (0.3 s).
+    virtual void threeBalls() = 0;
+    // A restart: the ball back to blue, no ball to play, the three life balls up (0.3 s).
+    virtual void ballsAway() = 0;
+    // A continue given: three balls (another chance) or one (the last chance), their life balls
+    // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
     // A heart spent on the level: both continues are on offer again.
     virtual void continuesBack() = 0;
@@ -115,8 +120,6 @@ public:
     virtual void scoresToZero() = 0;
     // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
     virtual void timeBarAndStarsBack(double barSeconds) = 0;
-    // The first `count` HUD life balls to their places at height y (0.3 s).
-    virtual void lifeBallsTo(int count, double y) = 0;
     // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
     // (the run before ended), or else from where it stands, back on its row too.
     virtual void runTimeBar(double seconds, double delay, bool fromStart) = 0;

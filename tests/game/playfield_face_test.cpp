@@ -69,6 +69,66 @@ const VerbCase kVerbs[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Verb, ::testing::ValuesIn(kVerbs),
                          [](const auto& p) { return std::string(p.param.name); });
 
+struct BallsCase {
+    const char* name;
+    std::function<void(orv::PlayField&)> verb;
+    int balls;           // to play after it
+    int lifeBallsMoved;  // the first n HUD life balls go to lifeY
+    double lifeY;
+    bool lastChance;  // the last chance is taken
+};
+
+class BallsVerb : public FieldFace, public ::testing::WithParamInterface<BallsCase> {};
+
+TEST_P(BallsVerb, GivesTheBallsAndMovesTheirLifeBalls) {
+    const BallsCase& c = GetParam();
+    auto& s = orv::test::run();
+    s.livesball = 0;
+    s.death = orv::BallLossHold::Card;
+    const auto lifes = orv::test::hud().lifeBalls();
+    for (auto* l : lifes) l->setY(-300);
+    c.verb(face());
+    seconds(0.4);
+    EXPECT_EQ(face().ballsLeft(), c.balls);
+    EXPECT_EQ(face().lastChanceTaken(), c.lastChance);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(lifes[i]->y(), i < c.lifeBallsMoved ? c.lifeY : -300) << i;
+}
+
+const BallsCase kBalls[] = {
+    {.name = "ThreeBalls",
+     .verb = [](orv::PlayField& f) { f.threeBalls(); },
+     .balls = 3,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = false},
+    {.name = "AnotherChance",
+     .verb = [](orv::PlayField& f) { f.continueRun(true); },
+     .balls = 3,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = false},
+    {.name = "LastChance",
+     .verb = [](orv::PlayField& f) { f.continueRun(false); },
+     .balls = 1,
+     .lifeBallsMoved = 1,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = true},
+    {.name = "Restart",
+     .verb = [](orv::PlayField& f) { f.ballsAway(); },
+     .balls = 0,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeParkedY,
+     .lastChance = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, BallsVerb, ::testing::ValuesIn(kBalls),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
+    orv::test::run().death = orv::BallLossHold::Card;
+    face().continueRun(false);
+    EXPECT_EQ(orv::test::run().death, orv::BallLossHold::None);
+}
+
 TEST_F(FieldFace, LeavingTheLevelCountsNoLockOn) {
     orv::test::run().slockblocknumber = 2;
     face().leaveLevel(false);

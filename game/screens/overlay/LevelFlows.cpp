@@ -264,10 +264,7 @@ void ingamemenuscreens::levelstartandboosttrue() {
 
 // ---------------------------------------------------------------- Play
 
-void ingamemenuscreens::threeBalls() {
-    field_.setBalls(3);
-    field_.lifeBallsTo(3, kLifeY);
-}
+void ingamemenuscreens::threeBalls() { field_.threeBalls(); }
 
 void ingamemenuscreens::playTapped() {
     auto& m = state;
@@ -677,9 +674,7 @@ void ingamemenuscreens::restartConfirmed() {
     field_.timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
-    field_.ballToBlue();
-    field_.setBalls(0);
-    field_.lifeBallsTo(3, kLifeParkedY);
+    field_.ballsAway();
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
     field_.blueBarsBack();
 }
@@ -822,7 +817,6 @@ void ingamemenuscreens::continueRun(bool three) {
     // the continue given: the offer is used up and the balls come back
     rewarded = 1;
     field_.continueRun(three);
-    field_.lifeBallsTo(three ? 3 : 1, kLifeY);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})

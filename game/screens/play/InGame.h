@@ -123,6 +123,8 @@ public:
     void resumeBoosterClocks() override;
     void boosterButtonsBack() override;
     void setBalls(int n) override;
+    void threeBalls() override;
+    void ballsAway() override;
     void continueRun(bool three) override;
     void continuesBack() override;
     void holdBallLoss(BallLossHold hold) override;
@@ -133,7 +135,6 @@ public:
     void ballWithoutColour() override;
     void scoresToZero() override;
     void timeBarAndStarsBack(double barSeconds) override;
-    void lifeBallsTo(int count, double y) override;
     void runTimeBar(double seconds, double delay, bool fromStart) override;
     void timeBarFull() override;
     void dimField(double alpha, double seconds) override;
@@ -161,8 +162,10 @@ public:
     void steerBall(int side) override;
     void retry() override;
     // The field's own steps (the verbs above run them).
-    // The three HUD life balls up out of view (0.3 s).
+    // The three HUD life balls up out of view (0.3 s); the first `count` to their places at
+    // height y (0.3 s).
     void lifeBallsUp();
+    void lifeBallsTo(int count, double y);
     // The skull balls' counters and directions at 0.
     void skullBallsStill();
     // The switch sign and the skull balls hidden, the skull balls off the stage, their trails

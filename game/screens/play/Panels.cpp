@@ -62,12 +62,24 @@ void InGame::boosterButtonsBack() { run_.gamerunningboost = 1; }
 
 void InGame::setBalls(int n) { run_.livesball = n; }
 
+void InGame::threeBalls() {
+    setBalls(3);
+    lifeBallsTo(3, hud::kLifeY);
+}
+
+void InGame::ballsAway() {
+    ballToBlue();
+    setBalls(0);
+    lifeBallsTo(3, hud::kLifeParkedY);
+}
+
 void InGame::continueRun(bool three) {
     auto& g = run_;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
     g.death = BallLossHold::None;
     g.livesball = three ? 3 : 1;
+    lifeBallsTo(three ? 3 : 1, hud::kLifeY);
 }
 
 void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
