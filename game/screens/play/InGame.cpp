@@ -65,7 +65,6 @@ namespace {
 struct NoOverlay final : Overlay {
     void tutorialBack() override {}
     void panelScoresToZero() override {}
-    void resultPanelIn(bool) override {}
     void showTally(double, double, double) override {}
     void resultScoresToZero() override {}
     void showNextLevelButton() override {}
@@ -79,10 +78,7 @@ struct NoOverlay final : Overlay {
     void inplayButtonTakesTaps(int) override {}
     void inplayButtonsTakeTaps(bool) override {}
     bool inplayButtonFade(int, double, double, std::function<void()>) override { return false; }
-    void inplayButtonsSpent() override {}
-    void inplayButtonsAtRest() override {}
     void inplayButtonsDimOut() override {}
-    void inplayButtonsDown() override {}
     void inplayButtonsEase(double) override {}
     void inplayButtonsPulse(double, double) override {}
     void inplayButtonsAtLevelStart(int) override {}
@@ -92,7 +88,6 @@ struct NoOverlay final : Overlay {
     bool pauseButtonUp(std::function<void()>) override { return false; }
     bool dimmerFlashesRed() override { return false; }
     bool dimmerWhite() override { return false; }
-    void dimmerOnForResult() override {}
     void dimmerClears() override {}
     void panelPiecesAtCentres() override {}
     void panelGrowsIn() override {}
