@@ -60,15 +60,11 @@ rule_files 'game/screens/(play|overlay|economy|menu|shell)/' \
 # a face in the shared root, a member or a callback, so each folder builds and reads on the ones
 # below it alone.
 floors=(shell menu economy overlay play)
-# Includes let through (an extended regex; '^$' lets none through).
-allowed='^$'
-allowed='game/screens/play/Run\.h"' # TEMP: play/Run.h until the run's readers use PlayField's queries
 for ((i = 0; i < ${#floors[@]} - 1; i++)); do
     above=$(IFS='|'; echo "${floors[*]:i+1}")
     [ -d "game/screens/${floors[i]}" ] || continue
     hits=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' \
-        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]game/screens/($above)/" "game/screens/${floors[i]}" |
-        grep -vE "$allowed")
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]game/screens/($above)/" "game/screens/${floors[i]}")
     if [ -n "$hits" ]; then
         echo "game/screens/${floors[i]}/ includes no screen folder above it (${above//|/, }):"
         echo "$hits"

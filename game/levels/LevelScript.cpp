@@ -9,10 +9,10 @@
 #include "game/LevelProgress.h"
 #include "game/events/NavigationEvent.h"
 #include "game/levels/Level.h"
+#include "game/objectpool/SpritePool.h"
 #include "game/objects/block.h"
 #include "game/screens/Overlay.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
@@ -143,7 +143,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // The field must be empty: whatever is still on it goes back first (left there, it stood among
     // the new level's blocks and the pool ran short).
-    if (!field.run().blocks.empty()) {
+    if (field.hasPlacedBlocks()) {
         const int back = returnFieldBlocks(field);
         eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);
     }

@@ -1,10 +1,14 @@
 #pragma once
 // What the other screens see of the in-level overlay: the steps they take on its panels, buttons
-// and dimmer. The overlay is made over the play field and attaches itself to it; the other screens
-// reach it through the play field they are handed.
+// and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level won,
+// a ball lost or the lives run out. The overlay is made over the play field and attaches itself
+// to it; the field tells it first what happened; the other screens reach it through the play
+// field they are handed.
 
 #include <functional>
 #include <string>
+
+#include "game/screens/PlayFieldEvents.h"
 
 namespace eng {
 class Tween;
@@ -12,7 +16,7 @@ class Tween;
 
 namespace orv {
 
-class Overlay {
+class Overlay : public PlayFieldListener {
 public:
     // The tutorial checks and the steering sides at 0.
     virtual void tutorialBack() = 0;
@@ -20,9 +24,6 @@ public:
     virtual void panelScoresToZero() = 0;
 
     // Steps on the overlay's own pieces (a piece not built yet is left alone).
-    // The result panel: the next-level button out of reach, the share button by whether sharing
-    // is there, and the panel's box, title, score rows and share button landing (0.5 s).
-    virtual void resultPanelIn(bool sharing) = 0;
     // The tally's three numbers on the result panel.
     virtual void showTally(double level, double bonus, double total) = 0;
     // The result panel's three numbers at 0.
@@ -49,13 +50,9 @@ public:
     // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
     // the button is not there.
     virtual bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) = 0;
-    // All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to alpha 0.5
-    // at size 1 (0.5 s); the same, at alpha 0.5 at once and with both scales eased; easing to
-    // alpha 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
-    virtual void inplayButtonsSpent() = 0;
-    virtual void inplayButtonsAtRest() = 0;
+    // All three: taking no taps and easing to alpha 0.5 at size 1 (0.5 s); easing to alpha 0.5
+    // with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
     virtual void inplayButtonsDimOut() = 0;
-    virtual void inplayButtonsDown() = 0;
     virtual void inplayButtonsEase(double seconds) = 0;
     virtual void inplayButtonsPulse(double sx, double sy) = 0;
     // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
@@ -69,10 +66,9 @@ public:
     virtual void pauseButtonSlidesIn() = 0;
     virtual bool pauseButtonUp(std::function<void()> done) = 0;
     // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
-    // full, its tweens killed; white and full; clearing (0.5 s). False when it is not there.
+    // full, its tweens killed; clearing (0.5 s). False when it is not there.
     virtual bool dimmerFlashesRed() = 0;
     virtual bool dimmerWhite() = 0;
-    virtual void dimmerOnForResult() = 0;
     virtual void dimmerClears() = 0;
 
     // The level-start panel (the play field's panel turns and the level scripts).

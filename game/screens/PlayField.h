@@ -1,10 +1,15 @@
 #pragma once
-// What the other screens see of the play field: the run in progress to read, the verbs that
-// change it and the steps they take on the field's pieces. Game hands the play field to the
-// screens made after it (the overlay, touch, the economy screens, the close button, the levels).
+// What the other screens see of the play field. Queries read the run (the run itself stays in
+// the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps;
+// the steps others still take on the HUD and the pieces follow; what happened (a level won, a
+// ball lost, the lives run out) the field reports to the screens that listen to it
+// (PlayFieldEvents.h). Game hands the play field to the screens made after it (the overlay,
+// touch, the economy screens, the levels).
 
 #include <functional>
 #include <vector>
+
+#include "game/screens/PlayFieldEvents.h"
 
 namespace eng {
 class Sprite;
@@ -15,16 +20,47 @@ namespace orv {
 struct BallStart;
 struct SkullBallStart;
 struct LevelDefinition;
-struct Run;
 class Overlay;
 class SpritePool;
 class block;
-enum class Look;
+
+// What holds a lost ball from counting: nothing; the Fire Ball; a card or a respawn.
+enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
+// Where the HUD plus buttons lead back to: the result; the booster panel; the level-start
+// panel; a dialog; the in-play booster menu.
+enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
 
 class PlayField {
 public:
-    // The play in progress (Run.h), to read: other screens change it only by the verbs below.
-    virtual const Run& run() const = 0;
+    // ---- the queries: what the other screens read of the run ----
+    // The level index (0-60) the field plays or opens next, and whether it is one (whole, 0-60);
+    // the level number its result shows.
+    virtual int levelIndex() const = 0;
+    virtual bool levelIndexValid() const = 0;
+    virtual int levelNumberShown() const = 0;
+    // Balls to play, diamond blocks and special locks left.
+    virtual int ballsLeft() const = 0;
+    virtual int diamondsLeft() const = 0;
+    virtual int specialLocksLeft() const = 0;
+    // The ball is in play (no panel, pause or launch holds it).
+    virtual bool isPlaying() const = 0;
+    // The level is won and the next-level button is up.
+    virtual bool nextLevelReady() const = 0;
+    // The level's total score of the last tally (not counted before one).
+    virtual double totalScore() const = 0;
+    // The red ball holds a key.
+    virtual bool hasKey() const = 0;
+    // The last chance was given in this level.
+    virtual bool lastChanceTaken() const = 0;
+    // Booster k (1 Steel Ball, 2 Multi Ball, 3 Fire Ball) runs its main period.
+    virtual bool boosterInAction(int k) const = 0;
+    // Skull ball `slot` (1-3): out in play; destroyed in this level.
+    virtual bool skullBallOut(int slot) const = 0;
+    virtual bool skullBallGone(int slot) const = 0;
+    // Where the HUD plus buttons lead back to now.
+    virtual PlusFlow plusFlow() const = 0;
+    // Blocks are placed on the field.
+    virtual bool hasPlacedBlocks() const = 0;
 
     // ---- the verbs ----
     // A level starts from its data: its counters, its level index and a full time bonus; the
@@ -46,21 +82,32 @@ public:
     virtual void resumeBoosterClocks() = 0;
     // The in-play booster buttons come back with play (a lost ball took them).
     virtual void boosterButtonsBack() = 0;
-    // `n` balls to play: three at a start, none when the level is left.
+    // `n` balls to play (none when the level is left).
     virtual void setBalls(int n) = 0;
-    // A continue given: three balls (another chance) or one (the last chance).
+    // A run's three balls to play, the HUD life balls in their places (0.3 s).
+    virtual void threeBalls() = 0;
+    // A restart: the ball back to blue, no ball to play, the three life balls up (0.3 s).
+    virtual void ballsAway() = 0;
+    // A continue given: three balls (another chance) or one (the last chance), their life balls
+    // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
     // A heart spent on the level: both continues are on offer again.
     virtual void continuesBack() = 0;
-    // Whether a lost ball counts: 0 it does; 1 held by the Fire Ball, 3 by a card or a respawn.
-    virtual void holdBallLoss(int hold) = 0;
-    // The flow the HUD plus buttons lead back to: 0 the result, 2 the booster panel, 3 the
-    // level-start panel, 4 a dialog, 6 the in-play booster menu.
-    virtual void plusLeadsTo(int flow) = 0;
-    // The level left (quit or restart): no lock block counts on; for a restart no diamond block.
+    // Whether a lost ball counts, and what holds it.
+    virtual void holdBallLoss(BallLossHold hold) = 0;
+    // The flow the HUD plus buttons lead back to.
+    virtual void plusLeadsTo(PlusFlow flow) = 0;
+    // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
+    // skull ball parked; for a restart no diamond block either and the ball see-through.
     virtual void leaveLevel(bool restart) = 0;
-    // The next-level tap taken: the level won is left behind.
+    // The next-level tap taken: the level won is left behind, its skull balls parked and its
+    // switch sign hidden.
     virtual void nextLevelTaken() = 0;
+    // "Retry!": the field back as at its level's start: the overlay's tutorial checks and panel
+    // scores, the key sign parked, the scores at 0, the bar and the stars back (0.5 s), the
+    // blocks out, the ball blue, every trail stopped, the life balls up, the blue bars, and the
+    // skull balls cleared and still.
+    virtual void retry() = 0;
 
     // ---- the steps ----
     // Steps the other screens take on the run and the HUD (they run before the HUD is built
@@ -73,10 +120,6 @@ public:
     virtual void scoresToZero() = 0;
     // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
     virtual void timeBarAndStarsBack(double barSeconds) = 0;
-    // The three HUD life balls up out of view (0.3 s).
-    virtual void lifeBallsUp() = 0;
-    // The first `count` HUD life balls to their places at height y (0.3 s).
-    virtual void lifeBallsTo(int count, double y) = 0;
     // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
     // (the run before ended), or else from where it stands, back on its row too.
     virtual void runTimeBar(double seconds, double delay, bool fromStart) = 0;
@@ -88,8 +131,6 @@ public:
     virtual void showLevelNumber(int n) = 0;
     virtual void scoreTextWhite() = 0;
     virtual void scoreTextBack(double fontSize) = 0;
-    // The skull balls' counters and directions at 0.
-    virtual void skullBallsStill() = 0;
 
     // Steps the other screens take on the pieces of play (FieldObjects.h); pieces not built yet
     // are left alone.
@@ -112,39 +153,35 @@ public:
     // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
     virtual void hideSmallTrails() = 0;
     virtual void stopSmallTrails() = 0;
-    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
-    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
-    // counters are left as they are.
-    virtual void clearSkullBalls() = 0;
-    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
-    // skull balls' counters and directions at 0.
-    virtual void parkEverySkullBall() = 0;
     // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
     virtual void parkKeySign() = 0;
     virtual void dimKeySign() = 0;
     virtual void keySignBack() = 0;
-    virtual void hideSwitchSign() = 0;
-    // The main ball: see-through; shown; waiting hidden at its home place (fades out over 0.15 s);
-    // shrinking away (0.4 s); back in view at play size (0.15 s).
-    virtual void hideBall() = 0;
+    // The main ball: shown; waiting hidden at its home place (fades out over 0.15 s); shrinking
+    // away (0.4 s); back in view at play size (0.15 s).
     virtual void showBall() = 0;
     virtual void ballWaitsAtHome() = 0;
     virtual void ballShrinksAway() = 0;
     virtual void ballBackInView() = 0;
     // The score pops fade out at their small size (0.2 s, after `delay`).
     virtual void popsOut(double delay) = 0;
-    // The ball steered dx points sideways, kept between the walls.
-    virtual void nudgeBall(double dx) = 0;
+    // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
+    // other way while the control switch holds, kept between the walls.
+    virtual void steerBall(int side) = 0;
     // The result panel left by the next-level tap, also before its tally and its star awards
     // have run out: the awards still due run at once and the tally stops.
     virtual void resultLeft() = 0;
-    // The bars of one look fade in and the other 24 out (0.3 s).
-    virtual void applyLookBars(Look look) = 0;
+    // The blue look's bars fade in and the other 24 out (0.3 s).
+    virtual void blueBarsBack() = 0;
 
     // The overlay over the field. An overlay made over the field attaches itself (the first one
     // made is the field's) and lets go when it goes; before one is attached, a step on it is
     // logged as an error and does nothing.
     virtual Overlay& overlay() = 0;
+    // A screen listens to what the field reports (PlayFieldEvents.h), until it stops; the
+    // attached overlay hears it first, without listening.
+    virtual void listen(PlayFieldListener& listener) = 0;
+    virtual void stopListening(PlayFieldListener& listener) = 0;
     virtual void attachOverlay(Overlay& overlay) = 0;
     virtual void detachOverlay(Overlay& overlay) = 0;
 

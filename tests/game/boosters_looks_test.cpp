@@ -22,7 +22,7 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
     EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
     EXPECT_DOUBLE_EQ(overlayParts().activatebooster1Btn->alpha(), 0.5);
-    EXPECT_EQ(s.death, 0);  // a skull still costs the ball
+    EXPECT_EQ(s.death, orv::BallLossHold::None);  // a skull still costs the ball
     EXPECT_EQ(s.mainSpeed, 4);
     frames(10);
     EXPECT_TRUE(barsAt(Look::Silver, 1));
@@ -36,7 +36,7 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
     field->fireball();
     EXPECT_EQ(so.booster3activated(), 4);
     EXPECT_EQ(s.mainSpeed, 6);
-    EXPECT_EQ(s.death, 1);
+    EXPECT_EQ(s.death, orv::BallLossHold::FireBall);
     EXPECT_EQ(frame(), BallFrame::Fire);
     EXPECT_TRUE(pieces().bottomparticle->running());
     EXPECT_TRUE(pieces().leftparticle->running());
@@ -49,7 +49,7 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
     frames(8 * kSecond + 2 * kSecond);
     EXPECT_EQ(s.silverballon + s.fireballon, 0);
     EXPECT_EQ(s.mainSpeed, 4);
-    EXPECT_EQ(s.death, 0);
+    EXPECT_EQ(s.death, orv::BallLossHold::None);
     EXPECT_FALSE(pieces().bottomparticle->running());
     EXPECT_EQ(s.colour, BallColour::Blue);
     EXPECT_EQ(frame(), BallFrame::Blue);

@@ -32,7 +32,7 @@ TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
     EXPECT_EQ(sent("Shake"), 1);
     EXPECT_EQ(sent("levelposdeathhit"), 1);  // the respawn
     EXPECT_EQ(sent("Purchaselife"), 0);
-    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(s.death, orv::BallLossHold::Card);
     EXPECT_EQ(s.gamerunningboost, 0);
     EXPECT_EQ(played("deathhits"), 1);
     EXPECT_EQ(ball().alpha(), 0);
@@ -86,7 +86,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     currencyHearts() = 4;  // the run's heart was spent at Play
     for (int loss = 1; loss <= 3; ++loss) {
         ids_.clear();
-        s.death = 0;
+        s.death = orv::BallLossHold::None;
         auto* b = skullBlockUnderBall();
         collide();
         EXPECT_EQ(s.livesball, 3 - loss) << loss;
@@ -113,9 +113,9 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_DOUBLE_EQ(orv::test::hud().life2->x(), 287.55);
     EXPECT_DOUBLE_EQ(orv::test::hud().life3->x(), 287.55);
     EXPECT_EQ(s.livesball, 0);
-    EXPECT_EQ(s.plusnum, 4);
+    EXPECT_EQ(s.plusnum, orv::PlusFlow::Dialog);
     EXPECT_EQ(s.gamerunning, 0);
-    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(s.death, orv::BallLossHold::Card);
     EXPECT_TRUE(closer_.onTop(orv::ClosePanel::LostLevel));
     // The run cost its one heart at Play: the hand-off takes none.
     EXPECT_EQ(currencyHearts(), 4);
@@ -173,7 +173,7 @@ TEST_F(DeathTest, GameOverEndsEveryBooster) {
     EXPECT_FALSE(orv::test::pieces().bottomparticle->running());
     EXPECT_FALSE(orv::test::hud().topparticle->running());
     EXPECT_EQ(s.fireballon, 0);
-    EXPECT_EQ(s.death, 3);  // ending Fire Ball set it to 0; the loss leaves 3
+    EXPECT_EQ(s.death, orv::BallLossHold::Card);  // ending Fire Ball set it to 0; the loss leaves 3
     for (double n : {field_->blueballnum, field_->greenballnum, field_->yellowballnum, field_->purpleballnum})
         EXPECT_EQ(n, 0);
 }
@@ -247,7 +247,7 @@ TEST_P(LostBallPassRunsOn, LaterBlocksStillMeetTheBall) {
     EXPECT_EQ(s.livesball, c.lastDiamond ? 0 : 2);
     EXPECT_EQ(sent("levelposdeathhit"), c.respawn ? 1 : 0);
     for (const char* id : {"Purchaselife", "videoavailable", "gameover"}) EXPECT_EQ(sent(id), 0) << id;
-    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(s.death, orv::BallLossHold::Card);
 }
 
 const AfterLossCase kAfterLoss[] = {
@@ -308,14 +308,14 @@ INSTANTIATE_TEST_SUITE_P(Table, LostBallExplosion, ::testing::ValuesIn(kExplosio
 
 TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
     auto& s = orv::test::run();
-    s.death = 1;
+    s.death = orv::BallLossHold::FireBall;
     s.colour = 0;
     auto* b = skullBlockUnderBall(6);
     collide();
     EXPECT_FALSE(inList(b));
     EXPECT_EQ(s.livesball, 3);
     EXPECT_EQ(s.levelscorecountinc, 200);
-    EXPECT_EQ(s.death, 1);
+    EXPECT_EQ(s.death, orv::BallLossHold::FireBall);
     EXPECT_EQ(record().bouncetime(), 2);
     EXPECT_EQ(record().ppop(), 1);
     EXPECT_EQ(reported("kaboom"), 1);
@@ -337,7 +337,7 @@ TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
 
 TEST_F(DeathTest, SafeBallOnlyBounces) {
     auto& s = orv::test::run();
-    s.death = 3;
+    s.death = orv::BallLossHold::Card;
     auto* b = skullBlockUnderBall(0);
     collide();
     EXPECT_TRUE(inList(b));
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TwoSkullsInOneFrame, ::testing::Bool(), [](const
 
 TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
     auto& s = orv::test::run();
-    s.death = 1;
+    s.death = orv::BallLossHold::FireBall;
     putSkull(0, 300, 300);
     putSkull(1, 310, 300);
     setBall(305, 302, 6, 3);

@@ -261,7 +261,7 @@ protected:
         s.scorecount = 0;
         s.livesball = 3;
         s.colour = s.bcolour = 1;
-        s.death = 0;
+        s.death = orv::BallLossHold::None;
         s.gamerunning = 1;
         s.gamerunningboost = 1;
         menu().togglesfx = 0;

@@ -285,7 +285,7 @@ TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
 // made once more, with its own +200 and its pop in the Skullball's own slot; the ball goes on.
 TEST_F(CollisionTest, FireBallKillsASkullballTheMultiBallDestroyedInThePass) {
     auto& s = orv::test::run();
-    s.death = 1;
+    s.death = orv::BallLossHold::FireBall;
     putSkull(1, 300, 300);  // the second Skullball: its kill pops in slot 3, the Multi Ball's in slot 1
     putMulti(kYellowMulti, 305, 305);
     setBall(304, 304, F::Fire, 3);

@@ -159,7 +159,7 @@ TEST_F(CurrencyCloseButton, TheHudPlusButtonsOpenTheShopOverThePanelOnShow) {
                              Case{3, ClosePanel::ShopOverLevelStart, true}, Case{4, ClosePanel::ShopOverOffer, false},
                              Case{6, ClosePanel::ShopOverBoosterMenu, false}}) {
             SCOPED_TRACE(std::string(heartPlus ? "heart plus " : "diamond plus ") + std::to_string(c.plusnum));
-            test::run().plusnum = c.plusnum;
+            test::run().plusnum = static_cast<PlusFlow>(c.plusnum);
             ingamemenuscreens::state.pauseallnum = 1;
             h.send("anstart");
             h.seconds(0.1);

@@ -89,7 +89,7 @@ TEST_F(Completion, StarsScoresAndTheWorldScore) {
     EXPECT_EQ(sv.callLog.count("playgames", "submitScore") + sv.callLog.count("gamecenter", "reportScore"), 1u);
     EXPECT_EQ(s.thislevel, 3);
     EXPECT_EQ(s.nxtlvl, 1);
-    EXPECT_EQ(s.death, 0);  // 3 at the win, then the Fire Ball end puts it back to 0
+    EXPECT_EQ(s.death, orv::BallLossHold::None);  // 3 at the win, then the Fire Ball end puts it back to 0
     EXPECT_EQ(s.gamerunning, 0);
     EXPECT_EQ(sent("anstart"), 1);
     EXPECT_EQ(sent("addispressed"), 2);  // the launch and the completion
@@ -542,7 +542,7 @@ TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     {
         InGame first(close);
         auto& r = first.run();
-        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.multiballact = 1, r.plusnum = 3;
+        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.multiballact = 1, r.plusnum = orv::PlusFlow::LevelStart;
         ASSERT_TRUE(r.pool);
         r.blocks.push_back(r.pool->getSpriteAs<block>());
         InGame beside(close);

@@ -88,7 +88,7 @@ TEST_F(Steering, TheRelaunchAfterALostBallBringsTheKeysBack) {
     field->removetings();
     EXPECT_FALSE(loop.hasFrameHandler(field.get(), &InGame::moveChar));
     field->hitdeath();
-    test::run().death = 3;
+    test::run().death = orv::BallLossHold::Card;
     // the menus relaunch through myFunction at the end of the ball's grow-in
     frames(35);
     field->myFunction();
@@ -105,7 +105,7 @@ TEST_F(Steering, RespawnTimeline) {
     so.set_boosteron(2);
     s.multiballact = 0;
     field->hitdeath();
-    s.death = 3;  // the collision step, in the same frame
+    s.death = orv::BallLossHold::Card;  // the collision step, in the same frame
     EXPECT_EQ(sent("levelposdeathhit"), 1);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
     EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
@@ -113,9 +113,9 @@ TEST_F(Steering, RespawnTimeline) {
     overlayParts().activatebooster1Btn->setTouchable(false);
     overlayParts().activatebooster2Btn->setTouchable(false);
     frames(5);  // 0.17 s
-    EXPECT_EQ(s.death, 3);
+    EXPECT_EQ(s.death, orv::BallLossHold::Card);
     frames(2);  // 0.23 s
-    EXPECT_EQ(s.death, 0);
+    EXPECT_EQ(s.death, orv::BallLossHold::None);
     EXPECT_NEAR(overlayParts().getreadytext->alpha(), 1, 1e-9);
     frames(22);  // 0.97 s
     EXPECT_FALSE(overlayParts().activatebooster2Btn->touchable());

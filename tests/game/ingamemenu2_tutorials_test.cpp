@@ -110,7 +110,7 @@ TEST_F(Tutorials, TheFireBallTutorialMakesSkullBlocksHarmless) {
     EXPECT_TRUE(sent("stopdeathblockdim"));
     EXPECT_EQ(overlayParts().tutorialtext2->text(), "Unleash a destructive ball of fire!");
     overlay->continueTapped();
-    EXPECT_EQ(g().death, 1);
+    EXPECT_EQ(g().death, orv::BallLossHold::FireBall);
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());  // it takes touches when play starts
 }
 
@@ -157,7 +157,7 @@ TEST_F(Movement, EndsOnlyWhenBothHalvesWereHeld) {
     seconds(0.2);
     EXPECT_TRUE(sent("level1"));
     EXPECT_EQ(count("level1"), 1);
-    EXPECT_EQ(g().death, 3);
+    EXPECT_EQ(g().death, orv::BallLossHold::Card);
     EXPECT_TRUE(sent("removetings"));
     seconds(1);
     EXPECT_FALSE(overlayParts().continueBtn->touchable());

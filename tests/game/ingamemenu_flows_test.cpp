@@ -23,7 +23,7 @@ TEST_F(Overlay, PanelShowsTheBestScoreAndLeavesLevel61sText) {
     g().Level = 60;
     overlay->levelobjective1();
     EXPECT_EQ(overlayParts().currentlevelscore->text(), "777");
-    EXPECT_EQ(g().plusnum, 3);
+    EXPECT_EQ(g().plusnum, orv::PlusFlow::LevelStart);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_TRUE(sent("menuin"));
 }
@@ -584,7 +584,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         so().set_thelevel(25);
         g().Level = 19;  // a grow-in level: no second re-pivot
         g().anotherchance = g().lastchance = 0;
-        g().death = 3;
+        g().death = orv::BallLossHold::Card;
         g().livesball = 0;
         mainMenu::state.worldnumber = 2;
         overlayParts().square->setAlpha(1);
@@ -594,7 +594,7 @@ TEST_F(Overlay, ContinuesResumeTheSameLevelWithTheirBalls) {
         EXPECT_EQ(g().livesball, c.balls);
         EXPECT_EQ(g().anotherchance, c.three ? 1 : 0);
         EXPECT_EQ(g().lastchance, c.three ? 0 : 1);
-        EXPECT_EQ(g().death, 0);
+        EXPECT_EQ(g().death, orv::BallLossHold::None);
         EXPECT_EQ(overlay->rewarded, 1);
         EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0);
         EXPECT_FALSE(sent("blocktopleft"));

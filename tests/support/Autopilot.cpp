@@ -280,12 +280,13 @@ void Autopilot::decide() {
         if (const char* dir = std::getenv("AUTOPILOT_SHOTS"))
             h_.screenshot(std::string(dir) + "/f" + std::to_string(h_.frame()) + ".png");
         std::fprintf(stderr,
-                     "[trace] f%lld run %g stop %g ball %g,%g frame %d plan %zu colour %g key %g steer %g "
-                     "cb %g db %g sl %g bar %g%s%s\n",
-                     static_cast<long long>(h_.frame()), s.gamerunning, ingamemenuscreens::state.Gamestopped,
-                     ball ? ball->x() : -1, ball ? ball->y() : -1, ball ? ball->currentFrame() : -1,
-                     plan_.size() - next_, s.colour, s.key, s.switchnum, s.colourblocknumber, s.diamondblocknumber,
-                     s.slockblocknumber, orv::test::hud().timebonustimer ? orv::test::hud().timebonustimer->x() : 0,
+                     "[trace] f%lld run %d stop %g ball %g,%g frame %d plan %zu colour %g key %d steer %d "
+                     "cb %g db %d sl %d bar %g%s%s\n",
+                     static_cast<long long>(h_.frame()), static_cast<int>(s.gamerunning),
+                     ingamemenuscreens::state.Gamestopped, ball ? ball->x() : -1, ball ? ball->y() : -1,
+                     ball ? ball->currentFrame() : -1, plan_.size() - next_, s.colour, static_cast<int>(s.key),
+                     static_cast<int>(s.switchnum), s.colourblocknumber, s.diamondblocknumber, s.slockblocknumber,
+                     orv::test::hud().timebonustimer ? orv::test::hud().timebonustimer->x() : 0,
                      idle_.empty() ? "" : "; idle: ", idle_.c_str());
     }
 }
@@ -298,7 +299,8 @@ PlayOutcome Autopilot::play(int maxFrames) {
     auto progress = [&] {
         std::size_t n = 0;
         for (block* b : s.blocks) n += inPlay(b);
-        return std::array<double, 3>{static_cast<double>(n), s.key, s.diamondblocknumber};
+        return std::array<double, 3>{static_cast<double>(n), static_cast<double>(s.key),
+                                     static_cast<double>(s.diamondblocknumber)};
     };
     auto last = progress();
     int lastProgress = 0;
@@ -557,7 +559,7 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
 void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
     auto& s = test::run();
     eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
-    const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
+    const bool flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
     const double dys[3] = {s.dyDirection, s.dyDirection1, s.dyDirection2};
     skullPaths_.clear();

@@ -2,14 +2,13 @@
 
 #include "game/screens/Overlay.h"
 #include "game/screens/economy/currencyscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 
 namespace orv::closing {
 
 Action boosterCard(PlayField& field, CloseButton& close) {
     return [&field, &close] {
-        field.plusLeadsTo(3);
+        field.plusLeadsTo(PlusFlow::LevelStart);
         close.send("animationin1");
     };
 }
@@ -23,7 +22,7 @@ Action boosterMenu(CloseButton& close) {
 
 Action shop(PlayField& field, CloseButton& close) {
     return [&field, &close] {
-        if (field.run().nxtlvl == 1) {
+        if (field.nextLevelReady()) {
             field.overlay().showNextLevelButton();
             close.send("closeout");
         }

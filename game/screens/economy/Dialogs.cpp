@@ -14,7 +14,6 @@
 #include "game/screens/economy/EconomyParts.h"
 #include "game/screens/economy/currencyscreens.h"
 #include "game/screens/menu/mainMenu.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 
 // The two dialog boxes: box one holds the continue offers (FAIL, "Another Chance!", "Last
@@ -104,7 +103,7 @@ void currencyscreens::openBox1(const Box1& b) {
         s.purchaselifenum = b.code == 4 ? 1 : 0;
         s.watchvidnum = b.code == 1 ? 1 : 0;
     }
-    field_.plusLeadsTo(4);
+    field_.plusLeadsTo(PlusFlow::Dialog);
     if (b.code == 6) send("failsound");
     send("menuin");
 
@@ -360,7 +359,7 @@ void currencyscreens::box1Later() {
         eng::delayedCall(
             0.5,
             [this] {
-                if (field_.run().lastchance == 0) videoavailable();
+                if (!field_.lastChanceTaken()) videoavailable();
                 else gameover();
             },
             this);
@@ -430,7 +429,7 @@ void currencyscreens::retry() {
             if (o != world) send("stopworld" + std::to_string(o));
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
-    field_.plusLeadsTo(0);
+    field_.plusLeadsTo(PlusFlow::Result);
     close_.toBase();
     send("fullspritereturn");
     send("anend");
@@ -439,18 +438,7 @@ void currencyscreens::retry() {
     send("menuout");
     send("menubutton");
 
-    field_.overlay().tutorialBack();
-    field_.parkKeySign();
-    field_.scoresToZero();
-    field_.overlay().panelScoresToZero();
-    field_.timeBarAndStarsBack(0.5);
-    send("blockout");
-    field_.ballToBlue();
-    field_.stopEveryTrail();
-    field_.lifeBallsUp();
-    field_.applyLookBars(Look::Blue);
-    field_.clearSkullBalls();
-    field_.skullBallsStill();
+    field_.retry();
 
     eng::delayedCall(
         0.36, [this] { activatelevel(); }, this);

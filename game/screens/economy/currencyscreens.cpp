@@ -12,7 +12,6 @@
 #include "game/screens/Overlay.h"
 #include "game/screens/economy/Closing.h"
 #include "game/screens/economy/EconomyParts.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/SavedGame.h"
 #include "services/Services.h"
 
@@ -190,26 +189,23 @@ void currencyscreens::buttons(eng::Event& e) {
 
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
-    const auto& ig = field_.run();
     if (auto* c = closeButton()) c->setTouchable(true);
-    if (ig.plusnum == 0) {
+    const PlusFlow p = field_.plusFlow();
+    if (p == PlusFlow::Result) {
         field_.overlay().hideNextLevelButton();
         if (auto* c = closeButton()) c->setAlpha(1);
-    }
-    const double p = ig.plusnum;
-    if (p == 0) {
         close_.open(ClosePanel::Shop, closing::shop(field_, close_));
-    } else if (p == 2) {
+    } else if (p == PlusFlow::BoosterPanel) {
         closing::openShopOverBoosterCard(field_, close_);
         send("levelstartandboostfalse");
-    } else if (p == 3) {
+    } else if (p == PlusFlow::LevelStart) {
         closing::openShopOverLevelStart(close_);
         send("levelstartandboostfalse");
-    } else if (p == 4) {
+    } else if (p == PlusFlow::Dialog) {
         close_.open(ClosePanel::ShopOverOffer, closing::shopOverOffer(close_));
         if (continueBtn) continueBtn->setTouchable(false);
         if (laterBtn) laterBtn->setTouchable(false);
-    } else if (p == 6) {
+    } else if (p == PlusFlow::InPlayBoosters) {
         closing::openShopOverBoosterMenu(close_);
         if (menuFreezeLetGo_) menuFreezeLetGo_();
     }

@@ -10,7 +10,6 @@
 #include "game/screens/economy/Closing.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 
 namespace orv {
@@ -56,7 +55,7 @@ double ingamemenuscreens::stockOf(int k) {
 bool ingamemenuscreens::unlockTutorialRuns(int k) const {
     const BoosterRow* r = boosterRowOf(k);
     const int tl = so().thelevel(), tbc = so().tutorialboostcheck();
-    const int lv = static_cast<int>(field_.run().Level);
+    const int lv = field_.levelIndex();
     return r && tl == r->unlockLevel && lv == r->unlockLevel - 1 && tbc == k - 1;
 }
 
@@ -102,7 +101,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
     // the panel of booster k opens
-    field_.plusLeadsTo(2);
+    field_.plusLeadsTo(PlusFlow::BoosterPanel);
     click("Booster" + std::to_string(k) + "-Button");
     if (unlockTutorialRuns(k)) {
         // "FREE!" is the panel's only control
@@ -205,13 +204,13 @@ void ingamemenuscreens::openDetailPanel(int k) {
 void ingamemenuscreens::openShop() {
     auto& m = state;
     if (validBooster(static_cast<int>(m.boosterz)) && close_.onTop(ClosePanel::BoosterMenu)) {
-        field_.plusLeadsTo(6);
+        field_.plusLeadsTo(PlusFlow::InPlayBoosters);
         closing::openShopOverBoosterMenu(close_);
         m.pauseallnum = 0;
         cancelPendingFreeze();
     } else {
         closing::openShopOverBoosterCard(field_, close_);
-        field_.plusLeadsTo(2);
+        field_.plusLeadsTo(PlusFlow::BoosterPanel);
     }
     if (auto* c = closeButton()) {
         eng::tweenTo(c, 0.5, {{Prop::X, 593.45}, {Prop::Y, 86.3}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});
@@ -314,7 +313,6 @@ void ingamemenuscreens::buyboostxy() {
 void ingamemenuscreens::activateboosterTapped(int k) {
     const BoosterRow* row = boosterRowOf(k);
     if (!row) return;
-    const auto& g = field_.run();
     auto& m = state;
     auto inplay = parts_.inplayButtons();
     for (auto* b : inplay) setTouch(b, false);
@@ -322,7 +320,8 @@ void ingamemenuscreens::activateboosterTapped(int k) {
     m.boosterz = 0;
     sizeStockTexts();
     click("BoosterActivated" + std::to_string(k) + "-Button");
-    if (so().thelevel() == row->unlockLevel && g.Level == row->unlockLevel - 1 && so().tutorialdone() == k - 1) {
+    if (so().thelevel() == row->unlockLevel && field_.levelIndex() == row->unlockLevel - 1 &&
+        so().tutorialdone() == k - 1) {
         boosterTutorialTap(k);
         return;
     }
@@ -336,11 +335,10 @@ void ingamemenuscreens::activateboosterTapped(int k) {
 }
 
 void ingamemenuscreens::Boosterbuymenu() {
-    const auto& g = field_.run();
     auto& m = state;
     const int k = static_cast<int>(m.boosterz);
     const BoosterRow* r = boosterRowOf(k);
-    if (!r || g.livesball < 1 || g.diamondblocknumber < 1) {
+    if (!r || field_.ballsLeft() < 1 || field_.diamondsLeft() < 1) {
         // the run ended before the menu came up: it does not open
         m.boosterz = 0;
         return;
@@ -390,7 +388,7 @@ void ingamemenuscreens::Boosterbuymenu() {
     for (auto* p : pics)
         if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
     // the card is the in-play booster menu
-    field_.plusLeadsTo(6);
+    field_.plusLeadsTo(PlusFlow::InPlayBoosters);
     // the booster's name and its lines
     if (auto* t = parts_.boosttext.get()) {
         t->setText(row.name);

@@ -11,7 +11,6 @@
 #include "game/screens/menu/mainMenu.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 #include "services/Services.h"
 #include "services/Social.h"
@@ -41,7 +40,6 @@ void closeLeavesLevel(CloseButton& close, const std::string& out) {
 // ---------------------------------------------------------------- level-start panel
 
 void ingamemenuscreens::levelobjective1() {
-    const auto& g = field_.run();
     auto& m = state;
     // the run stops; no offer or booster menu is left from the last one
     field_.stopPlay();
@@ -49,13 +47,13 @@ void ingamemenuscreens::levelobjective1() {
     rewarded = 0;
     m.boosterz = 0;  // no in-play booster menu outlives its level
     // best score (level 61 keeps the text it had)
-    const int lv = static_cast<int>(g.Level);
+    const int lv = field_.levelIndex();
     if (lv >= 0 && lv <= 59 && parts_.currentlevelscore)
         parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
     // Play caption
     const int tl = so().thelevel();
-    const bool heartShown = tl >= 8 && g.livesball <= 0;
-    const PlayCaption& caption = tl < 8 ? kPlayFree : g.livesball > 0 ? kPlayGoesOn : kPlayForAHeart;
+    const bool heartShown = tl >= 8 && field_.ballsLeft() <= 0;
+    const PlayCaption& caption = tl < 8 ? kPlayFree : field_.ballsLeft() > 0 ? kPlayGoesOn : kPlayForAHeart;
     if (heart_) heart_->setVisible(heartShown);
     if (playhearttext_) playhearttext_->setVisible(heartShown);
     if (auto* t = parts_.playbtntext.get()) {
@@ -64,9 +62,9 @@ void ingamemenuscreens::levelobjective1() {
         t->setPosition(caption.x, kPlayCaptionY);
     }
     // the panel comes in with its sound
-    field_.plusLeadsTo(3);
+    field_.plusLeadsTo(PlusFlow::LevelStart);
     send("menuin");
-    field_.holdBallLoss(0);
+    field_.holdBallLoss(BallLossHold::None);
     // slide-in
     for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
                                   static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
@@ -92,10 +90,9 @@ void ingamemenuscreens::levelobjective1() {
 }
 
 void ingamemenuscreens::showProgressRow() {
-    const auto& g = field_.run();
     const int tl = so().thelevel();
     const int tbc = so().tutorialboostcheck();
-    const int lv = static_cast<int>(g.Level);
+    const int lv = field_.levelIndex();
     auto slots = parts_.panelBoosters();
     auto lk = parts_.locks();
     for (auto* l : lk)
@@ -278,13 +275,9 @@ void ingamemenuscreens::levelstartandboosttrue() {
 
 // ---------------------------------------------------------------- Play
 
-void ingamemenuscreens::threeBalls() {
-    field_.setBalls(3);
-    field_.lifeBallsTo(3, kLifeY);
-}
+void ingamemenuscreens::threeBalls() { field_.threeBalls(); }
 
 void ingamemenuscreens::playTapped() {
-    const auto& g = field_.run();
     auto& m = state;
     // prologue: one tap starts one run
     setTouch(levelstartBtn_.get(), false);
@@ -297,8 +290,8 @@ void ingamemenuscreens::playTapped() {
 
     const int tl = so().thelevel();
     const double hearts = so().heartlives();
-    const double balls = g.livesball;
-    const int lv = static_cast<int>(g.Level);
+    const double balls = field_.ballsLeft();
+    const int lv = field_.levelIndex();
     auto freeRun = [&] {
         threeBalls();
         nextlevel();
@@ -461,14 +454,13 @@ void ingamemenuscreens::panelScoresToZero() {
 void ingamemenuscreens::placeTrailsInPlay() { field_.placeTrails(572); }
 
 void ingamemenuscreens::gamepaused() {
-    const auto& g = field_.run();
     auto& m = state;
     moveTrailsAway();
     eng::pauseAll();
     field_.stopPlay();
     field_.stopBoosterClocks();
     send("blockanimationremove");
-    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+    if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 1) t->setAlpha(0.5);
     m.Gamestopped = 1;
@@ -493,24 +485,22 @@ void ingamemenuscreens::gamepaused() {
 }
 
 bool ingamemenuscreens::boosterUsable(int booster) const {
-    const auto& g = field_.run();
-    if (g.gamerunning != 1 || g.diamondblocknumber < 1 || g.livesball < 1) return false;
+    if (!field_.isPlaying() || field_.diamondsLeft() < 1 || field_.ballsLeft() < 1) return false;
     // out of its main period: idle, or in its ending, when it can be started again
     switch (booster) {
-        case 1: return g.silverballact == 0;
-        case 2: return g.multiballact == 0;
-        case 3: return g.fireballact == 0;
+        case 1: return !field_.boosterInAction(1);
+        case 2: return !field_.boosterInAction(2);
+        case 3: return !field_.boosterInAction(3);
         default: return false;
     }
 }
 
 void ingamemenuscreens::restoreBoosters() {
-    const auto& g = field_.run();
-    const double main[3] = {g.silverballact, g.multiballact, g.fireballact};
+    const bool main[3] = {field_.boosterInAction(1), field_.boosterInAction(2), field_.boosterInAction(3)};
     auto buttons = parts_.inplayButtons();
     // a booster in action has its clock run on, the others' buttons come back
     for (int k = 0; k < 3; ++k) {
-        if (main[k] != 1 && buttons[k] && boosterUsable(k + 1)) {
+        if (!main[k] && buttons[k] && boosterUsable(k + 1)) {
             buttons[k]->setTouchable(true);
             buttons[k]->setAlpha(1);
         }
@@ -529,7 +519,6 @@ void ingamemenuscreens::hidePauseMenu() {
 }
 
 void ingamemenuscreens::Resume() {
-    const auto& g = field_.run();
     auto& m = state;
     cancelPendingFreeze();
     eng::resumeAll();
@@ -552,7 +541,7 @@ void ingamemenuscreens::Resume() {
     send("anend");
     setTouch(closeButton(), false);
     send("blockanimationadd");
-    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+    if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     restoreBoosters();
@@ -598,7 +587,6 @@ void ingamemenuscreens::restartTapped() {
 }
 
 void ingamemenuscreens::playonTapped() {
-    const auto& g = field_.run();
     auto& m = state;
     click("Playon-Button");
     send("menubutton");
@@ -621,7 +609,7 @@ void ingamemenuscreens::playonTapped() {
     for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
         if (t) t->setVisible(false), t->setY(-500);
     m.Gamestopped = 0;
-    if (so().tutorialboostcheck() == 0 && g.Level == 0)
+    if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
             if (t && t->alpha() == 0.5) t->setAlpha(1);
     send("addtings");
@@ -637,11 +625,9 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
+    // the field left (its switch sign, the ball on a restart and the skull balls away); home: the
+    // first world's music, restart: the in-play boosters dimmed
     field_.leaveLevel(!endGame);
-    field_.hideSwitchSign();
-    if (!endGame) field_.hideBall();
-    // the skull balls parked; home: the first world's music, restart: the in-play boosters dimmed
-    field_.parkEverySkullBall();
     if (endGame) {
         rewarded = 0;
         const double w = mainMenu::state.wworldnumber;
@@ -705,26 +691,23 @@ void ingamemenuscreens::restartConfirmed() {
     field_.timeBarAndStarsBack(0.3);
     hidePauseMenu();
     send("blockout");
-    field_.ballToBlue();
-    field_.setBalls(0);
-    field_.lifeBallsTo(3, kLifeParkedY);
+    field_.ballsAway();
     eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
-    field_.applyLookBars(Look::Blue);
+    field_.blueBarsBack();
 }
 
 // ---------------------------------------------------------------- level complete
 
 void ingamemenuscreens::nextlevelTapped() {
-    const auto& g = field_.run();
     auto& m = state;
     // Only a won level goes on: a tap can never skip a level. The tally need not have ended
     // (the button is back after a shop opened from the result panel).
-    if (g.nxtlvl != 1) {
+    if (!field_.nextLevelReady()) {
         eng::log::info("next level: the level is not complete yet (tap ignored)");
         return;
     }
     // A level whose file did not load is never opened: the player stays on the result panel.
-    if (const int next = static_cast<int>(g.Level) + 2; g.Level != 59 && !levels().has(next)) {
+    if (const int next = field_.levelIndex() + 2; field_.levelIndex() != 59 && !levels().has(next)) {
         eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
         return;
     }
@@ -739,10 +722,9 @@ void ingamemenuscreens::nextlevelTapped() {
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
     close_.toBase();
+    // the won level left behind, its skull balls and switch sign away; the HUD out, the pause
+    // button, key sign, dimmer and button off
     field_.nextLevelTaken();
-    field_.parkEverySkullBall();
-    // the switch sign hidden, the HUD out, the pause button, key sign, dimmer and button off
-    field_.hideSwitchSign();
     send("anend");
     setTouch(parts_.pauseBtn.get(), false);
     field_.parkKeySign();
@@ -781,12 +763,12 @@ void ingamemenuscreens::nextlevelTapped() {
     // the in-play booster buttons dimmed
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-    field_.applyLookBars(Look::Blue);
+    field_.blueBarsBack();
     // the blocks go
     send("blockout");
     send("stopblockanimation");
     // world change
-    const int lv = static_cast<int>(g.Level);
+    const int lv = field_.levelIndex();
     const double world = so().theworld();
     if (lv == 14) {
         if (world == 2) ingame::analyticsEvent("Worlds", "WorldUnlocked", "2");
@@ -811,9 +793,9 @@ void ingamemenuscreens::activatelevel() {
     for (auto* b : parts_.inplayButtons())
         if (b) b->setTouchable(false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     send("stopblockanimation");
-    const int lv = static_cast<int>(field_.run().Level);
-    if (lv < 0 || lv > 60 || field_.run().Level != lv) {
-        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", field_.run().Level);
+    const int lv = field_.levelIndex();
+    if (!field_.levelIndexValid()) {
+        eng::log::warn("activatelevel: level index {} is not a level; nothing starts", lv);
         return;
     }
     send("level" + std::to_string(lv + 1));
@@ -834,12 +816,12 @@ void ingamemenuscreens::resetscore() {
 }
 
 void ingamemenuscreens::shareTapped() {
-    const auto& g = field_.run();
     click("Share-Button");
     send("menubutton");
     if (!hasServices()) return;
     auto& s = services();
-    if (s.social && s.social->isTwitterAvailable()) s.social->showTwitter(shareText(g.totalscorenumcount, g.thislevel));
+    if (s.social && s.social->isTwitterAvailable())
+        s.social->showTwitter(shareText(field_.totalScore(), field_.levelNumberShown()));
 }
 
 // ---------------------------------------------------------------- continues
@@ -852,7 +834,6 @@ void ingamemenuscreens::continueRun(bool three) {
     // the continue given: the offer is used up and the balls come back
     rewarded = 1;
     field_.continueRun(three);
-    field_.lifeBallsTo(three ? 3 : 1, kLifeY);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})

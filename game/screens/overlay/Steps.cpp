@@ -5,9 +5,12 @@
 #include <string>
 
 #include "engine/tween/Tween.h"
+#include "game/GameContext.h"
 #include "game/screens/LiveScreens.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
+#include "services/Services.h"
+#include "services/Social.h"
 
 namespace orv {
 
@@ -436,5 +439,24 @@ void ingamemenuscreens::boosterSlotsSpent() {
 void ingamemenuscreens::boosterSlotPulse(int k, double sx, double sy) {
     if (k >= 1 && k <= 3) pulse(parts_.panelBoosters()[k - 1], sx, sy);
 }
+
+// ---- what the play field reports
+
+void ingamemenuscreens::levelWon(int /*levelIndex*/) {
+    // the dimmer, the buttons out of reach (the pause button too until the next start), and the
+    // result panel in, with sharing where it is there
+    dimmerOnForResult();
+    inplayButtonsDown();
+    pauseButtonTakesTaps(false);
+    const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
+    resultPanelIn(twitter);
+}
+
+void ingamemenuscreens::ballLost() {
+    inplayButtonsSpent();
+    pauseButtonTakesTaps(false);
+}
+
+void ingamemenuscreens::livesOut() { inplayButtonsAtRest(); }
 
 }  // namespace orv

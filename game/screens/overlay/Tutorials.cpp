@@ -10,7 +10,6 @@
 #include "game/Boosters.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 
 namespace orv {
@@ -67,7 +66,7 @@ void ingamemenuscreens::dimAll() {
 
 int ingamemenuscreens::boosterTutorialDue() const {
     const int tl = so().thelevel();
-    const int lv = static_cast<int>(field_.run().Level);
+    const int lv = field_.levelIndex();
     const int done = so().tutorialdone();
     const int tapped = static_cast<int>(so().boostertapped());
     for (int n = kBoosterCount; n >= 1; --n)
@@ -143,7 +142,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    if (n == 3) field_.holdBallLoss(1);
+    if (n == 3) field_.holdBallLoss(BallLossHold::FireBall);
     // the pause button back
     if (auto* p = parts_.pauseBtn.get()) {
         tw(p, 0.2, {{Prop::Alpha, 1}});
@@ -243,12 +242,12 @@ void ingamemenuscreens::Tutorial() {
 }
 
 void ingamemenuscreens::Tutorialrepeat() {
-    if (field_.run().Level == 0 && state.tutorialcheck < 5) Tutorial();
+    if (field_.levelIndex() == 0 && state.tutorialcheck < 5) Tutorial();
 }
 
 void ingamemenuscreens::removeleftsidetut() {
     auto& m = state;
-    if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
+    if (field_.levelIndex() != 0 || m.tutorialcheck >= 5) return;
     if (m.leftside < 1) {
         if (auto* c = leftcircle_.get())
             eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
@@ -264,7 +263,7 @@ void ingamemenuscreens::removeleftsidetut() {
 
 void ingamemenuscreens::removerightsidetut() {
     auto& m = state;
-    if (field_.run().Level != 0 || m.tutorialcheck >= 5) return;
+    if (field_.levelIndex() != 0 || m.tutorialcheck >= 5) return;
     if (m.rightside < 1) {
         if (auto* c = rightcircle_.get())
             eng::killTweensOf(c), c->setWidth(0), c->setHeight(0), c->setAlpha(0), c->setVisible(false);
@@ -278,12 +277,11 @@ void ingamemenuscreens::removerightsidetut() {
 }
 
 void ingamemenuscreens::tutpart2() {
-    const auto& g = field_.run();
     auto& m = state;
-    if (g.Level != 0 || m.tutorialcheck != 4) return;
+    if (field_.levelIndex() != 0 || m.tutorialcheck != 4) return;
     // the offer number and the death flag for the ending
-    field_.plusLeadsTo(0);
-    field_.holdBallLoss(3);
+    field_.plusLeadsTo(PlusFlow::Result);
+    field_.holdBallLoss(BallLossHold::Card);
     // every trail and edge emitter stops
     field_.stopEveryTrail();
     // the booster buttons dimmed and off
@@ -448,7 +446,7 @@ void ingamemenuscreens::colorblocktut() {
 
 void ingamemenuscreens::deathblocktut() {
     auto& m = state;
-    if (field_.run().Level != 0 || m.tutorialcheck != 5) return;
+    if (field_.levelIndex() != 0 || m.tutorialcheck != 5) return;
     m.tutorialcheck = 6;  // at once: the loop's next frame must not show the card again
     runCard(this, parts_.tutorialtext1.get(), "Watchout for the Skull Blocks!", {K::Death}, {});
     m.pauseallnum = 1;
@@ -456,12 +454,11 @@ void ingamemenuscreens::deathblocktut() {
 }
 
 void ingamemenuscreens::diamondblocktut() {
-    const auto& g = field_.run();
     auto& m = state;
-    if (g.Level != 0 || m.tutorialcheck != 6) return;
+    if (field_.levelIndex() != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
     runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {K::Diamond}, {});
-    if (g.key == 1) field_.dimKeySign();
+    if (field_.hasKey()) field_.dimKeySign();
 }
 
 void ingamemenuscreens::redswitchblocktut() {
@@ -491,11 +488,10 @@ void ingamemenuscreens::switchblocktut() {
 }
 
 void ingamemenuscreens::speciallockblocktut() {
-    const auto& g = field_.run();
     if (so().Speciallockblocktut() != 0) return;
     so().set_Speciallockblocktut(1);
     field_.stopBoosterClocks();
-    const bool oneDiamond = g.diamondblocknumber <= 1, oneLock = g.slockblocknumber <= 1;
+    const bool oneDiamond = field_.diamondsLeft() <= 1, oneLock = field_.specialLocksLeft() <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") +
                              ", unlock the Lock Block" + (oneLock ? " that is" : "s that are") + " in the way!";
     tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
@@ -514,16 +510,15 @@ void ingamemenuscreens::deathballtut() {
 }
 
 void ingamemenuscreens::continueTapped() {
-    const auto& g = field_.run();
     auto& m = state;
     auto* c = parts_.continueBtn.get();
     if (!c || !c->touchable()) return;
     if (parts_.tutorialtext1) parts_.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    if (g.key == 1) field_.keySignBack();
+    if (field_.hasKey()) field_.keySignBack();
     send("menubutton");
     const int tl = so().thelevel();
-    const int lv = static_cast<int>(g.Level);
+    const int lv = field_.levelIndex();
     for (int n = kBoosterCount; n >= 1; --n)
         if (onUnlockCardLevel(n, tl, lv)) {
             boosterTutorialContinue(n);

@@ -14,7 +14,6 @@
 #include "game/screens/LiveScreens.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/OverlayParts.h"
-#include "game/screens/play/Run.h"
 #include "game/screens/shell/closebtn.h"
 
 #ifndef ORV_DEFAULT_LEVEL_DIR
@@ -622,8 +621,7 @@ void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
 }
 
 void ingamemenuscreens::levelpos() {
-    const auto& g = field_.run();
-    const int lv = static_cast<int>(g.Level);
+    const int lv = field_.levelIndex();
     // a start of play ends any freeze a left flow still had pending
     cancelPendingFreeze();
     if (lv > 14 && lv < 30 && rewarded == 0) send("blocktopleft");
@@ -639,8 +637,7 @@ void ingamemenuscreens::levelpos() {
     field_.runTimeBar(TimeBar::kSeconds, 0, true);
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
-        const double done = sb.slot == 1 ? g.deathball1done : g.deathball2done;
-        if (sb.usedestroyed && done == 1) continue;
+        if (sb.usedestroyed && field_.skullBallGone(sb.slot == 1 ? 1 : 2)) continue;
         field_.placeSkullBall(sb);
     }
 }
@@ -654,13 +651,11 @@ void ingamemenuscreens::tutlevelpos() {
 }
 
 void ingamemenuscreens::levelposdeathhit() {
-    const auto& g = field_.run();
     cancelPendingFreeze();
-    const BallStartPlace& row = ballStartOf(static_cast<int>(g.Level));
+    const BallStartPlace& row = ballStartOf(field_.levelIndex());
     launchBall(row.ball, 1);
     for (const SkullBallStart& sb : row.skullballs) {
-        const double num = sb.slot == 1 ? g.deathball1num : g.deathball2num;
-        if (num == 1) field_.placeSkullBall(sb);
+        if (field_.skullBallOut(sb.slot == 1 ? 1 : 2)) field_.placeSkullBall(sb);
     }
 }
 

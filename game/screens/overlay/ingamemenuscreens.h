@@ -40,6 +40,10 @@ struct BallStartPlace {
 
 class ingamemenuscreens : public eng::Sprite, public Overlay {
 public:
+    // What the play field reports (PlayFieldEvents.h).
+    void levelWon(int levelIndex) override;
+    void ballLost() override;
+    void livesOut() override;
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's
@@ -230,7 +234,12 @@ public:
     // Read by the tests, the layout check and the autopilot (null before the set-up).
     const PauseMenu& pause() const { return pause_; }
 
-    void resultPanelIn(bool sharing) override;
+    // Its own steps, run when the play field reports (Steps.cpp). The result panel: the
+    // next-level button out of reach, the share button by whether sharing is there, and the
+    // panel's box, title, score rows and share button landing (0.5 s). The in-play booster
+    // buttons spent; at alpha 0.5 and size 1 at once; at alpha 0.5 at once with both scales
+    // eased. The dimmer white and full.
+    void resultPanelIn(bool sharing);
     void showTally(double level, double bonus, double total) override;
     void resultScoresToZero() override;
     void showNextLevelButton() override;
@@ -244,10 +253,10 @@ public:
     void inplayButtonTakesTaps(int k) override;
     void inplayButtonsTakeTaps(bool on) override;
     bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) override;
-    void inplayButtonsSpent() override;
-    void inplayButtonsAtRest() override;
+    void inplayButtonsSpent();
+    void inplayButtonsAtRest();
     void inplayButtonsDimOut() override;
-    void inplayButtonsDown() override;
+    void inplayButtonsDown();
     void inplayButtonsEase(double seconds) override;
     void inplayButtonsPulse(double sx, double sy) override;
     void inplayButtonsAtLevelStart(int on) override;
@@ -257,7 +266,7 @@ public:
     bool pauseButtonUp(std::function<void()> done) override;
     bool dimmerFlashesRed() override;
     bool dimmerWhite() override;
-    void dimmerOnForResult() override;
+    void dimmerOnForResult();
     void dimmerClears() override;
     void panelPiecesAtCentres() override;
     void panelGrowsIn() override;

@@ -102,17 +102,25 @@ void InGame::clock1() {
 }
 
 // A booster's main period is over: its two-second ending with the blinking button begins.
-void InGame::startEnding(double& mainPeriod, double& ending, int booster) {
-    mainPeriod = 0;
-    ending = 1;
+void InGame::startEnding(bool& mainPeriod, int booster) {
+    mainPeriod = false;
     boosterseconds = kEndingSeconds;
     run_.timer1->start();
     blinkStep(booster, 0);
 }
 
-void InGame::endingsilverball() { startEnding(run_.silverballact, run_.endsilverballact, 1); }
-void InGame::endingmultiball() { startEnding(run_.multiballact, run_.endmultiballact, 2); }
-void InGame::endingfireball() { startEnding(run_.fireballact, run_.endfireballact, 3); }
+void InGame::endingsilverball() {
+    run_.endsilverballact = true;
+    startEnding(run_.silverballact, 1);
+}
+void InGame::endingmultiball() {
+    run_.endmultiballact = 1;
+    startEnding(run_.multiballact, 2);
+}
+void InGame::endingfireball() {
+    run_.endfireballact = true;
+    startEnding(run_.fireballact, 3);
+}
 
 void InGame::blinkStep(int booster, int n) {
     // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
@@ -158,7 +166,7 @@ void InGame::fireball() {
     s.mainSpeed = 6;
     takeFromStock(Booster::Fire);
     overlay().inplayButtonSpent(3);
-    s.death = 1;
+    s.death = BallLossHold::FireBall;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
     setBallFrame(boosterRow(Booster::Fire).ballFrame);
@@ -183,7 +191,7 @@ void InGame::endfireball() {
     s.fireballon = s.fireballact = s.endfireballact = 0;
     s.mainSpeed = 4;
     giveButtonBack(*this, 3);
-    s.death = 0;
+    s.death = BallLossHold::None;
     eng::killDelayedCallsOf(boosterCalls());
     startBorderEmitters(hud_.edgeEmitters(pieces_), false);
     restoreLook();
@@ -258,7 +266,8 @@ void InGame::endmultiball() {
 
 void InGame::completelyendmultiball() {
     auto& s = run_;
-    s.multiballact = s.endmultiballact = 0;
+    s.multiballact = false;
+    s.endmultiballact = 0;
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
                                       pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)

@@ -120,8 +120,8 @@ enum { kBlueBall, kGreenBall, kYellowBall, kPurpleBall };
 struct SkullBall {
     eng::Image* sprite;
     eng::ParticleSystem* trail;
-    double* num;
-    double* done;
+    bool* num;
+    bool* done;
     double* xstep;
     double* ystep;
     int fireSlot;  // the pop slot of its Fire Ball kill
@@ -337,7 +337,7 @@ private:
                     openLock(b, rule.rule == Rule::SpecialLock);
                 break;
             case Rule::Skull:
-                if (s_.death == 0) deathSequence(-1);
+                if (s_.death == BallLossHold::None) deathSequence(-1);
                 else if (frame == BallFrame::Fire) fireKillBlock(b, br);
                 break;
             case Rule::Diamond:
@@ -561,7 +561,7 @@ private:
         if (!collide::overlaps(mainR_, r)) return;
         report("kaboomii", &Savegame::Kaboomball, &Savegame::set_Kaboomball);
         bounceCounter();
-        if (s_.death == 0) {
+        if (s_.death == BallLossHold::None) {
             deathSequence(sk);
         } else if (ball_ && ball_->currentFrame() == BallFrame::Fire) {
             popCounter();
@@ -665,8 +665,7 @@ private:
             if (sv.mobileCore && sv.mobileCore->isSupported()) sv.mobileCore->vibrate(0.01);
         }
         g_.send("removetings");
-        g_.overlay().inplayButtonsSpent();
-        g_.overlay().pauseButtonTakesTaps(false);
+        g_.report(&PlayFieldListener::ballLost);
 
         if (ball_) {
             if (auto* ex = lostBallExplosion()) emit(ex, ball_->x(), ball_->y(), 0.05);
@@ -716,7 +715,7 @@ private:
             if (h_.scorenumber) showPop(1, "-100", 0xFF0000, h_.scorenumber->x(), h_.scorenumber->y());
         }
 
-        s_.death = 3;
+        s_.death = BallLossHold::Card;
         loss_ = {true, fromSkullball, taken};
     }
 
@@ -760,13 +759,13 @@ private:
         }
         g_.hitdeath();
         s_.gamerunningboost = 0;
-        s_.death = 3;
+        s_.death = BallLossHold::Card;
     }
 
     // The last ball of the run is gone with diamonds left: the continue offers. The run's heart
     // was spent when Play started it, so none is taken here.
     void gameOver(bool fromSkullball) {
-        g_.overlay().inplayButtonsAtRest();
+        g_.report(&PlayFieldListener::livesOut);
         if (fromSkullball) {
             for (auto* t : {p_.Diamondtrail.get(), p_.Bluetrail.get(), p_.Greentrail.get(), p_.Yellowtrail.get(),
                             p_.Purpletrail.get(), p_.Redtrail.get(), p_.Silvertrail.get()})
@@ -774,7 +773,7 @@ private:
             for (auto* t : mainTrails())
                 if (t) t->setAlpha(0);
         }
-        s_.plusnum = 4;
+        s_.plusnum = PlusFlow::Dialog;
         for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4"}) g_.send(id);
         if (s_.anotherchance == 0) g_.send("Purchaselife");
         else if (s_.lastchance == 0) g_.send("videoavailable");
@@ -797,7 +796,7 @@ private:
         g_.send("removeispressed");
         s_.gamerunning = 0;
         // Ending Fire Ball put `death` back to 0; the loss leaves it at 3.
-        s_.death = 3;
+        s_.death = BallLossHold::Card;
     }
 
     // ---- scores -----------------------------------------------------------------------------

@@ -81,9 +81,12 @@ void InGame::ballBackInView() {
         eng::tweenTo(ball, 0.15, {{Prop::Alpha, 1}, {Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}});
 }
 
-void InGame::nudgeBall(double dx) {
+void InGame::steerBall(int side) {
     auto* ball = pieces_.ball_mc.get();
     if (!ball) return;
+    double dx = side * run_.mainSpeed;
+    if (run_.switchnum) dx = -dx;
+    if (dx == 0) return;
     ball->setX(ball->x() + dx);
     ingame::clampToField(ball);
 }

@@ -83,7 +83,7 @@ void InGame::game() {
     // main ball
     if (ball) ball->setY(ball->y() + yDirection);
     // skull balls
-    const double flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
+    const bool flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
     double* dxs[3] = {&s.dxDirection, &s.dxDirection1, &s.dxDirection2};
     double* dys[3] = {&s.dyDirection, &s.dyDirection1, &s.dyDirection2};
     for (int i = 0; i < 3; ++i) {
@@ -230,10 +230,10 @@ void InGame::completeLevel() {
     // the field clears
     returnSpritefinish();
     // the level counts as won: the next-level button may come
-    s.plusnum = 0;
+    s.plusnum = PlusFlow::Result;
     s.nxtlvl = 1;
     send("anstart");
-    s.death = 3;
+    s.death = BallLossHold::Card;
     // the small trails hidden
     for (auto* t : {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(), pieces_.littleYellowtrail.get(),
                     pieces_.littlePurpletrail.get()})
@@ -244,14 +244,8 @@ void InGame::completeLevel() {
     endsilverball();
     completelyendmultiball();
     endfireball();
-    // the dimmer
-    overlay().dimmerOnForResult();
-    // buttons out of reach; the pause button too until the next start
-    overlay().inplayButtonsDown();
-    overlay().pauseButtonTakesTaps(false);
-    // the result panel comes in, and its black stars
-    const bool twitter = hasServices() && services().social && services().social->isTwitterAvailable();
-    overlay().resultPanelIn(twitter);
+    // the overlay's dimmer, buttons and result panel; then the black stars
+    reportLevelWon(levelIndex);
     if (c.blackstars) {
         c.blackstars->setVisible(true);
         eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}},
@@ -409,18 +403,7 @@ void InGame::checkKeysUp(const eng::KeyEvent& e) {
     else if (e.keyCode == eng::key::Right || e.keyCode == eng::key::RightSecondary) rightKeyDown = false;
 }
 
-void InGame::moveChar() {
-    auto* ball = pieces_.ball_mc.get();
-    if (!ball) return;
-    const double step = run_.mainSpeed;
-    double dx = 0;
-    if (leftKeyDown) dx -= step;
-    if (rightKeyDown) dx += step;
-    if (run_.switchnum != 0) dx = -dx;
-    if (dx == 0) return;
-    ball->setX(ball->x() + dx);
-    ingame::clampToField(ball);
-}
+void InGame::moveChar() { steerBall((rightKeyDown ? 1 : 0) - (leftKeyDown ? 1 : 0)); }
 
 void InGame::addcontrolls() {
     auto& in = eng::Input::current();
@@ -459,7 +442,7 @@ void InGame::hitdeath() {
 }
 
 void InGame::deathzero() {
-    run_.death = 0;
+    run_.death = BallLossHold::None;
     if (ingame::so().boosteron() == 1) endsilverball();
 }
 
@@ -467,7 +450,7 @@ void InGame::animateboosters() {
     auto& s = run_;
     ABooster1an();
     Savegame& so = ingame::so();
-    const double acts[3] = {s.silverballact, s.multiballact, s.fireballact};
+    const bool acts[3] = {s.silverballact, s.multiballact, s.fireballact};
     for (int k = 1; k <= 3; ++k) {
         if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
             overlay().inplayButtonTakesTaps(k);

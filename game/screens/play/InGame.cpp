@@ -65,7 +65,6 @@ namespace {
 struct NoOverlay final : Overlay {
     void tutorialBack() override {}
     void panelScoresToZero() override {}
-    void resultPanelIn(bool) override {}
     void showTally(double, double, double) override {}
     void resultScoresToZero() override {}
     void showNextLevelButton() override {}
@@ -79,10 +78,7 @@ struct NoOverlay final : Overlay {
     void inplayButtonTakesTaps(int) override {}
     void inplayButtonsTakeTaps(bool) override {}
     bool inplayButtonFade(int, double, double, std::function<void()>) override { return false; }
-    void inplayButtonsSpent() override {}
-    void inplayButtonsAtRest() override {}
     void inplayButtonsDimOut() override {}
-    void inplayButtonsDown() override {}
     void inplayButtonsEase(double) override {}
     void inplayButtonsPulse(double, double) override {}
     void inplayButtonsAtLevelStart(int) override {}
@@ -92,7 +88,6 @@ struct NoOverlay final : Overlay {
     bool pauseButtonUp(std::function<void()>) override { return false; }
     bool dimmerFlashesRed() override { return false; }
     bool dimmerWhite() override { return false; }
-    void dimmerOnForResult() override {}
     void dimmerClears() override {}
     void panelPiecesAtCentres() override {}
     void panelGrowsIn() override {}
@@ -118,6 +113,28 @@ Overlay& InGame::overlay() {
     eng::log::error("play field: a step on the overlay, but no overlay is made over the field");
     static NoOverlay none;
     return none;
+}
+
+void InGame::listen(PlayFieldListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+}
+
+void InGame::stopListening(PlayFieldListener& listener) { std::erase(listeners_, &listener); }
+
+template <class Event>
+void InGame::reportTo(const Event& event) {
+    if (overlay_) event(*overlay_);
+    // a listener may stop listening while it hears
+    for (PlayFieldListener* l : std::vector<PlayFieldListener*>(listeners_))
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
+}
+
+void InGame::report(void (PlayFieldListener::*event)()) {
+    reportTo([event](PlayFieldListener& l) { (l.*event)(); });
+}
+
+void InGame::reportLevelWon(int levelIndex) {
+    reportTo([levelIndex](PlayFieldListener& l) { l.levelWon(levelIndex); });
 }
 
 InGame::InGame(CloseButton& close) : close_(close) {

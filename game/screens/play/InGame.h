@@ -96,7 +96,23 @@ public:
         }
     };
 
-    // The verbs and steps of a play field (PlayField.h).
+    // The queries, verbs and steps of a play field (PlayField.h).
+    int levelIndex() const override { return static_cast<int>(run_.Level); }
+    bool levelIndexValid() const override { return run_.Level >= 0 && run_.Level <= 60 && run_.Level == levelIndex(); }
+    int levelNumberShown() const override { return run_.thislevel; }
+    int ballsLeft() const override { return run_.livesball; }
+    int diamondsLeft() const override { return run_.diamondblocknumber; }
+    int specialLocksLeft() const override { return run_.slockblocknumber; }
+    bool isPlaying() const override { return run_.gamerunning; }
+    bool nextLevelReady() const override { return run_.nxtlvl; }
+    double totalScore() const override { return run_.totalscorenumcount; }
+    bool hasKey() const override { return run_.key; }
+    bool lastChanceTaken() const override { return run_.lastchance; }
+    bool boosterInAction(int k) const override;
+    bool skullBallOut(int slot) const override;
+    bool skullBallGone(int slot) const override;
+    PlusFlow plusFlow() const override { return run_.plusnum; }
+    bool hasPlacedBlocks() const override { return !run_.blocks.empty(); }
     void startLevel(const LevelDefinition& def) override;
     void startMovementTutorial() override;
     void openLevel(int index) override;
@@ -109,25 +125,24 @@ public:
     void resumeBoosterClocks() override;
     void boosterButtonsBack() override;
     void setBalls(int n) override;
+    void threeBalls() override;
+    void ballsAway() override;
     void continueRun(bool three) override;
     void continuesBack() override;
-    void holdBallLoss(int hold) override;
-    void plusLeadsTo(int flow) override;
+    void holdBallLoss(BallLossHold hold) override;
+    void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart) override;
     void nextLevelTaken() override;
     void ballToBlue() override;
     void ballWithoutColour() override;
     void scoresToZero() override;
     void timeBarAndStarsBack(double barSeconds) override;
-    void lifeBallsUp() override;
-    void lifeBallsTo(int count, double y) override;
     void runTimeBar(double seconds, double delay, bool fromStart) override;
     void timeBarFull() override;
     void dimField(double alpha, double seconds) override;
     void showLevelNumber(int n) override;
     void scoreTextWhite() override;
     void scoreTextBack(double fontSize) override;
-    void skullBallsStill() override;
     void buildEdgePiecesIn(eng::Sprite& layer) override;
     void buildBallsAndTrailsIn(eng::Sprite& layer) override;
     void buildSignsIn(eng::Sprite& layer) override;
@@ -138,19 +153,33 @@ public:
     void stopEveryTrail() override;
     void hideSmallTrails() override;
     void stopSmallTrails() override;
-    void clearSkullBalls() override;
-    void parkEverySkullBall() override;
     void parkKeySign() override;
     void dimKeySign() override;
     void keySignBack() override;
-    void hideSwitchSign() override;
-    void hideBall() override;
     void showBall() override;
     void ballWaitsAtHome() override;
     void ballShrinksAway() override;
     void ballBackInView() override;
     void popsOut(double delay) override;
-    void nudgeBall(double dx) override;
+    void steerBall(int side) override;
+    void retry() override;
+    // The field's own steps (the verbs above run them).
+    // The three HUD life balls up out of view (0.3 s); the first `count` to their places at
+    // height y (0.3 s).
+    void lifeBallsUp();
+    void lifeBallsTo(int count, double y);
+    // The skull balls' counters and directions at 0.
+    void skullBallsStill();
+    // The switch sign and the skull balls hidden, the skull balls off the stage, their trails
+    // stopped and cleared. Unlike parkEverySkullBall, tweens of the skull balls run on and their
+    // counters are left as they are.
+    void clearSkullBalls();
+    // Every skull ball parked off the stage with its tweens killed and its trail hidden, and the
+    // skull balls' counters and directions at 0.
+    void parkEverySkullBall();
+    void hideSwitchSign();
+    // The main ball see-through.
+    void hideBall();
     // The key sign's parked height (above the stage) and the skull balls' place off the stage.
     static constexpr double kKeyParkedY = -91.65;
     static constexpr eng::Point kSkullParked{-500, -500};
@@ -170,10 +199,15 @@ public:
     void detachOverlay(Overlay& overlay) override {
         if (overlay_ == &overlay) overlay_ = nullptr;
     }
+    void listen(PlayFieldListener& listener) override;
+    void stopListening(PlayFieldListener& listener) override;
+    // Tells the attached overlay, then every listener, what happened.
+    void report(void (PlayFieldListener::*event)());
+    void reportLevelWon(int levelIndex);
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
-    const Run& run() const override { return run_; }
+    const Run& run() const { return run_; }
 
     // Working fields of the screen object.
     double yDirection = 3;
@@ -281,7 +315,9 @@ public:
     // diamond trail's always do), except `keep`, which emits on.
     void showBars(Look look, bool fade, bool keepSilver);
     void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
-    void applyLookBars(Look look) override;
+    // The bars of one look fade in and the other 24 out (0.3 s).
+    void applyLookBars(Look look);
+    void blueBarsBack() override { applyLookBars(Look::Blue); }
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
@@ -347,8 +383,9 @@ public:
     void gamepausedd();
     void oness();
 
-    // The boosters' ending: the 2 s with the blinking in-play button.
-    void startEnding(double& mainPeriod, double& ending, int booster);
+    // The boosters' ending: the 2 s with the blinking in-play button (the caller marks the
+    // ending; its main period is over).
+    void startEnding(bool& mainPeriod, int booster);
     void endingsilverball();
     void endingmultiball();
     void endingfireball();
@@ -386,6 +423,9 @@ private:
     ResultStars* stars_ = nullptr;
     ResultStars noStars_;  // stands in, empty, until the stars are handed over
     Overlay* overlay_ = nullptr;
+    std::vector<PlayFieldListener*> listeners_;
+    template <class Event>
+    void reportTo(const Event& event);
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
     FieldObjects pieces_;

@@ -63,26 +63,72 @@ void InGame::boosterButtonsBack() { run_.gamerunningboost = 1; }
 
 void InGame::setBalls(int n) { run_.livesball = n; }
 
+void InGame::threeBalls() {
+    setBalls(3);
+    lifeBallsTo(3, hud::kLifeY);
+}
+
+void InGame::ballsAway() {
+    ballToBlue();
+    setBalls(0);
+    lifeBallsTo(3, hud::kLifeParkedY);
+}
+
 void InGame::continueRun(bool three) {
     auto& g = run_;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
-    g.death = 0;
+    g.death = BallLossHold::None;
     g.livesball = three ? 3 : 1;
+    lifeBallsTo(three ? 3 : 1, hud::kLifeY);
 }
 
 void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
 
-void InGame::holdBallLoss(int hold) { run_.death = hold; }
+void InGame::holdBallLoss(BallLossHold hold) { run_.death = hold; }
 
-void InGame::plusLeadsTo(int flow) { run_.plusnum = flow; }
+void InGame::plusLeadsTo(PlusFlow flow) { run_.plusnum = flow; }
+
+bool InGame::boosterInAction(int k) const {
+    return k == 1 ? run_.silverballact : k == 2 ? run_.multiballact : k == 3 && run_.fireballact;
+}
+
+bool InGame::skullBallOut(int slot) const {
+    return slot == 1 ? run_.deathball1num : slot == 2 ? run_.deathball2num : slot == 3 && run_.deathball3num;
+}
+
+bool InGame::skullBallGone(int slot) const {
+    return slot == 1 ? run_.deathball1done : slot == 2 ? run_.deathball2done : slot == 3 && run_.deathball3done;
+}
 
 void InGame::leaveLevel(bool restart) {
     run_.slockblocknumber = 0;
     if (restart) run_.diamondblocknumber = 0;
+    hideSwitchSign();
+    if (restart) hideBall();
+    parkEverySkullBall();
 }
 
-void InGame::nextLevelTaken() { run_.nxtlvl = 0; }
+void InGame::nextLevelTaken() {
+    run_.nxtlvl = 0;
+    parkEverySkullBall();
+    hideSwitchSign();
+}
+
+void InGame::retry() {
+    overlay().tutorialBack();
+    parkKeySign();
+    scoresToZero();
+    overlay().panelScoresToZero();
+    timeBarAndStarsBack(0.5);
+    send("blockout");
+    ballToBlue();
+    stopEveryTrail();
+    lifeBallsUp();
+    blueBarsBack();
+    clearSkullBalls();
+    skullBallsStill();
+}
 
 // ---- steps the other screens take on the play field
 

@@ -1,6 +1,8 @@
 #pragma once
 // The play in progress: the level, its counters, the balls, the score, the boosters and their
-// timers, and the blocks on the field. The play field owns one, made fresh with it.
+// timers, and the blocks on the field. The play field owns one, made fresh with it, and keeps it
+// to itself (play/ only): the other screens read it through the field's queries (PlayField.h).
+// The values (RunValues) stand apart from the resources kept with them.
 
 #include <array>
 #include <limits>
@@ -10,66 +12,78 @@
 #include "engine/display/Texture.h"
 #include "engine/runtime/Timer.h"
 #include "game/objectpool/SpritePool.h"
+#include "game/screens/PlayField.h"
 #include "game/screens/play/BallLooks.h"
 
 namespace orv {
 
 class block;
 
-struct Run {
-    // Level and block counters.
-    double Level = 0;
-    double colourblocknumber = std::numeric_limits<double>::quiet_NaN();
-    double diamondblocknumber = 1;
-    double slockblocknumber = 0;
-    double keynumber = 0;  // key blocks left (only level 9 counts them)
+// A count not made yet: comparisons with it are all false, as the game expects of a count it
+// has not started.
+inline constexpr double kNotCounted = std::numeric_limits<double>::quiet_NaN();
+
+// What the run keeps that is only values: copied, compared and put back whole (a fresh level
+// is a fresh RunValues). Flags are bool, codes enum classes, counts int.
+struct RunValues {
+    // Level and block counters. The colour blocks are not counted until a level starts.
+    double Level = 0;  // the level index, kept a number: one that is not whole opens no level
+    double colourblocknumber = kNotCounted;
+    int diamondblocknumber = 1;
+    int slockblocknumber = 0;
+    int keynumber = 0;  // key blocks left (only level 9 counts them)
     // Key and control switch.
-    double key = 0;
-    double switchnum = 0;
-    // Time bonus and scores.
+    bool key = false;
+    bool switchnum = false;
+    // Time bonus and scores. The total is not counted until the first tally.
     int timebonusnumber = 0;
     double scorecount = 0;
-    double incscore = 0;
+    int incscore = 0;  // the score count-up running: 0 none, 1-4 its kind
     int levelscorecountinc = 0;
     int levelscorecount = 0;
     double timebonusnumberinc = 0;
-    double totalscorenumcount = std::numeric_limits<double>::quiet_NaN();
+    double totalscorenumcount = kNotCounted;
     double totalscorenumcountinc = 0;
-    double thislevel = 0;
+    int thislevel = 0;
     // Balls, colour and the run.
-    double livesball = 0;
+    int livesball = 0;
     double colour = BallColour::Blue;
     double bcolour = BallColour::Blue;
-    double death = 0;
+    BallLossHold death = BallLossHold::None;
     double mainSpeed = 4;
-    double anotherchance = 0;
-    double lastchance = 0;
-    double gamerunning = 0;
-    double gamerunningboost = 1;
-    double plusnum = 0;
-    double nxtlvl = 0;
-    // Skull balls.
-    double deathball1num = 0;
-    double deathball2num = 0;
-    double deathball3num = 0;
-    double deathball1done = 0;
-    double deathball2done = 0;
-    double deathball3done = 0;
+    bool anotherchance = false;
+    bool lastchance = false;
+    bool gamerunning = false;
+    bool gamerunningboost = true;
+    PlusFlow plusnum = PlusFlow::Result;
+    bool nxtlvl = false;  // the level is won and the next-level button is up
+    // Skull balls: out in play, and gone for this level.
+    bool deathball1num = false;
+    bool deathball2num = false;
+    bool deathball3num = false;
+    bool deathball1done = false;
+    bool deathball2done = false;
+    bool deathball3done = false;
     double dxDirection = 1;
     double dyDirection = 2;
     double dxDirection1 = 1;
     double dyDirection1 = 2;
     double dxDirection2 = 1;
     double dyDirection2 = 2;
-    // Boosters.
-    double silverballon = 0;
-    double fireballon = 0;
-    double silverballact = 0;
-    double multiballact = 0;
-    double fireballact = 0;
-    double endsilverballact = 0;
-    double endmultiballact = 0;
-    double endfireballact = 0;
+    // Boosters: chosen for the level, in action, and in their 2 s ending (Multi Ball's ending
+    // has two stages: 1 the blinking, 2 the clearing).
+    bool silverballon = false;
+    bool fireballon = false;
+    bool silverballact = false;
+    bool multiballact = false;
+    bool fireballact = false;
+    bool endsilverballact = false;
+    int endmultiballact = 0;
+    bool endfireballact = false;
+};
+
+// The run: its values and the resources the field keeps with them.
+struct Run : RunValues {
     std::unique_ptr<eng::Timer> timer = std::make_unique<eng::Timer>(1000.0);
     std::unique_ptr<eng::Timer> timer1 = std::make_unique<eng::Timer>(1000.0);
     // Blocks: the pictures of the kinds, the pool and the blocks placed (the level scripts fill

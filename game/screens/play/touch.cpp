@@ -5,7 +5,6 @@
 #include "game/Router.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
-#include "game/screens/play/Run.h"
 
 namespace orv {
 
@@ -78,13 +77,7 @@ void touch::isPressed(eng::TouchEvent& e) {
 
 void touch::onButtonHold() {
     if (!(touchY > kTopBand)) return;
-    const double step = field_.run().mainSpeed;
-    double dx = 0;
-    if (touchX > 400) dx = step;
-    else if (touchX < 400) dx = -step;
-    if (field_.run().switchnum != 0) dx = -dx;
-    if (dx == 0) return;
-    field_.nudgeBall(dx);
+    field_.steerBall(touchX > 400 ? 1 : touchX < 400 ? -1 : 0);
 }
 
 }  // namespace orv

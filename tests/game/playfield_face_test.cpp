@@ -1,0 +1,244 @@
+// The play field's face as the other screens use it: the verbs that run their own steps, and
+// what the field reports to the screens that listen to it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/game/collision_fixture.h"
+#include "tests/support/ScreenAccess.h"
+
+namespace colltest {
+namespace {
+
+class FieldFace : public CollisionTest {
+protected:
+    orv::PlayField& face() { return *field_; }
+    void skullBlockUnderBall() { dropOnto(placeCell(death, 5, 6)); }
+};
+
+// ---- verbs ----------------------------------------------------------------------------------
+
+struct VerbCase {
+    const char* name;
+    std::function<void(orv::PlayField&)> verb;
+    bool nextLevelReady;  // after the verb
+    int diamonds;
+    bool ballSeeThrough;
+};
+
+class Verb : public FieldFace, public ::testing::WithParamInterface<VerbCase> {};
+
+// A won level with a skull ball out and the switch sign up: each verb leaves it as it says.
+TEST_P(Verb, LeavesTheFieldAsItSays) {
+    const VerbCase& c = GetParam();
+    auto& s = orv::test::run();
+    s.nxtlvl = true;
+    s.diamondblocknumber = 2;
+    s.slockblocknumber = 1;
+    putSkull(0, 300, 300);
+    orv::test::pieces().switchimage->setVisible(true);
+    ball().setAlpha(1);
+    c.verb(face());
+    EXPECT_EQ(face().nextLevelReady(), c.nextLevelReady);
+    EXPECT_EQ(face().diamondsLeft(), c.diamonds);
+    EXPECT_EQ(ball().alpha() == 0, c.ballSeeThrough);
+    EXPECT_FALSE(face().skullBallOut(1));
+    EXPECT_FALSE(skull(0).visible());
+    EXPECT_DOUBLE_EQ(skull(0).x(), InGame::kSkullParked.x);
+    EXPECT_FALSE(orv::test::pieces().switchimage->visible());
+}
+
+const VerbCase kVerbs[] = {
+    {.name = "Quit",
+     .verb = [](orv::PlayField& f) { f.leaveLevel(false); },
+     .nextLevelReady = true,
+     .diamonds = 2,
+     .ballSeeThrough = false},
+    {.name = "Restart",
+     .verb = [](orv::PlayField& f) { f.leaveLevel(true); },
+     .nextLevelReady = true,
+     .diamonds = 0,
+     .ballSeeThrough = true},
+    {.name = "NextLevel",
+     .verb = [](orv::PlayField& f) { f.nextLevelTaken(); },
+     .nextLevelReady = false,
+     .diamonds = 2,
+     .ballSeeThrough = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Verb, ::testing::ValuesIn(kVerbs),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct BallsCase {
+    const char* name;
+    std::function<void(orv::PlayField&)> verb;
+    int balls;           // to play after it
+    int lifeBallsMoved;  // the first n HUD life balls go to lifeY
+    double lifeY;
+    bool lastChance;  // the last chance is taken
+};
+
+class BallsVerb : public FieldFace, public ::testing::WithParamInterface<BallsCase> {};
+
+TEST_P(BallsVerb, GivesTheBallsAndMovesTheirLifeBalls) {
+    const BallsCase& c = GetParam();
+    auto& s = orv::test::run();
+    s.livesball = 0;
+    s.death = orv::BallLossHold::Card;
+    const auto lifes = orv::test::hud().lifeBalls();
+    for (auto* l : lifes) l->setY(-300);
+    c.verb(face());
+    seconds(0.4);
+    EXPECT_EQ(face().ballsLeft(), c.balls);
+    EXPECT_EQ(face().lastChanceTaken(), c.lastChance);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(lifes[i]->y(), i < c.lifeBallsMoved ? c.lifeY : -300) << i;
+}
+
+const BallsCase kBalls[] = {
+    {.name = "ThreeBalls",
+     .verb = [](orv::PlayField& f) { f.threeBalls(); },
+     .balls = 3,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = false},
+    {.name = "AnotherChance",
+     .verb = [](orv::PlayField& f) { f.continueRun(true); },
+     .balls = 3,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = false},
+    {.name = "LastChance",
+     .verb = [](orv::PlayField& f) { f.continueRun(false); },
+     .balls = 1,
+     .lifeBallsMoved = 1,
+     .lifeY = orv::hud::kLifeY,
+     .lastChance = true},
+    {.name = "Restart",
+     .verb = [](orv::PlayField& f) { f.ballsAway(); },
+     .balls = 0,
+     .lifeBallsMoved = 3,
+     .lifeY = orv::hud::kLifeParkedY,
+     .lastChance = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, BallsVerb, ::testing::ValuesIn(kBalls),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
+    orv::test::run().death = orv::BallLossHold::Card;
+    face().continueRun(false);
+    EXPECT_EQ(orv::test::run().death, orv::BallLossHold::None);
+}
+
+TEST_F(FieldFace, LeavingTheLevelCountsNoLockOn) {
+    orv::test::run().slockblocknumber = 2;
+    face().leaveLevel(false);
+    EXPECT_EQ(face().specialLocksLeft(), 0);
+}
+
+TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
+    auto& s = orv::test::run();
+    s.scorecount = 900;
+    s.levelscorecountinc = 300;
+    s.colour = s.bcolour = orv::BallColour::Red;
+    putSkull(1, 300, 300);
+    s.dxDirection1 = 2;
+    orv::test::hud().life1->setY(41.9);
+    face().retry();
+    EXPECT_EQ(sent("blockout"), 1);
+    EXPECT_EQ(s.scorecount, 0);
+    EXPECT_EQ(s.levelscorecountinc, 0);
+    EXPECT_EQ(s.colour, orv::BallColour::Blue);
+    EXPECT_EQ(s.bcolour, orv::BallColour::Blue);
+    EXPECT_EQ(ball().currentFrame(), orv::BallFrame::Blue);
+    EXPECT_FALSE(face().skullBallOut(2));
+    EXPECT_EQ(s.dxDirection1, 0);
+    EXPECT_FALSE(skull(1).visible());
+    seconds(0.6);
+    EXPECT_LT(orv::test::hud().life1->y(), 0) << "the life balls went up";
+}
+
+TEST_F(FieldFace, TheQueriesReadTheRun) {
+    auto& s = orv::test::run();
+    s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
+    s.multiballact = true, s.deathball3done = true, s.plusnum = orv::PlusFlow::Dialog;
+    EXPECT_EQ(face().levelIndex(), 6);
+    EXPECT_TRUE(face().levelIndexValid());
+    EXPECT_EQ(face().ballsLeft(), 2);
+    EXPECT_TRUE(face().isPlaying());
+    EXPECT_TRUE(face().hasKey());
+    EXPECT_TRUE(face().lastChanceTaken());
+    EXPECT_FALSE(face().boosterInAction(1));
+    EXPECT_TRUE(face().boosterInAction(2));
+    EXPECT_FALSE(face().boosterInAction(4));
+    EXPECT_TRUE(face().skullBallGone(3));
+    EXPECT_FALSE(face().skullBallGone(1));
+    EXPECT_EQ(face().plusFlow(), orv::PlusFlow::Dialog);
+    for (double notALevel : {-1.0, 61.0, 2.5}) {
+        s.Level = notALevel;
+        EXPECT_FALSE(face().levelIndexValid()) << notALevel;
+    }
+}
+
+// ---- what the play field reports ---------------------------------------------------------
+
+// Hears the field's reports, and what the attached overlay had done by then.
+struct Heard final : orv::PlayFieldListener {
+    std::vector<std::string> events;
+    bool pauseOffWhenLost = false;
+    void levelWon(int levelIndex) override { events.push_back("won " + std::to_string(levelIndex)); }
+    void ballLost() override {
+        events.push_back("lost");
+        pauseOffWhenLost = !orv::test::overlayParts().pauseBtn->touchable();
+    }
+    void livesOut() override { events.push_back("out"); }
+};
+
+struct LossCase {
+    const char* name;
+    int lives;
+    int progress;  // the highest level reached
+    std::vector<std::string> heard;
+};
+
+class LossReport : public FieldFace, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LossReport, AListenerHearsTheLossAndTheLivesRunningOut) {
+    const LossCase& c = GetParam();
+    Heard heard;
+    field_->listen(heard);
+    orv::test::run().livesball = c.lives;
+    record().set_thelevel(c.progress);
+    orv::test::overlayParts().pauseBtn->setTouchable(true);
+    skullBlockUnderBall();
+    collide();
+    EXPECT_EQ(heard.events, c.heard);
+    EXPECT_TRUE(heard.pauseOffWhenLost) << "the overlay hears first";
+    field_->stopListening(heard);
+}
+
+const LossCase kLosses[] = {
+    {.name = "BallsLeft", .lives = 3, .progress = 8, .heard = {"lost"}},
+    {.name = "TheLastBall", .lives = 1, .progress = 8, .heard = {"lost", "out"}},
+    {.name = "BelowLevelEightNoneIsTaken", .lives = 1, .progress = 7, .heard = {"lost"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LossReport, ::testing::ValuesIn(kLosses),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FieldFace, AWonLevelIsReportedWithItsIndexAndAListenerThatStoppedHearsNothing) {
+    Heard heard, gone;
+    field_->listen(heard);
+    field_->listen(heard);  // once is enough
+    field_->listen(gone);
+    field_->stopListening(gone);
+    orv::test::run().Level = 4;
+    orv::test::overlayParts().pauseBtn->setTouchable(true);
+    field_->completeLevel();
+    EXPECT_EQ(heard.events, std::vector<std::string>{"won 4"});
+    EXPECT_TRUE(gone.events.empty());
+    // the overlay heard it first: the result panel is coming in, the pause button out of reach
+    EXPECT_FALSE(orv::test::overlayParts().pauseBtn->touchable());
+    field_->stopListening(heard);
+}
+
+}  // namespace
+}  // namespace colltest
