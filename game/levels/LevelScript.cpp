@@ -163,11 +163,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     Savegame& so = SavedGame::so();
     LevelProgress(so).started(N, def.worldraise);
 
-    // Texts.
-    field.showLevelNumber(N);
-    field.overlay().setLevelTitle("Level " + std::to_string(N));
-
-    // Play-field values.
+    // The level's texts and its play-field values.
     field.startLevel(def);
 
     // The movement tutorial comes first on a first play of level 1.

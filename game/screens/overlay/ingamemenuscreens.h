@@ -181,6 +181,9 @@ public:
     // The activation tutorial of booster n that Play starts, or 0.
     int boosterTutorialDue() const;
     void boosterTutorialStart(int n);
+    // Its overlay steps before the field dims (the panel goes) and after (the button pulses).
+    void boosterTutorialClears(int n);
+    void boosterTutorialShown(int n);
 
     // ---- movement tutorial ----
     void starttutorial();
@@ -199,6 +202,8 @@ public:
     void continueTapped();
     // Play's card prelude, then the card of the row after 0.6 s (4 level 7, 5 level 5, 6 level 1).
     void cardPrelude(int row);
+    // Its overlay steps after the field dims: the HUD and the panel go, the card is due.
+    void cardComes(int row);
     // "Continue" fades in, pulses and takes touches.
     void continueIn();
     // The sixteen dim ids, in Play's order.
@@ -351,18 +356,18 @@ private:
     eng::Button* inplayButton(int k);
     std::array<eng::Button*, 3> liveInplayButtons();
     void drawObjects();
+    // The movement tutorial's lines, circles and fingers.
+    void drawTutorialGraphics();
     void drawPanels();
     void setFormats();
     void readTutorialCounter();
-    void launchBall(const BallStart& b, double delay);
+    void launchBall(Launch how, const BallStartPlace& row);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
     void restoreBoosters();
     bool boosterUsable(int booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
-    void clearBallColour();
-    void stopTrails();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);

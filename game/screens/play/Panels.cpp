@@ -19,6 +19,8 @@ using eng::Prop;
 // ---- the verbs other screens change the run by
 
 void InGame::startLevel(const LevelDefinition& def) {
+    showLevelNumber(def.levelnumber);
+    overlay().setLevelTitle("Level " + std::to_string(def.levelnumber));
     auto& f = run_;
     f.key = 0;
     f.switchnum = 0;
@@ -68,10 +70,14 @@ void InGame::threeBalls() {
     lifeBallsTo(3, hud::kLifeY);
 }
 
-void InGame::ballsAway() {
+void InGame::ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) {
+    timeBarAndStarsBack(0.3);
+    if (beforeBalls) beforeBalls();
     ballToBlue();
     setBalls(0);
     lifeBallsTo(3, hud::kLifeParkedY);
+    if (beforeBars) beforeBars();
+    blueBarsBack();
 }
 
 void InGame::continueRun(bool three) {
@@ -109,10 +115,14 @@ void InGame::leaveLevel(bool restart) {
     parkEverySkullBall();
 }
 
-void InGame::nextLevelTaken() {
+void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) {
     run_.nxtlvl = 0;
     parkEverySkullBall();
     hideSwitchSign();
+    if (beforeKeySign) beforeKeySign();
+    parkKeySign();
+    if (beforeBar) beforeBar();
+    timeBarAndStarsBack(0.3);
 }
 
 void InGame::retry() {
