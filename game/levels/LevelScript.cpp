@@ -177,7 +177,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (!field.overlay().levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
+    if (!field.onOverlay(&Overlay::levelTitleTimer, def.finishdelay, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
 
     // The blocks.

@@ -7,8 +7,10 @@
 // overlay, touch, the economy screens, the levels).
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "game/screens/Overlay.h"
 #include "game/screens/PlayFieldEvents.h"
 
 namespace eng {
@@ -20,7 +22,6 @@ namespace orv {
 struct BallStart;
 struct SkullBallStart;
 struct LevelDefinition;
-class Overlay;
 class SpritePool;
 class block;
 
@@ -172,10 +173,18 @@ public:
     // other way while the control switch holds, kept between the walls.
     virtual void steerBall(int side) = 0;
 
-    // The overlay over the field. An overlay made over the field attaches itself (the first one
-    // made is the field's) and lets go when it goes; before one is attached, a step on it is
-    // logged as an error and does nothing.
-    virtual Overlay& overlay() = 0;
+    // A step on the overlay over the field, with its arguments. An overlay made over the field
+    // attaches itself (the first one made is the field's) and lets go when it goes; before one is
+    // attached, the step is logged as an error and does nothing (a step that answers, false).
+    template <class R, class... Params, class... Args>
+    R onOverlay(R (Overlay::*step)(Params...), Args&&... args) {
+        Overlay* o = attachedOverlay();
+        if (!o) {
+            logStepWithoutOverlay();
+            return R();
+        }
+        return (o->*step)(std::forward<Args>(args)...);
+    }
     // A screen listens to what the field reports (PlayFieldEvents.h), until it stops; the
     // attached overlay hears it first, without listening.
     virtual void listen(PlayFieldListener& listener) = 0;
@@ -185,6 +194,11 @@ public:
 
 protected:
     ~PlayField() = default;
+    // The overlay attached (null before one is).
+    virtual Overlay* attachedOverlay() = 0;
+
+private:
+    static void logStepWithoutOverlay();
 };
 
 // The font size of a booster counter for the number owned (current: the size it has now).

@@ -171,13 +171,13 @@ TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
 
 TEST_F(Overlay, TheFieldKeepsTheFirstOverlayMadeOverItAndLogsAStepWithoutOne) {
     auto other = std::make_unique<ingamemenuscreens>(*field, *closer);
-    EXPECT_EQ(&field->overlay(), static_cast<orv::Overlay*>(overlay.get()));
+    EXPECT_EQ(field->attachedOverlay(), static_cast<orv::Overlay*>(overlay.get()));
     // the field's overlay gone, a step on it is an error in the log and changes nothing
     overlay.reset();
     LogCapture log;
-    field->overlay().showNextLevelButton();
+    field->onOverlay(&orv::Overlay::showNextLevelButton);
     EXPECT_TRUE(log.has("no overlay is made over the field"));
-    EXPECT_FALSE(field->overlay().dimmerWhite());
+    EXPECT_FALSE(field->onOverlay(&orv::Overlay::dimmerWhite));
 }
 
 TEST_F(Overlay, TimeBonusTweenIdsChangeNothing) {

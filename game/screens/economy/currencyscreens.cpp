@@ -192,7 +192,7 @@ void currencyscreens::hudPlusSteps() {
     if (auto* c = closeButton()) c->setTouchable(true);
     const PlusFlow p = field_.plusFlow();
     if (p == PlusFlow::Result) {
-        field_.overlay().hideNextLevelButton();
+        field_.onOverlay(&Overlay::hideNextLevelButton);
         if (auto* c = closeButton()) c->setAlpha(1);
         close_.open(ClosePanel::Shop, closing::shop(field_, close_));
     } else if (p == PlusFlow::BoosterPanel) {

@@ -211,7 +211,7 @@ public:
     void attachStars(ResultStars& stars) { stars_ = &stars; }
     ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
 
-    Overlay& overlay() override;
+    Overlay* attachedOverlay() override { return overlay_; }
     void attachOverlay(Overlay& overlay) override {
         if (!overlay_) overlay_ = &overlay;
     }

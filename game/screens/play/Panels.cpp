@@ -20,7 +20,7 @@ using eng::Prop;
 
 void InGame::startLevel(const LevelDefinition& def) {
     showLevelNumber(def.levelnumber);
-    overlay().setLevelTitle("Level " + std::to_string(def.levelnumber));
+    onOverlay(&Overlay::setLevelTitle, "Level " + std::to_string(def.levelnumber));
     auto& f = run_;
     f.key = 0;
     f.switchnum = 0;
@@ -126,10 +126,10 @@ void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const st
 }
 
 void InGame::retry() {
-    overlay().tutorialBack();
+    onOverlay(&Overlay::tutorialBack);
     parkKeySign();
     scoresToZero();
-    overlay().panelScoresToZero();
+    onOverlay(&Overlay::panelScoresToZero);
     timeBarAndStarsBack(0.5);
     send("blockout");
     ballToBlue();
@@ -265,7 +265,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
-    g.overlay().resultScoresToZero();
+    g.onOverlay(&Overlay::resultScoresToZero);
     g.stars().blackStarsAway();
 }
 
@@ -275,14 +275,14 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 
 void InGame::animationin1() {
     auto& s = run_;
-    overlay().panelPiecesAtCentres();
+    onOverlay(&Overlay::panelPiecesAtCentres);
     // the panel's sound and its backdrop
     send("menuin");
     send("animationin3");
     // the tutorial texts shrink away and the panel grows in
-    overlay().panelGrowsIn();
+    onOverlay(&Overlay::panelGrowsIn);
     send("buyboostalphaandwidth0");
-    overlay().panelComesBack();
+    onOverlay(&Overlay::panelComesBack);
     // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
@@ -298,7 +298,7 @@ void InGame::animationin1() {
         cb->setTouchable(closeShown);
     }
     // the locks, the level's name and best score
-    overlay().panelLocksAndTitlesBack(locks);
+    onOverlay(&Overlay::panelLocksAndTitlesBack, locks);
     // (the panel's two empty text slots show nothing: the menus do not make them)
     close_.toBase();
 }
@@ -306,10 +306,10 @@ void InGame::animationin1() {
 void InGame::animationout() {
     resetForLeaving(*this, pieces_, hud_);
     // the panel at its level-start places
-    overlay().panelAtLevelStartPlaces();
+    onOverlay(&Overlay::panelAtLevelStartPlaces);
     send("menuout");
     // everything slides up out of sight
-    overlay().panelParksUp();
+    onOverlay(&Overlay::panelParksUp);
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
@@ -317,7 +317,7 @@ void InGame::animationout() {
 
 void InGame::animationout01() {
     resetForLeaving(*this, pieces_, hud_);
-    overlay().panelPiecesTopLeft(true);
+    onOverlay(&Overlay::panelPiecesTopLeft, true);
     send("menuout");
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
@@ -327,7 +327,7 @@ void InGame::animationout01() {
 void InGame::animationpurchase() {
     // a 0.01 s timer on the panel (it animates nothing)
     auto done = guarded(this, [](InGame* g) { g->oness(); });
-    if (!overlay().panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
+    if (!onOverlay(&Overlay::panelTimer, 0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5,
                      {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
@@ -345,13 +345,13 @@ void InGame::closeout() {
 void InGame::animationin2() {
     if (hud_.square) hud_.square->setAlpha(0);
     eng::resumeAll();
-    overlay().boosterSlotTakesTaps(3);
+    onOverlay(&Overlay::boosterSlotTakesTaps, 3);
     addcontrolls();
     send("addispressed");
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    overlay().panelFolded();
+    onOverlay(&Overlay::panelFolded);
     send("buyboostwidth0");
-    overlay().activateFolded();
+    onOverlay(&Overlay::activateFolded);
     if (auto* cb = close_.button()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
@@ -376,7 +376,7 @@ void InGame::disposet() {
         }
     }
     // the in-play booster buttons off
-    overlay().inplayButtonsDimOut();
+    onOverlay(&Overlay::inplayButtonsDimOut);
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -399,7 +399,7 @@ void InGame::disposet() {
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
-    if (!overlay().pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
+    if (!onOverlay(&Overlay::pauseButtonUp, done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
     up(hud_.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
@@ -422,14 +422,14 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    overlay().inplayButtonsUp(afterPanel.delay);
+    onOverlay(&Overlay::inplayButtonsUp, afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
     // the dimmer clears
-    overlay().dimmerClears();
+    onOverlay(&Overlay::dimmerClears);
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;
