@@ -123,6 +123,104 @@ const BallsCase kBalls[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BallsVerb, ::testing::ValuesIn(kBalls),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// ---- the verbs of a flow: the overlay's steps run where they fall ------------------------
+
+// What the field shows at a moment of a flow: the ball's frame and colour, the balls to play, the
+// dimmer and the ball on the move, the key sign parked, the bar and the blue bars on the move,
+// the score text white.
+std::string fieldNow() {
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    std::string out = "frame " + std::to_string(p.ball_mc->currentFrame()) + " colour " +
+                      std::to_string(static_cast<int>(s.colour)) + " balls " + std::to_string(s.livesball);
+    if (eng::isTweening(h.square.get())) out += " dimming";
+    if (eng::isTweening(p.ball_mc.get())) out += " ball-moves";
+    if (!p.ball_mc->visible()) out += " ball-hidden";
+    if (p.keyimage->y() == InGame::kKeyParkedY) out += " key-parked";
+    if (eng::isTweening(h.timebonustimer.get())) out += " bar-moves";
+    if (eng::isTweening(h.bordertopblue.get())) out += " blue-bars";
+    if (h.scorenumber->color() == 0xFFFFFF) out += " score-white";
+    return out;
+}
+
+struct FlowCase {
+    const char* name;
+    // the verb, handed the two overlay steps it runs between its own
+    std::function<void(orv::PlayField&, std::function<void()>, std::function<void()>)> verb;
+    std::string atFirst, atSecond, after;
+};
+
+class FlowVerb : public FieldFace, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(FlowVerb, RunsTheOverlaysStepsBetweenItsOwnInTheirOrder) {
+    const FlowCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    // the dimmer and the time-bonus bar, which the fixture leaves out
+    h.square = image(800, 480), h.square->setAlpha(0);
+    h.timebonustimer = image(300, 20);
+    eng::killTweensOf(p.ball_mc.get());
+    eng::killTweensOf(h.square.get());
+    eng::killTweensOf(h.timebonustimer.get());
+    eng::killTweensOf(h.bordertopblue.get());
+    p.ball_mc->setCurrentFrame(orv::BallFrame::Red);
+    p.ball_mc->setVisible(false);
+    s.colour = s.bcolour = orv::BallColour::Red;
+    s.livesball = 2;
+    p.keyimage->setY(200);
+    h.scorenumber->setColor(0xFF0000);
+    std::vector<std::string> seen;
+    c.verb(
+        face(), [&seen] { seen.push_back(fieldNow()); }, [&seen] { seen.push_back(fieldNow()); });
+    seen.push_back(fieldNow());
+    EXPECT_EQ(seen, (std::vector<std::string>{c.atFirst, c.atSecond, c.after}));
+}
+
+const FlowCase kFlows[] = {
+    {.name = "ACardHoldsPlay",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.tutorialHoldsPlay(a, b); },
+     .atFirst = "frame 0 colour 1 balls 3 ball-hidden",
+     .atSecond = "frame 0 colour 1 balls 3 dimming ball-hidden",
+     .after = "frame 0 colour 1 balls 3 dimming ball-moves ball-hidden"},
+    {.name = "TheNextLevelTapTaken",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelTaken(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden key-parked",
+     .after = "frame 3 colour 5 balls 2 ball-hidden key-parked bar-moves"},
+    {.name = "ARestart",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.ballsAway(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden bar-moves",
+     .atSecond = "frame 0 colour 1 balls 0 ball-hidden bar-moves",
+     .after = "frame 0 colour 1 balls 0 ball-hidden bar-moves blue-bars"},
+    {.name = "TheBallBackForTheNextLevel",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelBallBack(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2",
+     .atSecond = "frame 0 colour 100 balls 2",
+     .after = "frame 0 colour 100 balls 2 blue-bars"},
+    {.name = "TheResultLeft",
+     .verb =
+         [](orv::PlayField& f, auto a, auto b) {
+             f.resultLeft(a);
+             b();
+         },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
+     .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
+    {.name = "TheScoreBackAfterACard",
+     .verb =
+         [](orv::PlayField& f, auto a, auto b) {
+             f.popsAndScoreBack(30, 13, a);
+             b();
+         },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
+     .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FlowVerb, ::testing::ValuesIn(kFlows),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
     face().continueRun(false);
