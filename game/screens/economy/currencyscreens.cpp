@@ -31,6 +31,7 @@ currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame
                                  std::function<void()> menuFreezeLetGo)
     : field_(field), close_(close), saver_(saver), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
     setName("currencyscreens");
+    field_.listen(*this);
     currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0", Assets::kFontName,
                                                     kCurrencyFontSize, build::kWhite);
     currencytext->setTouchable(false);
@@ -44,6 +45,7 @@ currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame
 }
 
 currencyscreens::~currencyscreens() {
+    field_.stopListening(*this);
     timer.stop();
     // The service clients may outlive the screen: their answers must not reach it any more.
     if (built_ && hasServices()) {
@@ -59,6 +61,14 @@ currencyscreens::~currencyscreens() {
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         eng::killDelayedCallsOf(this);
+    }
+}
+
+void currencyscreens::levelWon(int /*levelIndex*/) {
+    if (auto* b = stars.blackstars.get()) {
+        b->setVisible(true);
+        eng::tweenTo(b, 0.5, {{eng::Prop::X, 280}, {eng::Prop::Y, 60}, {eng::Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
     }
 }
 

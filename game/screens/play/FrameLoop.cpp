@@ -244,13 +244,8 @@ void InGame::completeLevel() {
     endsilverball();
     completelyendmultiball();
     endfireball();
-    // the overlay's dimmer, buttons and result panel; then the black stars
+    // the overlay's dimmer, buttons and result panel; then the currency screens' black stars
     reportLevelWon(levelIndex);
-    if (c.blackstars) {
-        c.blackstars->setVisible(true);
-        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}},
-                     {.ease = eng::ease::backInOut});
-    }
     // the ball parked
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
