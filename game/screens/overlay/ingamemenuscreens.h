@@ -264,7 +264,7 @@ public:
     void inplayButtonsDown();
     void inplayButtonsEase(double seconds) override;
     void inplayButtonsPulse(double sx, double sy) override;
-    void inplayButtonsAtLevelStart(int on) override;
+    void inplayButtonsAtLevelStart(int on);
     void inplayButtonsUp(double delay) override;
     void pauseButtonTakesTaps(bool on) override;
     void pauseButtonSlidesIn() override;
@@ -273,22 +273,27 @@ public:
     bool dimmerWhite() override;
     void dimmerOnForResult();
     void dimmerClears() override;
-    void panelPiecesAtCentres() override;
-    void panelGrowsIn() override;
-    void panelComesBack() override;
-    void panelLocksAndTitlesBack(const double (&lockAlphas)[3]) override;
+    void panelPiecesAtCentres();
+    void panelGrowsIn();
+    void panelComesBack();
+    void panelLocksAndTitlesBack(const double (&lockAlphas)[3]);
     void panelPiecesTopLeft(bool locksToo) override;
-    void panelAtLevelStartPlaces() override;
-    void panelParksUp() override;
-    void panelFolded() override;
-    void activateFolded() override;
+    void panelAtLevelStartPlaces();
+    void panelParksUp();
+    void panelFolded();
+    void activateFolded();
     bool panelTimer(double seconds, std::function<void()> done) override;
     void setLevelTitle(const std::string& text) override;
     bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
-    void boosterSlotsTakeTaps(bool on) override;
+    void boosterSlotsTakeTaps(bool on);
     void boosterSlotTakesTaps(int k) override;
     void boosterSlotsSpent() override;
     void boosterSlotPulse(int k, double sx, double sy) override;
+    void levelStartHeld(int boosterOn) override;
+    void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
+                    const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;
+    void panelLeaves(const std::function<void()>& between) override;
+    void panelFolds(const std::function<void()>& between) override;
 
     // The live overlay: the first one created that is still there (null when none is). For the
     // tests and tools that look at a running game; the game reaches it through the play field.

@@ -440,9 +440,7 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    onOverlay(&Overlay::boosterSlotsTakeTaps, false);
-    onOverlay(&Overlay::pauseButtonTakesTaps, false);
-    onOverlay(&Overlay::inplayButtonsAtLevelStart, static_cast<int>(ingame::so().boosteron()));
+    onOverlay(&Overlay::levelStartHeld, static_cast<int>(ingame::so().boosteron()));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }

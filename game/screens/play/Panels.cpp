@@ -275,14 +275,6 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 
 void InGame::animationin1() {
     auto& s = run_;
-    onOverlay(&Overlay::panelPiecesAtCentres);
-    // the panel's sound and its backdrop
-    send("menuin");
-    send("animationin3");
-    // the tutorial texts shrink away and the panel grows in
-    onOverlay(&Overlay::panelGrowsIn);
-    send("buyboostalphaandwidth0");
-    onOverlay(&Overlay::panelComesBack);
     // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
@@ -293,23 +285,29 @@ void InGame::animationin1() {
     else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
     else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
     else if (p == 6 && l > 4) closeShown = false;
-    if (auto* cb = close_.button()) {
-        cb->setAlpha(closeShown ? 1 : 0);
-        cb->setTouchable(closeShown);
-    }
-    // the locks, the level's name and best score
-    onOverlay(&Overlay::panelLocksAndTitlesBack, locks);
+    // the panel's sound and its backdrop; the tutorial texts shrink away and the panel grows in;
+    // the close button; the locks, the level's name and best score
+    onOverlay(
+        &Overlay::panelOpens, locks,
+        [this] {
+            send("menuin");
+            send("animationin3");
+        },
+        [this] { send("buyboostalphaandwidth0"); },
+        [this, closeShown] {
+            if (auto* cb = close_.button()) {
+                cb->setAlpha(closeShown ? 1 : 0);
+                cb->setTouchable(closeShown);
+            }
+        });
     // (the panel's two empty text slots show nothing: the menus do not make them)
     close_.toBase();
 }
 
 void InGame::animationout() {
     resetForLeaving(*this, pieces_, hud_);
-    // the panel at its level-start places
-    onOverlay(&Overlay::panelAtLevelStartPlaces);
-    send("menuout");
-    // everything slides up out of sight
-    onOverlay(&Overlay::panelParksUp);
+    // the panel at its level-start places, then everything slides up out of sight
+    onOverlay(&Overlay::panelLeaves, [this] { send("menuout"); });
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
@@ -349,9 +347,7 @@ void InGame::animationin2() {
     addcontrolls();
     send("addispressed");
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    onOverlay(&Overlay::panelFolded);
-    send("buyboostwidth0");
-    onOverlay(&Overlay::activateFolded);
+    onOverlay(&Overlay::panelFolds, [this] { send("buyboostwidth0"); });
     if (auto* cb = close_.button()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
