@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/collision_fixture.h"
+#include "tests/game/steps_between.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace colltest {
@@ -144,12 +146,7 @@ std::string fieldNow() {
     return out;
 }
 
-struct FlowCase {
-    const char* name;
-    // the verb, handed the two overlay steps it runs between its own
-    std::function<void(orv::PlayField&, std::function<void()>, std::function<void()>)> verb;
-    std::string atFirst, atSecond, after;
-};
+using FlowCase = orv::test::StepsBetweenCase<orv::PlayField>;
 
 class FlowVerb : public FieldFace, public ::testing::WithParamInterface<FlowCase> {};
 
@@ -171,11 +168,8 @@ TEST_P(FlowVerb, RunsTheOverlaysStepsBetweenItsOwnInTheirOrder) {
     s.livesball = 2;
     p.keyimage->setY(200);
     h.scorenumber->setColor(0xFF0000);
-    std::vector<std::string> seen;
-    c.verb(
-        face(), [&seen] { seen.push_back(fieldNow()); }, [&seen] { seen.push_back(fieldNow()); });
-    seen.push_back(fieldNow());
-    EXPECT_EQ(seen, (std::vector<std::string>{c.atFirst, c.atSecond, c.after}));
+    const auto [seen, expected] = orv::test::stepsSeen(c, face(), fieldNow);
+    EXPECT_EQ(seen, expected);
 }
 
 const FlowCase kFlows[] = {
@@ -200,20 +194,13 @@ const FlowCase kFlows[] = {
      .atSecond = "frame 0 colour 100 balls 2",
      .after = "frame 0 colour 100 balls 2 blue-bars"},
     {.name = "TheResultLeft",
-     .verb =
-         [](orv::PlayField& f, auto a, auto b) {
-             f.resultLeft(a);
-             b();
-         },
+     .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.resultLeft(a); }),
      .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
     {.name = "TheScoreBackAfterACard",
      .verb =
-         [](orv::PlayField& f, auto a, auto b) {
-             f.popsAndScoreBack(30, 13, a);
-             b();
-         },
+         orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.popsAndScoreBack(30, 13, a); }),
      .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
