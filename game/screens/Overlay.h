@@ -1,9 +1,10 @@
 #pragma once
-// What the other screens see of the in-level overlay: the steps they take on its panels, buttons
-// and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level won,
-// a ball lost or the lives run out. The overlay is made over the play field and attaches itself
-// to it; the field tells it first what happened; the other screens reach it through the play
-// field they are handed.
+// What the other screens see of the in-level overlay: the verbs of its panel turns (the field's
+// own steps of a turn handed in where they fall), the steps they take on its buttons, result
+// panel and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level
+// won, a ball lost or the lives run out. The overlay is made over the play field and attaches
+// itself to it; the field tells it first what happened; the other screens reach it through the
+// play field they are handed (PlayField::onOverlay).
 
 #include <functional>
 #include <string>
