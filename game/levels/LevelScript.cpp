@@ -163,11 +163,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     Savegame& so = SavedGame::so();
     LevelProgress(so).started(N, def.worldraise);
 
-    // Texts.
-    field.showLevelNumber(N);
-    field.overlay().setLevelTitle("Level " + std::to_string(N));
-
-    // Play-field values.
+    // The level's texts and its play-field values.
     field.startLevel(def);
 
     // The movement tutorial comes first on a first play of level 1.
@@ -181,7 +177,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     auto onFinish = [ref = parent.weakRef()] {
         if (auto* l = dynamic_cast<Level*>(ref.get())) l->finish();
     };
-    if (!field.overlay().levelTitleTimer(def.finishdelay, onFinish, finishTimer()))
+    if (!field.onOverlay(&Overlay::levelTitleTimer, def.finishdelay, onFinish, finishTimer()))
         finishTimer() = eng::tweenTo(&parent, 0, {}, {.delay = def.finishdelay, .onComplete = onFinish});
 
     // The blocks.

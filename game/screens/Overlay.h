@@ -1,9 +1,10 @@
 #pragma once
-// What the other screens see of the in-level overlay: the steps they take on its panels, buttons
-// and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level won,
-// a ball lost or the lives run out. The overlay is made over the play field and attaches itself
-// to it; the field tells it first what happened; the other screens reach it through the play
-// field they are handed.
+// What the other screens see of the in-level overlay: the verbs of its panel turns (the field's
+// own steps of a turn handed in where they fall), the steps they take on its buttons, result
+// panel and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level
+// won, a ball lost or the lives run out. The overlay is made over the play field and attaches
+// itself to it; the field tells it first what happened; the other screens reach it through the
+// play field they are handed (PlayField::onOverlay).
 
 #include <functional>
 #include <string>
@@ -55,9 +56,6 @@ public:
     virtual void inplayButtonsDimOut() = 0;
     virtual void inplayButtonsEase(double seconds) = 0;
     virtual void inplayButtonsPulse(double sx, double sy) = 0;
-    // The level-start places: at the corner, half seen; the button of `on` (1-3, else none)
-    // alone shown and sliding in (0.3 s).
-    virtual void inplayButtonsAtLevelStart(int on) = 0;
     // Up out of sight over 0.3 s after `delay`.
     virtual void inplayButtonsUp(double delay) = 0;
     // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
@@ -71,32 +69,35 @@ public:
     virtual bool dimmerWhite() = 0;
     virtual void dimmerClears() = 0;
 
-    // The level-start panel (the play field's panel turns and the level scripts).
-    // The pieces the panel turns anchor at their centres, then: the tutorial text shrinking away
-    // and the panel growing in (0.1 s) with the booster pictures gone (0.05 s); Activate folded
-    // away, the panel, its dent and the booster slots back (0.1 s after 0.1 s); the locks at the
-    // alphas given, the title, the best score, "+3" and the booster's name back.
-    virtual void panelPiecesAtCentres() = 0;
-    virtual void panelGrowsIn() = 0;
-    virtual void panelComesBack() = 0;
-    virtual void panelLocksAndTitlesBack(const double (&lockAlphas)[3]) = 0;
-    // The pieces the resets anchor at their top-left corner (the locks too when asked); the
-    // panel at its level-start places; every piece of it sliding up out of sight (0.5 s).
+    // A level's start: the booster slots and the pause button take no taps, the in-play buttons at
+    // the corner, half seen, the button of `boosterOn` (1-3, else none) alone shown and sliding in
+    // (0.3 s).
+    virtual void levelStartHeld(int boosterOn) = 0;
+
+    // The level-start panel (the play field's panel turns and the level scripts); `between`
+    // steps are the field's, run where they fall.
+    // Back from the booster panel: the pieces the panel turns anchor at their centres,
+    // `afterCentres`, the tutorial text shrinking away and the panel growing in (0.1 s) with the
+    // booster pictures gone (0.05 s), `afterGrow`, Activate folded away, the panel, its dent and
+    // the booster slots back (0.1 s after 0.1 s), `afterBack`, the locks at `lockAlphas`, the
+    // title, the best score, "+3" and the booster's name back.
+    virtual void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
+                            const std::function<void()>& afterGrow, const std::function<void()>& afterBack) = 0;
+    // Leaving: the panel at its level-start places, `between`, every piece of it sliding up out of
+    // sight (0.5 s).
+    virtual void panelLeaves(const std::function<void()>& between) = 0;
+    // The booster panel closed: the panel folded to width 0, `between`, Activate folded.
+    virtual void panelFolds(const std::function<void()>& between) = 0;
+    // The pieces the resets anchor at their top-left corner (the locks too when asked).
     virtual void panelPiecesTopLeft(bool locksToo) = 0;
-    virtual void panelAtLevelStartPlaces() = 0;
-    virtual void panelParksUp() = 0;
-    // The panel and Activate folded to width 0.
-    virtual void panelFolded() = 0;
-    virtual void activateFolded() = 0;
     // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
     virtual bool panelTimer(double seconds, std::function<void()> done) = 0;
     // The level's title ("Level N"), and the level's finish timer on it (the title waiting for
     // the panel above the stage); false without a title.
     virtual void setLevelTitle(const std::string& text) = 0;
     virtual bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) = 0;
-    // The panel's booster slots: taking taps or not; slot k taking taps; all at alpha 0.5 and off;
-    // slot k pulsing between size 1 and (sx, sy).
-    virtual void boosterSlotsTakeTaps(bool on) = 0;
+    // The panel's booster slots: slot k taking taps; all at alpha 0.5 and off; slot k pulsing
+    // between size 1 and (sx, sy).
     virtual void boosterSlotTakesTaps(int k) = 0;
     virtual void boosterSlotsSpent() = 0;
     virtual void boosterSlotPulse(int k, double sx, double sy) = 0;

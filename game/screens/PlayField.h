@@ -1,14 +1,16 @@
 #pragma once
 // What the other screens see of the play field. Queries read the run (the run itself stays in
-// the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps;
-// the steps others still take on the HUD and the pieces follow; what happened (a level won, a
-// ball lost, the lives run out) the field reports to the screens that listen to it
-// (PlayFieldEvents.h). Game hands the play field to the screens made after it (the overlay,
-// touch, the economy screens, the levels).
+// the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps
+// on the run, the HUD and the pieces, the overlay's own steps of a flow handed in where they fall
+// between them; what happened (a level won, a ball lost, the lives run out) the field reports to
+// the screens that listen to it (PlayFieldEvents.h). Game hands the play field to the screens made after it (the
+// overlay, touch, the economy screens, the levels).
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "game/screens/Overlay.h"
 #include "game/screens/PlayFieldEvents.h"
 
 namespace eng {
@@ -20,7 +22,6 @@ namespace orv {
 struct BallStart;
 struct SkullBallStart;
 struct LevelDefinition;
-class Overlay;
 class SpritePool;
 class block;
 
@@ -29,6 +30,8 @@ enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
 // Where the HUD plus buttons lead back to: the result; the booster panel; the level-start
 // panel; a dialog; the in-play booster menu.
 enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
+// How the ball starts: at a level's start; again after a lost ball; in the movement tutorial.
+enum class Launch { LevelStart, AfterLoss, MovementTutorial };
 
 class PlayField {
 public:
@@ -63,8 +66,9 @@ public:
     virtual bool hasPlacedBlocks() const = 0;
 
     // ---- the verbs ----
-    // A level starts from its data: its counters, its level index and a full time bonus; the
-    // level-1 movement tutorial starts with a single colour block.
+    // A level starts from its data: the HUD's level number and the overlay's title, its counters,
+    // its level index and a full time bonus; the level-1 movement tutorial starts with a single
+    // colour block.
     virtual void startLevel(const LevelDefinition& def) = 0;
     virtual void startMovementTutorial() = 0;
     // The level index `index` (0-60) is the one the next start opens.
@@ -86,8 +90,9 @@ public:
     virtual void setBalls(int n) = 0;
     // A run's three balls to play, the HUD life balls in their places (0.3 s).
     virtual void threeBalls() = 0;
-    // A restart: the ball back to blue, no ball to play, the three life balls up (0.3 s).
-    virtual void ballsAway() = 0;
+    // A restart: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to blue, no
+    // ball to play, the three life balls up (0.3 s), `beforeBars`, the blue bars back.
+    virtual void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) = 0;
     // A continue given: three balls (another chance) or one (the last chance), their life balls
     // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
@@ -101,83 +106,85 @@ public:
     // skull ball parked; for a restart no diamond block either and the ball see-through.
     virtual void leaveLevel(bool restart) = 0;
     // The next-level tap taken: the level won is left behind, its skull balls parked and its
-    // switch sign hidden.
-    virtual void nextLevelTaken() = 0;
+    // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
+    // stars back (0.3 s).
+    virtual void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) = 0;
     // "Retry!": the field back as at its level's start: the overlay's tutorial checks and panel
     // scores, the key sign parked, the scores at 0, the bar and the stars back (0.5 s), the
     // blocks out, the ball blue, every trail stopped, the life balls up, the blue bars, and the
     // skull balls cleared and still.
     virtual void retry() = 0;
 
-    // ---- the steps ----
-    // Steps the other screens take on the run and the HUD (they run before the HUD is built
-    // too, doing nothing to pieces not there yet).
-    // The ball back to blue: the ball and the HUD life balls show the blue frame, the colour blue.
-    virtual void ballToBlue() = 0;
-    // The ball shows the blue frame but has no colour until Play (after quit, restart, next level).
-    virtual void ballWithoutColour() = 0;
-    // Every score counter and the HUD score at 0.
-    virtual void scoresToZero() = 0;
-    // The time-bonus bar back to its start over `barSeconds`, and the three HUD stars (0.3 s).
-    virtual void timeBarAndStarsBack(double barSeconds) = 0;
-    // The time-bonus bar runs to its end over `seconds` (after `delay`): from its start place
-    // (the run before ended), or else from where it stands, back on its row too.
-    virtual void runTimeBar(double seconds, double delay, bool fromStart) = 0;
-    // The bar's run ended and the bar full at its start place.
-    virtual void timeBarFull() = 0;
-    // The field's dimmer to `alpha` over `seconds` (0: at once).
-    virtual void dimField(double alpha, double seconds) = 0;
-    // The HUD texts: the level number; the score white (and to `fontSize` over 0.2 s).
-    virtual void showLevelNumber(int n) = 0;
-    virtual void scoreTextWhite() = 0;
-    virtual void scoreTextBack(double fontSize) = 0;
-
-    // Steps the other screens take on the pieces of play (FieldObjects.h); pieces not built yet
-    // are left alone.
+    // ---- the verbs of a flow: the steps the field takes in a flow of the overlay's, in their
+    // order; the overlay's own steps between them run where a verb takes them (`between`...) ----
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
-    // from the blue border bars), then the trails, bursts, pops and balls, then the two signs.
-    virtual void buildEdgePiecesIn(eng::Sprite& layer) = 0;
-    virtual void buildBallsAndTrailsIn(eng::Sprite& layer) = 0;
-    virtual void buildSignsIn(eng::Sprite& layer) = 0;
-    // The pops take the game's font once it is registered.
+    // from the blue border bars), `afterEdges`, the trails, bursts, pops and balls, `afterBalls`,
+    // then the two signs. The pops take the game's font once it is registered.
+    virtual void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
+                               const std::function<void()>& afterBalls) = 0;
     virtual void setPieceFonts() = 0;
-    // The ball at the start place of `b`, then over 0.15 s (after `delay`) grown to play size and
-    // at its launch point; `onLanded` runs at the end.
-    virtual void launchBall(const BallStart& b, double delay, std::function<void()> onLanded) = 0;
-    // A skull ball at its start place, then grown and at its glide point (after 1 s); it is out.
-    virtual void placeSkullBall(const SkullBallStart& sb) = 0;
-    // The ball's and the skull balls' trails follow them at dx points to the side.
-    virtual void placeTrails(double dx) = 0;
-    // The eight ball trails and the field's four edge emitters stopped and cleared.
-    virtual void stopEveryTrail() = 0;
-    // The Multi Ball balls' small trails hidden (alpha 0), or stopped and cleared.
-    virtual void hideSmallTrails() = 0;
-    virtual void stopSmallTrails() = 0;
-    // The key sign up at its parked height; dimmed at once; back in full over 0.5 s.
-    virtual void parkKeySign() = 0;
-    virtual void dimKeySign() = 0;
-    virtual void keySignBack() = 0;
-    // The main ball: shown; waiting hidden at its home place (fades out over 0.15 s); shrinking
-    // away (0.4 s); back in view at play size (0.15 s).
-    virtual void showBall() = 0;
-    virtual void ballWaitsAtHome() = 0;
-    virtual void ballShrinksAway() = 0;
-    virtual void ballBackInView() = 0;
-    // The score pops fade out at their small size (0.2 s, after `delay`).
-    virtual void popsOut(double delay) = 0;
+    // Play tapped: the ball back to blue (its frame, the HUD life balls' and the colour).
+    virtual void ballToBlue() = 0;
+    // A run paid with a heart: the field's dimmer off at once.
+    virtual void fieldInView() = 0;
+    // The ball's start (its start place, then grown to play size at its launch point over 0.15 s;
+    // `onLanded` runs at the end). A level's start: the time-bonus bar runs from its start, the
+    // ball lands after 1 s and the skull balls of `skulls` come out (but for one destroyed that
+    // stays so); after a lost ball: the ball after 1 s and the skull balls still out placed again;
+    // the movement tutorial: the bar full, the ball at once at the top of the field.
+    virtual void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
+                        std::function<void()> onLanded) = 0;
+    // The movement tutorial over: the bar runs on from where it stands (after 1 s), then `onGoing`.
+    virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
+    // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
+    virtual void trailsAway(bool away) = 0;
+    // Play cleared: the ball blue without colour, the small trails hidden, the trails away and
+    // stopped with the edge emitters; with `levelLeft` the small trails stopped and no ball to play.
+    virtual void playCleared(bool levelLeft) = 0;
+    // A card or a booster tutorial holds play: three balls, the ball blue, `beforeDim`, the field
+    // dimmed (0.5 s), `afterDim`, the ball waiting hidden at its home place.
+    virtual void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) = 0;
+    // The score pops fade out (after `popsDelay`), `between`, the score text white and to
+    // `scoreSize` (0.2 s).
+    virtual void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) = 0;
+    // A card stops the field: the field dimmed (0.4 s).
+    virtual void cardHalts() = 0;
+    // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
+    virtual void keySignForCard(bool back) = 0;
+    // A card ends: the ball back in view (with `ballBack`), the field's dimmer clearing (0.15 s).
+    virtual void cardEnds(bool ballBack) = 0;
+    // The movement tutorial ends: the result the plus buttons lead to, a lost ball held by the
+    // card, every trail stopped, `afterTrails`, the small trails hidden, `afterSmallTrails`, the
+    // ball shrinking away.
+    virtual void movementTutorialEnds(const std::function<void()>& afterTrails,
+                                      const std::function<void()>& afterSmallTrails) = 0;
+    // Every score counter and the HUD score at 0, after the key sign is parked (with `keySign`:
+    // quit or restart).
+    virtual void scoresBack(bool keySign) = 0;
+    // The result panel left by the next-level tap, also before its tally and its star awards have
+    // run out: the awards still due run at once and the tally stops; `between`; the score text
+    // white.
+    virtual void resultLeft(const std::function<void()>& between) = 0;
+    // The ball back for the next level: shown, `afterShown`, play cleared, `afterCleared`, the
+    // blue bars back.
+    virtual void nextLevelBallBack(const std::function<void()>& afterShown,
+                                   const std::function<void()>& afterCleared) = 0;
     // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
     // other way while the control switch holds, kept between the walls.
     virtual void steerBall(int side) = 0;
-    // The result panel left by the next-level tap, also before its tally and its star awards
-    // have run out: the awards still due run at once and the tally stops.
-    virtual void resultLeft() = 0;
-    // The blue look's bars fade in and the other 24 out (0.3 s).
-    virtual void blueBarsBack() = 0;
 
-    // The overlay over the field. An overlay made over the field attaches itself (the first one
-    // made is the field's) and lets go when it goes; before one is attached, a step on it is
-    // logged as an error and does nothing.
-    virtual Overlay& overlay() = 0;
+    // A step on the overlay over the field, with its arguments. An overlay made over the field
+    // attaches itself (the first one made is the field's) and lets go when it goes; before one is
+    // attached, the step is logged as an error and does nothing (a step that answers, false).
+    template <class R, class... Params, class... Args>
+    R onOverlay(R (Overlay::*step)(Params...), Args&&... args) {
+        Overlay* o = attachedOverlay();
+        if (!o) {
+            logStepWithoutOverlay();
+            return R();
+        }
+        return (o->*step)(std::forward<Args>(args)...);
+    }
     // A screen listens to what the field reports (PlayFieldEvents.h), until it stops; the
     // attached overlay hears it first, without listening.
     virtual void listen(PlayFieldListener& listener) = 0;
@@ -187,6 +194,11 @@ public:
 
 protected:
     ~PlayField() = default;
+    // The overlay attached (null before one is).
+    virtual Overlay* attachedOverlay() = 0;
+
+private:
+    static void logStepWithoutOverlay();
 };
 
 // The font size of a booster counter for the number owned (current: the size it has now).

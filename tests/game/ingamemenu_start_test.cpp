@@ -2,8 +2,13 @@
 // respawn after a lost ball.
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/game/ingamemenu_fixture.h"
+#include "tests/game/steps_between.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -171,13 +176,13 @@ TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
 
 TEST_F(Overlay, TheFieldKeepsTheFirstOverlayMadeOverItAndLogsAStepWithoutOne) {
     auto other = std::make_unique<ingamemenuscreens>(*field, *closer);
-    EXPECT_EQ(&field->overlay(), static_cast<orv::Overlay*>(overlay.get()));
+    EXPECT_EQ(field->attachedOverlay(), static_cast<orv::Overlay*>(overlay.get()));
     // the field's overlay gone, a step on it is an error in the log and changes nothing
     overlay.reset();
     LogCapture log;
-    field->overlay().showNextLevelButton();
+    field->onOverlay(&orv::Overlay::showNextLevelButton);
     EXPECT_TRUE(log.has("no overlay is made over the field"));
-    EXPECT_FALSE(field->overlay().dimmerWhite());
+    EXPECT_FALSE(field->onOverlay(&orv::Overlay::dimmerWhite));
 }
 
 TEST_F(Overlay, TimeBonusTweenIdsChangeNothing) {
@@ -370,6 +375,61 @@ TEST_F(Overlay, ADeferredFreezePausesEverythingOnlyWhileArmed) {
     seconds(0.5);
     EXPECT_GT(probe->x(), before);
 }
+
+// ---------------------------------------------------------------- the panel's verbs
+
+// The level-start panel and Activate at a moment of a panel turn: on the move, folded to width 0.
+std::string panelNow() {
+    auto& parts = overlayParts();
+    std::string out;
+    auto* panel = parts.levelstartscreen.get();
+    auto* activate = parts.activateBtn.get();
+    if (eng::isTweening(panel)) out += " panel-moves";
+    if (panel->width() == 0) out += " panel-folded";
+    if (eng::isTweening(activate)) out += " activate-moves";
+    if (activate->width() == 0) out += " activate-folded";
+    return out;
+}
+
+using PanelCase = StepsBetweenCase<orv::Overlay>;
+
+class PanelVerb : public Overlay, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelVerb, RunsTheFieldsStepsBetweenItsOwnInTheirOrder) {
+    const PanelCase& c = GetParam();
+    auto& parts = overlayParts();
+    for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts.levelstartscreen.get()),
+                                  static_cast<eng::DisplayObject*>(parts.activateBtn.get())}) {
+        eng::killTweensOf(o);
+        o->setWidth(100);
+    }
+    const auto [seen, expected] = stepsSeen<orv::Overlay>(c, *overlay, panelNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const PanelCase kPanelTurns[] = {
+    {.name = "ThePanelOpens",
+     .verb =
+         [](orv::Overlay& o, auto a, auto b) {
+             const double locks[3] = {0, 1, 1};
+             o.panelOpens(locks, a, b, {});
+         },
+     .atFirst = "",
+     .atSecond = " panel-moves",
+     .after = " panel-moves activate-moves"},
+    {.name = "ThePanelLeaves",
+     .verb = oneStepBetween<orv::Overlay>([](orv::Overlay& o, auto a) { o.panelLeaves(a); }),
+     .atFirst = "",
+     .atSecond = " panel-moves",
+     .after = " panel-moves"},
+    {.name = "ThePanelFolds",
+     .verb = oneStepBetween<orv::Overlay>([](orv::Overlay& o, auto a) { o.panelFolds(a); }),
+     .atFirst = " panel-folded",
+     .atSecond = " panel-folded activate-folded",
+     .after = " panel-folded activate-folded"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, PanelVerb, ::testing::ValuesIn(kPanelTurns),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace orv::test

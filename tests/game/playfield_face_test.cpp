@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/collision_fixture.h"
+#include "tests/game/steps_between.h"
 #include "tests/support/ScreenAccess.h"
 
 namespace colltest {
@@ -61,7 +63,7 @@ const VerbCase kVerbs[] = {
      .diamonds = 0,
      .ballSeeThrough = true},
     {.name = "NextLevel",
-     .verb = [](orv::PlayField& f) { f.nextLevelTaken(); },
+     .verb = [](orv::PlayField& f) { f.nextLevelTaken({}, {}); },
      .nextLevelReady = false,
      .diamonds = 2,
      .ballSeeThrough = false},
@@ -114,13 +116,96 @@ const BallsCase kBalls[] = {
      .lifeY = orv::hud::kLifeY,
      .lastChance = true},
     {.name = "Restart",
-     .verb = [](orv::PlayField& f) { f.ballsAway(); },
+     .verb = [](orv::PlayField& f) { f.ballsAway({}, {}); },
      .balls = 0,
      .lifeBallsMoved = 3,
      .lifeY = orv::hud::kLifeParkedY,
      .lastChance = false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, BallsVerb, ::testing::ValuesIn(kBalls),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- the verbs of a flow: the overlay's steps run where they fall ------------------------
+
+// What the field shows at a moment of a flow: the ball's frame and colour, the balls to play, the
+// dimmer and the ball on the move, the key sign parked, the bar and the blue bars on the move,
+// the score text white.
+std::string fieldNow() {
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    std::string out = "frame " + std::to_string(p.ball_mc->currentFrame()) + " colour " +
+                      std::to_string(static_cast<int>(s.colour)) + " balls " + std::to_string(s.livesball);
+    if (eng::isTweening(h.square.get())) out += " dimming";
+    if (eng::isTweening(p.ball_mc.get())) out += " ball-moves";
+    if (!p.ball_mc->visible()) out += " ball-hidden";
+    if (p.keyimage->y() == InGame::kKeyParkedY) out += " key-parked";
+    if (eng::isTweening(h.timebonustimer.get())) out += " bar-moves";
+    if (eng::isTweening(h.bordertopblue.get())) out += " blue-bars";
+    if (h.scorenumber->color() == 0xFFFFFF) out += " score-white";
+    return out;
+}
+
+using FlowCase = orv::test::StepsBetweenCase<orv::PlayField>;
+
+class FlowVerb : public FieldFace, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(FlowVerb, RunsTheOverlaysStepsBetweenItsOwnInTheirOrder) {
+    const FlowCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    // the dimmer and the time-bonus bar, which the fixture leaves out
+    h.square = image(800, 480), h.square->setAlpha(0);
+    h.timebonustimer = image(300, 20);
+    eng::killTweensOf(p.ball_mc.get());
+    eng::killTweensOf(h.square.get());
+    eng::killTweensOf(h.timebonustimer.get());
+    eng::killTweensOf(h.bordertopblue.get());
+    p.ball_mc->setCurrentFrame(orv::BallFrame::Red);
+    p.ball_mc->setVisible(false);
+    s.colour = s.bcolour = orv::BallColour::Red;
+    s.livesball = 2;
+    p.keyimage->setY(200);
+    h.scorenumber->setColor(0xFF0000);
+    const auto [seen, expected] = orv::test::stepsSeen(c, face(), fieldNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const FlowCase kFlows[] = {
+    {.name = "ACardHoldsPlay",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.tutorialHoldsPlay(a, b); },
+     .atFirst = "frame 0 colour 1 balls 3 ball-hidden",
+     .atSecond = "frame 0 colour 1 balls 3 dimming ball-hidden",
+     .after = "frame 0 colour 1 balls 3 dimming ball-moves ball-hidden"},
+    {.name = "TheNextLevelTapTaken",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelTaken(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden key-parked",
+     .after = "frame 3 colour 5 balls 2 ball-hidden key-parked bar-moves"},
+    {.name = "ARestart",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.ballsAway(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden bar-moves",
+     .atSecond = "frame 0 colour 1 balls 0 ball-hidden bar-moves",
+     .after = "frame 0 colour 1 balls 0 ball-hidden bar-moves blue-bars"},
+    {.name = "TheBallBackForTheNextLevel",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelBallBack(a, b); },
+     .atFirst = "frame 3 colour 5 balls 2",
+     .atSecond = "frame 0 colour 100 balls 2",
+     .after = "frame 0 colour 100 balls 2 blue-bars"},
+    {.name = "TheResultLeft",
+     .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.resultLeft(a); }),
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
+     .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
+    {.name = "TheScoreBackAfterACard",
+     .verb =
+         orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.popsAndScoreBack(30, 13, a); }),
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
+     .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FlowVerb, ::testing::ValuesIn(kFlows),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {

@@ -23,7 +23,7 @@ Action boosterMenu(CloseButton& close) {
 Action shop(PlayField& field, CloseButton& close) {
     return [&field, &close] {
         if (field.nextLevelReady()) {
-            field.overlay().showNextLevelButton();
+            field.onOverlay(&Overlay::showNextLevelButton);
             close.send("closeout");
         }
         close.send("anend1");

@@ -31,6 +31,7 @@ currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame
                                  std::function<void()> menuFreezeLetGo)
     : field_(field), close_(close), saver_(saver), menuFreezeLetGo_(std::move(menuFreezeLetGo)) {
     setName("currencyscreens");
+    field_.listen(*this);
     currencytext = std::make_unique<eng::TextField>(kCurrencyTextBox.w, kCurrencyTextBox.h, "0", Assets::kFontName,
                                                     kCurrencyFontSize, build::kWhite);
     currencytext->setTouchable(false);
@@ -44,6 +45,7 @@ currencyscreens::currencyscreens(PlayField& field, CloseButton& close, SavedGame
 }
 
 currencyscreens::~currencyscreens() {
+    field_.stopListening(*this);
     timer.stop();
     // The service clients may outlive the screen: their answers must not reach it any more.
     if (built_ && hasServices()) {
@@ -59,6 +61,14 @@ currencyscreens::~currencyscreens() {
     if (eng::Loop::exists()) {
         eng::Loop::current().removeFrameHandlersOf(this);
         eng::killDelayedCallsOf(this);
+    }
+}
+
+void currencyscreens::levelWon(int /*levelIndex*/) {
+    if (auto* b = stars.blackstars.get()) {
+        b->setVisible(true);
+        eng::tweenTo(b, 0.5, {{eng::Prop::X, 280}, {eng::Prop::Y, 60}, {eng::Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
     }
 }
 
@@ -192,7 +202,7 @@ void currencyscreens::hudPlusSteps() {
     if (auto* c = closeButton()) c->setTouchable(true);
     const PlusFlow p = field_.plusFlow();
     if (p == PlusFlow::Result) {
-        field_.overlay().hideNextLevelButton();
+        field_.onOverlay(&Overlay::hideNextLevelButton);
         if (auto* c = closeButton()) c->setAlpha(1);
         close_.open(ClosePanel::Shop, closing::shop(field_, close_));
     } else if (p == PlusFlow::BoosterPanel) {

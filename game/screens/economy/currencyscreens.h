@@ -54,13 +54,15 @@ struct ResultStars {
     void blackStarsUp();
 };
 
-class currencyscreens : public eng::Sprite {
+class currencyscreens : public eng::Sprite, public PlayFieldListener {
 public:
     // The purchase screens and dialogs over the play field `field`; they end the loading that
     // `saver` began.
     // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
     currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver, std::function<void()> menuFreezeLetGo);
     ~currencyscreens() override;
+    // A level won on the field: the result's black stars come in over the panel (0.5 s).
+    void levelWon(int levelIndex) override;
 
     struct Fields {
         double awardnum = 0;

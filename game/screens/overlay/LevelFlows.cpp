@@ -306,7 +306,7 @@ void ingamemenuscreens::playTapped() {
     } else if (tl == 0 && so().tutorialboostcheck() == 0) {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
-        field_.dimField(0, 0);
+        field_.fieldInView();
         if (balls < 1) {
             threeBalls();
             send("menubutton");
@@ -426,19 +426,7 @@ void ingamemenuscreens::nextlevel() {
 // ---------------------------------------------------------------- pause
 
 // The trails follow the balls far off the stage while play is stopped, beside them in play.
-void ingamemenuscreens::moveTrailsAway() { field_.placeTrails(200072); }
-
-// The ball back to its blue picture with no colour, its small trails hidden.
-void ingamemenuscreens::clearBallColour() {
-    field_.ballWithoutColour();
-    field_.hideSmallTrails();
-}
-
-// The trails moved away and stopped, and the field's edge particles with them.
-void ingamemenuscreens::stopTrails() {
-    moveTrailsAway();
-    field_.stopEveryTrail();
-}
+void ingamemenuscreens::moveTrailsAway() { field_.trailsAway(true); }
 
 void ingamemenuscreens::tutorialBack() {
     auto& m = state;
@@ -451,7 +439,7 @@ void ingamemenuscreens::panelScoresToZero() {
     if (auto& sq = parts_.square) sq->setAlpha(0);
 }
 
-void ingamemenuscreens::placeTrailsInPlay() { field_.placeTrails(572); }
+void ingamemenuscreens::placeTrailsInPlay() { field_.trailsAway(false); }
 
 void ingamemenuscreens::gamepaused() {
     auto& m = state;
@@ -635,8 +623,7 @@ void ingamemenuscreens::levelReset(bool endGame) {
         if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
     } else {
         for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        field_.popsOut(0);
-        field_.scoreTextBack(15);
+        field_.popsAndScoreBack(0, 15);
     }
     // the movement tutorial's graphics go out
     for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
@@ -660,17 +647,11 @@ void ingamemenuscreens::levelReset(bool endGame) {
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        field_.parkKeySign();
-        field_.scoresToZero();
+        field_.scoresBack(true);
         panelScoresToZero();
     };
     if (endGame) r9();
-    clearBallColour();
-    stopTrails();
-    if (endGame) {
-        field_.stopSmallTrails();
-        field_.setBalls(0);
-    }
+    field_.playCleared(endGame);
     // the booster ends cancel every pending delayed call (a pending freeze too)
     cancelPendingFreeze();
     send("endsilverball");
@@ -688,12 +669,12 @@ void ingamemenuscreens::endGameTapped() {
 
 void ingamemenuscreens::restartConfirmed() {
     levelReset(false);
-    field_.timeBarAndStarsBack(0.3);
-    hidePauseMenu();
-    send("blockout");
-    field_.ballsAway();
-    eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
-    field_.blueBarsBack();
+    field_.ballsAway(
+        [this] {
+            hidePauseMenu();
+            send("blockout");
+        },
+        [this] { eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this); });
 }
 
 // ---------------------------------------------------------------- level complete
@@ -712,10 +693,8 @@ void ingamemenuscreens::nextlevelTapped() {
         return;
     }
     // the stars of the result stored and paid, the tally stopped
-    field_.resultLeft();
     // the tap is counted and heard; the score text white again, sharing off
-    click("Nextlevel-Button");
-    field_.scoreTextWhite();
+    field_.resultLeft([this] { click("Nextlevel-Button"); });
     setTouch(parts_.shareBtn.get(), false);
     send("menubutton");
     // tutorial checks and the panel number back to 0
@@ -724,13 +703,15 @@ void ingamemenuscreens::nextlevelTapped() {
     close_.toBase();
     // the won level left behind, its skull balls and switch sign away; the HUD out, the pause
     // button, key sign, dimmer and button off
-    field_.nextLevelTaken();
-    send("anend");
-    setTouch(parts_.pauseBtn.get(), false);
-    field_.parkKeySign();
-    if (parts_.square) parts_.square->setAlpha(0);
-    setTouch(parts_.nextlevelBtn.get(), false);
-    field_.timeBarAndStarsBack(0.3);
+    field_.nextLevelTaken(
+        [this] {
+            send("anend");
+            setTouch(parts_.pauseBtn.get(), false);
+        },
+        [this] {
+            if (parts_.square) parts_.square->setAlpha(0);
+            setTouch(parts_.nextlevelBtn.get(), false);
+        });
     // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(parts_.levelcompletescreen.get(), -371);
@@ -755,15 +736,16 @@ void ingamemenuscreens::nextlevelTapped() {
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()})
         tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
-    // the ball and the pause button back in view, the ball back to blue
-    field_.showBall();
-    if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
-    clearBallColour();
-    stopTrails();
-    // the in-play booster buttons dimmed
-    for (auto* b : parts_.inplayButtons())
-        if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-    field_.blueBarsBack();
+    // the ball and the pause button back in view, the ball back to blue, the in-play booster
+    // buttons dimmed
+    field_.nextLevelBallBack(
+        [this] {
+            if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
+        },
+        [this] {
+            for (auto* b : parts_.inplayButtons())
+                if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
+        });
     // the blocks go
     send("blockout");
     send("stopblockanimation");
@@ -810,7 +792,7 @@ void ingamemenuscreens::starvisibleoff() {
 }
 
 void ingamemenuscreens::resetscore() {
-    field_.scoresToZero();
+    field_.scoresBack(false);
     for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }

@@ -459,4 +459,41 @@ void ingamemenuscreens::ballLost() {
 
 void ingamemenuscreens::livesOut() { inplayButtonsAtRest(); }
 
+// ---- the verbs the play field's panel turns run
+
+namespace {
+void then(const std::function<void()>& steps) {
+    if (steps) steps();
+}
+}  // namespace
+
+void ingamemenuscreens::levelStartHeld(int boosterOn) {
+    boosterSlotsTakeTaps(false);
+    pauseButtonTakesTaps(false);
+    inplayButtonsAtLevelStart(boosterOn);
+}
+
+void ingamemenuscreens::panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
+                                   const std::function<void()>& afterGrow, const std::function<void()>& afterBack) {
+    panelPiecesAtCentres();
+    then(afterCentres);
+    panelGrowsIn();
+    then(afterGrow);
+    panelComesBack();
+    then(afterBack);
+    panelLocksAndTitlesBack(lockAlphas);
+}
+
+void ingamemenuscreens::panelLeaves(const std::function<void()>& between) {
+    panelAtLevelStartPlaces();
+    then(between);
+    panelParksUp();
+}
+
+void ingamemenuscreens::panelFolds(const std::function<void()>& between) {
+    panelFolded();
+    then(between);
+    activateFolded();
+}
+
 }  // namespace orv

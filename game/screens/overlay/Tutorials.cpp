@@ -75,9 +75,11 @@ int ingamemenuscreens::boosterTutorialDue() const {
 }
 
 void ingamemenuscreens::boosterTutorialStart(int n) {
-    // three balls, the ball blue
-    threeBalls();
-    field_.ballToBlue();
+    // three balls, the ball blue; the field dimmed; the ball waits, hidden, at its start
+    field_.tutorialHoldsPlay([this, n] { boosterTutorialClears(n); }, [this, n] { boosterTutorialShown(n); });
+}
+
+void ingamemenuscreens::boosterTutorialClears(int n) {
     // the dimmer clears, the HUD goes and the blocks glow
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (const char* id : {"anend", "menubutton", "menuout", "blockanimationadd", "glow"}) send(id);
@@ -88,8 +90,9 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
     panelExit(true);
     if (n == 2 && parts_.booster3Btn)
         eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
-    // the field dimmed
-    field_.dimField(1, 0.5);
+}
+
+void ingamemenuscreens::boosterTutorialShown(int n) {
     // the booster's in-play button pulses
     if (auto* b = parts_.inplayButtons()[n - 1]) {
         tw(b, 0.5, {{Prop::Alpha, 1}});
@@ -107,8 +110,6 @@ void ingamemenuscreens::boosterTutorialStart(int n) {
         t->setAlpha(0);
         tw(t, 0.5, {{Prop::Alpha, 1}}, {.delay = 0.6});
     }
-    // the ball waits, hidden, at its start
-    field_.ballWaitsAtHome();
 }
 
 void ingamemenuscreens::boosterTutorialTap(int n) {
@@ -154,7 +155,7 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
     // Continue and the dimmer go
     if (auto* c = parts_.continueBtn.get())
         eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
-    field_.dimField(0, 0.15);
+    field_.cardEnds(false);
     // the ball to its start
     levelpos();
 }
@@ -279,27 +280,24 @@ void ingamemenuscreens::removerightsidetut() {
 void ingamemenuscreens::tutpart2() {
     auto& m = state;
     if (field_.levelIndex() != 0 || m.tutorialcheck != 4) return;
-    // the offer number and the death flag for the ending
-    field_.plusLeadsTo(PlusFlow::Result);
-    field_.holdBallLoss(BallLossHold::Card);
-    // every trail and edge emitter stops
-    field_.stopEveryTrail();
-    // the booster buttons dimmed and off
-    for (auto* b : {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()})
-        if (b) b->setTouchable(false), b->setAlpha(0.5);
-    for (auto* b : parts_.inplayButtons())
-        if (b) b->setTouchable(false), b->setAlpha(0.5);
-    if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
-    // the small trails hidden
-    field_.hideSmallTrails();
-    // the lines shrink away from the last
-    for (int i = 8; i >= 0; --i) {
-        eng::TweenVars v{.delay = 0.05 * (8 - i)};
-        if (i == 0) v.onComplete = safe(this, [](ingamemenuscreens* o) { o->linevisible(); });
-        tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
-    }
-    // the ball shrinks away
-    field_.ballShrinksAway();
+    // the offer number and the death flag for the ending, every trail and edge emitter stopped;
+    // the booster buttons dimmed and off; the small trails hidden; the lines shrink away from the
+    // last; the ball shrinks away
+    field_.movementTutorialEnds(
+        [this] {
+            for (auto* b : {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()})
+                if (b) b->setTouchable(false), b->setAlpha(0.5);
+            for (auto* b : parts_.inplayButtons())
+                if (b) b->setTouchable(false), b->setAlpha(0.5);
+            if (auto* p = parts_.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+        },
+        [this] {
+            for (int i = 8; i >= 0; --i) {
+                eng::TweenVars v{.delay = 0.05 * (8 - i)};
+                if (i == 0) v.onComplete = safe(this, [](ingamemenuscreens* o) { o->linevisible(); });
+                tw(lines_[i].get(), 0.4, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, v);
+            }
+        });
     // the field stops and the level starts again
     send("removetings");
     activatelevel();
@@ -315,12 +313,16 @@ void ingamemenuscreens::linevisible() {
 // ---------------------------------------------------------------- block cards
 
 void ingamemenuscreens::cardPrelude(int row) {
-    // three balls, the ball blue
-    threeBalls();
-    field_.ballToBlue();
-    // the overlay's dimmer clears and the field's dims
-    tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
-    field_.dimField(1, 0.5);
+    // three balls, the ball blue; the overlay's dimmer clears and the field's dims; the ball waits,
+    // hidden, at its start
+    field_.tutorialHoldsPlay(
+        [this] {
+            tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
+        },
+        [this, row] { cardComes(row); });
+}
+
+void ingamemenuscreens::cardComes(int row) {
     // the HUD goes
     for (const char* id : {"anend", "menubutton", "menuout"}) send(id);
     // Play back to its size
@@ -340,8 +342,6 @@ void ingamemenuscreens::cardPrelude(int row) {
     auto card = row == 4 ? &ingamemenuscreens::switchblocktut
                          : (row == 5 ? &ingamemenuscreens::redswitchblocktut : &ingamemenuscreens::colorswitchblocktut);
     cardStep_ = eng::delayedCall(0.6, safe(this, [card](ingamemenuscreens* o) { (o->*card)(); }), this);
-    // the ball waits, hidden, at its start
-    field_.ballWaitsAtHome();
 }
 
 namespace {
@@ -376,18 +376,16 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
                     const std::vector<std::string>* ids = nullptr) {
     auto& parts = OverlayFiles::parts(*o);
     PlayField& play = o->field();
-    // the score pops back
-    if (look.popsLater) play.popsOut(30);
-    else play.popsOut(0);
-    // the in-play booster buttons as the card wants them
-    for (auto* b :
-         {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
-        if (!b) continue;
-        if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
-        if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    }
-    // the score text white at the card's size
-    play.scoreTextBack(look.scoreSize);
+    // the score pops back, the in-play booster buttons as the card wants them, the score text
+    // white at the card's size
+    play.popsAndScoreBack(look.popsLater ? 30 : 0, look.scoreSize, [&parts, &look] {
+        for (auto* b :
+             {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
+            if (!b) continue;
+            if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
+            if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        }
+    });
     // (each card places its line: the field keeps whatever place the last flow gave it)
     if (field) {
         eng::killTweensOf(field);
@@ -408,7 +406,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
         lightOnly(o, lit);
     }
     if (look.halt) {
-        play.dimField(1, 0.4);
+        play.cardHalts();
         o->send("removetings");
     }
 }
@@ -421,10 +419,10 @@ void ingamemenuscreens::colorswitchblocktut() {
 
 void ingamemenuscreens::colorblocktut() {
     auto& m = state;
-    field_.popsOut(30);
-    for (auto* b : parts_.inplayButtons())
-        if (b) b->setTouchable(false), b->setAlpha(0.5);
-    field_.scoreTextBack(15);
+    field_.popsAndScoreBack(30, 15, [this] {
+        for (auto* b : parts_.inplayButtons())
+            if (b) b->setTouchable(false), b->setAlpha(0.5);
+    });
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -458,7 +456,7 @@ void ingamemenuscreens::diamondblocktut() {
     if (field_.levelIndex() != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
     runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {K::Diamond}, {});
-    if (field_.hasKey()) field_.dimKeySign();
+    field_.keySignForCard(false);
 }
 
 void ingamemenuscreens::redswitchblocktut() {
@@ -515,7 +513,7 @@ void ingamemenuscreens::continueTapped() {
     if (!c || !c->touchable()) return;
     if (parts_.tutorialtext1) parts_.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    if (field_.hasKey()) field_.keySignBack();
+    field_.keySignForCard(true);
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = field_.levelIndex();
@@ -555,8 +553,7 @@ void ingamemenuscreens::resumeFromCard() {
     }
     if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
     // the ball and the field back in view
-    field_.ballBackInView();
-    field_.dimField(0, 0.15);
+    field_.cardEnds(true);
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // all three, a booster in its ending among them, can be started again
     auto buttons = parts_.inplayButtons();

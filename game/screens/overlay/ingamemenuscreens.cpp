@@ -234,18 +234,26 @@ void ingamemenuscreens::disposeTemporarily() {
 void ingamemenuscreens::drawObjects() {
     using namespace igm;
 
-    // the field's edge emitters
-    field_.buildEdgePiecesIn(*this);
+    // the field's edge emitters, the pause button, the field's trails, bursts, score pops and
+    // balls, the movement tutorial's graphics, the field's switch and key signs
+    field_.buildPiecesIn(
+        *this,
+        [this] {
+            parts_.pauseBtn = build::button(
+                {.picture = "pausebtn", .at = igm::kPauseParked, .size = {65, 70.15}, .name = "pausebtn"});
+            addChild(parts_.pauseBtn.get());
+        },
+        [this] { drawTutorialGraphics(); });
 
-    // pause button
-    parts_.pauseBtn =
-        build::button({.picture = "pausebtn", .at = igm::kPauseParked, .size = {65, 70.15}, .name = "pausebtn"});
-    addChild(parts_.pauseBtn.get());
+    // dimmer under the panels
+    parts_.square = dimmer();
+    addChild(parts_.square.get());
 
-    // the trails, bursts, score pops and balls of play
-    field_.buildBallsAndTrailsIn(*this);
+    drawPanels();
+}
 
-    // movement-tutorial graphics
+void ingamemenuscreens::drawTutorialGraphics() {
+    using namespace igm;
     const double lineY[9] = {113, 153, 193, 233, 273, 313, 353, 393, 433};
     for (int i = 0; i < 9; ++i) {
         lines_[i] =
@@ -273,15 +281,6 @@ void ingamemenuscreens::drawObjects() {
     fingerright_->setScaleX(-std::fabs(fingerright_->scaleX()));
     fingerright_->setVisible(false);
     addChild(fingerright_.get());
-
-    // the switch and key signs
-    field_.buildSignsIn(*this);
-
-    // dimmer under the panels
-    parts_.square = dimmer();
-    addChild(parts_.square.get());
-
-    drawPanels();
 }
 
 void ingamemenuscreens::drawPanels() {
@@ -616,8 +615,8 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
 
 // ---------------------------------------------------------------- ball start
 
-void ingamemenuscreens::launchBall(const BallStart& b, double delay) {
-    field_.launchBall(b, delay, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
+void ingamemenuscreens::launchBall(Launch how, const BallStartPlace& row) {
+    field_.launch(how, row.ball, row.skullballs, igm::safe(this, [](ingamemenuscreens* o) { o->myFunction(); }));
 }
 
 void ingamemenuscreens::levelpos() {
@@ -628,35 +627,23 @@ void ingamemenuscreens::levelpos() {
 
     if (igm::so().thelevel() < 1 && state.tutorialcheck < 3) {
         // movement tutorial: the ball shows at once, the bar stands full
-        field_.timeBarFull();
-        launchBall(BallStart{390.5, 97, 390.5, 97}, 0);
+        launchBall(Launch::MovementTutorial, BallStartPlace{});
         return;
     }
     // every other start, level 1 included whatever thelevel and tutorialcheck hold
-    const BallStartPlace& row = ballStartOf(lv);
-    field_.runTimeBar(TimeBar::kSeconds, 0, true);
-    launchBall(row.ball, 1);
-    for (const SkullBallStart& sb : row.skullballs) {
-        if (sb.usedestroyed && field_.skullBallGone(sb.slot == 1 ? 1 : 2)) continue;
-        field_.placeSkullBall(sb);
-    }
+    launchBall(Launch::LevelStart, ballStartOf(lv));
 }
 
 void ingamemenuscreens::tutlevelpos() {
     if (igm::so().thelevel() > 1 || state.tutorialcheck > 3) {
         cancelPendingFreeze();
-        field_.runTimeBar(850, 1, false);
-        myFunction();
+        field_.tutorialPlayGoesOn([this] { myFunction(); });
     }
 }
 
 void ingamemenuscreens::levelposdeathhit() {
     cancelPendingFreeze();
-    const BallStartPlace& row = ballStartOf(field_.levelIndex());
-    launchBall(row.ball, 1);
-    for (const SkullBallStart& sb : row.skullballs) {
-        if (field_.skullBallOut(sb.slot == 1 ? 1 : 2)) field_.placeSkullBall(sb);
-    }
+    launchBall(Launch::AfterLoss, ballStartOf(field_.levelIndex()));
 }
 
 void ingamemenuscreens::myFunction() {

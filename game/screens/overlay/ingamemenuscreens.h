@@ -181,6 +181,9 @@ public:
     // The activation tutorial of booster n that Play starts, or 0.
     int boosterTutorialDue() const;
     void boosterTutorialStart(int n);
+    // Its overlay steps before the field dims (the panel goes) and after (the button pulses).
+    void boosterTutorialClears(int n);
+    void boosterTutorialShown(int n);
 
     // ---- movement tutorial ----
     void starttutorial();
@@ -199,6 +202,8 @@ public:
     void continueTapped();
     // Play's card prelude, then the card of the row after 0.6 s (4 level 7, 5 level 5, 6 level 1).
     void cardPrelude(int row);
+    // Its overlay steps after the field dims: the HUD and the panel go, the card is due.
+    void cardComes(int row);
     // "Continue" fades in, pulses and takes touches.
     void continueIn();
     // The sixteen dim ids, in Play's order.
@@ -259,7 +264,7 @@ public:
     void inplayButtonsDown();
     void inplayButtonsEase(double seconds) override;
     void inplayButtonsPulse(double sx, double sy) override;
-    void inplayButtonsAtLevelStart(int on) override;
+    void inplayButtonsAtLevelStart(int on);
     void inplayButtonsUp(double delay) override;
     void pauseButtonTakesTaps(bool on) override;
     void pauseButtonSlidesIn() override;
@@ -268,22 +273,27 @@ public:
     bool dimmerWhite() override;
     void dimmerOnForResult();
     void dimmerClears() override;
-    void panelPiecesAtCentres() override;
-    void panelGrowsIn() override;
-    void panelComesBack() override;
-    void panelLocksAndTitlesBack(const double (&lockAlphas)[3]) override;
+    void panelPiecesAtCentres();
+    void panelGrowsIn();
+    void panelComesBack();
+    void panelLocksAndTitlesBack(const double (&lockAlphas)[3]);
     void panelPiecesTopLeft(bool locksToo) override;
-    void panelAtLevelStartPlaces() override;
-    void panelParksUp() override;
-    void panelFolded() override;
-    void activateFolded() override;
+    void panelAtLevelStartPlaces();
+    void panelParksUp();
+    void panelFolded();
+    void activateFolded();
     bool panelTimer(double seconds, std::function<void()> done) override;
     void setLevelTitle(const std::string& text) override;
     bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
-    void boosterSlotsTakeTaps(bool on) override;
+    void boosterSlotsTakeTaps(bool on);
     void boosterSlotTakesTaps(int k) override;
     void boosterSlotsSpent() override;
     void boosterSlotPulse(int k, double sx, double sy) override;
+    void levelStartHeld(int boosterOn) override;
+    void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
+                    const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;
+    void panelLeaves(const std::function<void()>& between) override;
+    void panelFolds(const std::function<void()>& between) override;
 
     // The live overlay: the first one created that is still there (null when none is). For the
     // tests and tools that look at a running game; the game reaches it through the play field.
@@ -351,18 +361,18 @@ private:
     eng::Button* inplayButton(int k);
     std::array<eng::Button*, 3> liveInplayButtons();
     void drawObjects();
+    // The movement tutorial's lines, circles and fingers.
+    void drawTutorialGraphics();
     void drawPanels();
     void setFormats();
     void readTutorialCounter();
-    void launchBall(const BallStart& b, double delay);
+    void launchBall(Launch how, const BallStartPlace& row);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
     void restoreBoosters();
     bool boosterUsable(int booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
-    void clearBallColour();
-    void stopTrails();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);

@@ -50,7 +50,7 @@ double stockOf(Booster b) { return ingame::so().stock(b); }
 void giveButtonBack(InGame& g, int booster) {
     auto& s = g.run();
     if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        g.overlay().inplayButtonBack(booster);
+        g.onOverlay(&Overlay::inplayButtonBack, booster);
         g.ABooster1an();
     }
 }
@@ -127,12 +127,12 @@ void InGame::blinkStep(int booster, int n) {
     static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
     if (n < 0 || n > 10) return;
     if (ingamemenuscreens::state.Gamestopped == 1) {
-        overlay().inplayButtonFade(booster, kBlinkStep, 0.5, nullptr);
+        onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, 0.5, nullptr);
         return;
     }
     std::function<void()> next;
     if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    overlay().inplayButtonFade(booster, kBlinkStep, kAlpha[n], std::move(next));
+    onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, kAlpha[n], std::move(next));
 }
 
 // ---- Steel Ball and Fire Ball ----
@@ -145,9 +145,9 @@ void InGame::silverball() {
     }
     s.timer->start();
     s.silverballon = 1;
-    overlay().inplayButtonSettles(1);
+    onOverlay(&Overlay::inplayButtonSettles, 1);
     takeFromStock(Booster::Steel);
-    overlay().inplayButtonSpent(1);
+    onOverlay(&Overlay::inplayButtonSpent, 1);
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
@@ -165,7 +165,7 @@ void InGame::fireball() {
     s.timer->start();
     s.mainSpeed = 6;
     takeFromStock(Booster::Fire);
-    overlay().inplayButtonSpent(3);
+    onOverlay(&Overlay::inplayButtonSpent, 3);
     s.death = BallLossHold::FireBall;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
@@ -227,7 +227,7 @@ void InGame::multiball() {
     takeFromStock(Booster::Multi);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    overlay().inplayButtonSpent(2);
+    onOverlay(&Overlay::inplayButtonSpent, 2);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -247,7 +247,7 @@ void InGame::multiball() {
     }
     s.multiballact = 1;
     s.endmultiballact = 0;
-    overlay().inplayButtonSettles(2);
+    onOverlay(&Overlay::inplayButtonSettles, 2);
     boosterseconds = mainSeconds(run_, Booster::Multi);
 }
 

@@ -752,7 +752,7 @@ private:
             gameOver(loss_.fromSkullball);
             return;
         }
-        if (!g_.overlay().dimmerFlashesRed()) missing("square");
+        if (!g_.onOverlay(&Overlay::dimmerFlashesRed)) missing("square");
         if (loss_.taken) {
             if (s_.livesball == 2) parkLife(h_.life3.get(), hud::kLifeX[2]);
             if (s_.livesball == 1) parkLife(h_.life2.get(), hud::kLifeX[2]);
@@ -780,8 +780,8 @@ private:
         else g_.send("gameover");
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
-        g_.overlay().boosterSlotsSpent();
-        g_.overlay().inplayButtonsDimOut();
+        g_.onOverlay(&Overlay::boosterSlotsSpent);
+        g_.onOverlay(&Overlay::inplayButtonsDimOut);
         g_.endsilverball();
         g_.completelyendmultiball();
         g_.endfireball();
@@ -789,8 +789,8 @@ private:
                               [&close = g_.closeButton()] { closeLeavesLevel(close, "animationout01"); });
         for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
-        g_.overlay().pauseButtonTakesTaps(false);
-        if (!g_.overlay().dimmerWhite()) missing("square");
+        g_.onOverlay(&Overlay::pauseButtonTakesTaps, false);
+        if (!g_.onOverlay(&Overlay::dimmerWhite)) missing("square");
         if (auto* close = g_.closeButton().button()) close->setTouchable(true);
         g_.removeKeySteering(true);
         g_.send("removeispressed");

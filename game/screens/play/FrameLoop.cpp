@@ -244,13 +244,8 @@ void InGame::completeLevel() {
     endsilverball();
     completelyendmultiball();
     endfireball();
-    // the overlay's dimmer, buttons and result panel; then the black stars
+    // the overlay's dimmer, buttons and result panel; then the currency screens' black stars
     reportLevelWon(levelIndex);
-    if (c.blackstars) {
-        c.blackstars->setVisible(true);
-        eng::tweenTo(c.blackstars.get(), 0.5, {{Prop::X, 280}, {Prop::Y, 60}, {Prop::Alpha, 1}},
-                     {.ease = eng::ease::backInOut});
-    }
     // the ball parked
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
@@ -332,7 +327,7 @@ void InGame::scoretweenlevelcount() {
     if (incscores != 1) return;  // the tally is over
     if (s.totalscorenumcountinc >= s.totalscorenumcount) {
         nextlevelbutton();
-        overlay().showNextLevelButton();
+        onOverlay(&Overlay::showNextLevelButton);
         eng::delayedCall(0.01, guarded(this, [](InGame* self) { self->nextl(); }), this);
     } else {
         after(this, 0.01, guarded(this, [](InGame* self) { self->incrementlevelcountScore(); }));
@@ -357,7 +352,7 @@ void InGame::incrementlevelcountScore() {
         const double step = s.totalscorenumcount - s.totalscorenumcountinc < 21 ? 1 : 10;
         s.totalscorenumcountinc = std::min(s.totalscorenumcountinc + step, s.totalscorenumcount);
     }
-    overlay().showTally(s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
+    onOverlay(&Overlay::showTally, s.levelscorecount, s.timebonusnumberinc, s.totalscorenumcountinc);
 }
 
 void InGame::awardOnce(int star) {
@@ -385,11 +380,11 @@ void InGame::nextl() {
 
 void InGame::nextlevelbutton() {
     ++nextButtonCalls_;
-    overlay().nextLevelButtonIn(nextButtonTween_,
-                                guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
+    onOverlay(&Overlay::nextLevelButtonIn, nextButtonTween_,
+              guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
 }
 
-void InGame::startnextlevelbtnanimation() { overlay().nextLevelButtonPulse(); }
+void InGame::startnextlevelbtnanimation() { onOverlay(&Overlay::nextLevelButtonPulse); }
 
 // ---- key steering ----
 
@@ -426,7 +421,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    overlay().inplayButtonsEase(0.1);
+    onOverlay(&Overlay::inplayButtonsEase, 0.1);
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
@@ -435,7 +430,7 @@ void InGame::hitdeath() {
     send("levelposdeathhit");
     auto zero = guarded(this, [](InGame* self) { self->deathzero(); });
     auto back = guarded(this, [](InGame* self) { self->animateboosters(); });
-    if (!overlay().getReadyFlash(zero, back)) {
+    if (!onOverlay(&Overlay::getReadyFlash, zero, back)) {
         after(this, 0.2, zero);
         after(this, 0.1, back, 0.9);
     }
@@ -453,7 +448,7 @@ void InGame::animateboosters() {
     const bool acts[3] = {s.silverballact, s.multiballact, s.fireballact};
     for (int k = 1; k <= 3; ++k) {
         if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            overlay().inplayButtonTakesTaps(k);
+            onOverlay(&Overlay::inplayButtonTakesTaps, k);
             if (k == 3) ABooster3an();
             eng::log::debug("booster {} button back", k);
         }

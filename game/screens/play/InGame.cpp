@@ -60,59 +60,8 @@ InGame::Borders InGame::Hud::bars(Look look) {
     return {slots[0]->get(), slots[1]->get(), slots[2]->get(), slots[3]->get()};
 }
 
-namespace {
-// The overlay of a play field that was handed none: overlay() logs each use, its steps do nothing.
-struct NoOverlay final : Overlay {
-    void tutorialBack() override {}
-    void panelScoresToZero() override {}
-    void showTally(double, double, double) override {}
-    void resultScoresToZero() override {}
-    void showNextLevelButton() override {}
-    void hideNextLevelButton() override {}
-    void nextLevelButtonIn(eng::Tween&, std::function<void()>) override {}
-    void nextLevelButtonPulse() override {}
-    bool getReadyFlash(std::function<void()>, std::function<void()>) override { return false; }
-    void inplayButtonSpent(int) override {}
-    void inplayButtonBack(int) override {}
-    void inplayButtonSettles(int) override {}
-    void inplayButtonTakesTaps(int) override {}
-    void inplayButtonsTakeTaps(bool) override {}
-    bool inplayButtonFade(int, double, double, std::function<void()>) override { return false; }
-    void inplayButtonsDimOut() override {}
-    void inplayButtonsEase(double) override {}
-    void inplayButtonsPulse(double, double) override {}
-    void inplayButtonsAtLevelStart(int) override {}
-    void inplayButtonsUp(double) override {}
-    void pauseButtonTakesTaps(bool) override {}
-    void pauseButtonSlidesIn() override {}
-    bool pauseButtonUp(std::function<void()>) override { return false; }
-    bool dimmerFlashesRed() override { return false; }
-    bool dimmerWhite() override { return false; }
-    void dimmerClears() override {}
-    void panelPiecesAtCentres() override {}
-    void panelGrowsIn() override {}
-    void panelComesBack() override {}
-    void panelLocksAndTitlesBack(const double (&)[3]) override {}
-    void panelPiecesTopLeft(bool) override {}
-    void panelAtLevelStartPlaces() override {}
-    void panelParksUp() override {}
-    void panelFolded() override {}
-    void activateFolded() override {}
-    bool panelTimer(double, std::function<void()>) override { return false; }
-    void setLevelTitle(const std::string&) override {}
-    bool levelTitleTimer(double, std::function<void()>, eng::Tween&) override { return false; }
-    void boosterSlotsTakeTaps(bool) override {}
-    void boosterSlotTakesTaps(int) override {}
-    void boosterSlotsSpent() override {}
-    void boosterSlotPulse(int, double, double) override {}
-};
-}  // namespace
-
-Overlay& InGame::overlay() {
-    if (overlay_) return *overlay_;
+void PlayField::logStepWithoutOverlay() {
     eng::log::error("play field: a step on the overlay, but no overlay is made over the field");
-    static NoOverlay none;
-    return none;
 }
 
 void InGame::listen(PlayFieldListener& listener) {
@@ -469,7 +418,7 @@ void InGame::initialize() {
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     starsBack();
-    overlay().pauseButtonSlidesIn();
+    onOverlay(&Overlay::pauseButtonSlidesIn);
     // the blue bars fade in one after another
     Borders blue = hud_.bars(Look::Blue);
     double delay = 0;
@@ -491,9 +440,7 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    overlay().boosterSlotsTakeTaps(false);
-    overlay().pauseButtonTakesTaps(false);
-    overlay().inplayButtonsAtLevelStart(static_cast<int>(ingame::so().boosteron()));
+    onOverlay(&Overlay::levelStartHeld, static_cast<int>(ingame::so().boosteron()));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }
@@ -542,9 +489,9 @@ void InGame::myFunction() {
             break;
         }
     }
-    overlay().pauseButtonTakesTaps(true);
+    onOverlay(&Overlay::pauseButtonTakesTaps, true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    if (s.gamerunningboost == 1) overlay().inplayButtonsTakeTaps(true);
+    if (s.gamerunningboost == 1) onOverlay(&Overlay::inplayButtonsTakeTaps, true);
     // the look at once: bars and trail
     if (s.colour != BallColour::None) {
         const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
@@ -567,11 +514,11 @@ void InGame::balltrailvisible() {
         if (t) t->setVisible(true);
 }
 
-void InGame::Booster1an() { overlay().boosterSlotPulse(1, newScaleX, newScaleY); }
-void InGame::Booster2an() { overlay().boosterSlotPulse(2, newScaleX, newScaleY); }
-void InGame::Booster3an() { overlay().boosterSlotPulse(3, newScaleX, newScaleY); }
+void InGame::Booster1an() { onOverlay(&Overlay::boosterSlotPulse, 1, newScaleX, newScaleY); }
+void InGame::Booster2an() { onOverlay(&Overlay::boosterSlotPulse, 2, newScaleX, newScaleY); }
+void InGame::Booster3an() { onOverlay(&Overlay::boosterSlotPulse, 3, newScaleX, newScaleY); }
 
-void InGame::ABooster1an() { overlay().inplayButtonsPulse(newScaleX, newScaleY); }
+void InGame::ABooster1an() { onOverlay(&Overlay::inplayButtonsPulse, newScaleX, newScaleY); }
 void InGame::ABooster2an() { ABooster1an(); }
 void InGame::ABooster3an() { ABooster1an(); }
 

@@ -126,41 +126,60 @@ public:
     void boosterButtonsBack() override;
     void setBalls(int n) override;
     void threeBalls() override;
-    void ballsAway() override;
+    void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
     void continueRun(bool three) override;
     void continuesBack() override;
     void holdBallLoss(BallLossHold hold) override;
     void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart) override;
-    void nextLevelTaken() override;
+    void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) override;
+    void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
+                       const std::function<void()>& afterBalls) override;
+    void fieldInView() override { dimField(0, 0); }
+    void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
+                std::function<void()> onLanded) override;
+    void tutorialPlayGoesOn(const std::function<void()>& onGoing) override;
+    void trailsAway(bool away) override { placeTrails(away ? 200072 : 572); }
+    void playCleared(bool levelLeft) override;
+    void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
+    void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) override;
+    void cardHalts() override { dimField(1, 0.4); }
+    void keySignForCard(bool back) override;
+    void cardEnds(bool ballBack) override;
+    void movementTutorialEnds(const std::function<void()>& afterTrails,
+                              const std::function<void()>& afterSmallTrails) override;
+    void scoresBack(bool keySign) override;
+    void resultLeft(const std::function<void()>& between) override;
+    void nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) override;
+    // The field's own steps, the verbs run them (and the tests take them one by one).
     void ballToBlue() override;
-    void ballWithoutColour() override;
-    void scoresToZero() override;
-    void timeBarAndStarsBack(double barSeconds) override;
-    void runTimeBar(double seconds, double delay, bool fromStart) override;
-    void timeBarFull() override;
-    void dimField(double alpha, double seconds) override;
-    void showLevelNumber(int n) override;
-    void scoreTextWhite() override;
-    void scoreTextBack(double fontSize) override;
-    void buildEdgePiecesIn(eng::Sprite& layer) override;
-    void buildBallsAndTrailsIn(eng::Sprite& layer) override;
-    void buildSignsIn(eng::Sprite& layer) override;
+    void ballWithoutColour();
+    void scoresToZero();
+    void timeBarAndStarsBack(double barSeconds);
+    void runTimeBar(double seconds, double delay, bool fromStart);
+    void timeBarFull();
+    void dimField(double alpha, double seconds);
+    void showLevelNumber(int n);
+    void scoreTextWhite();
+    void scoreTextBack(double fontSize);
+    void buildEdgePiecesIn(eng::Sprite& layer);
+    void buildBallsAndTrailsIn(eng::Sprite& layer);
+    void buildSignsIn(eng::Sprite& layer);
     void setPieceFonts() override;
-    void launchBall(const BallStart& b, double delay, std::function<void()> onLanded) override;
-    void placeSkullBall(const SkullBallStart& sb) override;
-    void placeTrails(double dx) override;
-    void stopEveryTrail() override;
-    void hideSmallTrails() override;
-    void stopSmallTrails() override;
-    void parkKeySign() override;
-    void dimKeySign() override;
-    void keySignBack() override;
-    void showBall() override;
-    void ballWaitsAtHome() override;
-    void ballShrinksAway() override;
-    void ballBackInView() override;
-    void popsOut(double delay) override;
+    void launchBall(const BallStart& b, double delay, std::function<void()> onLanded);
+    void placeSkullBall(const SkullBallStart& sb);
+    void placeTrails(double dx);
+    void stopEveryTrail();
+    void hideSmallTrails();
+    void stopSmallTrails();
+    void parkKeySign();
+    void dimKeySign();
+    void keySignBack();
+    void showBall();
+    void ballWaitsAtHome();
+    void ballShrinksAway();
+    void ballBackInView();
+    void popsOut(double delay);
     void steerBall(int side) override;
     void retry() override;
     // The field's own steps (the verbs above run them).
@@ -192,7 +211,7 @@ public:
     void attachStars(ResultStars& stars) { stars_ = &stars; }
     ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
 
-    Overlay& overlay() override;
+    Overlay* attachedOverlay() override { return overlay_; }
     void attachOverlay(Overlay& overlay) override {
         if (!overlay_) overlay_ = &overlay;
     }
@@ -268,7 +287,7 @@ public:
     void nextl();
     void nextlevelbutton();
     void startnextlevelbtnanimation();
-    void resultLeft() override;
+    void resultLeft();
 
     // Close-button placement and shake reset.
     void heartcloseposition();
@@ -317,7 +336,7 @@ public:
     void showTrail(eng::ParticleSystem* on, bool clear, eng::ParticleSystem* keep);
     // The bars of one look fade in and the other 24 out (0.3 s).
     void applyLookBars(Look look);
-    void blueBarsBack() override { applyLookBars(Look::Blue); }
+    void blueBarsBack() { applyLookBars(Look::Blue); }
     static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.

@@ -19,6 +19,8 @@ using eng::Prop;
 // ---- the verbs other screens change the run by
 
 void InGame::startLevel(const LevelDefinition& def) {
+    showLevelNumber(def.levelnumber);
+    onOverlay(&Overlay::setLevelTitle, "Level " + std::to_string(def.levelnumber));
     auto& f = run_;
     f.key = 0;
     f.switchnum = 0;
@@ -68,10 +70,14 @@ void InGame::threeBalls() {
     lifeBallsTo(3, hud::kLifeY);
 }
 
-void InGame::ballsAway() {
+void InGame::ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) {
+    timeBarAndStarsBack(0.3);
+    if (beforeBalls) beforeBalls();
     ballToBlue();
     setBalls(0);
     lifeBallsTo(3, hud::kLifeParkedY);
+    if (beforeBars) beforeBars();
+    blueBarsBack();
 }
 
 void InGame::continueRun(bool three) {
@@ -109,17 +115,21 @@ void InGame::leaveLevel(bool restart) {
     parkEverySkullBall();
 }
 
-void InGame::nextLevelTaken() {
+void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) {
     run_.nxtlvl = 0;
     parkEverySkullBall();
     hideSwitchSign();
+    if (beforeKeySign) beforeKeySign();
+    parkKeySign();
+    if (beforeBar) beforeBar();
+    timeBarAndStarsBack(0.3);
 }
 
 void InGame::retry() {
-    overlay().tutorialBack();
+    onOverlay(&Overlay::tutorialBack);
     parkKeySign();
     scoresToZero();
-    overlay().panelScoresToZero();
+    onOverlay(&Overlay::panelScoresToZero);
     timeBarAndStarsBack(0.5);
     send("blockout");
     ballToBlue();
@@ -255,7 +265,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
-    g.overlay().resultScoresToZero();
+    g.onOverlay(&Overlay::resultScoresToZero);
     g.stars().blackStarsAway();
 }
 
@@ -265,14 +275,6 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 
 void InGame::animationin1() {
     auto& s = run_;
-    overlay().panelPiecesAtCentres();
-    // the panel's sound and its backdrop
-    send("menuin");
-    send("animationin3");
-    // the tutorial texts shrink away and the panel grows in
-    overlay().panelGrowsIn();
-    send("buyboostalphaandwidth0");
-    overlay().panelComesBack();
     // close button and locks by progress
     const double p = ingame::so().thelevel();
     const double l = s.Level;
@@ -283,23 +285,29 @@ void InGame::animationin1() {
     else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
     else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
     else if (p == 6 && l > 4) closeShown = false;
-    if (auto* cb = close_.button()) {
-        cb->setAlpha(closeShown ? 1 : 0);
-        cb->setTouchable(closeShown);
-    }
-    // the locks, the level's name and best score
-    overlay().panelLocksAndTitlesBack(locks);
+    // the panel's sound and its backdrop; the tutorial texts shrink away and the panel grows in;
+    // the close button; the locks, the level's name and best score
+    onOverlay(
+        &Overlay::panelOpens, locks,
+        [this] {
+            send("menuin");
+            send("animationin3");
+        },
+        [this] { send("buyboostalphaandwidth0"); },
+        [this, closeShown] {
+            if (auto* cb = close_.button()) {
+                cb->setAlpha(closeShown ? 1 : 0);
+                cb->setTouchable(closeShown);
+            }
+        });
     // (the panel's two empty text slots show nothing: the menus do not make them)
     close_.toBase();
 }
 
 void InGame::animationout() {
     resetForLeaving(*this, pieces_, hud_);
-    // the panel at its level-start places
-    overlay().panelAtLevelStartPlaces();
-    send("menuout");
-    // everything slides up out of sight
-    overlay().panelParksUp();
+    // the panel at its level-start places, then everything slides up out of sight
+    onOverlay(&Overlay::panelLeaves, [this] { send("menuout"); });
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
@@ -307,7 +315,7 @@ void InGame::animationout() {
 
 void InGame::animationout01() {
     resetForLeaving(*this, pieces_, hud_);
-    overlay().panelPiecesTopLeft(true);
+    onOverlay(&Overlay::panelPiecesTopLeft, true);
     send("menuout");
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
@@ -317,7 +325,7 @@ void InGame::animationout01() {
 void InGame::animationpurchase() {
     // a 0.01 s timer on the panel (it animates nothing)
     auto done = guarded(this, [](InGame* g) { g->oness(); });
-    if (!overlay().panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
+    if (!onOverlay(&Overlay::panelTimer, 0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5,
                      {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
@@ -335,13 +343,11 @@ void InGame::closeout() {
 void InGame::animationin2() {
     if (hud_.square) hud_.square->setAlpha(0);
     eng::resumeAll();
-    overlay().boosterSlotTakesTaps(3);
+    onOverlay(&Overlay::boosterSlotTakesTaps, 3);
     addcontrolls();
     send("addispressed");
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    overlay().panelFolded();
-    send("buyboostwidth0");
-    overlay().activateFolded();
+    onOverlay(&Overlay::panelFolds, [this] { send("buyboostwidth0"); });
     if (auto* cb = close_.button()) {
         eng::killTweensOf(cb);
         cb->setPosition(closebtn::kParkX, closebtn::kParkY);
@@ -366,7 +372,7 @@ void InGame::disposet() {
         }
     }
     // the in-play booster buttons off
-    overlay().inplayButtonsDimOut();
+    onOverlay(&Overlay::inplayButtonsDimOut);
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -389,7 +395,7 @@ void InGame::disposet() {
     };
     up(gamemenu_.get(), {{Prop::Y, -130}});
     auto done = guarded(this, [](InGame* g) { g->disposeTemporaril(); });
-    if (!overlay().pauseButtonUp(done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
+    if (!onOverlay(&Overlay::pauseButtonUp, done)) eng::tweenTo(this, 0.3, {}, {.delay = 1.2, .onComplete = done});
     up(timebonus_.get(), {{Prop::X, 329.6}, {Prop::Y, -95.85}});
     up(hud_.timebonustimer.get(), {{Prop::X, 343}, {Prop::Y, -95.65}});
     up(timebonusstroke_.get(), {{Prop::X, 335.4}, {Prop::Y, -94.65}});
@@ -412,14 +418,14 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    overlay().inplayButtonsUp(afterPanel.delay);
+    onOverlay(&Overlay::inplayButtonsUp, afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
     // the dimmer clears
-    overlay().dimmerClears();
+    onOverlay(&Overlay::dimmerClears);
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;

@@ -1,0 +1,119 @@
+// The verbs the overlay's flows run on the field: each takes the field's steps of one moment of a
+// flow in their order, the overlay's own steps between them where it hands them over.
+
+#include "game/levels/LevelDefinition.h"
+#include "game/screens/play/InGame.h"
+
+namespace orv {
+
+namespace {
+void then(const std::function<void()>& steps) {
+    if (steps) steps();
+}
+}  // namespace
+
+void InGame::buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
+                           const std::function<void()>& afterBalls) {
+    buildEdgePiecesIn(layer);
+    then(afterEdges);
+    buildBallsAndTrailsIn(layer);
+    then(afterBalls);
+    buildSignsIn(layer);
+}
+
+void InGame::launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
+                    std::function<void()> onLanded) {
+    switch (how) {
+        case Launch::MovementTutorial:
+            timeBarFull();
+            launchBall(BallStart{390.5, 97, 390.5, 97}, 0, std::move(onLanded));
+            return;
+        case Launch::LevelStart:
+            runTimeBar(TimeBar::kSeconds, 0, true);
+            launchBall(ball, 1, std::move(onLanded));
+            for (const SkullBallStart& sb : skulls) {
+                if (sb.usedestroyed && skullBallGone(sb.slot == 1 ? 1 : 2)) continue;
+                placeSkullBall(sb);
+            }
+            return;
+        case Launch::AfterLoss:
+            launchBall(ball, 1, std::move(onLanded));
+            for (const SkullBallStart& sb : skulls)
+                if (skullBallOut(sb.slot == 1 ? 1 : 2)) placeSkullBall(sb);
+            return;
+    }
+}
+
+void InGame::tutorialPlayGoesOn(const std::function<void()>& onGoing) {
+    runTimeBar(850, 1, false);
+    then(onGoing);
+}
+
+void InGame::playCleared(bool levelLeft) {
+    ballWithoutColour();
+    hideSmallTrails();
+    trailsAway(true);
+    stopEveryTrail();
+    if (levelLeft) {
+        stopSmallTrails();
+        setBalls(0);
+    }
+}
+
+void InGame::tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) {
+    threeBalls();
+    ballToBlue();
+    then(beforeDim);
+    dimField(1, 0.5);
+    then(afterDim);
+    ballWaitsAtHome();
+}
+
+void InGame::popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between) {
+    popsOut(popsDelay);
+    then(between);
+    scoreTextBack(scoreSize);
+}
+
+void InGame::keySignForCard(bool back) {
+    if (!hasKey()) return;
+    if (back) keySignBack();
+    else dimKeySign();
+}
+
+void InGame::cardEnds(bool ballBack) {
+    if (ballBack) ballBackInView();
+    dimField(0, 0.15);
+}
+
+void InGame::movementTutorialEnds(const std::function<void()>& afterTrails,
+                                  const std::function<void()>& afterSmallTrails) {
+    plusLeadsTo(PlusFlow::Result);
+    holdBallLoss(BallLossHold::Card);
+    stopEveryTrail();
+    then(afterTrails);
+    hideSmallTrails();
+    then(afterSmallTrails);
+    ballShrinksAway();
+}
+
+void InGame::scoresBack(bool keySign) {
+    if (keySign) parkKeySign();
+    scoresToZero();
+}
+
+void InGame::resultLeft(const std::function<void()>& between) {
+    resultLeft();
+    then(between);
+    scoreTextWhite();
+}
+
+void InGame::nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) {
+    showBall();
+    then(afterShown);
+    playCleared(false);
+    then(afterCleared);
+    blueBarsBack();
+}
+
+}  // namespace orv
