@@ -62,14 +62,8 @@ rule_files 'game/screens/(play|overlay|economy|menu|shell)/' \
 floors=(shell menu economy overlay play)
 for ((i = 0; i < ${#floors[@]} - 1; i++)); do
     above=$(IFS='|'; echo "${floors[*]:i+1}")
-    [ -d "game/screens/${floors[i]}" ] || continue
-    hits=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' \
-        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]game/screens/($above)/" "game/screens/${floors[i]}")
-    if [ -n "$hits" ]; then
-        echo "game/screens/${floors[i]}/ includes no screen folder above it (${above//|/, }):"
-        echo "$hits"
-        failed=1
-    fi
+    rule "game/screens/${floors[i]}" "game/screens/($above)/" \
+        "game/screens/${floors[i]}/ includes no screen folder above it (${above//|/, })"
 done
 
 # A folder's own parts: its places, its helpers, the collision tables.
