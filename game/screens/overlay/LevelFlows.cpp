@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/runtime/Log.h"
+#include "game/Boosters.h"
 #include "game/GameContext.h"
 #include "game/levels/LevelScript.h"
 #include "game/screens/economy/currencyscreens.h"
@@ -138,7 +139,7 @@ void ingamemenuscreens::showProgressRow() {
         setTouch(parts_.pauseBtn.get(), false);
         for (auto* b : parts_.inplayButtons()) setTouch(b, false);
     };
-    auto card = [&](const char* line1, int booster) {
+    auto card = [&](const char* line1, Booster booster) {
         if (parts_.pauseBtn) parts_.pauseBtn->setAlpha(0.5);
         auto* t1 = parts_.tutorialtext1.get();
         auto* t2 = parts_.tutorialtext2.get();
@@ -155,9 +156,7 @@ void ingamemenuscreens::showProgressRow() {
             t2->setPosition(kCardLine2.x, kCardLine2.y);
             t2->setAlpha(0);
             tw(t2, 0.4, {{Prop::Alpha, 1}}, {.delay = 0.7, .onComplete = safe(this, [booster](ingamemenuscreens* o) {
-                                                               if (booster == 1) o->Booster1an();
-                                                               else if (booster == 2) o->Booster2an();
-                                                               else o->Booster3an();
+                                                               o->send(boosterSlotPulseId(boosterRow(booster)));
                                                            })});
         }
     };
@@ -190,7 +189,7 @@ void ingamemenuscreens::showProgressRow() {
         closeAway();
         playOn(false);
         dimSquare1();
-        card("Boosts are a great way of helping you complete levels and of course are so much fun!", 1);
+        card("Boosts are a great way of helping you complete levels and of course are so much fun!", Booster::Steel);
     } else if (tl == 4 && lv == 3 && tbc == 1) {  // E
         hudOff();
         slotIn(0, 0.3, false), slotIn(1, 0.3, true);
@@ -198,14 +197,14 @@ void ingamemenuscreens::showProgressRow() {
         closeAway();
         playOn(false);
         dimSquare1();
-        card("A new Boost has been unlocked!", 2);
+        card("A new Boost has been unlocked!", Booster::Multi);
     } else if (tl == 6 && lv == 5 && tbc == 2) {  // F
         hudOff();
         slotIn(0, 0.3, false), slotIn(1, 0.3, false), slotIn(2, 0.3, true);
         closeAway();
         playOn(false);
         dimSquare1();
-        card("A new Boost has been unlocked!", 3);
+        card("A new Boost has been unlocked!", Booster::Fire);
     } else if (tl > 6 || (tl == 6 && tbc >= 3)) {  // G
         hudOff();
         for (int k = 0; k < 3; ++k) {
@@ -258,10 +257,6 @@ void ingamemenuscreens::animationout1() {
     b->setPosition(kPlayOpen.x, kPlayOpen.y);
     tw(b, 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 0}}, kBack);
 }
-
-void ingamemenuscreens::Booster1an() { send("Booster1an"); }
-void ingamemenuscreens::Booster2an() { send("Booster2an"); }
-void ingamemenuscreens::Booster3an() { send("Booster3an"); }
 
 void ingamemenuscreens::levelstartandboostfalse() {
     for (auto* b : parts_.panelBoosters()) setTouch(b, false);

@@ -118,9 +118,6 @@ public:
     void levelobjective1();
     void animationin3();
     void animationout1();
-    void Booster1an();
-    void Booster2an();
-    void Booster3an();
     void levelstartandboostfalse();
     void levelstartandboosttrue();
     void playTapped();
