@@ -69,6 +69,7 @@ bool Storage::quit(std::chrono::milliseconds limit) {
         limit == std::chrono::milliseconds::max() ? StorageWriter::Clock::time_point::max() : *w.quitBegan() + limit;
     if (w.drainUntil(quitUntil_)) return true;
     givenUp_ = true;
+    w.giveUp();
     log::error(
         "quitting: the disk took more than {} ms; what was still on its way to it is not written (what was "
         "written before stands)",

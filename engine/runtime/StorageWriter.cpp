@@ -305,6 +305,18 @@ void StorageWriter::beginQuit() {
     if (!quitBegan_) quitBegan_ = Clock::now();
 }
 
+void StorageWriter::giveUp() {
+    std::lock_guard g(s_->lock);
+    for (std::size_t i = s_->head; i < s_->queue.size(); ++i) {
+        Shared::Work& w = s_->queue[i];
+        if (w.slot) w.slot->queued_ = false;
+        if (w.slot || w.job) ++s_->dropped;
+    }
+    s_->queue.clear();
+    s_->head = 0;
+    s_->idle.notify_all();
+}
+
 void StorageWriter::noteQuitSignal() { quitSignalled.store(true, std::memory_order_relaxed); }
 
 void StorageWriter::finish(Slot& slot, std::chrono::milliseconds limit) {

@@ -94,6 +94,10 @@ public:
     // waits for the writer; the quit's time counts from the first call.
     void beginQuit();
     std::optional<Clock::time_point> quitBegan() const { return quitBegan_; }
+    // Frame thread: the quit gave up on the disk. The piece of work in hand ends; what waits
+    // behind it is dropped (counted in the writer's last log line). Work handed over later is
+    // still done, so a read that must go through the writer does not hang.
+    void giveUp();
     // From a signal handler: a quit is on its way, so a frame waiting for the writer stops
     // waiting (async-signal-safe).
     static void noteQuitSignal();

@@ -140,7 +140,7 @@ TEST(StorageWriterWord, AQuitGivesUpAtItsLimitWhileTheDiskHoldsTheWriter) {
         EXPECT_FALSE(own.storage.quit(30ms)) << "the quit waited on for a disk that never answers";
         EXPECT_TRUE(own.storage.givenUp());
         EXPECT_EQ(slot.writes.load(), 0);
-        gate.open();  // the piece in hand ends; what waits behind it is dropped with the writer
+        gate.open();  // the piece in hand ends; what waited behind it was dropped by the quit
     }
     EXPECT_EQ(slot.writes.load(), 0) << "work given up on was written after the quit";
 }
