@@ -125,7 +125,8 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }
-    ASSERT_TRUE(h.stepUntil([&] { return g.endmultiballact == 2; }, 30 * 2)) << "Multi Ball did not end";
+    ASSERT_TRUE(h.stepUntil([&] { return g.endmultiballact == orv::MultiBallEnd::Clearing; }, 30 * 2))
+        << "Multi Ball did not end";
     ASSERT_TRUE(road::takesTouches(button(2)));
     tap(button(2));
     ASSERT_EQ(g.multiballact, 1);

@@ -60,9 +60,9 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
 
 struct Restore {
     const char* name;
-    double bcolour;
+    BallColour bcolour;
     double colourblocks;  // colour blocks left at the end
-    double colour;        // colour after the end
+    BallColour colour;    // colour after the end
     int frame;            // -1: unchanged
     Look bars;            // the set at alpha 1 once the fades are over
 };
@@ -171,13 +171,13 @@ TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtIt
     EXPECT_NEAR(pieces().ball_mc->width(), 18.7, 1e-6);
     // an end by the id fades the balls, then clears them 0.21 s later
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
     EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
     frames(3);
     EXPECT_GT(pieces().blueball->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), 400);
     frames(5);
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     EXPECT_DOUBLE_EQ(pieces().blueball->alpha(), 0);

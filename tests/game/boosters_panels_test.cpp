@@ -40,7 +40,7 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + " / " + std::to_string(c.level));
         so.set_thelevel(c.progress);
-        test::run().Level = c.level;
+        test::run().Level = orv::LevelIndex::read(c.level);
         closer->open(ClosePanel::BoosterCard, {});
         ids.clear();
         field->animationin1();
@@ -71,7 +71,7 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         ((*field).*reset)();
         EXPECT_EQ(sent("menuout"), 2);  // two overlapping copies of the sound
         EXPECT_EQ(sent("animationout1"), 1);
-        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + s.endmultiballact, 0);
+        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + (s.endmultiballact != orv::MultiBallEnd::None), 0);
         EXPECT_EQ(s.mainSpeed, 4);
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
@@ -102,10 +102,10 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     auto& s = test::run();
     place(5, kindCode(BlockKind::Blue));
     field->multiball();
-    s.deathball1done = s.deathball2done = 1;
+    s.deathballdone[0] = s.deathballdone[1] = 1;
     field->disposet();
     EXPECT_EQ(s.livesball, 0);
-    EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
+    EXPECT_EQ(s.deathballdone[0] + s.deathballdone[1] + s.deathballdone[2], 0);
     EXPECT_EQ(s.multiballact, 0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);

@@ -32,7 +32,7 @@ protected:
         ball()->setPosition(400, 300);
         pieces().deathball->setWidth(18.7), pieces().deathball->setHeight(18.7);
         pieces().deathball->setPosition(402, 302);
-        g().deathball1num = 1;
+        g().deathballnum[0] = 1;
         field->game();
     }
 };
@@ -291,7 +291,7 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
         so().set_thelevel(31);
         g().Level = 30;
         g().silverballact = 1;
-        g().endmultiballact = 2;
+        g().endmultiballact = orv::MultiBallEnd::Clearing;
         g().timer->start();
         g().timer1->start();
         so().set_Speciallockblocktut(0);

@@ -205,7 +205,7 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     seconds(0.6);
     overlay->playTapped();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());  // a second tap cannot reach it
-    EXPECT_EQ(g().colour, 1);
+    EXPECT_EQ(g().colour, orv::BallColour::Blue);
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     seconds(0.7);
@@ -296,7 +296,7 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         g().livesball = 2;
         g().silverballact = c.silverMain;
         g().endsilverballact = c.silverEnd;
-        g().endmultiballact = c.multiEnd;
+        g().endmultiballact = static_cast<orv::MultiBallEnd>(c.multiEnd);
         g().endfireballact = c.fireEnd;
         g().timer1->stop();
         overlay->gamepaused();
@@ -387,8 +387,8 @@ TEST_F(Overlay, PlayGoesOnAfterTheLockCardsContinue) {
 TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     g().Level = 11;
     g().livesball = 2;
-    g().deathball1num = g().deathball1done = g().deathball2num = 1;
-    g().dxDirection = 3;
+    g().deathballnum[0] = g().deathballdone[0] = g().deathballnum[1] = 1;
+    g().dxDirection[0] = 3;
     g().diamondblocknumber = 2;
     g().slockblocknumber = 1;
     g().scorecount = 900;
@@ -403,12 +403,12 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     overlay->restartConfirmed();
     EXPECT_EQ(m().tutorialcheck, 0);
     EXPECT_EQ(m().leftside + m().rightside, 0);
-    EXPECT_EQ(g().deathball1num + g().deathball1done + g().deathball2num + g().dxDirection, 0);
+    EXPECT_EQ(g().deathballnum[0] + g().deathballdone[0] + g().deathballnum[1] + g().dxDirection[0], 0);
     EXPECT_EQ(g().diamondblocknumber, 0);
     EXPECT_EQ(g().slockblocknumber, 0);
     EXPECT_EQ(g().scorecount, 0);
     EXPECT_EQ(g().livesball, 0);
-    EXPECT_EQ(g().colour, 1);
+    EXPECT_EQ(g().colour, orv::BallColour::Blue);
     EXPECT_DOUBLE_EQ(pieces().keyimage->y(), -91.65);
     EXPECT_FALSE(pieces().switchimage->visible());
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
@@ -435,7 +435,7 @@ TEST_F(Overlay, EndGameResetsTheRunAndLeavesWithHomeLast) {
         ids.clear();
         mainMenu::state.wworldnumber = world;
         g().livesball = 3;
-        g().deathball2done = 1;
+        g().deathballdone[1] = 1;
         overlay->rewarded = 1;
         m().tutorialcheck = 4;
         g().gamerunning = 1;
@@ -444,8 +444,8 @@ TEST_F(Overlay, EndGameResetsTheRunAndLeavesWithHomeLast) {
         overlay->endGameTapped();
         EXPECT_EQ(ids.back(), "home");
         EXPECT_EQ(g().livesball, 0);
-        EXPECT_EQ(g().colour, 100);
-        EXPECT_EQ(g().deathball2done, 0);
+        EXPECT_EQ(g().colour, orv::BallColour::None);
+        EXPECT_EQ(g().deathballdone[1], 0);
         EXPECT_EQ(overlay->rewarded, 0);
         EXPECT_EQ(m().tutorialcheck, 0);
         EXPECT_EQ(sent("startworld1"), world > 1);
@@ -486,7 +486,7 @@ protected:
 TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     win(4);
     m().tutorialcheck = 7;
-    g().deathball1done = 1;
+    g().deathballdone[0] = 1;
     closer->open(ClosePanel::BoosterMenu, {});
     overlay->nextlevelTapped();
     EXPECT_EQ(g().Level, 5);
@@ -495,8 +495,8 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     EXPECT_EQ(g().nxtlvl, 0);
     EXPECT_EQ(m().tutorialcheck, 0);
     EXPECT_TRUE(closer->atBase());
-    EXPECT_EQ(g().deathball1done, 0);
-    EXPECT_EQ(g().colour, 100);
+    EXPECT_EQ(g().deathballdone[0], 0);
+    EXPECT_EQ(g().colour, orv::BallColour::None);
     EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());
     EXPECT_FALSE(sent("bg2"));
     seconds(0.6);
@@ -559,13 +559,13 @@ TEST_F(NextLevel, ATapBeforeTheWinSkipsNothing) {
 TEST_F(Overlay, ActivateLevelSendsTheLevelOfItsIndexOnly) {
     for (auto [index, id] : {std::pair{0.0, "level1"}, std::pair{5.0, "level6"}, std::pair{60.0, "level61"}}) {
         ids.clear();
-        g().Level = index;
+        g().Level = orv::LevelIndex::read(index);
         overlay->activatelevel();
         EXPECT_EQ(count(id), 1);
     }
     for (double bad : {-1.0, 61.0, 2.5}) {
         ids.clear();
-        g().Level = bad;
+        g().Level = orv::LevelIndex::read(bad);
         overlay->activatelevel();
         for (const auto& s : ids) EXPECT_NE(s.rfind("level", 0), 0u) << s;
     }

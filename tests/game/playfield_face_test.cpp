@@ -226,7 +226,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
     s.levelscorecountinc = 300;
     s.colour = s.bcolour = orv::BallColour::Red;
     putSkull(1, 300, 300);
-    s.dxDirection1 = 2;
+    s.dxDirection[1] = 2;
     orv::test::hud().life1->setY(41.9);
     face().retry();
     EXPECT_EQ(sent("blockout"), 1);
@@ -236,7 +236,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
     EXPECT_EQ(s.bcolour, orv::BallColour::Blue);
     EXPECT_EQ(ball().currentFrame(), orv::BallFrame::Blue);
     EXPECT_FALSE(face().skullBallOut(2));
-    EXPECT_EQ(s.dxDirection1, 0);
+    EXPECT_EQ(s.dxDirection[1], 0);
     EXPECT_FALSE(skull(1).visible());
     seconds(0.6);
     EXPECT_LT(orv::test::hud().life1->y(), 0) << "the life balls went up";
@@ -245,7 +245,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
 TEST_F(FieldFace, TheQueriesReadTheRun) {
     auto& s = orv::test::run();
     s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
-    s.multiballact = true, s.deathball3done = true, s.plusnum = orv::PlusFlow::Dialog;
+    s.multiballact = true, s.deathballdone[2] = true, s.plusnum = orv::PlusFlow::Dialog;
     EXPECT_EQ(face().levelIndex(), 6);
     EXPECT_TRUE(face().levelIndexValid());
     EXPECT_EQ(face().ballsLeft(), 2);
@@ -259,7 +259,7 @@ TEST_F(FieldFace, TheQueriesReadTheRun) {
     EXPECT_FALSE(face().skullBallGone(1));
     EXPECT_EQ(face().plusFlow(), orv::PlusFlow::Dialog);
     for (double notALevel : {-1.0, 61.0, 2.5}) {
-        s.Level = notALevel;
+        s.Level = orv::LevelIndex::read(notALevel);
         EXPECT_FALSE(face().levelIndexValid()) << notALevel;
     }
 }
