@@ -50,8 +50,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static eng::Button* button(int k) {
-        return k == 1 ? overlayParts().activatebooster1Btn.get()
-                      : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
+        return k == 1 ? overlayParts().activateboosterBtns[0].get()
+                      : (k == 2 ? overlayParts().activateboosterBtns[1].get()
+                                : overlayParts().activateboosterBtns[2].get());
     }
     bool tap(eng::Button* b) { return road::tapOn(h, b); }
 

@@ -229,7 +229,7 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
     auto& m = ingamemenuscreens::state;
-    auto* b = overlayParts().activatebooster1Btn.get();
+    auto* b = overlayParts().activateboosterBtns[0].get();
     field->silverball();
     frames(8 * kSecond);
     ASSERT_EQ(test::run().endsilverballact, 1);

@@ -70,9 +70,9 @@ TEST_F(DeathTest, VibrationOff) {
 TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
     skullBlockUnderBall();
     collide();
-    for (auto* b :
-         {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(),
-          orv::test::overlayParts().activatebooster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().activateboosterBtns[0].get(),
+                    orv::test::overlayParts().activateboosterBtns[1].get(),
+                    orv::test::overlayParts().activateboosterBtns[2].get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -122,8 +122,8 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
-    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(),
-                    orv::test::overlayParts().booster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().boosterBtns[0].get(), orv::test::overlayParts().boosterBtns[1].get(),
+                    orv::test::overlayParts().boosterBtns[2].get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }

@@ -211,10 +211,11 @@ protected:
         orv::test::pieces().keyimage->setPosition(593.5, -91.65);
         add(orv::test::pieces().switchimage, image(40, 20));
         orv::test::pieces().switchimage->setVisible(false);
-        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn,
-                        &orv::test::overlayParts().activatebooster3Btn, &orv::test::overlayParts().booster1Btn,
-                        &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn,
-                        &orv::test::overlayParts().pauseBtn})
+        for (auto* b :
+             {&orv::test::overlayParts().activateboosterBtns[0], &orv::test::overlayParts().activateboosterBtns[1],
+              &orv::test::overlayParts().activateboosterBtns[2], &orv::test::overlayParts().boosterBtns[0],
+              &orv::test::overlayParts().boosterBtns[1], &orv::test::overlayParts().boosterBtns[2],
+              &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 

@@ -77,7 +77,7 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap boost to activate");
-    EXPECT_TRUE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[0]->touchable());
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("startdiamondblockdim"));
     seconds(2);

@@ -78,8 +78,8 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         g().Level = c.level - 1;
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                 overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                 overlayParts().boosterBtns[2].get()};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(slots[k]->visible(), c.shown[k]) << "slot " << k + 1;
             if (c.shown[k]) {
@@ -126,11 +126,11 @@ TEST_F(Overlay, TheUnlockedBoosterIsTakenAndPlayOpensAgain) {
     overlay->buyTapped();
     EXPECT_EQ(so().tutorialboostcheck(), 1);
     EXPECT_EQ(so().booster1activated(), 3);
-    EXPECT_EQ(m().booster1quantity->text(), "3");
+    EXPECT_EQ(m().boosterquantity[0]->text(), "3");
     EXPECT_EQ(so().boosteron(), 1);
     EXPECT_EQ(so().boostertapped(), 1);
-    EXPECT_TRUE(overlayParts().activatebooster1Btn->visible());
-    EXPECT_FALSE(overlayParts().activatebooster2Btn->visible());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[0]->visible());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[1]->visible());
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
     EXPECT_TRUE(sent("boostbought"));
     overlay->playTapped();
@@ -144,10 +144,10 @@ TEST_F(Overlay, ShopOverThePanelTakesItsTouchesUntilItCloses) {
     overlay->levelobjective1();
     overlay->levelstartandboostfalse();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());
-    EXPECT_FALSE(overlayParts().booster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().boosterBtns[2]->touchable());
     overlay->levelstartandboosttrue();
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
-    EXPECT_TRUE(overlayParts().booster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().boosterBtns[0]->touchable());
 }
 
 // ---------------------------------------------------------------- Play
@@ -273,8 +273,8 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     seconds(0.5);
     EXPECT_GT(probe->x(), frozen);
     // Steel Ball runs: its button stays out of reach; the others come back
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
-    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[1]->touchable());
 }
 
 // A booster in its ending can be started again: only one in its main period keeps its button off.
@@ -301,9 +301,9 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         g().timer1->stop();
         overlay->gamepaused();
         overlay->playonTapped();
-        EXPECT_EQ(overlayParts().activatebooster1Btn->touchable(), c.touchable[0]);
-        EXPECT_EQ(overlayParts().activatebooster2Btn->touchable(), c.touchable[1]);
-        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.touchable[2]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[0]->touchable(), c.touchable[0]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[1]->touchable(), c.touchable[1]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[2]->touchable(), c.touchable[2]);
         EXPECT_EQ(g().timer1->running(), c.timer1);
     }
 }
@@ -357,9 +357,9 @@ TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {
     so().set_booster3activated(150);
     overlay->activateboosterTapped(3);
     EXPECT_EQ(count("fireball"), 1);
-    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
-    EXPECT_DOUBLE_EQ(m().activatebooster3quantity->fontSize(), 11);
-    EXPECT_DOUBLE_EQ(m().booster3quantity->x(), 38.45);
+    EXPECT_FALSE(overlayParts().activateboosterBtns[2]->touchable());
+    EXPECT_DOUBLE_EQ(m().activateboosterquantity[2]->fontSize(), 11);
+    EXPECT_DOUBLE_EQ(m().boosterquantity[2]->x(), 38.45);
     so().set_booster1activated(0);
     overlay->activateboosterTapped(1);
     EXPECT_FALSE(sent("silverball"));

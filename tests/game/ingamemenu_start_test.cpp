@@ -131,7 +131,7 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_EQ(pm().playonBtn->text(), "Play on");
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
     EXPECT_EQ(overlayParts().shareBtn->text(), "Share");
-    EXPECT_EQ(s.booster1quantity->text(), "0");
+    EXPECT_EQ(s.boosterquantity[0]->text(), "0");
     EXPECT_EQ(pieces().greenx5->text(), "+5");
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
@@ -153,15 +153,15 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
     EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
     EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()),
-              overlay->getChildIndex(overlayParts().booster1Btn.get()));
+              overlay->getChildIndex(overlayParts().boosterBtns[0].get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
     so().set_booster2activated(7);
-    EXPECT_EQ(m().booster2quantity->text(), "7");
-    EXPECT_EQ(m().activatebooster2quantity->text(), "7");
+    EXPECT_EQ(m().boosterquantity[1]->text(), "7");
+    EXPECT_EQ(m().activateboosterquantity[1]->text(), "7");
     // the labels ride on their buttons
-    EXPECT_EQ(m().booster2quantity->parent(), &overlayParts().booster2Btn->overlay());
+    EXPECT_EQ(m().boosterquantity[1]->parent(), &overlayParts().boosterBtns[1]->overlay());
 }
 
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {

@@ -194,8 +194,9 @@ bool Autopilot::answerPanels() {
     // a booster tutorial: the pulsing in-play button
     if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 &&
         overlayParts().tutorialtext1->text() == "Tap boost to activate") {
-        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
-                                  overlayParts().activatebooster3Btn.get()};
+        eng::Button* inplay[3] = {overlayParts().activateboosterBtns[0].get(),
+                                  overlayParts().activateboosterBtns[1].get(),
+                                  overlayParts().activateboosterBtns[2].get()};
         for (int k = 0; k < 3; ++k)
             if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1)))
                 return true;
@@ -203,8 +204,8 @@ bool Autopilot::answerPanels() {
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
         if (!menu || !menu->unlockTutorialRuns(k)) continue;
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                 overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                 overlayParts().boosterBtns[2].get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
             tapObject(menu->buyboostBtn(), "free" + std::to_string(k)))

@@ -347,7 +347,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
     at(parts_.currentlevelscore.get(), kScoreOpen);
     at(levelstartBtn_.get(), kPlayOpen);
     auto slots = parts_.panelBoosters();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kBoosterCount; ++k) {
         if (!slots[k]) continue;
         eng::killTweensOf(slots[k]);
         slots[k]->setScale(1);
@@ -365,10 +365,10 @@ void ingamemenuscreens::panelExit(bool closeFades) {
     tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}},
        kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kBoosterCount; ++k)
         tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
     auto lk = parts_.locks();
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kBoosterCount; ++k)
         tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
     tw(closeButton(), 0.5,
        {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}}, kBack);
@@ -467,25 +467,20 @@ void ingamemenuscreens::gamepaused() {
     send("removetings");
 }
 
-bool ingamemenuscreens::boosterUsable(int booster) const {
+bool ingamemenuscreens::boosterUsable(const BoosterRow& booster) const {
     if (!field_.isPlaying() || field_.diamondsLeft() < 1 || field_.ballsLeft() < 1) return false;
     // out of its main period: idle, or in its ending, when it can be started again
-    switch (booster) {
-        case 1: return !field_.boosterInAction(1);
-        case 2: return !field_.boosterInAction(2);
-        case 3: return !field_.boosterInAction(3);
-        default: return false;
-    }
+    return !field_.boosterInAction(boosterNumber(booster.booster));
 }
 
 void ingamemenuscreens::restoreBoosters() {
-    const bool main[3] = {field_.boosterInAction(1), field_.boosterInAction(2), field_.boosterInAction(3)};
-    auto buttons = parts_.inplayButtons();
+    const auto buttons = parts_.inplayButtons();
     // a booster in action has its clock run on, the others' buttons come back
-    for (int k = 0; k < 3; ++k) {
-        if (!main[k] && buttons[k] && boosterUsable(k + 1)) {
-            buttons[k]->setTouchable(true);
-            buttons[k]->setAlpha(1);
+    for (const BoosterRow& r : kBoosters) {
+        eng::Button* b = buttons[static_cast<std::size_t>(r.booster)];
+        if (b && boosterUsable(r)) {
+            b->setTouchable(true);
+            b->setAlpha(1);
         }
     }
     field_.resumeBoosterClocks();
@@ -519,7 +514,7 @@ void ingamemenuscreens::Resume() {
     m.boosterz = 0;
     for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
         if (t) t->setWidth(0), t->setY(-197.05);
-    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()})
+    for (auto* p : parts_.boosterPictures())
         if (p) p->setWidth(0), p->setAlpha(0);
     send("anend");
     setTouch(closeButton(), false);
