@@ -1,6 +1,8 @@
 // The level-start panel and Play, pause and resume, quit and restart, the next-level button and
 // the continues.
 
+#include <optional>
+
 #include "game/screens/economy/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
 #include "tests/support/ScreenAccess.h"
@@ -50,6 +52,15 @@ TEST_F(Overlay, PlayCaptionTellsWhetherTheRunCostsAHeart) {
     }
 }
 
+// Sets the progress the panel reads: the highest level reached, the boosters tried and the level
+// played (its number); the text names it for a trace.
+std::string progressAt(int thelevel, int tbc, int level) {
+    ingame::so().set_thelevel(thelevel);
+    ingame::so().set_tutorialboostcheck(tbc);
+    test::run().Level = level - 1;
+    return "tl " + std::to_string(thelevel) + " tbc " + std::to_string(tbc) + " level " + std::to_string(level);
+}
+
 TEST_F(Overlay, BoosterSlotsFollowProgress) {
     struct Case {
         int thelevel, tbc, level;  // level number
@@ -71,11 +82,7 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         {5, 2, 3, {true, true, false}, {true, true, false}, true},      // C
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("tl " + std::to_string(c.thelevel) + " tbc " + std::to_string(c.tbc) + " level " +
-                     std::to_string(c.level));
-        so().set_thelevel(c.thelevel);
-        so().set_tutorialboostcheck(c.tbc);
-        g().Level = c.level - 1;
+        SCOPED_TRACE(progressAt(c.thelevel, c.tbc, c.level));
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
         eng::Button* slots[3] = {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
@@ -88,6 +95,57 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         }
         EXPECT_EQ(overlay->levelstartBtn()->touchable(), c.playTouchable);
         EXPECT_FALSE(overlayParts().pauseBtn->touchable());
+    }
+}
+
+// What else each row of the panel shows: the locks of the boosters not open yet (their alpha
+// once in place; 0.3 beside an unlock card), the alpha of the open slots, the close button, the
+// dimmer's "anstart" and the card's first line.
+TEST_F(Overlay, PanelRowsLockTheBoostersNotYetOpen) {
+    constexpr double no = -1;  // a lock or slot not shown
+    struct Case {
+        int thelevel, tbc, level;  // level number
+        std::array<double, 3> locks, slots;
+        std::optional<bool> close;  // touchable; none: the row leaves it as it was
+        bool anstart;
+        const char* card;
+    };
+    const char* first = "Boosts are a great way of helping you complete levels and of course are so much fun!";
+    const char* next = "A new Boost has been unlocked!";
+    const Case cases[] = {
+        {0, 0, 1, {1, 1, 1}, {no, no, no}, std::nullopt, false, nullptr},  // the very first panel
+        {3, 1, 2, {no, 1, 1}, {1, no, no}, true, true, nullptr},
+        {6, 2, 5, {no, no, 1}, {1, 1, no}, true, true, nullptr},
+        {2, 0, 2, {no, 0.3, 0.3}, {0.3, no, no}, false, false, first},
+        {4, 1, 4, {no, no, 0.3}, {0.3, 0.3, no}, false, false, next},
+        {6, 2, 6, {no, no, no}, {0.3, 0.3, 0.3}, false, false, next},
+        {9, 4, 8, {no, no, no}, {1, 1, 1}, true, true, nullptr},
+        {2, 0, 1, {1, 1, 1}, {no, no, no}, true, true, nullptr},  // no row
+        {5, 1, 1, {no, 1, 1}, {1, no, no}, true, true, nullptr},  // no row: one booster tried
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(progressAt(c.thelevel, c.tbc, c.level));
+        overlayParts().tutorialtext1->setText("");
+        ids.clear();
+        overlay->levelobjective1();
+        if (c.close) {
+            EXPECT_EQ(closeButton()->touchable(), *c.close);
+        }
+        EXPECT_EQ(sent("anstart"), c.anstart ? 1 : 0);
+        EXPECT_EQ(overlayParts().tutorialtext1->text(), c.card ? c.card : "");
+        seconds(0.6);
+        for (std::size_t k = 0; k < 3; ++k) {
+            eng::Image* lock = overlayParts().boosterlocks[k].get();
+            eng::Button* slot = overlayParts().boosterBtns[k].get();
+            EXPECT_EQ(lock->visible(), c.locks[k] != no) << "lock " << k + 1;
+            if (c.locks[k] != no) {
+                EXPECT_NEAR(lock->alpha(), c.locks[k], 1e-9) << "lock " << k + 1;
+            }
+            EXPECT_EQ(slot->visible(), c.slots[k] != no) << "slot " << k + 1;
+            if (c.slots[k] != no) {
+                EXPECT_NEAR(slot->alpha(), c.slots[k], 1e-9) << "slot " << k + 1;
+            }
+        }
     }
 }
 
