@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/runtime/Log.h"
 #include "game/Boosters.h"
@@ -161,53 +162,67 @@ void ingamemenuscreens::showProgressRow() {
         }
     };
 
-    if (tbc == 0 && lv == 0 && tl == 0) {  // A
+    // The panel with the first `open` boosters open and the others locked.
+    auto openRow = [&](int open) {
         hudOff();
-        for (int k = 0; k < 3; ++k) lockIn(k, 1);
-        playOn(true);
-        dimSquare();
-    } else if (tbc == 1 && (tl < 4 || (tl == 4 && lv < 3))) {  // B
-        hudOff();
-        slotIn(0, 1, true);
-        lockIn(1, 1), lockIn(2, 1);
+        for (int k = 0; k < kBoosterCount; ++k) {
+            if (k < open) slotIn(k, 1, true);
+            else lockIn(k, 1);
+        }
         closeIn();
         playOn(true);
         dimSquare();
         send("anstart");
-    } else if (tbc == 2 && (tl < 6 || (tl == 6 && lv < 5))) {  // C
+    };
+    // The unlock card of booster `i`: its slot the one to tap, the ones before it dim, the later
+    // ones locked. The first card brings in the boosters; every later one a new one.
+    auto cardRow = [&](int i) {
         hudOff();
-        slotIn(0, 1, true), slotIn(1, 1, true);
-        lockIn(2, 1);
-        closeIn();
+        for (int k = 0; k < kBoosterCount; ++k) {
+            if (k <= i) slotIn(k, 0.3, k == i);
+            else lockIn(k, 0.3);
+        }
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card(i == 0 ? "Boosts are a great way of helping you complete levels and of course are so much fun!"
+                    : "A new Boost has been unlocked!",
+             kBoosters[static_cast<std::size_t>(i)].booster);
+    };
+    // The booster whose unlock card is up: the level before its unlock level, played while that
+    // level is the highest reached and the boosters before it are tried.
+    auto cardDue = [&]() -> std::optional<int> {
+        for (int i = 0; i < kBoosterCount; ++i) {
+            const int unlock = kBoosters[static_cast<std::size_t>(i)].unlockLevel;
+            if (tbc == i && tl == unlock && lv == unlock - 1) return i;
+        }
+        return std::nullopt;
+    };
+    // With `i` boosters tried, those `i` are open until the next one's card is due (before the
+    // first one's card there is only the very first panel).
+    auto openSoFar = [&]() -> std::optional<int> {
+        for (int i = 1; i < kBoosterCount; ++i) {
+            const int unlock = kBoosters[static_cast<std::size_t>(i)].unlockLevel;
+            if (tbc == i && (tl < unlock || (tl == unlock && lv < unlock - 1))) return i;
+        }
+        return std::nullopt;
+    };
+    const int lastUnlock = kBoosters.back().unlockLevel;
+
+    if (tbc == 0 && lv == 0 && tl == 0) {
+        // the very first panel: every slot locked, no close button
+        hudOff();
+        for (int k = 0; k < kBoosterCount; ++k) lockIn(k, 1);
         playOn(true);
         dimSquare();
-        send("anstart");
-    } else if (tl == 2 && lv == 1 && tbc == 0) {  // D
+    } else if (const auto i = cardDue()) {
+        cardRow(*i);
+    } else if (const auto open = openSoFar()) {
+        openRow(*open);
+    } else if (tl > lastUnlock || (tl == lastUnlock && tbc >= kBoosterCount)) {
+        // every booster open
         hudOff();
-        slotIn(0, 0.3, true);
-        lockIn(1, 0.3), lockIn(2, 0.3);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("Boosts are a great way of helping you complete levels and of course are so much fun!", Booster::Steel);
-    } else if (tl == 4 && lv == 3 && tbc == 1) {  // E
-        hudOff();
-        slotIn(0, 0.3, false), slotIn(1, 0.3, true);
-        lockIn(2, 0.3);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("A new Boost has been unlocked!", Booster::Multi);
-    } else if (tl == 6 && lv == 5 && tbc == 2) {  // F
-        hudOff();
-        slotIn(0, 0.3, false), slotIn(1, 0.3, false), slotIn(2, 0.3, true);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("A new Boost has been unlocked!", Booster::Fire);
-    } else if (tl > 6 || (tl == 6 && tbc >= 3)) {  // G
-        hudOff();
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kBoosterCount; ++k) {
             if (slots[k]) slots[k]->setScale(1), slots[k]->setWidth(76.95), slots[k]->setHeight(80.55);
             slotIn(k, 1, true);
         }
@@ -219,16 +234,7 @@ void ingamemenuscreens::showProgressRow() {
     } else {
         // No row of the table: show what is unlocked so far, keep Play and the close button usable.
         eng::log::warn("level-start panel: no row for thelevel {}, tutorialboostcheck {}, level index {}", tl, tbc, lv);
-        hudOff();
-        const int open = std::clamp(tbc, 0, 3);
-        for (int k = 0; k < 3; ++k) {
-            if (k < open) slotIn(k, 1, true);
-            else lockIn(k, 1);
-        }
-        closeIn();
-        playOn(true);
-        dimSquare();
-        send("anstart");
+        openRow(std::clamp(tbc, 0, kBoosterCount));
     }
 }
 
