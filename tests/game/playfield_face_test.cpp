@@ -264,6 +264,30 @@ TEST_F(FieldFace, TheQueriesReadTheRun) {
     }
 }
 
+// A number read as a level index keeps its whole part; one that is not whole names no level and
+// equals no level index, as a number compared with one would.
+TEST(LevelIndex, ANumberReadKeepsItsWholePartAndNamesALevelOnlyWhenWhole) {
+    struct Case {
+        double n;
+        int index;
+        bool valid;
+        bool equalsIndex;  // compares equal to its whole part
+    };
+    const Case cases[] = {{0, 0, true, true},     {60, 60, true, true},     {6, 6, true, true},
+                          {2.5, 2, false, false}, {-0.5, 0, false, false},  {-1, -1, false, true},
+                          {61, 61, false, true},  {59.99, 59, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        const orv::LevelIndex l = orv::LevelIndex::read(c.n);
+        EXPECT_EQ(l.index, c.index);
+        EXPECT_EQ(static_cast<int>(l), c.index);
+        EXPECT_EQ(l.valid(), c.valid);
+        EXPECT_EQ(l == c.index, c.equalsIndex);
+    }
+    EXPECT_TRUE(orv::LevelIndex(7).valid());
+    EXPECT_FALSE(orv::LevelIndex::read(7.5) == orv::LevelIndex(7)) << "the same whole part, but not whole";
+}
+
 // ---- what the play field reports ---------------------------------------------------------
 
 // Hears the field's reports, and what the attached overlay had done by then.
