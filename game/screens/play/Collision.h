@@ -113,7 +113,7 @@ struct KindRule {
     std::uint32_t popColour = 0;
     std::uint32_t pulseColour = 0;
     Family family = Family::Black;
-    // Star Blocks: the look the ball takes (its frame, colour number and rainbow place) and the
+    // Star Blocks: the look the ball takes (its frame, colour and rainbow place) and the
     // burst's y offset.
     Look newLook = Look::Blue;
     double burstDy = 0;

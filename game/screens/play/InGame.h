@@ -48,7 +48,7 @@ struct LookShow {
     bool keepSilverBars = false;  // the silver set stays as it stands
     bool clearTrails = false;     // the trails put out lose their particles at once
     bool keepFireTrail = false;   // the Fire Ball's trail emits on, unseen
-    bool frame = true;            // the ball, the life balls and the colour numbers follow
+    bool frame = true;            // the ball, the life balls and the colours follow
 };
 
 class InGame : public eng::Sprite, public PlayField {
