@@ -77,7 +77,7 @@ int fillField() {
 // Starts Multi Ball as a player does: a tap on its in-play button (a second finger, the
 // autopilot may be steering with the first). True once it runs.
 bool startMultiBall(Session& s) {
-    eng::Button* button = overlayParts().activatebooster2Btn.get();
+    eng::Button* button = overlayParts().activateboosterBtns[1].get();
     if (!button) return false;
     if (!s.h->stepUntil([&] { return button->visible() && button->touchable() && button->alpha() > 0; }, 30 * 5))
         return false;

@@ -50,8 +50,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static eng::Button* button(int k) {
-        return k == 1 ? overlayParts().activatebooster1Btn.get()
-                      : (k == 2 ? overlayParts().activatebooster2Btn.get() : overlayParts().activatebooster3Btn.get());
+        return k == 1 ? overlayParts().activateboosterBtns[0].get()
+                      : (k == 2 ? overlayParts().activateboosterBtns[1].get()
+                                : overlayParts().activateboosterBtns[2].get());
     }
     bool tap(eng::Button* b) { return road::tapOn(h, b); }
 
@@ -125,7 +126,8 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }
-    ASSERT_TRUE(h.stepUntil([&] { return g.endmultiballact == 2; }, 30 * 2)) << "Multi Ball did not end";
+    ASSERT_TRUE(h.stepUntil([&] { return g.endmultiballact == orv::MultiBallEnd::Clearing; }, 30 * 2))
+        << "Multi Ball did not end";
     ASSERT_TRUE(road::takesTouches(button(2)));
     tap(button(2));
     ASSERT_EQ(g.multiballact, 1);

@@ -39,7 +39,7 @@ TEST_F(BoosterRoad, TheLevelStartPanelPlaysAfterABoostersPanelIsClosed) {
     ASSERT_TRUE(openLevel(9));
     h.seconds(1.5);
     const auto& parts = overlayParts();
-    eng::Button* slots[3] = {parts.booster1Btn.get(), parts.booster2Btn.get(), parts.booster3Btn.get()};
+    eng::Button* slots[3] = {parts.boosterBtns[0].get(), parts.boosterBtns[1].get(), parts.boosterBtns[2].get()};
     auto tapOn = [&](const eng::DisplayObject* o) {
         const eng::Rect r = o->boundsInStage();
         h.tap(r.x + r.width / 2, r.y + r.height / 2);
@@ -75,7 +75,7 @@ TEST_F(BoosterRoad, TheCloseButtonWalksBackFromTheShopToTheMenu) {
         const eng::Rect r = o->boundsInStage();
         h.tap(r.x + r.width / 2, r.y + r.height / 2);
     };
-    tapOn(overlayParts().booster2Btn.get());
+    tapOn(overlayParts().boosterBtns[1].get());
     h.seconds(0.6);
     tapOn(h.game().ingamemenu->buyboostBtn());  // no diamonds: the shop
     h.seconds(1);

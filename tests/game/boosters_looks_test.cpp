@@ -20,8 +20,8 @@ TEST_F(BoosterField, SteelBallWearsTheSilverLookAndTakesOneFromTheStock) {
     EXPECT_TRUE(pieces().Silvertrail->running());
     EXPECT_DOUBLE_EQ(pieces().Silvertrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
-    EXPECT_DOUBLE_EQ(overlayParts().activatebooster1Btn->alpha(), 0.5);
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());
+    EXPECT_DOUBLE_EQ(overlayParts().activateboosterBtns[0]->alpha(), 0.5);
     EXPECT_EQ(s.death, orv::BallLossHold::None);  // a skull still costs the ball
     EXPECT_EQ(s.mainSpeed, 4);
     frames(10);
@@ -60,9 +60,9 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
 
 struct Restore {
     const char* name;
-    double bcolour;
+    BallColour bcolour;
     double colourblocks;  // colour blocks left at the end
-    double colour;        // colour after the end
+    BallColour colour;    // colour after the end
     int frame;            // -1: unchanged
     Look bars;            // the set at alpha 1 once the fades are over
 };
@@ -144,8 +144,8 @@ TEST_F(BoosterField, AnEndGivesTheButtonBackOnlyWithDiamondsAndBallsLeft) {
         s.livesball = c.lives;
         s.diamondblocknumber = c.diamonds;
         field->endfireball();
-        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.back);
-        EXPECT_DOUBLE_EQ(overlayParts().activatebooster3Btn->alpha(), c.back ? 1 : 0.5);
+        EXPECT_EQ(overlayParts().activateboosterBtns[2]->touchable(), c.back);
+        EXPECT_DOUBLE_EQ(overlayParts().activateboosterBtns[2]->alpha(), c.back ? 1 : 0.5);
     }
 }
 
@@ -171,13 +171,13 @@ TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtIt
     EXPECT_NEAR(pieces().ball_mc->width(), 18.7, 1e-6);
     // an end by the id fades the balls, then clears them 0.21 s later
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, 2);
-    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_TRUE(overlayParts().activateboosterBtns[1]->touchable());
     frames(3);
     EXPECT_GT(pieces().blueball->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), 400);
     frames(5);
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     EXPECT_DOUBLE_EQ(pieces().blueball->alpha(), 0);

@@ -13,13 +13,15 @@ class Panels : public BoosterField {
 protected:
     void SetUp() override {
         BoosterField::SetUp();
-        for (auto* slot : {&overlayParts().boosterlock1, &overlayParts().boosterlock2, &overlayParts().boosterlock3,
-                           &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
+        for (auto* slot :
+             {&overlayParts().boosterlocks[0], &overlayParts().boosterlocks[1], &overlayParts().boosterlocks[2],
+              &overlayParts().levelstartscreen, &overlayParts().levelstartscreendent}) {
             *slot = std::make_unique<eng::Image>(nullptr);
             (*slot)->setQuadSize(76.95, 80);
             (*slot)->setAlpha(1);
         }
-        for (auto* slot : {&overlayParts().booster1Btn, &overlayParts().booster2Btn, &overlayParts().booster3Btn})
+        for (auto* slot :
+             {&overlayParts().boosterBtns[0], &overlayParts().boosterBtns[1], &overlayParts().boosterBtns[2]})
             *slot = std::make_unique<eng::Button>(nullptr);
         closeOnStage();
     }
@@ -40,7 +42,7 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.progress) + " / " + std::to_string(c.level));
         so.set_thelevel(c.progress);
-        test::run().Level = c.level;
+        test::run().Level = orv::LevelIndex::read(c.level);
         closer->open(ClosePanel::BoosterCard, {});
         ids.clear();
         field->animationin1();
@@ -51,11 +53,11 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         EXPECT_EQ(sent("menuin"), 1);
         EXPECT_EQ(sent("animationin3"), 1);
         frames(8);
-        eng::Image* locks[3] = {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(),
-                                overlayParts().boosterlock3.get()};
+        eng::Image* locks[3] = {overlayParts().boosterlocks[0].get(), overlayParts().boosterlocks[1].get(),
+                                overlayParts().boosterlocks[2].get()};
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(locks[i]->alpha(), c.locks[i], 1e-9) << i;
         EXPECT_NEAR(overlayParts().levelstartscreen->width(), 346.5, 1e-9);
-        EXPECT_NEAR(overlayParts().booster2Btn->x(), 386.5, 1e-9);
+        EXPECT_NEAR(overlayParts().boosterBtns[1]->x(), 386.5, 1e-9);
     }
 }
 
@@ -71,7 +73,7 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         ((*field).*reset)();
         EXPECT_EQ(sent("menuout"), 2);  // two overlapping copies of the sound
         EXPECT_EQ(sent("animationout1"), 1);
-        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + s.endmultiballact, 0);
+        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + (s.endmultiballact != orv::MultiBallEnd::None), 0);
         EXPECT_EQ(s.mainSpeed, 4);
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
@@ -102,15 +104,15 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     auto& s = test::run();
     place(5, kindCode(BlockKind::Blue));
     field->multiball();
-    s.deathball1done = s.deathball2done = 1;
+    s.deathballdone[0] = s.deathballdone[1] = 1;
     field->disposet();
     EXPECT_EQ(s.livesball, 0);
-    EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
+    EXPECT_EQ(s.deathballdone[0] + s.deathballdone[1] + s.deathballdone[2], 0);
     EXPECT_EQ(s.multiballact, 0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());
     EXPECT_NEAR(pieces().Bluetrail->emitterX(), 400 + 200072, 1e-9);  // from where the ball was
     frames(43);
     EXPECT_EQ(sent("..home"), 0);

@@ -30,14 +30,15 @@ protected:
     }
     static double endingFlag(int booster) {
         auto& s = test::run();
-        return booster == 1 ? s.endsilverballact : (booster == 2 ? s.endmultiballact : s.endfireballact);
+        return booster == 1 ? s.endsilverballact
+                            : (booster == 2 ? static_cast<int>(s.endmultiballact) : s.endfireballact);
     }
 };
 
 TEST_P(BoosterTimeline, MainPeriodEndingAndEndComeOnTheSecond) {
     const Timeline t = GetParam();
     so.set_thelevel(t.thelevel);
-    test::run().Level = t.level;
+    test::run().Level = orv::LevelIndex::read(t.level);
     start(t.booster);
     EXPECT_EQ(field->boosterseconds, t.mainSeconds);
     frames(t.mainSeconds * kSecond - 1);
@@ -101,10 +102,10 @@ TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
     EXPECT_EQ(s.multiballact, 1);
     frames(1);
     EXPECT_EQ(s.endsilverballact, 1);
-    EXPECT_EQ(s.endmultiballact, 1);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Blinking);
     frames(2 * kSecond);
     EXPECT_EQ(s.endsilverballact, 0);
-    EXPECT_EQ(s.endmultiballact, 0);  // ended and cleared in the same tick
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);  // ended and cleared in the same tick
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
@@ -181,14 +182,14 @@ TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
     auto& s = test::run();
     field->multiball();
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
     frames(3);
     field->endsilverball();  // within the 0.21 s
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
     field->endmultiball();
     frames(8);  // the clearing of an end comes 0.21 s after it
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
 
@@ -200,7 +201,7 @@ TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
     field->endsilverball();  // quit confirmed
     eng::resumeAll();
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
 }
 
 TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
@@ -216,19 +217,19 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
     field->endsilverball();  // the Steel Ball end after a respawn
     frames(8);
     EXPECT_EQ(s.multiballact, 0);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
     frames(8);
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     // the main timer counts on and stops without effect
     frames(20 * kSecond);
     EXPECT_FALSE(s.timer->running());
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     EXPECT_EQ(s.multiballact, 0);
 }
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
     auto& m = ingamemenuscreens::state;
-    auto* b = overlayParts().activatebooster1Btn.get();
+    auto* b = overlayParts().activateboosterBtns[0].get();
     field->silverball();
     frames(8 * kSecond);
     ASSERT_EQ(test::run().endsilverballact, 1);

@@ -42,7 +42,7 @@ TEST_F(DeathTest, SkullBlockBelowLevelEightCostsNoBall) {
     EXPECT_EQ(sq.alpha(), 1);
     // The penalty applies at every progress.
     EXPECT_EQ(s.levelscorecountinc, 150);
-    EXPECT_EQ(s.incscore, 4);
+    EXPECT_EQ(s.incscore, orv::ScoreCountUp::Minus100);
     EXPECT_EQ(orv::test::pieces().greenx5->text(), "-100");
     seconds(0.6);
     EXPECT_NEAR(sq.alpha(), 0, 1e-9);
@@ -70,9 +70,9 @@ TEST_F(DeathTest, VibrationOff) {
 TEST_F(DeathTest, ButtonsOffDuringTheLoss) {
     skullBlockUnderBall();
     collide();
-    for (auto* b :
-         {orv::test::overlayParts().activatebooster1Btn.get(), orv::test::overlayParts().activatebooster2Btn.get(),
-          orv::test::overlayParts().activatebooster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().activateboosterBtns[0].get(),
+                    orv::test::overlayParts().activateboosterBtns[1].get(),
+                    orv::test::overlayParts().activateboosterBtns[2].get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -122,8 +122,8 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     auto& sq = *orv::test::overlayParts().square;
     EXPECT_EQ(sq.color(), 0xFFFFFFu);
     EXPECT_EQ(sq.alpha(), 1);
-    for (auto* b : {orv::test::overlayParts().booster1Btn.get(), orv::test::overlayParts().booster2Btn.get(),
-                    orv::test::overlayParts().booster3Btn.get()}) {
+    for (auto* b : {orv::test::overlayParts().boosterBtns[0].get(), orv::test::overlayParts().boosterBtns[1].get(),
+                    orv::test::overlayParts().boosterBtns[2].get()}) {
         EXPECT_FALSE(b->touchable());
         EXPECT_EQ(b->alpha(), 0.5);
     }
@@ -270,7 +270,7 @@ TEST_F(DeathTest, LostBallStillMeetsTheEdges) {
 
 TEST_F(DeathTest, SteelBallIsNoProtection) {
     auto& s = orv::test::run();
-    s.colour = 0;
+    s.colour = orv::BallColour::Booster;
     skullBlockUnderBall(4);
     collide();
     EXPECT_EQ(s.livesball, 2);
@@ -278,7 +278,7 @@ TEST_F(DeathTest, SteelBallIsNoProtection) {
 }
 
 struct ExplosionCase {
-    double colour;
+    orv::BallColour colour;
     int frame;
     const char* name;
 };
@@ -301,15 +301,16 @@ TEST_P(LostBallExplosion, ChosenByColour) {
     EXPECT_NEAR(orv::test::pieces().Bluetrail->emitterX(), bx + 200072, 1e-6);
 }
 
-const ExplosionCase kExplosions[] = {
-    {1, 0, "blueexplosion1"}, {2, 1, "greenexplosion1"},   {3, 5, "yellowexplosion1"},  {4, 2, "purpleexplosion1"},
-    {5, 3, "redexplosion"},   {7, 7, "diamondexplosion1"}, {0, 4, "multiballexplosion"}};
+const ExplosionCase kExplosions[] = {{C::Blue, 0, "blueexplosion1"},       {C::Green, 1, "greenexplosion1"},
+                                     {C::Yellow, 5, "yellowexplosion1"},   {C::Purple, 2, "purpleexplosion1"},
+                                     {C::Red, 3, "redexplosion"},          {C::Diamond, 7, "diamondexplosion1"},
+                                     {C::Booster, 4, "multiballexplosion"}};
 INSTANTIATE_TEST_SUITE_P(Table, LostBallExplosion, ::testing::ValuesIn(kExplosions));
 
 TEST_F(DeathTest, FireBallDestroysSkullBlocks) {
     auto& s = orv::test::run();
     s.death = orv::BallLossHold::FireBall;
-    s.colour = 0;
+    s.colour = orv::BallColour::Booster;
     auto* b = skullBlockUnderBall(6);
     collide();
     EXPECT_FALSE(inList(b));
@@ -393,7 +394,7 @@ TEST_F(DeathTest, SkullballCostsABallAtAnyProgress) {
     EXPECT_DOUBLE_EQ(lifeY(3), -78.15);
     EXPECT_EQ(reported("kaboomii"), 1);
     EXPECT_EQ(record().bouncetime(), 1);
-    EXPECT_EQ(s.deathball1num, 1);  // it stays in play
+    EXPECT_EQ(s.deathballnum[0], 1);  // it stays in play
     EXPECT_DOUBLE_EQ(skull(0).x(), 300);
 }
 
@@ -438,7 +439,7 @@ TEST_P(TwoSkullsInOneFrame, OneLoss) {
     EXPECT_EQ(sent("levelposdeathhit"), 1);
     EXPECT_EQ(reported("kaboomii"), 1);
     EXPECT_EQ(record().bouncetime(), 2);
-    EXPECT_EQ(s.deathball1num, 1);  // a Skullball that takes the ball stays in play
+    EXPECT_EQ(s.deathballnum[0], 1);  // a Skullball that takes the ball stays in play
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoSkullsInOneFrame, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& p) {
@@ -453,10 +454,10 @@ TEST_F(DeathTest, FireBallThroughTwoSkullballs) {
     setBall(305, 302, 6, 3);
     collide();
     EXPECT_EQ(s.levelscorecountinc, 400);
-    EXPECT_EQ(s.deathball1num, 0);
-    EXPECT_EQ(s.deathball1done, 1);
-    EXPECT_EQ(s.deathball2num, 0);
-    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(s.deathballnum[0], 0);
+    EXPECT_EQ(s.deathballdone[0], 1);
+    EXPECT_EQ(s.deathballnum[1], 0);
+    EXPECT_EQ(s.deathballdone[1], 1);
     EXPECT_EQ(orv::test::pieces().greenx5->text(), "+200");
     EXPECT_EQ(orv::test::pieces().twogreenx5->text(), "+200");
     EXPECT_DOUBLE_EQ(orv::test::pieces().greenx5->x(), 280);

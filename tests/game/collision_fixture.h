@@ -59,7 +59,7 @@ inline constexpr int blueSwitch = code(BlockKind::BlueSwitch), greenSwitch = cod
                      controlSwitch = code(BlockKind::ControlSwitch), yellow = code(BlockKind::Yellow),
                      slock = code(BlockKind::SpecialLock);
 namespace F = orv::BallFrame;
-namespace C = orv::BallColour;
+using C = orv::BallColour;
 
 // Block corners of the grid.
 inline constexpr double kCol[12] = {6, 71.6, 137.25, 202.95, 268.6, 334.3, 400, 465.65, 531.35, 597.05, 662.7, 728.4};
@@ -211,10 +211,11 @@ protected:
         orv::test::pieces().keyimage->setPosition(593.5, -91.65);
         add(orv::test::pieces().switchimage, image(40, 20));
         orv::test::pieces().switchimage->setVisible(false);
-        for (auto* b : {&orv::test::overlayParts().activatebooster1Btn, &orv::test::overlayParts().activatebooster2Btn,
-                        &orv::test::overlayParts().activatebooster3Btn, &orv::test::overlayParts().booster1Btn,
-                        &orv::test::overlayParts().booster2Btn, &orv::test::overlayParts().booster3Btn,
-                        &orv::test::overlayParts().pauseBtn})
+        for (auto* b :
+             {&orv::test::overlayParts().activateboosterBtns[0], &orv::test::overlayParts().activateboosterBtns[1],
+              &orv::test::overlayParts().activateboosterBtns[2], &orv::test::overlayParts().boosterBtns[0],
+              &orv::test::overlayParts().boosterBtns[1], &orv::test::overlayParts().boosterBtns[2],
+              &orv::test::overlayParts().pauseBtn})
             add(*b, std::make_unique<eng::Button>(nullptr));
     }
 
@@ -256,11 +257,11 @@ protected:
         s.slockblocknumber = 0;
         s.key = 0;
         s.switchnum = 0;
-        s.incscore = 0;
+        s.incscore = orv::ScoreCountUp::None;
         s.levelscorecountinc = 0;
         s.scorecount = 0;
         s.livesball = 3;
-        s.colour = s.bcolour = 1;
+        s.colour = s.bcolour = C::Blue;
         s.death = orv::BallLossHold::None;
         s.gamerunning = 1;
         s.gamerunningboost = 1;
@@ -315,7 +316,7 @@ protected:
         d.setWidth(18.7), d.setHeight(18.7);
         d.setPosition(x, y);
         auto& s = orv::test::run();
-        (n == 0 ? s.deathball1num : n == 1 ? s.deathball2num : s.deathball3num) = 1;
+        (n == 0 ? s.deathballnum[0] : n == 1 ? s.deathballnum[1] : s.deathballnum[2]) = 1;
     }
 
     eng::Image& multi(int k) {

@@ -155,16 +155,16 @@ TEST(CollisionRules, StarBlocksRecolour) {
     struct Case {
         BlockKind kind;
         int frame;
-        double colour;
+        orv::BallColour colour;
         int rainbow;
         double burstDy;
     };
     const Case cases[] = {
-        {.kind = BlockKind::GreenSwitch, .frame = 1, .colour = 2, .rainbow = 1, .burstDy = -5},
-        {.kind = BlockKind::BlueSwitch, .frame = 0, .colour = 1, .rainbow = 0, .burstDy = -5},
-        {.kind = BlockKind::YellowSwitch, .frame = 5, .colour = 3, .rainbow = 2, .burstDy = -5},
-        {.kind = BlockKind::PurpleSwitch, .frame = 2, .colour = 4, .rainbow = 3, .burstDy = 0},
-        {.kind = BlockKind::RedSwitch, .frame = 3, .colour = 5, .rainbow = 4, .burstDy = 0},
+        {.kind = BlockKind::GreenSwitch, .frame = 1, .colour = orv::BallColour::Green, .rainbow = 1, .burstDy = -5},
+        {.kind = BlockKind::BlueSwitch, .frame = 0, .colour = orv::BallColour::Blue, .rainbow = 0, .burstDy = -5},
+        {.kind = BlockKind::YellowSwitch, .frame = 5, .colour = orv::BallColour::Yellow, .rainbow = 2, .burstDy = -5},
+        {.kind = BlockKind::PurpleSwitch, .frame = 2, .colour = orv::BallColour::Purple, .rainbow = 3, .burstDy = 0},
+        {.kind = BlockKind::RedSwitch, .frame = 3, .colour = orv::BallColour::Red, .rainbow = 4, .burstDy = 0},
     };
     for (const auto& c : cases) {
         const int kind = orv::kindCode(c.kind);
@@ -200,18 +200,24 @@ TEST(CollisionRules, ColourBlockPops) {
 }
 
 TEST(CollisionScore, CountUps) {
+    using K = orv::ScoreCountUp;
     struct Case {
-        double incscore;
+        K incscore;
         int ticks;
         double tick;
         int step;
     };
-    const Case cases[] = {{1, 5, 0.05, 10}, {2, 10, 0.03, 10}, {3, 20, 0.01, 10}, {4, 10, 0.03, -10}, {0, 0, 0, 0}};
+    const Case cases[] = {{K::Plus50, 5, 0.05, 10},
+                          {K::Plus100, 10, 0.03, 10},
+                          {K::Plus200, 20, 0.01, 10},
+                          {K::Minus100, 10, 0.03, -10},
+                          {K::None, 0, 0, 0}};
     for (const auto& c : cases) {
         const CountUp u = countUpOf(c.incscore);
-        EXPECT_EQ(u.ticks, c.ticks) << c.incscore;
-        EXPECT_DOUBLE_EQ(u.tick, c.tick) << c.incscore;
-        EXPECT_EQ(u.step, c.step) << c.incscore;
+        SCOPED_TRACE(static_cast<int>(c.incscore));
+        EXPECT_EQ(u.ticks, c.ticks);
+        EXPECT_DOUBLE_EQ(u.tick, c.tick);
+        EXPECT_EQ(u.step, c.step);
     }
 }
 

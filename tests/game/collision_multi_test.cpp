@@ -211,14 +211,14 @@ TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
         seconds(0.4);  // the spend's end check has run
         if (k != kPurpleMulti) {
             EXPECT_EQ(s.multiballact, 1);
-            EXPECT_EQ(s.endmultiballact, 0);
+            EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
             EXPECT_EQ(multiCount(kPurpleMulti), 1);
             EXPECT_EQ(multi(kPurpleMulti).alpha(), 1);
         }
     }
     EXPECT_EQ(s.multiballact, 0);
     seconds(0.6);
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
     EXPECT_EQ(multi(kPurpleMulti).alpha(), 0);
 }
 
@@ -230,8 +230,8 @@ TEST_F(CollisionTest, MultiBallDestroysASkullball) {
     putMulti(2, 305, 305);
     collide();
     EXPECT_EQ(s.levelscorecountinc, 200);
-    EXPECT_EQ(s.deathball1num, 0);
-    EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_EQ(s.deathballnum[0], 0);
+    EXPECT_EQ(s.deathballdone[0], 1);
     EXPECT_DOUBLE_EQ(skull(0).x(), 800);
     EXPECT_DOUBLE_EQ(skull(0).y(), -800);
     EXPECT_EQ(field_->yellowballnum, 0);
@@ -252,8 +252,8 @@ TEST_F(CollisionTest, SecondSkullballKeepsItsPlaceUntilTheNextFrame) {
     putSkull(1, 300, 300);
     putMulti(0, 305, 305);
     collide();
-    EXPECT_EQ(s.deathball2num, 0);
-    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(s.deathballnum[1], 0);
+    EXPECT_EQ(s.deathballdone[1], 1);
     EXPECT_DOUBLE_EQ(skull(1).x(), 300);
     EXPECT_EQ(reported("Marksmanv"), 1);
 }
@@ -273,8 +273,8 @@ TEST_F(CollisionTest, TwoBallsOnOneSkullballBothScore) {
     EXPECT_EQ(field_->blueballnum, 0);
     EXPECT_EQ(reported("Marksmanvi"), 1);
     EXPECT_EQ(reported("Marksmanv"), 1);
-    EXPECT_EQ(s.deathball1num, 0);
-    EXPECT_EQ(s.deathball1done, 1);
+    EXPECT_EQ(s.deathballnum[0], 0);
+    EXPECT_EQ(s.deathballdone[0], 1);
     EXPECT_EQ(s.livesball, 2);
     EXPECT_EQ(sent("removetings"), 1);
     EXPECT_EQ(sent("levelposdeathhit"), 1);
@@ -298,8 +298,8 @@ TEST_F(CollisionTest, FireBallKillsASkullballTheMultiBallDestroyedInThePass) {
     EXPECT_TRUE(orv::test::pieces().blackexplosion2->running());
     EXPECT_EQ(played("destroys"), 2);  // the spend and the kill
     EXPECT_EQ(reported("kaboom"), 1);
-    EXPECT_EQ(s.deathball2num, 0);
-    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(s.deathballnum[1], 0);
+    EXPECT_EQ(s.deathballdone[1], 1);
     EXPECT_EQ(s.livesball, 3);
     EXPECT_EQ(sent("removetings"), 0);
     seconds(0.5);
@@ -314,10 +314,10 @@ TEST_F(CollisionTest, OneBallOnTwoSkullballsDestroysBoth) {
     putMulti(kPurpleMulti, 305, 302);
     collide();
     EXPECT_EQ(s.levelscorecountinc, 400);
-    EXPECT_EQ(s.deathball1num, 0);
-    EXPECT_EQ(s.deathball1done, 1);
-    EXPECT_EQ(s.deathball2num, 0);
-    EXPECT_EQ(s.deathball2done, 1);
+    EXPECT_EQ(s.deathballnum[0], 0);
+    EXPECT_EQ(s.deathballdone[0], 1);
+    EXPECT_EQ(s.deathballnum[1], 0);
+    EXPECT_EQ(s.deathballdone[1], 1);
     EXPECT_EQ(field_->purpleballnum, 0);
     seconds(0.5);
     EXPECT_EQ(s.scorecount, 400);
@@ -328,13 +328,13 @@ TEST_F(CollisionTest, SkullballOnlyBouncesOffBlocks) {
     auto& s = orv::test::run();
     auto* b = place(green, 100, 200);
     putSkull(0, 160, 205);  // beside the block, right of its centre
-    s.dxDirection = 2;
-    s.dyDirection = 3;
+    s.dxDirection[0] = 2;
+    s.dyDirection[0] = 3;
     collide();
     EXPECT_TRUE(inList(b));
     EXPECT_DOUBLE_EQ(skull(0).x(), 175);
-    EXPECT_EQ(s.dxDirection, -2);
-    EXPECT_EQ(s.dyDirection, 3);
+    EXPECT_EQ(s.dxDirection[0], -2);
+    EXPECT_EQ(s.dyDirection[0], 3);
     EXPECT_EQ(played("hits"), 0);
     EXPECT_EQ(record().bouncetime(), 0);
     EXPECT_EQ(s.levelscorecountinc, 0);
@@ -383,15 +383,15 @@ INSTANTIATE_TEST_SUITE_P(Table, MultiBallEdges, ::testing::ValuesIn(kMultiEdges)
 TEST_F(CollisionTest, SkullballHitsSoundOnlyAtTheRight) {
     auto& s = orv::test::run();
     putSkull(0, 790, 300);
-    s.dxDirection = -2;
+    s.dxDirection[0] = -2;
     collide();
-    EXPECT_EQ(s.dxDirection, 2);
+    EXPECT_EQ(s.dxDirection[0], 2);
     EXPECT_DOUBLE_EQ(skull(0).x(), 780);
     EXPECT_EQ(played("hits"), 1);
     audio_->clearPlayed();
     putSkull(0, 2, 300);
     collide();
-    EXPECT_EQ(s.dxDirection, -2);
+    EXPECT_EQ(s.dxDirection[0], -2);
     EXPECT_DOUBLE_EQ(skull(0).x(), 12);
     EXPECT_EQ(played("hits"), 0);
 }

@@ -15,11 +15,11 @@ struct KindCase {
     double keyBefore = 0;
     double colourLeft = 10;  // colourblocknumber before the hit
     // Expected.
-    bool breaks = false;      // taken out of the list at once
-    int score = 0;            // levelscorecountinc after
-    int frameAfter = -1;      // -1: unchanged
-    double colourAfter = -1;  // BallColour after; -1: unchanged
-    double keyAfter = -1;     // -1: unchanged
+    bool breaks = false;                         // taken out of the list at once
+    int score = 0;                               // levelscorecountinc after
+    int frameAfter = -1;                         // -1: unchanged
+    std::optional<orv::BallColour> colourAfter;  // unchanged when none
+    double keyAfter = -1;                        // -1: unchanged
     double switchnumAfter = 0;
     double ppop = 0;              // the pop counter after
     const char* sound = nullptr;  // the rule's own sound
@@ -46,9 +46,9 @@ TEST_P(MainBallKinds, RuleOfTheKind) {
     EXPECT_EQ(!inList(b), c.breaks);
     EXPECT_EQ(s.levelscorecountinc, c.score);
     EXPECT_EQ(ball().currentFrame(), c.frameAfter < 0 ? c.frame : c.frameAfter);
-    if (c.colourAfter >= 0) {
-        EXPECT_EQ(s.colour, c.colourAfter);
-        EXPECT_EQ(s.bcolour, c.colourAfter);
+    if (c.colourAfter) {
+        EXPECT_EQ(s.colour, *c.colourAfter);
+        EXPECT_EQ(s.bcolour, *c.colourAfter);
         for (auto& life : {orv::test::hud().life1.get(), orv::test::hud().life2.get(), orv::test::hud().life3.get()})
             EXPECT_EQ(life->currentFrame(), c.frameAfter);
     } else {
@@ -217,7 +217,7 @@ TEST_F(CollisionTest, ColourBlockCountsDownAndPops) {
     dropOnto(b, 1);
     collide();
     EXPECT_EQ(s.colourblocknumber, 9);
-    EXPECT_EQ(s.incscore, 1);
+    EXPECT_EQ(s.incscore, orv::ScoreCountUp::Plus50);
     auto& pop = *orv::test::pieces().greenx5;
     EXPECT_EQ(pop.text(), "+50");
     EXPECT_EQ(pop.color(), 0x00CC00u);
@@ -524,7 +524,7 @@ TEST_F(CollisionTest, CopesWithoutTheOverlay) {
     EXPECT_FALSE(inList(c));
     EXPECT_EQ(orv::test::run().levelscorecountinc, 50);
     EXPECT_EQ(orv::test::run().key, 1);
-    EXPECT_EQ(orv::test::run().colour, 2);
+    EXPECT_EQ(orv::test::run().colour, orv::BallColour::Green);
     seconds(0.5);
     EXPECT_EQ(orv::test::run().scorecount, 50);
     // With no ball at all, only the walls and the other balls are tested.

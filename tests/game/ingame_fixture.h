@@ -55,9 +55,9 @@ protected:
         overlayParts().nextlevelBtn->setPosition(552.6, -203.55);
         overlayParts().nextlevelBtn->setAlpha(0);
         overlayParts().pauseBtn = std::make_unique<eng::Button>(nullptr);
-        overlayParts().activatebooster1Btn = std::make_unique<eng::Button>(nullptr);
-        overlayParts().activatebooster2Btn = std::make_unique<eng::Button>(nullptr);
-        overlayParts().activatebooster3Btn = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activateboosterBtns[0] = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activateboosterBtns[1] = std::make_unique<eng::Button>(nullptr);
+        overlayParts().activateboosterBtns[2] = std::make_unique<eng::Button>(nullptr);
         overlayParts().levelscorenum = std::make_unique<eng::TextField>(50, 20, "0");
         overlayParts().bonusscorenum = std::make_unique<eng::TextField>(50, 20, "0");
         overlayParts().totalscorenum = std::make_unique<eng::TextField>(50, 20, "0");

@@ -234,13 +234,13 @@ TEST_F(PlayField, ParkedSkullBallsStayParkedAndGetNoSteps) {
     pieces().deathball1->setQuadSize(18, 18);
     pieces().deathball->setPosition(393.25, 275.2);
     pieces().deathball1->setPosition(100, 100);
-    s.deathball1num = 1;
-    s.deathball2num = 0;
+    s.deathballnum[0] = 1;
+    s.deathballnum[1] = 0;
     s.diamondblocknumber = 3;
     field->myFunction();
-    EXPECT_EQ(s.dxDirection, 2);
-    EXPECT_EQ(s.dyDirection, 3);
-    EXPECT_EQ(s.dxDirection1, 0);
+    EXPECT_EQ(s.dxDirection[0], 2);
+    EXPECT_EQ(s.dyDirection[0], 3);
+    EXPECT_EQ(s.dxDirection[1], 0);
     frames(2);
     EXPECT_NEAR(pieces().deathball->x(), 393.25 - 4, 1e-9);
     EXPECT_NEAR(pieces().deathball->y(), 275.2 + 6, 1e-9);
@@ -376,15 +376,15 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
     struct Case {
         InGame::Look look;
         int frame;
-        double colour;
+        BallColour colour;
         Trail trail;
     };
-    const Case cases[] = {{InGame::Look::Blue, 0, 1, &FieldObjects::Bluetrail},
-                          {InGame::Look::Green, 1, 2, &FieldObjects::Greentrail},
-                          {InGame::Look::Yellow, 5, 3, &FieldObjects::Yellowtrail},
-                          {InGame::Look::Purple, 2, 4, &FieldObjects::Purpletrail},
-                          {InGame::Look::Red, 3, 5, &FieldObjects::Redtrail},
-                          {InGame::Look::Diamond, 7, 7, &FieldObjects::Diamondtrail}};
+    const Case cases[] = {{InGame::Look::Blue, 0, BallColour::Blue, &FieldObjects::Bluetrail},
+                          {InGame::Look::Green, 1, BallColour::Green, &FieldObjects::Greentrail},
+                          {InGame::Look::Yellow, 5, BallColour::Yellow, &FieldObjects::Yellowtrail},
+                          {InGame::Look::Purple, 2, BallColour::Purple, &FieldObjects::Purpletrail},
+                          {InGame::Look::Red, 3, BallColour::Red, &FieldObjects::Redtrail},
+                          {InGame::Look::Diamond, 7, BallColour::Diamond, &FieldObjects::Diamondtrail}};
     auto onlyTrail = [&](Trail on) {
         for (Trail t : trails) {
             EXPECT_EQ((pieces().*t)->running(), t == on);
@@ -407,8 +407,8 @@ TEST_F(PlayField, ColourLooksSetFramesAndColours) {
         EXPECT_EQ(shown, 4);
     }
     field->showLook(InGame::Look::Silver, {.fade = false});
-    EXPECT_EQ(s.colour, 0);
-    EXPECT_EQ(s.bcolour, 7);
+    EXPECT_EQ(s.colour, BallColour::Booster);
+    EXPECT_EQ(s.bcolour, BallColour::Diamond);
     onlyTrail(&FieldObjects::Silvertrail);
 }
 

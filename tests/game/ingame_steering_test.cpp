@@ -110,20 +110,20 @@ TEST_F(Steering, RespawnTimeline) {
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
     EXPECT_NEAR(pieces().ball_mc->width(), 13.7, 1e-9);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
-    overlayParts().activatebooster1Btn->setTouchable(false);
-    overlayParts().activatebooster2Btn->setTouchable(false);
+    overlayParts().activateboosterBtns[0]->setTouchable(false);
+    overlayParts().activateboosterBtns[1]->setTouchable(false);
     frames(5);  // 0.17 s
     EXPECT_EQ(s.death, orv::BallLossHold::Card);
     frames(2);  // 0.23 s
     EXPECT_EQ(s.death, orv::BallLossHold::None);
     EXPECT_NEAR(overlayParts().getreadytext->alpha(), 1, 1e-9);
     frames(22);  // 0.97 s
-    EXPECT_FALSE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[1]->touchable());
     EXPECT_GT(overlayParts().getreadytext->alpha(), 0);
     frames(2);  // 1.03 s
     EXPECT_NEAR(overlayParts().getreadytext->alpha(), 0, 1e-9);
-    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());  // not the level's booster
+    EXPECT_TRUE(overlayParts().activateboosterBtns[1]->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());  // not the level's booster
 }
 
 TEST_F(Steering, ABoosterInItsMainPeriodKeepsItsButtonAway) {
@@ -131,10 +131,10 @@ TEST_F(Steering, ABoosterInItsMainPeriodKeepsItsButtonAway) {
     Savegame so;
     so.set_boosteron(3);
     s.fireballact = 1;
-    overlayParts().activatebooster3Btn->setTouchable(false);
+    overlayParts().activateboosterBtns[2]->setTouchable(false);
     field->hitdeath();
     frames(40);
-    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[2]->touchable());
 }
 
 TEST_F(PlayField, EndShakePutsTheFieldBack) {

@@ -129,7 +129,7 @@ TEST_F(PlayField, OpeningThePlayScreen) {
     EXPECT_NEAR(orv::test::hud().borderleftred->alpha(), 0, 1e-9);
     EXPECT_NEAR(orv::test::hud().life1->y(), -78.15, 1e-9);
     // with boosteron 0 no in-play booster button comes in
-    EXPECT_NEAR(overlayParts().activatebooster1Btn->y(), -76, 1e-9);
+    EXPECT_NEAR(overlayParts().activateboosterBtns[0]->y(), -76, 1e-9);
 }
 
 TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
@@ -139,7 +139,7 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     s.diamondblocknumber = 3;
     s.colour = s.bcolour = BallColour::Diamond;
     s.gamerunningboost = 0;
-    overlayParts().activatebooster1Btn->setTouchable(false);
+    overlayParts().activateboosterBtns[0]->setTouchable(false);
     field->myFunction();
     EXPECT_EQ(s.gamerunning, 1);
     EXPECT_DOUBLE_EQ(orv::test::hud().borderleftdiamond->alpha(), 1);
@@ -147,7 +147,7 @@ TEST_F(PlayField, TheLaunchShowsTheLookOfTheBallsColour) {
     EXPECT_DOUBLE_EQ(pieces().Diamondtrail->alpha(), 1);
     EXPECT_DOUBLE_EQ(pieces().Bluetrail->alpha(), 0);
     EXPECT_TRUE(overlayParts().pauseBtn->touchable());
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());  // after a lost ball they wait
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());  // after a lost ball they wait
     EXPECT_EQ(sent("addispressed"), 1);
     pieces().Diamondtrail->setVisible(false);
     frames(4);

@@ -47,8 +47,9 @@ TEST_F(Boosters, EachUnlockTutorialGivesItsBoosterFreeIntoTheSlot) {
         EXPECT_FALSE(sent("-50") || sent("-100") || sent("-250"));
         EXPECT_TRUE(sent("boostbought"));
         EXPECT_TRUE(sent("animationin1"));
-        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
-                                  overlayParts().activatebooster3Btn.get()};
+        eng::Button* inplay[3] = {overlayParts().activateboosterBtns[0].get(),
+                                  overlayParts().activateboosterBtns[1].get(),
+                                  overlayParts().activateboosterBtns[2].get()};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(inplay[i]->visible(), i == r.k - 1);
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->x(), 680);
         EXPECT_DOUBLE_EQ(inplay[r.k - 1]->y(), 3);
@@ -149,9 +150,9 @@ TEST_F(Boosters, ThreeBuysWithEnoughDiamondsAddNine) {
     EXPECT_EQ(count("boostbought"), 3);
     EXPECT_DOUBLE_EQ(so().globalcurrency(), 20);
     EXPECT_EQ(so().boosteron(), 2);
-    EXPECT_TRUE(overlayParts().activatebooster2Btn->visible());
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->visible());
-    EXPECT_EQ(m().activatebooster2quantity->text(), "9");
+    EXPECT_TRUE(overlayParts().activateboosterBtns[1]->visible());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->visible());
+    EXPECT_EQ(m().activateboosterquantity[1]->text(), "9");
 }
 
 TEST_F(Boosters, ActivateGivesTheSlotWithoutSpending) {
@@ -163,8 +164,8 @@ TEST_F(Boosters, ActivateGivesTheSlotWithoutSpending) {
     EXPECT_EQ(so().boosteron(), 3);
     EXPECT_EQ(so().booster3activated(), 0);
     EXPECT_DOUBLE_EQ(so().globalcurrency(), 10);
-    EXPECT_TRUE(overlayParts().activatebooster3Btn->visible());
-    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[2]->visible());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[2]->touchable());
     EXPECT_GT(indexOf("boostactivate"), indexOf("menubutton"));
 }
 
@@ -199,14 +200,14 @@ TEST_F(Boosters, StockTextsAreSizedByTheStock) {
         SCOPED_TRACE(r.stock);
         so().set_booster1activated(r.stock);
         ingamemenuscreens::sizeStockTexts();
-        EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), r.size);
-        EXPECT_DOUBLE_EQ(m().activatebooster1quantity->fontSize(), r.size);
-        EXPECT_DOUBLE_EQ(m().activatebooster1quantity->x(), 38.45);
+        EXPECT_DOUBLE_EQ(m().boosterquantity[0]->fontSize(), r.size);
+        EXPECT_DOUBLE_EQ(m().activateboosterquantity[0]->fontSize(), r.size);
+        EXPECT_DOUBLE_EQ(m().activateboosterquantity[0]->x(), 38.45);
     }
-    m().activatebooster1quantity->setFontSize(12);
+    m().activateboosterquantity[0]->setFontSize(12);
     so().set_booster1activated(10000);
     ingamemenuscreens::sizeStockTexts();
-    EXPECT_DOUBLE_EQ(m().activatebooster1quantity->fontSize(), 12);
+    EXPECT_DOUBLE_EQ(m().activateboosterquantity[0]->fontSize(), 12);
 }
 
 TEST_F(Boosters, ABuySizesTheTextsForTheStockBeforeIt) {
@@ -216,10 +217,10 @@ TEST_F(Boosters, ABuySizesTheTextsForTheStockBeforeIt) {
     so().set_booster1activated(98);
     overlay->buyTapped();
     EXPECT_EQ(so().booster1activated(), 101);
-    EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), 15);
+    EXPECT_DOUBLE_EQ(m().boosterquantity[0]->fontSize(), 15);
     so().set_booster1activated(100);
     overlay->buyTapped();
-    EXPECT_DOUBLE_EQ(m().booster1quantity->fontSize(), 11);
+    EXPECT_DOUBLE_EQ(m().boosterquantity[0]->fontSize(), 11);
 }
 
 // ---------------------------------------------------------------- in-play
@@ -240,7 +241,7 @@ TEST_F(InPlay, AStockOfOneFiresAndLeavesZero) {
     so().set_booster1activated(1);
     overlay->activateboosterTapped(1);
     EXPECT_EQ(count("silverball"), 1);
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());
     EXPECT_EQ(m().boosterz, 0);
 }
 

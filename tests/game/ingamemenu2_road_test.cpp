@@ -95,7 +95,7 @@ TEST_F(FirstLaunch, ABoosterIsBoughtOnThePanelAndFromTheInPlayMenu) {
     ASSERT_TRUE(road::openLevel(h, 9));
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1);
-    tapOn(overlayParts().booster2Btn.get());
+    tapOn(overlayParts().boosterBtns[1].get());
     h.seconds(0.5);
     shot("06-detail-panel");
     EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
@@ -124,7 +124,7 @@ TEST_F(FirstLaunch, LevelTwoTeachesTheSteelBall) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("levelobjective1"); }, 30 * 12));
     h.seconds(1.5);
     shot("08-unlock-card");
-    tapOn(overlayParts().booster1Btn.get());
+    tapOn(overlayParts().boosterBtns[0].get());
     h.seconds(0.5);
     shot("09-free");
     h.tap(390.3, 409.35);  // "FREE!"

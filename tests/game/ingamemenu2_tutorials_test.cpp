@@ -32,7 +32,7 @@ protected:
         ball()->setPosition(400, 300);
         pieces().deathball->setWidth(18.7), pieces().deathball->setHeight(18.7);
         pieces().deathball->setPosition(402, 302);
-        g().deathball1num = 1;
+        g().deathballnum[0] = 1;
         field->game();
     }
 };
@@ -77,7 +77,7 @@ TEST_F(Tutorials, TheSteelBallTutorialWaitsForItsTapThenContinue) {
     overlay->playTapped();
     EXPECT_EQ(g().livesball, 3);
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Tap boost to activate");
-    EXPECT_TRUE(overlayParts().activatebooster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[0]->touchable());
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     EXPECT_TRUE(sent("startdiamondblockdim"));
     seconds(2);
@@ -291,7 +291,7 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
         so().set_thelevel(31);
         g().Level = 30;
         g().silverballact = 1;
-        g().endmultiballact = 2;
+        g().endmultiballact = orv::MultiBallEnd::Clearing;
         g().timer->start();
         g().timer1->start();
         so().set_Speciallockblocktut(0);

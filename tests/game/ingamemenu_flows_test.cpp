@@ -1,6 +1,8 @@
 // The level-start panel and Play, pause and resume, quit and restart, the next-level button and
 // the continues.
 
+#include <optional>
+
 #include "game/screens/economy/currencyscreens.h"
 #include "tests/game/ingamemenu_fixture.h"
 #include "tests/support/ScreenAccess.h"
@@ -50,6 +52,15 @@ TEST_F(Overlay, PlayCaptionTellsWhetherTheRunCostsAHeart) {
     }
 }
 
+// Sets the progress the panel reads: the highest level reached, the boosters tried and the level
+// played (its number); the text names it for a trace.
+std::string progressAt(int thelevel, int tbc, int level) {
+    ingame::so().set_thelevel(thelevel);
+    ingame::so().set_tutorialboostcheck(tbc);
+    test::run().Level = level - 1;
+    return "tl " + std::to_string(thelevel) + " tbc " + std::to_string(tbc) + " level " + std::to_string(level);
+}
+
 TEST_F(Overlay, BoosterSlotsFollowProgress) {
     struct Case {
         int thelevel, tbc, level;  // level number
@@ -71,15 +82,11 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         {5, 2, 3, {true, true, false}, {true, true, false}, true},      // C
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("tl " + std::to_string(c.thelevel) + " tbc " + std::to_string(c.tbc) + " level " +
-                     std::to_string(c.level));
-        so().set_thelevel(c.thelevel);
-        so().set_tutorialboostcheck(c.tbc);
-        g().Level = c.level - 1;
+        SCOPED_TRACE(progressAt(c.thelevel, c.tbc, c.level));
         overlay->levelstartBtn()->setTouchable(false);
         overlay->levelobjective1();
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                 overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                 overlayParts().boosterBtns[2].get()};
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(slots[k]->visible(), c.shown[k]) << "slot " << k + 1;
             if (c.shown[k]) {
@@ -88,6 +95,57 @@ TEST_F(Overlay, BoosterSlotsFollowProgress) {
         }
         EXPECT_EQ(overlay->levelstartBtn()->touchable(), c.playTouchable);
         EXPECT_FALSE(overlayParts().pauseBtn->touchable());
+    }
+}
+
+// What else each row of the panel shows: the locks of the boosters not open yet (their alpha
+// once in place; 0.3 beside an unlock card), the alpha of the open slots, the close button, the
+// dimmer's "anstart" and the card's first line.
+TEST_F(Overlay, PanelRowsLockTheBoostersNotYetOpen) {
+    constexpr double no = -1;  // a lock or slot not shown
+    struct Case {
+        int thelevel, tbc, level;  // level number
+        std::array<double, 3> locks, slots;
+        std::optional<bool> close;  // touchable; none: the row leaves it as it was
+        bool anstart;
+        const char* card;
+    };
+    const char* first = "Boosts are a great way of helping you complete levels and of course are so much fun!";
+    const char* next = "A new Boost has been unlocked!";
+    const Case cases[] = {
+        {0, 0, 1, {1, 1, 1}, {no, no, no}, std::nullopt, false, nullptr},  // the very first panel
+        {3, 1, 2, {no, 1, 1}, {1, no, no}, true, true, nullptr},
+        {6, 2, 5, {no, no, 1}, {1, 1, no}, true, true, nullptr},
+        {2, 0, 2, {no, 0.3, 0.3}, {0.3, no, no}, false, false, first},
+        {4, 1, 4, {no, no, 0.3}, {0.3, 0.3, no}, false, false, next},
+        {6, 2, 6, {no, no, no}, {0.3, 0.3, 0.3}, false, false, next},
+        {9, 4, 8, {no, no, no}, {1, 1, 1}, true, true, nullptr},
+        {2, 0, 1, {1, 1, 1}, {no, no, no}, true, true, nullptr},  // no row
+        {5, 1, 1, {no, 1, 1}, {1, no, no}, true, true, nullptr},  // no row: one booster tried
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(progressAt(c.thelevel, c.tbc, c.level));
+        overlayParts().tutorialtext1->setText("");
+        ids.clear();
+        overlay->levelobjective1();
+        if (c.close) {
+            EXPECT_EQ(closeButton()->touchable(), *c.close);
+        }
+        EXPECT_EQ(sent("anstart"), c.anstart ? 1 : 0);
+        EXPECT_EQ(overlayParts().tutorialtext1->text(), c.card ? c.card : "");
+        seconds(0.6);
+        for (std::size_t k = 0; k < 3; ++k) {
+            eng::Image* lock = overlayParts().boosterlocks[k].get();
+            eng::Button* slot = overlayParts().boosterBtns[k].get();
+            EXPECT_EQ(lock->visible(), c.locks[k] != no) << "lock " << k + 1;
+            if (c.locks[k] != no) {
+                EXPECT_NEAR(lock->alpha(), c.locks[k], 1e-9) << "lock " << k + 1;
+            }
+            EXPECT_EQ(slot->visible(), c.slots[k] != no) << "slot " << k + 1;
+            if (c.slots[k] != no) {
+                EXPECT_NEAR(slot->alpha(), c.slots[k], 1e-9) << "slot " << k + 1;
+            }
+        }
     }
 }
 
@@ -126,11 +184,11 @@ TEST_F(Overlay, TheUnlockedBoosterIsTakenAndPlayOpensAgain) {
     overlay->buyTapped();
     EXPECT_EQ(so().tutorialboostcheck(), 1);
     EXPECT_EQ(so().booster1activated(), 3);
-    EXPECT_EQ(m().booster1quantity->text(), "3");
+    EXPECT_EQ(m().boosterquantity[0]->text(), "3");
     EXPECT_EQ(so().boosteron(), 1);
     EXPECT_EQ(so().boostertapped(), 1);
-    EXPECT_TRUE(overlayParts().activatebooster1Btn->visible());
-    EXPECT_FALSE(overlayParts().activatebooster2Btn->visible());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[0]->visible());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[1]->visible());
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
     EXPECT_TRUE(sent("boostbought"));
     overlay->playTapped();
@@ -144,10 +202,10 @@ TEST_F(Overlay, ShopOverThePanelTakesItsTouchesUntilItCloses) {
     overlay->levelobjective1();
     overlay->levelstartandboostfalse();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());
-    EXPECT_FALSE(overlayParts().booster3Btn->touchable());
+    EXPECT_FALSE(overlayParts().boosterBtns[2]->touchable());
     overlay->levelstartandboosttrue();
     EXPECT_TRUE(overlay->levelstartBtn()->touchable());
-    EXPECT_TRUE(overlayParts().booster1Btn->touchable());
+    EXPECT_TRUE(overlayParts().boosterBtns[0]->touchable());
 }
 
 // ---------------------------------------------------------------- Play
@@ -205,7 +263,7 @@ TEST_F(Overlay, PlayStartsTheRunWithGetReadyAndThePauseButtonLast) {
     seconds(0.6);
     overlay->playTapped();
     EXPECT_FALSE(overlay->levelstartBtn()->touchable());  // a second tap cannot reach it
-    EXPECT_EQ(g().colour, 1);
+    EXPECT_EQ(g().colour, orv::BallColour::Blue);
     EXPECT_EQ(m().Gamestopped, 0);
     EXPECT_FALSE(overlayParts().pauseBtn->touchable());
     seconds(0.7);
@@ -273,8 +331,8 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     seconds(0.5);
     EXPECT_GT(probe->x(), frozen);
     // Steel Ball runs: its button stays out of reach; the others come back
-    EXPECT_FALSE(overlayParts().activatebooster1Btn->touchable());
-    EXPECT_TRUE(overlayParts().activatebooster2Btn->touchable());
+    EXPECT_FALSE(overlayParts().activateboosterBtns[0]->touchable());
+    EXPECT_TRUE(overlayParts().activateboosterBtns[1]->touchable());
 }
 
 // A booster in its ending can be started again: only one in its main period keeps its button off.
@@ -296,14 +354,14 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         g().livesball = 2;
         g().silverballact = c.silverMain;
         g().endsilverballact = c.silverEnd;
-        g().endmultiballact = c.multiEnd;
+        g().endmultiballact = static_cast<orv::MultiBallEnd>(c.multiEnd);
         g().endfireballact = c.fireEnd;
         g().timer1->stop();
         overlay->gamepaused();
         overlay->playonTapped();
-        EXPECT_EQ(overlayParts().activatebooster1Btn->touchable(), c.touchable[0]);
-        EXPECT_EQ(overlayParts().activatebooster2Btn->touchable(), c.touchable[1]);
-        EXPECT_EQ(overlayParts().activatebooster3Btn->touchable(), c.touchable[2]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[0]->touchable(), c.touchable[0]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[1]->touchable(), c.touchable[1]);
+        EXPECT_EQ(overlayParts().activateboosterBtns[2]->touchable(), c.touchable[2]);
         EXPECT_EQ(g().timer1->running(), c.timer1);
     }
 }
@@ -357,9 +415,9 @@ TEST_F(Overlay, AnInPlayBoosterFiresOnlyWithStock) {
     so().set_booster3activated(150);
     overlay->activateboosterTapped(3);
     EXPECT_EQ(count("fireball"), 1);
-    EXPECT_FALSE(overlayParts().activatebooster3Btn->touchable());
-    EXPECT_DOUBLE_EQ(m().activatebooster3quantity->fontSize(), 11);
-    EXPECT_DOUBLE_EQ(m().booster3quantity->x(), 38.45);
+    EXPECT_FALSE(overlayParts().activateboosterBtns[2]->touchable());
+    EXPECT_DOUBLE_EQ(m().activateboosterquantity[2]->fontSize(), 11);
+    EXPECT_DOUBLE_EQ(m().boosterquantity[2]->x(), 38.45);
     so().set_booster1activated(0);
     overlay->activateboosterTapped(1);
     EXPECT_FALSE(sent("silverball"));
@@ -387,8 +445,8 @@ TEST_F(Overlay, PlayGoesOnAfterTheLockCardsContinue) {
 TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     g().Level = 11;
     g().livesball = 2;
-    g().deathball1num = g().deathball1done = g().deathball2num = 1;
-    g().dxDirection = 3;
+    g().deathballnum[0] = g().deathballdone[0] = g().deathballnum[1] = 1;
+    g().dxDirection[0] = 3;
     g().diamondblocknumber = 2;
     g().slockblocknumber = 1;
     g().scorecount = 900;
@@ -403,12 +461,12 @@ TEST_F(Overlay, RestartResetsTheLevelAndBuildsItAgain) {
     overlay->restartConfirmed();
     EXPECT_EQ(m().tutorialcheck, 0);
     EXPECT_EQ(m().leftside + m().rightside, 0);
-    EXPECT_EQ(g().deathball1num + g().deathball1done + g().deathball2num + g().dxDirection, 0);
+    EXPECT_EQ(g().deathballnum[0] + g().deathballdone[0] + g().deathballnum[1] + g().dxDirection[0], 0);
     EXPECT_EQ(g().diamondblocknumber, 0);
     EXPECT_EQ(g().slockblocknumber, 0);
     EXPECT_EQ(g().scorecount, 0);
     EXPECT_EQ(g().livesball, 0);
-    EXPECT_EQ(g().colour, 1);
+    EXPECT_EQ(g().colour, orv::BallColour::Blue);
     EXPECT_DOUBLE_EQ(pieces().keyimage->y(), -91.65);
     EXPECT_FALSE(pieces().switchimage->visible());
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), -500);
@@ -435,7 +493,7 @@ TEST_F(Overlay, EndGameResetsTheRunAndLeavesWithHomeLast) {
         ids.clear();
         mainMenu::state.wworldnumber = world;
         g().livesball = 3;
-        g().deathball2done = 1;
+        g().deathballdone[1] = 1;
         overlay->rewarded = 1;
         m().tutorialcheck = 4;
         g().gamerunning = 1;
@@ -444,8 +502,8 @@ TEST_F(Overlay, EndGameResetsTheRunAndLeavesWithHomeLast) {
         overlay->endGameTapped();
         EXPECT_EQ(ids.back(), "home");
         EXPECT_EQ(g().livesball, 0);
-        EXPECT_EQ(g().colour, 100);
-        EXPECT_EQ(g().deathball2done, 0);
+        EXPECT_EQ(g().colour, orv::BallColour::None);
+        EXPECT_EQ(g().deathballdone[1], 0);
         EXPECT_EQ(overlay->rewarded, 0);
         EXPECT_EQ(m().tutorialcheck, 0);
         EXPECT_EQ(sent("startworld1"), world > 1);
@@ -486,7 +544,7 @@ protected:
 TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     win(4);
     m().tutorialcheck = 7;
-    g().deathball1done = 1;
+    g().deathballdone[0] = 1;
     closer->open(ClosePanel::BoosterMenu, {});
     overlay->nextlevelTapped();
     EXPECT_EQ(g().Level, 5);
@@ -495,8 +553,8 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     EXPECT_EQ(g().nxtlvl, 0);
     EXPECT_EQ(m().tutorialcheck, 0);
     EXPECT_TRUE(closer->atBase());
-    EXPECT_EQ(g().deathball1done, 0);
-    EXPECT_EQ(g().colour, 100);
+    EXPECT_EQ(g().deathballdone[0], 0);
+    EXPECT_EQ(g().colour, orv::BallColour::None);
     EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());
     EXPECT_FALSE(sent("bg2"));
     seconds(0.6);
@@ -559,13 +617,13 @@ TEST_F(NextLevel, ATapBeforeTheWinSkipsNothing) {
 TEST_F(Overlay, ActivateLevelSendsTheLevelOfItsIndexOnly) {
     for (auto [index, id] : {std::pair{0.0, "level1"}, std::pair{5.0, "level6"}, std::pair{60.0, "level61"}}) {
         ids.clear();
-        g().Level = index;
+        g().Level = orv::LevelIndex::read(index);
         overlay->activatelevel();
         EXPECT_EQ(count(id), 1);
     }
     for (double bad : {-1.0, 61.0, 2.5}) {
         ids.clear();
-        g().Level = bad;
+        g().Level = orv::LevelIndex::read(bad);
         overlay->activatelevel();
         for (const auto& s : ids) EXPECT_NE(s.rfind("level", 0), 0u) << s;
     }

@@ -131,7 +131,7 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_EQ(pm().playonBtn->text(), "Play on");
     EXPECT_EQ(pm().restartBtn1->text(), "Restart");
     EXPECT_EQ(overlayParts().shareBtn->text(), "Share");
-    EXPECT_EQ(s.booster1quantity->text(), "0");
+    EXPECT_EQ(s.boosterquantity[0]->text(), "0");
     EXPECT_EQ(pieces().greenx5->text(), "+5");
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), 745.95);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
@@ -153,15 +153,15 @@ TEST_F(Overlay, TextsAndPlacesAreTheGamesOwn) {
     EXPECT_LT(square1At, overlay->getChildIndex(pm().pauseMenu.get()));
     EXPECT_LT(overlay->getChildIndex(pm().pauseMenu.get()), overlay->getChildIndex(overlayParts().getreadytext.get()));
     EXPECT_LT(overlay->getChildIndex(overlayParts().getreadytext.get()),
-              overlay->getChildIndex(overlayParts().booster1Btn.get()));
+              overlay->getChildIndex(overlayParts().boosterBtns[0].get()));
 }
 
 TEST_F(Overlay, CountLabelsFollowTheSaveRecordBeforeAndAfterDrawing) {
     so().set_booster2activated(7);
-    EXPECT_EQ(m().booster2quantity->text(), "7");
-    EXPECT_EQ(m().activatebooster2quantity->text(), "7");
+    EXPECT_EQ(m().boosterquantity[1]->text(), "7");
+    EXPECT_EQ(m().activateboosterquantity[1]->text(), "7");
     // the labels ride on their buttons
-    EXPECT_EQ(m().booster2quantity->parent(), &overlayParts().booster2Btn->overlay());
+    EXPECT_EQ(m().boosterquantity[1]->parent(), &overlayParts().boosterBtns[1]->overlay());
 }
 
 TEST_F(Overlay, AStoredTutorialCounterIsReadAtDrawing) {
@@ -293,19 +293,19 @@ TEST_F(Overlay, SkullBallsArePlacedUnlessDestroyedWhereThatCounts) {
     so().set_thelevel(60);
     // level 37: a destroyed skull ball stays away
     g().Level = 36;
-    g().deathball1done = 1;
+    g().deathballdone[0] = 1;
     overlay->levelpos();
-    EXPECT_EQ(g().deathball1num, 0);
+    EXPECT_EQ(g().deathballnum[0], 0);
     // level 31: it comes back whatever happened to it
     g().Level = 30;
     overlay->levelpos();
-    EXPECT_EQ(g().deathball1num, 1);
+    EXPECT_EQ(g().deathballnum[0], 1);
     EXPECT_DOUBLE_EQ(pieces().deathball->x(), 393.25);
     // level 49: the second skull ball glides while it grows
-    g().deathball1done = 0;
+    g().deathballdone[0] = 0;
     g().Level = 48;
     overlay->levelpos();
-    EXPECT_EQ(g().deathball2num, 1);
+    EXPECT_EQ(g().deathballnum[1], 1);
     EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 196.4);
     seconds(1.3);
     EXPECT_DOUBLE_EQ(pieces().deathball1->y(), 190.4);
@@ -321,7 +321,7 @@ TEST_F(Overlay, RespawnPutsBackOnlyTheSkullBallsInPlayAndLeavesTheBarRunning) {
     seconds(100);
     const double barBefore = bar()->x();
     ids.clear();
-    g().deathball1num = 0;  // skull ball 1 destroyed
+    g().deathballnum[0] = 0;  // skull ball 1 destroyed
     pieces().deathball->setPosition(-500, -500);
     pieces().deathball1->setPosition(100, 100);
     overlay->levelposdeathhit();

@@ -38,7 +38,7 @@ TEST(PlayALevel, LevelOneIsWonBySteeringAlone) {
         if (field->levelWon) scoreAtWin = s.levelscorecountinc;  // what the win is judged on
     }
     ASSERT_TRUE(field->levelWon) << "still " << s.colourblocknumber << " colour and " << s.diamondblocknumber
-                                 << " diamond blocks after six minutes, ball colour " << s.colour;
+                                 << " diamond blocks after six minutes, ball colour " << static_cast<int>(s.colour);
     EXPECT_TRUE(h.sent("levelobjective1"));
     EXPECT_EQ(s.colourblocknumber, 0);
     EXPECT_EQ(s.diamondblocknumber, 0);

@@ -188,7 +188,7 @@ TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
         f.timebonusnumber = 0;  // as InGame.initialize leaves it
         f.key = 1;
         f.switchnum = 1;
-        f.incscore = 3;
+        f.incscore = orv::ScoreCountUp::Plus200;
         f.levelscorecount = 500;
         f.levelscorecountinc = 450;
         f.keynumber = 0;
@@ -198,7 +198,7 @@ TEST_F(LevelStart, TheLevelSetsItsTextsAndThePlayFieldValues) {
         EXPECT_EQ(f.timebonusnumber, 10800);
         EXPECT_EQ(f.key, 0);
         EXPECT_EQ(f.switchnum, 0);
-        EXPECT_EQ(f.incscore, 0);
+        EXPECT_EQ(f.incscore, orv::ScoreCountUp::None);
         EXPECT_EQ(f.levelscorecount, 0);
         EXPECT_EQ(f.levelscorecountinc, 0);
         EXPECT_EQ(f.Level, n - 1);

@@ -112,11 +112,11 @@ inline eng::DisplayObject* panelAnswer(GameHarness& h) {
     if (ready(overlayParts().continueBtn.get())) return overlayParts().continueBtn.get();
     if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 &&
         overlayParts().tutorialtext1->text() == "Tap boost to activate")
-        for (eng::Button* b : {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
-                               overlayParts().activatebooster3Btn.get()})
+        for (eng::Button* b : {overlayParts().activateboosterBtns[0].get(), overlayParts().activateboosterBtns[1].get(),
+                               overlayParts().activateboosterBtns[2].get()})
             if (ready(b)) return b;
-    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                            overlayParts().booster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                            overlayParts().boosterBtns[2].get()};
     for (int k = 1; k <= 3; ++k) {
         if (!menu || !menu->unlockTutorialRuns(k)) continue;
         if (takesTouches(slots[static_cast<std::size_t>(k - 1)])) return slots[static_cast<std::size_t>(k - 1)];

@@ -226,7 +226,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
     s.levelscorecountinc = 300;
     s.colour = s.bcolour = orv::BallColour::Red;
     putSkull(1, 300, 300);
-    s.dxDirection1 = 2;
+    s.dxDirection[1] = 2;
     orv::test::hud().life1->setY(41.9);
     face().retry();
     EXPECT_EQ(sent("blockout"), 1);
@@ -236,7 +236,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
     EXPECT_EQ(s.bcolour, orv::BallColour::Blue);
     EXPECT_EQ(ball().currentFrame(), orv::BallFrame::Blue);
     EXPECT_FALSE(face().skullBallOut(2));
-    EXPECT_EQ(s.dxDirection1, 0);
+    EXPECT_EQ(s.dxDirection[1], 0);
     EXPECT_FALSE(skull(1).visible());
     seconds(0.6);
     EXPECT_LT(orv::test::hud().life1->y(), 0) << "the life balls went up";
@@ -245,7 +245,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
 TEST_F(FieldFace, TheQueriesReadTheRun) {
     auto& s = orv::test::run();
     s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
-    s.multiballact = true, s.deathball3done = true, s.plusnum = orv::PlusFlow::Dialog;
+    s.multiballact = true, s.deathballdone[2] = true, s.plusnum = orv::PlusFlow::Dialog;
     EXPECT_EQ(face().levelIndex(), 6);
     EXPECT_TRUE(face().levelIndexValid());
     EXPECT_EQ(face().ballsLeft(), 2);
@@ -259,9 +259,33 @@ TEST_F(FieldFace, TheQueriesReadTheRun) {
     EXPECT_FALSE(face().skullBallGone(1));
     EXPECT_EQ(face().plusFlow(), orv::PlusFlow::Dialog);
     for (double notALevel : {-1.0, 61.0, 2.5}) {
-        s.Level = notALevel;
+        s.Level = orv::LevelIndex::read(notALevel);
         EXPECT_FALSE(face().levelIndexValid()) << notALevel;
     }
+}
+
+// A number read as a level index keeps its whole part; one that is not whole names no level and
+// equals no level index, as a number compared with one would.
+TEST(LevelIndex, ANumberReadKeepsItsWholePartAndNamesALevelOnlyWhenWhole) {
+    struct Case {
+        double n;
+        int index;
+        bool valid;
+        bool equalsIndex;  // compares equal to its whole part
+    };
+    const Case cases[] = {{0, 0, true, true},     {60, 60, true, true},     {6, 6, true, true},
+                          {2.5, 2, false, false}, {-0.5, 0, false, false},  {-1, -1, false, true},
+                          {61, 61, false, true},  {59.99, 59, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        const orv::LevelIndex l = orv::LevelIndex::read(c.n);
+        EXPECT_EQ(l.index, c.index);
+        EXPECT_EQ(static_cast<int>(l), c.index);
+        EXPECT_EQ(l.valid(), c.valid);
+        EXPECT_EQ(l == c.index, c.equalsIndex);
+    }
+    EXPECT_TRUE(orv::LevelIndex(7).valid());
+    EXPECT_FALSE(orv::LevelIndex::read(7.5) == orv::LevelIndex(7)) << "the same whole part, but not whole";
 }
 
 // ---- what the play field reports ---------------------------------------------------------

@@ -143,9 +143,9 @@ TEST_F(ReferencePictures, NoisePassesAMovedPanelDoesNot) {
         overlayParts().levelstartscreen.get(),  overlayParts().levelstartscreendent.get(),
         overlayParts().leveltext.get(),         overlayParts().currentlevelscoretext.get(),
         overlayParts().currentlevelscore.get(), overlay().levelstartBtn(),
-        overlayParts().booster1Btn.get(),       overlayParts().booster2Btn.get(),
-        overlayParts().booster3Btn.get(),       overlayParts().boosterlock1.get(),
-        overlayParts().boosterlock2.get(),      overlayParts().boosterlock3.get()};
+        overlayParts().boosterBtns[0].get(),    overlayParts().boosterBtns[1].get(),
+        overlayParts().boosterBtns[2].get(),    overlayParts().boosterlocks[0].get(),
+        overlayParts().boosterlocks[1].get(),   overlayParts().boosterlocks[2].get()};
     for (auto* o : panel) eng::killTweensOf(o), o->setX(o->x() + 10);
     const Difference moved = compare(halvedStage(h), still);
     EXPECT_FALSE(moved.passes()) << "only " << moved.differing << " pixels differ";

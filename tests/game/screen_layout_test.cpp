@@ -167,14 +167,15 @@ TEST_F(ScreenLayout, TheCheckNamesTheScreenTheThingsAndTheirRectangles) {
 TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
     ASSERT_TRUE(toLevelTwoAfterAWin());
     h.seconds(1.5);
-    const eng::Rect lock2 = seen(overlayParts().boosterlock2.get()), lock3 = seen(overlayParts().boosterlock3.get());
-    tap(overlayParts().booster1Btn.get());
+    const eng::Rect lock2 = seen(overlayParts().boosterlocks[1].get()),
+                    lock3 = seen(overlayParts().boosterlocks[2].get());
+    tap(overlayParts().boosterBtns[0].get());
     h.seconds(0.6);
     tap(overlay().buyboostBtn());  // "FREE!"
     h.seconds(1);
     playTap();
     h.seconds(1.5);
-    tap(overlayParts().activatebooster1Btn.get());
+    tap(overlayParts().activateboosterBtns[0].get());
     h.seconds(0.6);
     ASSERT_TRUE(continueToPlay());
     pauseAndAskToRestart();
@@ -192,8 +193,8 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
         eng::Image* lock;
         eng::Rect slot;
         eng::Rect first;
-    } locks[] = {{"lock 2", overlayParts().boosterlock2.get(), slotRect(1), lock2},
-                 {"lock 3", overlayParts().boosterlock3.get(), slotRect(2), lock3}};
+    } locks[] = {{"lock 2", overlayParts().boosterlocks[1].get(), slotRect(1), lock2},
+                 {"lock 3", overlayParts().boosterlocks[2].get(), slotRect(2), lock3}};
     for (const auto& l : locks) {
         const eng::Rect now = seen(l.lock), slot = l.slot;
         EXPECT_NEAR(now.x, l.first.x, 0.5) << l.name << " at " << rect(now) << ", first at " << rect(l.first);
@@ -203,7 +204,7 @@ TEST_F(ScreenLayout, LocksStayOnTheirSlotsAfterARestart) {
             << l.name << " at " << rect(now) << " off its slot " << rect(slot);
     }
     // booster 1's stock figure is not under a lock
-    const eng::Rect stock = seen(m().booster1quantity.get());
+    const eng::Rect stock = seen(m().boosterquantity[0].get());
     for (const auto& l : locks) EXPECT_TRUE(seen(l.lock).intersection(stock).empty()) << l.name;
 }
 
@@ -241,20 +242,20 @@ TEST_F(ScreenLayout, TheUnlockCardsLinesClearThePanelsTextsAndTheInsetsRim) {
                 const std::string said = card + "\"" + line->text() + "\" " + rect(r);
                 for (eng::TextField* panel :
                      {overlayParts().leveltext.get(), overlayParts().currentlevelscoretext.get(),
-                      overlayParts().currentlevelscore.get(), m().booster1quantity.get()})
+                      overlayParts().currentlevelscore.get(), m().boosterquantity[0].get()})
                     EXPECT_TRUE(r.intersection(seen(panel)).empty())
                         << said << " over \"" << panel->text() << "\" " << rect(seen(panel));
                 EXPECT_TRUE(r.bottom() <= inset.bottom() - kRim || r.y >= inset.bottom())
                     << said << " across the inset's lower rim " << rect(inset);
                 // the slots' faces (a button's picture, not its stock figure) and the locks
                 std::vector<eng::Rect> slots;
-                for (eng::Button* b : {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                       overlayParts().booster3Btn.get()})
+                for (eng::Button* b : {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                       overlayParts().boosterBtns[2].get()})
                     if (b->visible())
                         slots.push_back(b->transformationTo(nullptr).applyBounds(
                             {0, 0, b->upState()->width(), b->upState()->height()}));
-                for (eng::Image* l : {overlayParts().boosterlock1.get(), overlayParts().boosterlock2.get(),
-                                      overlayParts().boosterlock3.get()})
+                for (eng::Image* l : {overlayParts().boosterlocks[0].get(), overlayParts().boosterlocks[1].get(),
+                                      overlayParts().boosterlocks[2].get()})
                     if (l->visible()) slots.push_back(l->boundsInStage());
                 for (const eng::Rect& slot : slots)
                     EXPECT_TRUE(r.intersection(slot).empty()) << said << " over a slot " << rect(slot);
@@ -275,7 +276,7 @@ TEST_F(ScreenLayout, TheLevelStartPanelKeepsOneLayout) {
     EXPECT_GE(inset.bottom() - score.bottom(), 8) << "score " << rect(score) << ", inset " << rect(inset);
     EXPECT_TRUE(layout::inside(label, inset)) << "label " << rect(label) << ", inset " << rect(inset);
 
-    tap(overlayParts().booster1Btn.get());
+    tap(overlayParts().boosterBtns[0].get());
     h.seconds(0.6);
     tap(closeButton());
     h.seconds(1);
@@ -647,7 +648,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     ASSERT_TRUE(panelOpen());
     h.seconds(1.5);
     look("Steel Ball unlock card");
-    tap(overlayParts().booster1Btn.get());
+    tap(overlayParts().boosterBtns[0].get());
     h.seconds(0.6);
     look("Steel Ball for free");
     tap(overlay().buyboostBtn());
@@ -656,7 +657,7 @@ TEST_F(ScreenLayout, ANewPlayersFirstLevelsCardsAndRestart) {
     playTap();
     h.seconds(1.5);
     look("tap boost to activate");
-    tap(overlayParts().activatebooster1Btn.get());
+    tap(overlayParts().activateboosterBtns[0].get());
     h.seconds(0.6);
     look("the Steel Ball explained");
     ASSERT_TRUE(continueToPlay());
@@ -683,7 +684,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     h.seconds(1.5);
     look("level 9 start panel, a run costs a heart");
 
-    tap(overlayParts().booster1Btn.get());
+    tap(overlayParts().boosterBtns[0].get());
     h.seconds(0.6);
     look("Steel Ball panel");
     tap(overlay().buyboostBtn());  // no diamonds: the shop
@@ -702,7 +703,7 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
     ASSERT_TRUE(h.stepUntil([&] { return h.sent("myfunction"); }, 30 * 4));
     h.seconds(1);
     look("level 9 in play");
-    tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
+    tap(overlayParts().activateboosterBtns[0].get());  // none left: the in-play booster menu
     h.seconds(1);
     look("in-play booster menu");
     tap(closeButton());
@@ -733,11 +734,11 @@ TEST_F(ScreenLayout, LaterLevelsTheirCostsAndTheOffers) {
 // tutorial in play.
 TEST_F(ScreenLayout, TheOtherBoostersUnlockCardsAndTutorials) {
     ASSERT_TRUE(road::toMenu(h));
-    const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                            overlayParts().booster3Btn.get()};
-    const std::array<eng::Button*, 3> inPlay{overlayParts().activatebooster1Btn.get(),
-                                             overlayParts().activatebooster2Btn.get(),
-                                             overlayParts().activatebooster3Btn.get()};
+    const std::array<eng::Button*, 3> slots{overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                            overlayParts().boosterBtns[2].get()};
+    const std::array<eng::Button*, 3> inPlay{overlayParts().activateboosterBtns[0].get(),
+                                             overlayParts().activateboosterBtns[1].get(),
+                                             overlayParts().activateboosterBtns[2].get()};
     for (int k : {2, 3}) {
         const int level = 2 * k;  // 4 and 6
         ingame::so().set_thelevel(level);
@@ -793,8 +794,9 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
         // the boosters' panels as bought, with a price and Activate
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(levelNine(0));
-            const std::array<eng::Button*, 3> slots{overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                                    overlayParts().booster3Btn.get()};
+            const std::array<eng::Button*, 3> slots{overlayParts().boosterBtns[0].get(),
+                                                    overlayParts().boosterBtns[1].get(),
+                                                    overlayParts().boosterBtns[2].get()};
             tap(slots[static_cast<std::size_t>(k)]);
             h.seconds(0.6);
             look("booster " + std::to_string(k + 1) + "'s panel" + at);
@@ -815,7 +817,7 @@ TEST_F(ScreenLayout, EveryPanelInEachOfItsStatesAtBothScales) {
         look("restart confirmation" + at);
         tap(overlay().pause().playonBtn.get());
         h.seconds(1);
-        tap(overlayParts().activatebooster1Btn.get());  // none left: the in-play booster menu
+        tap(overlayParts().activateboosterBtns[0].get());  // none left: the in-play booster menu
         h.seconds(1);
         look("in-play booster menu" + at);
         tap(closeButton());

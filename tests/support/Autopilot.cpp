@@ -194,8 +194,9 @@ bool Autopilot::answerPanels() {
     // a booster tutorial: the pulsing in-play button
     if (overlayParts().tutorialtext1 && overlayParts().tutorialtext1->alpha() > 0.5 &&
         overlayParts().tutorialtext1->text() == "Tap boost to activate") {
-        eng::Button* inplay[3] = {overlayParts().activatebooster1Btn.get(), overlayParts().activatebooster2Btn.get(),
-                                  overlayParts().activatebooster3Btn.get()};
+        eng::Button* inplay[3] = {overlayParts().activateboosterBtns[0].get(),
+                                  overlayParts().activateboosterBtns[1].get(),
+                                  overlayParts().activateboosterBtns[2].get()};
         for (int k = 0; k < 3; ++k)
             if (inplay[k] && inplay[k]->alpha() > 0.9 && tapObject(inplay[k], "boost" + std::to_string(k + 1)))
                 return true;
@@ -203,8 +204,8 @@ bool Autopilot::answerPanels() {
     // a booster unlock card on the level-start panel: "FREE!", else the booster's slot
     for (int k = 1; k <= 3; ++k) {
         if (!menu || !menu->unlockTutorialRuns(k)) continue;
-        eng::Button* slots[3] = {overlayParts().booster1Btn.get(), overlayParts().booster2Btn.get(),
-                                 overlayParts().booster3Btn.get()};
+        eng::Button* slots[3] = {overlayParts().boosterBtns[0].get(), overlayParts().boosterBtns[1].get(),
+                                 overlayParts().boosterBtns[2].get()};
         if (tapObject(slots[k - 1], "unlock" + std::to_string(k))) return true;
         if (menu && menu->buyboostBtn() && menu->buyboostBtn()->alpha() > 0.9 &&
             tapObject(menu->buyboostBtn(), "free" + std::to_string(k)))
@@ -280,13 +281,13 @@ void Autopilot::decide() {
         if (const char* dir = std::getenv("AUTOPILOT_SHOTS"))
             h_.screenshot(std::string(dir) + "/f" + std::to_string(h_.frame()) + ".png");
         std::fprintf(stderr,
-                     "[trace] f%lld run %d stop %g ball %g,%g frame %d plan %zu colour %g key %d steer %d "
+                     "[trace] f%lld run %d stop %g ball %g,%g frame %d plan %zu colour %d key %d steer %d "
                      "cb %g db %d sl %d bar %g%s%s\n",
                      static_cast<long long>(h_.frame()), static_cast<int>(s.gamerunning),
                      ingamemenuscreens::state.Gamestopped, ball ? ball->x() : -1, ball ? ball->y() : -1,
-                     ball ? ball->currentFrame() : -1, plan_.size() - next_, s.colour, static_cast<int>(s.key),
-                     static_cast<int>(s.switchnum), s.colourblocknumber, s.diamondblocknumber, s.slockblocknumber,
-                     orv::test::hud().timebonustimer ? orv::test::hud().timebonustimer->x() : 0,
+                     ball ? ball->currentFrame() : -1, plan_.size() - next_, static_cast<int>(s.colour),
+                     static_cast<int>(s.key), static_cast<int>(s.switchnum), s.colourblocknumber, s.diamondblocknumber,
+                     s.slockblocknumber, orv::test::hud().timebonustimer ? orv::test::hud().timebonustimer->x() : 0,
                      idle_.empty() ? "" : "; idle: ", idle_.c_str());
     }
 }
@@ -559,9 +560,9 @@ void Autopilot::judge(const std::vector<Seen>& field, const eng::Rect& ball) {
 void Autopilot::foreseeSkulls(const std::vector<Seen>& field) {
     auto& s = test::run();
     eng::Image* sprites[3] = {pieces().deathball.get(), pieces().deathball1.get(), pieces().deathball2.get()};
-    const bool flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
-    const double dxs[3] = {s.dxDirection, s.dxDirection1, s.dxDirection2};
-    const double dys[3] = {s.dyDirection, s.dyDirection1, s.dyDirection2};
+    const bool flags[3] = {s.deathballnum[0], s.deathballnum[1], s.deathballnum[2]};
+    const double dxs[3] = {s.dxDirection[0], s.dxDirection[1], s.dxDirection[2]};
+    const double dys[3] = {s.dyDirection[0], s.dyDirection[1], s.dyDirection[2]};
     skullPaths_.clear();
     skullSlots_.clear();
     sinceForesight_ = 0;

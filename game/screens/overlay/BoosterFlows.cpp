@@ -193,8 +193,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
     tw(parts_.levelstartscreendent.get(), 0.1, {{Prop::Width, 0}});
     for (auto* b : parts_.panelBoosters())
         if (b) eng::killTweensOf(b), tw(b, 0.05, {{Prop::ScaleX, 0}}), b->setTouchable(false);
-    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()})
-        tw(l, 0.05, {{Prop::Width, 0}});
+    for (auto* l : parts_.locks()) tw(l, 0.05, {{Prop::Width, 0}});
     for (auto* t : {parts_.leveltext.get(), parts_.currentlevelscore.get(), parts_.currentlevelscoretext.get()})
         tw(t, 0.07, {{Prop::Alpha, 0}, {Prop::Width, 0}});
 }
@@ -247,8 +246,7 @@ void ingamemenuscreens::buyTapped() {
         auto inplay = parts_.inplayButtons();
         tw(inplay[k - 1], 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         setTouch(levelstartBtn_.get(), true);
-        for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()})
-            setTouch(l, false);
+        for (auto* l : parts_.locks()) setTouch(l, false);
         auto slots = parts_.panelBoosters();
         for (int i = 0; i < kBoosterCount; ++i) setTouch(slots[i], i == k - 1);
         if (parts_.square1)

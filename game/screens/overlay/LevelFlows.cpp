@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/runtime/Log.h"
 #include "game/Boosters.h"
@@ -161,53 +162,67 @@ void ingamemenuscreens::showProgressRow() {
         }
     };
 
-    if (tbc == 0 && lv == 0 && tl == 0) {  // A
+    // The panel with the first `open` boosters open and the others locked.
+    auto openRow = [&](int open) {
         hudOff();
-        for (int k = 0; k < 3; ++k) lockIn(k, 1);
-        playOn(true);
-        dimSquare();
-    } else if (tbc == 1 && (tl < 4 || (tl == 4 && lv < 3))) {  // B
-        hudOff();
-        slotIn(0, 1, true);
-        lockIn(1, 1), lockIn(2, 1);
+        for (int k = 0; k < kBoosterCount; ++k) {
+            if (k < open) slotIn(k, 1, true);
+            else lockIn(k, 1);
+        }
         closeIn();
         playOn(true);
         dimSquare();
         send("anstart");
-    } else if (tbc == 2 && (tl < 6 || (tl == 6 && lv < 5))) {  // C
+    };
+    // The unlock card of booster `i`: its slot the one to tap, the ones before it dim, the later
+    // ones locked. The first card brings in the boosters; every later one a new one.
+    auto cardRow = [&](int i) {
         hudOff();
-        slotIn(0, 1, true), slotIn(1, 1, true);
-        lockIn(2, 1);
-        closeIn();
+        for (int k = 0; k < kBoosterCount; ++k) {
+            if (k <= i) slotIn(k, 0.3, k == i);
+            else lockIn(k, 0.3);
+        }
+        closeAway();
+        playOn(false);
+        dimSquare1();
+        card(i == 0 ? "Boosts are a great way of helping you complete levels and of course are so much fun!"
+                    : "A new Boost has been unlocked!",
+             kBoosters[static_cast<std::size_t>(i)].booster);
+    };
+    // The booster whose unlock card is up: the level before its unlock level, played while that
+    // level is the highest reached and the boosters before it are tried.
+    auto cardDue = [&]() -> std::optional<int> {
+        for (int i = 0; i < kBoosterCount; ++i) {
+            const int unlock = kBoosters[static_cast<std::size_t>(i)].unlockLevel;
+            if (tbc == i && tl == unlock && lv == unlock - 1) return i;
+        }
+        return std::nullopt;
+    };
+    // With `i` boosters tried, those `i` are open until the next one's card is due (before the
+    // first one's card there is only the very first panel).
+    auto openSoFar = [&]() -> std::optional<int> {
+        for (int i = 1; i < kBoosterCount; ++i) {
+            const int unlock = kBoosters[static_cast<std::size_t>(i)].unlockLevel;
+            if (tbc == i && (tl < unlock || (tl == unlock && lv < unlock - 1))) return i;
+        }
+        return std::nullopt;
+    };
+    const int lastUnlock = kBoosters.back().unlockLevel;
+
+    if (tbc == 0 && lv == 0 && tl == 0) {
+        // the very first panel: every slot locked, no close button
+        hudOff();
+        for (int k = 0; k < kBoosterCount; ++k) lockIn(k, 1);
         playOn(true);
         dimSquare();
-        send("anstart");
-    } else if (tl == 2 && lv == 1 && tbc == 0) {  // D
+    } else if (const auto i = cardDue()) {
+        cardRow(*i);
+    } else if (const auto open = openSoFar()) {
+        openRow(*open);
+    } else if (tl > lastUnlock || (tl == lastUnlock && tbc >= kBoosterCount)) {
+        // every booster open
         hudOff();
-        slotIn(0, 0.3, true);
-        lockIn(1, 0.3), lockIn(2, 0.3);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("Boosts are a great way of helping you complete levels and of course are so much fun!", Booster::Steel);
-    } else if (tl == 4 && lv == 3 && tbc == 1) {  // E
-        hudOff();
-        slotIn(0, 0.3, false), slotIn(1, 0.3, true);
-        lockIn(2, 0.3);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("A new Boost has been unlocked!", Booster::Multi);
-    } else if (tl == 6 && lv == 5 && tbc == 2) {  // F
-        hudOff();
-        slotIn(0, 0.3, false), slotIn(1, 0.3, false), slotIn(2, 0.3, true);
-        closeAway();
-        playOn(false);
-        dimSquare1();
-        card("A new Boost has been unlocked!", Booster::Fire);
-    } else if (tl > 6 || (tl == 6 && tbc >= 3)) {  // G
-        hudOff();
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kBoosterCount; ++k) {
             if (slots[k]) slots[k]->setScale(1), slots[k]->setWidth(76.95), slots[k]->setHeight(80.55);
             slotIn(k, 1, true);
         }
@@ -219,16 +234,7 @@ void ingamemenuscreens::showProgressRow() {
     } else {
         // No row of the table: show what is unlocked so far, keep Play and the close button usable.
         eng::log::warn("level-start panel: no row for thelevel {}, tutorialboostcheck {}, level index {}", tl, tbc, lv);
-        hudOff();
-        const int open = std::clamp(tbc, 0, 3);
-        for (int k = 0; k < 3; ++k) {
-            if (k < open) slotIn(k, 1, true);
-            else lockIn(k, 1);
-        }
-        closeIn();
-        playOn(true);
-        dimSquare();
-        send("anstart");
+        openRow(std::clamp(tbc, 0, kBoosterCount));
     }
 }
 
@@ -347,7 +353,7 @@ void ingamemenuscreens::panelExit(bool closeFades) {
     at(parts_.currentlevelscore.get(), kScoreOpen);
     at(levelstartBtn_.get(), kPlayOpen);
     auto slots = parts_.panelBoosters();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kBoosterCount; ++k) {
         if (!slots[k]) continue;
         eng::killTweensOf(slots[k]);
         slots[k]->setScale(1);
@@ -365,10 +371,10 @@ void ingamemenuscreens::panelExit(bool closeFades) {
     tw(parts_.currentlevelscore.get(), 0.5, {{Prop::X, kScoreParked.x}, {Prop::Y, kScoreParked.y}, {Prop::Alpha, 0}},
        kBack);
     tw(levelstartBtn_.get(), 0.5, {{Prop::X, kPlayParked.x}, {Prop::Y, kPlayParked.y}, {Prop::Alpha, 1}}, kBack);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kBoosterCount; ++k)
         tw(slots[k], 0.5, {{Prop::X, kBoosterX[k]}, {Prop::Y, kBoosterParkedY}, {Prop::Alpha, 0}}, kBack);
     auto lk = parts_.locks();
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kBoosterCount; ++k)
         tw(lk[k], 0.5, {{Prop::X, kLockX[k]}, {Prop::Y, kLockParkedY}, {Prop::Alpha, 0}}, kBack);
     tw(closeButton(), 0.5,
        {{Prop::X, kCloseParked.x}, {Prop::Y, kCloseParked.y}, {Prop::Alpha, closeFades ? 0.0 : 1.0}}, kBack);
@@ -467,25 +473,20 @@ void ingamemenuscreens::gamepaused() {
     send("removetings");
 }
 
-bool ingamemenuscreens::boosterUsable(int booster) const {
+bool ingamemenuscreens::boosterUsable(const BoosterRow& booster) const {
     if (!field_.isPlaying() || field_.diamondsLeft() < 1 || field_.ballsLeft() < 1) return false;
     // out of its main period: idle, or in its ending, when it can be started again
-    switch (booster) {
-        case 1: return !field_.boosterInAction(1);
-        case 2: return !field_.boosterInAction(2);
-        case 3: return !field_.boosterInAction(3);
-        default: return false;
-    }
+    return !field_.boosterInAction(boosterNumber(booster.booster));
 }
 
 void ingamemenuscreens::restoreBoosters() {
-    const bool main[3] = {field_.boosterInAction(1), field_.boosterInAction(2), field_.boosterInAction(3)};
-    auto buttons = parts_.inplayButtons();
+    const auto buttons = parts_.inplayButtons();
     // a booster in action has its clock run on, the others' buttons come back
-    for (int k = 0; k < 3; ++k) {
-        if (!main[k] && buttons[k] && boosterUsable(k + 1)) {
-            buttons[k]->setTouchable(true);
-            buttons[k]->setAlpha(1);
+    for (const BoosterRow& r : kBoosters) {
+        eng::Button* b = buttons[static_cast<std::size_t>(r.booster)];
+        if (b && boosterUsable(r)) {
+            b->setTouchable(true);
+            b->setAlpha(1);
         }
     }
     field_.resumeBoosterClocks();
@@ -519,7 +520,7 @@ void ingamemenuscreens::Resume() {
     m.boosterz = 0;
     for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
         if (t) t->setWidth(0), t->setY(-197.05);
-    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()})
+    for (auto* p : parts_.boosterPictures())
         if (p) p->setWidth(0), p->setAlpha(0);
     send("anend");
     setTouch(closeButton(), false);

@@ -74,10 +74,12 @@ inline constexpr Point kPlayParked{390.3, -71};  // centre
 inline constexpr Point kActivateRest{390.3, 423.6};
 // The buy button's price (or "FREE!"), small enough to leave the diamond beside it clear.
 inline constexpr double kBuyCaptionSize = 30;
-inline constexpr double kBoosterX[3] = {301.6, 386.5, 473.45};  // centres
+inline constexpr double kBoosterX[] = {301.6, 386.5, 473.45};  // centres
 inline constexpr double kBoosterOpenY = 360.25;
 inline constexpr double kBoosterParkedY = -133.6;
-inline constexpr double kLockX[3] = {272.15, 349.15, 435.15};
+inline constexpr double kLockX[] = {272.15, 349.15, 435.15};
+static_assert(std::size(kBoosterX) == kBoosterCount && std::size(kLockX) == kBoosterCount,
+              "a slot and a lock on the level-start panel for each booster");
 inline constexpr double kLockOpenY = 320.05;
 inline constexpr double kLockParkedY = -173.8;
 // The pause button parked above the stage and in its place on the top bar; the pause menu's

@@ -274,9 +274,13 @@ void ingamemenuscreens::dimmerClears() {
 
 namespace {
 
-void anchorAll(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h, eng::VAlign v) {
+template <class Pieces>
+void anchorEach(const Pieces& pieces, eng::HAlign h, eng::VAlign v) {
     for (auto* p : pieces)
         if (p) p->alignPivot(h, v);
+}
+void anchorAll(std::initializer_list<eng::DisplayObject*> pieces, eng::HAlign h, eng::VAlign v) {
+    anchorEach(pieces, h, v);
 }
 
 void place(eng::DisplayObject* o, Point at) {
@@ -287,10 +291,12 @@ void place(eng::DisplayObject* o, Point at) {
 
 void ingamemenuscreens::panelPiecesAtCentres() {
     auto& m = parts_;
-    anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.boosterlock1.get(),
-               m.boosterlock2.get(), m.boosterlock3.get(), m.booster1Btn.get(), m.booster2Btn.get(),
-               m.booster3Btn.get(), m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()},
-              eng::HAlign::Center, eng::VAlign::Center);
+    anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get()}, eng::HAlign::Center,
+              eng::VAlign::Center);
+    anchorEach(m.locks(), eng::HAlign::Center, eng::VAlign::Center);
+    anchorEach(m.panelBoosters(), eng::HAlign::Center, eng::VAlign::Center);
+    anchorAll({m.leveltext.get(), m.currentlevelscoretext.get(), m.currentlevelscore.get()}, eng::HAlign::Center,
+              eng::VAlign::Center);
 }
 
 void ingamemenuscreens::panelGrowsIn() {
@@ -298,7 +304,7 @@ void ingamemenuscreens::panelGrowsIn() {
     if (auto* t = m.tutorialtext1.get()) eng::tweenTo(t, 0.1, {{Prop::Alpha, 0}, {Prop::Width, 0}, {Prop::X, 330}});
     if (auto* p = m.levelstartscreen.get())
         eng::tweenTo(p, 0.1, {{Prop::Width, 0}, {Prop::X, 390.95}, {Prop::Y, 292.15}, {Prop::Alpha, 1}});
-    for (auto* img : {m.silverballimg.get(), m.multiballimg.get(), m.fireballimg.get()})
+    for (auto* img : m.boosterPictures())
         if (img) eng::tweenTo(img, 0.05, {{Prop::Alpha, 0}, {Prop::Width, 0}});
 }
 
@@ -317,7 +323,7 @@ void ingamemenuscreens::panelComesBack() {
     // The booster buttons come back and take taps again (the tap that opened the booster panel
     // took them away, so that a second tap acts once); a hidden one stays out of reach.
     const auto btns = m.panelBoosters();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kBoosterCount; ++i)
         if (btns[i]) {
             eng::tweenTo(btns[i], 0.1,
                          {{Prop::Scale, 1}, {Prop::Alpha, 1}, {Prop::X, kBoosterX[i]}, {Prop::Y, kBoosterOpenY}},
@@ -328,9 +334,11 @@ void ingamemenuscreens::panelComesBack() {
 
 void ingamemenuscreens::panelLocksAndTitlesBack(const double (&lockAlphas)[3]) {
     auto& m = parts_;
-    const double lockX[3] = {300.55, 386.55, 472.55};
-    eng::Image* lockImgs[3] = {m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()};
-    for (int i = 0; i < 3; ++i)
+    const double lockX[] = {300.55, 386.55, 472.55};
+    static_assert(std::size(lockX) == kBoosterCount && sizeof(lockAlphas) / sizeof(lockAlphas[0]) == kBoosterCount,
+                  "a lock and its alpha for each booster");
+    const auto lockImgs = m.locks();
+    for (int i = 0; i < kBoosterCount; ++i)
         if (lockImgs[i])
             eng::tweenTo(lockImgs[i], 0.1,
                          {{Prop::Alpha, lockAlphas[i]}, {Prop::X, lockX[i]}, {Prop::Y, 357.55}, {Prop::Width, 76.95}},
@@ -356,9 +364,7 @@ void ingamemenuscreens::panelPiecesTopLeft(bool locksToo) {
     anchorAll({m.levelstartscreen.get(), m.levelstartscreendent.get(), m.activateBtn.get(), m.leveltext.get(),
                m.currentlevelscore.get(), m.currentlevelscoretext.get()},
               eng::HAlign::Left, eng::VAlign::Top);
-    if (locksToo)
-        anchorAll({m.boosterlock1.get(), m.boosterlock2.get(), m.boosterlock3.get()}, eng::HAlign::Left,
-                  eng::VAlign::Top);
+    if (locksToo) anchorEach(m.locks(), eng::HAlign::Left, eng::VAlign::Top);
 }
 
 void ingamemenuscreens::panelAtLevelStartPlaces() {
@@ -371,7 +377,7 @@ void ingamemenuscreens::panelAtLevelStartPlaces() {
     place(m.currentlevelscore.get(), kScoreOpen);
     place(m.currentlevelscoretext.get(), kScoreLabelOpen);
     const auto btns = m.panelBoosters();
-    for (int i = 0; i < 3; ++i) place(btns[i], {kBoosterX[i], kBoosterOpenY});
+    for (int i = 0; i < kBoosterCount; ++i) place(btns[i], {kBoosterX[i], kBoosterOpenY});
 }
 
 void ingamemenuscreens::panelParksUp() {
@@ -384,9 +390,9 @@ void ingamemenuscreens::panelParksUp() {
     park(m.levelstartscreen.get(), kPanelParked);
     park(m.levelstartscreendent.get(), kDentParked);
     const auto btns = m.panelBoosters();
-    for (int i = 0; i < 3; ++i) park(btns[i], {kBoosterX[i], kBoosterParkedY});
+    for (int i = 0; i < kBoosterCount; ++i) park(btns[i], {kBoosterX[i], kBoosterParkedY});
     const auto locks = m.locks();
-    for (int i = 0; i < 3; ++i) park(locks[i], {kLockX[i], kLockParkedY});
+    for (int i = 0; i < kBoosterCount; ++i) park(locks[i], {kLockX[i], kLockParkedY});
     park(m.leveltext.get(), kTitleParked);
     park(m.currentlevelscore.get(), kScoreParked);
     park(m.currentlevelscoretext.get(), kScoreParked);

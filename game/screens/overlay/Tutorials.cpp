@@ -88,8 +88,7 @@ void ingamemenuscreens::boosterTutorialClears(int n) {
     if (auto* p = parts_.pauseBtn.get()) p->setAlpha(0.5), p->setTouchable(false);
     // the panel goes
     panelExit(true);
-    if (n == 2 && parts_.booster3Btn)
-        eng::killTweensOf(parts_.booster3Btn.get()), parts_.booster3Btn->setY(kBoosterParkedY);
+    if (auto* b = parts_.boosterBtns[2].get(); n == 2 && b) eng::killTweensOf(b), b->setY(kBoosterParkedY);
 }
 
 void ingamemenuscreens::boosterTutorialShown(int n) {
@@ -285,7 +284,7 @@ void ingamemenuscreens::tutpart2() {
     // last; the ball shrinks away
     field_.movementTutorialEnds(
         [this] {
-            for (auto* b : {parts_.booster1Btn.get(), parts_.booster2Btn.get(), parts_.booster3Btn.get()})
+            for (auto* b : parts_.panelBoosters())
                 if (b) b->setTouchable(false), b->setAlpha(0.5);
             for (auto* b : parts_.inplayButtons())
                 if (b) b->setTouchable(false), b->setAlpha(0.5);
@@ -379,8 +378,7 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     // the score pops back, the in-play booster buttons as the card wants them, the score text
     // white at the card's size
     play.popsAndScoreBack(look.popsLater ? 30 : 0, look.scoreSize, [&parts, &look] {
-        for (auto* b :
-             {parts.activatebooster1Btn.get(), parts.activatebooster2Btn.get(), parts.activatebooster3Btn.get()}) {
+        for (auto* b : parts.inplayButtons()) {
             if (!b) continue;
             if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
             if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
@@ -555,10 +553,8 @@ void ingamemenuscreens::resumeFromCard() {
     // the ball and the field back in view
     field_.cardEnds(true);
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
-    // all three, a booster in its ending among them, can be started again
-    auto buttons = parts_.inplayButtons();
-    for (int i = 0; i < 3; ++i) {
-        eng::Button* b = buttons[i];
+    // every booster, one in its ending among them, can be started again
+    for (eng::Button* b : parts_.inplayButtons()) {
         if (!b) continue;
         eng::killTweensOf(b);
         b->setTouchable(true);

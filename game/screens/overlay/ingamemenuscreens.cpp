@@ -119,14 +119,10 @@ ingamemenuscreens::~ingamemenuscreens() {
 }
 
 std::array<std::unique_ptr<eng::TextField>*, 2> ingamemenuscreens::countLabels(int k) {
-    // one pair for each booster: a new booster needs its pair here
-    static_assert(kBoosterCount == 3, "the count labels of each booster");
     auto& m = state;
-    switch (k) {
-        case 1: return {&m.booster1quantity, &m.activatebooster1quantity};
-        case 2: return {&m.booster2quantity, &m.activatebooster2quantity};
-        case 3: return {&m.booster3quantity, &m.activatebooster3quantity};
-        default: break;
+    if (boosterOf(k)) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        return {&m.boosterquantity[i], &m.activateboosterquantity[i]};
     }
     static std::unique_ptr<eng::TextField> none;
     eng::log::error("overlay: booster {} has no count labels", k);
@@ -422,10 +418,9 @@ void ingamemenuscreens::drawPanels() {
         return build::picture(
             {.name = r.picture, .at = {0, 0}, .size = {130, r.pictureHeight}, .alpha = 0, .touchable = false});
     };
-    parts_.silverballimg = boosterPicture(Booster::Steel);
-    parts_.multiballimg = boosterPicture(Booster::Multi);
-    parts_.fireballimg = boosterPicture(Booster::Fire);
-    for (auto* p : {parts_.silverballimg.get(), parts_.multiballimg.get(), parts_.fireballimg.get()}) {
+    for (const BoosterRow& r : kBoosters)
+        parts_.boosterimgs[static_cast<std::size_t>(r.booster)] = boosterPicture(r.booster);
+    for (auto* p : parts_.boosterPictures()) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
         p->setWidth(0);
@@ -437,9 +432,8 @@ void ingamemenuscreens::drawPanels() {
         const char* picture = boosterRow(b).button;
         return build::button({.picture = picture, .at = at, .size = {76.95, 80.55}, .name = picture});
     };
-    parts_.activatebooster1Btn = boosterButton(Booster::Steel, kInplayAtLevelStart);
-    parts_.activatebooster2Btn = boosterButton(Booster::Multi, kInplayAtLevelStart);
-    parts_.activatebooster3Btn = boosterButton(Booster::Fire, kInplayAtLevelStart);
+    for (const BoosterRow& r : kBoosters)
+        parts_.activateboosterBtns[static_cast<std::size_t>(r.booster)] = boosterButton(r.booster, kInplayAtLevelStart);
     {
         const auto inplay = parts_.inplayButtons();
         for (int k = 1; k <= kBoosterCount; ++k) {
@@ -498,9 +492,8 @@ void ingamemenuscreens::drawPanels() {
     addChild(parts_.nextlevelBtn.get());
 
     // panel booster buttons and locks
-    parts_.booster1Btn = boosterButton(Booster::Steel, {0, 0});
-    parts_.booster2Btn = boosterButton(Booster::Multi, {0, 0});
-    parts_.booster3Btn = boosterButton(Booster::Fire, {0, 0});
+    for (const BoosterRow& r : kBoosters)
+        parts_.boosterBtns[static_cast<std::size_t>(r.booster)] = boosterButton(r.booster, {0, 0});
     const auto slots = parts_.panelBoosters();
     for (int k = 0; k < kBoosterCount; ++k) {
         slots[k]->overlay().addChild(countLabels(k + 1)[0]->get());
@@ -509,13 +502,13 @@ void ingamemenuscreens::drawPanels() {
         slots[k]->setTouchable(false);
         addChild(slots[k]);
     }
-    parts_.boosterlock1 = build::picture(
-        {.name = "lockboost", .at = {kLockX[0], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    parts_.boosterlock2 = build::picture(
-        {.name = "lockboost", .at = {kLockX[1], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    parts_.boosterlock3 = build::picture(
-        {.name = "lockboost", .at = {kLockX[2], kLockParkedY}, .size = {76.95, 80.55}, .alpha = 0, .touchable = false});
-    for (auto* l : {parts_.boosterlock1.get(), parts_.boosterlock2.get(), parts_.boosterlock3.get()}) addChild(l);
+    for (std::size_t k = 0; k < parts_.boosterlocks.size(); ++k)
+        parts_.boosterlocks[k] = build::picture({.name = "lockboost",
+                                                 .at = {kLockX[k], kLockParkedY},
+                                                 .size = {76.95, 80.55},
+                                                 .alpha = 0,
+                                                 .touchable = false});
+    for (auto* l : parts_.locks()) addChild(l);
 
     // buy button with its diamond
     buyboostBtn_ = build::button({.picture = "greenbtn",
@@ -573,6 +566,15 @@ void ingamemenuscreens::buttons(eng::Event& e) {
     if (target) tap(target);
 }
 
+namespace {
+// The number of the booster (1-3) whose button `b` is, or 0.
+int numberIn(const std::array<eng::Button*, kBoosterCount>& buttons, const eng::DisplayObject* b) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == b) return static_cast<int>(i) + 1;
+    return 0;
+}
+}  // namespace
+
 void ingamemenuscreens::tap(eng::DisplayObject* b) {
     if (!b) return;
     if (b == parts_.pauseBtn.get()) {
@@ -596,12 +598,10 @@ void ingamemenuscreens::tap(eng::DisplayObject* b) {
         shareTapped();
     } else if (b == levelstartBtn_.get()) {
         playTapped();
-    } else if (b == parts_.activatebooster1Btn.get() || b == parts_.activatebooster2Btn.get() ||
-               b == parts_.activatebooster3Btn.get()) {
-        activateboosterTapped(b == parts_.activatebooster1Btn.get() ? 1
-                                                                    : (b == parts_.activatebooster2Btn.get() ? 2 : 3));
-    } else if (b == parts_.booster1Btn.get() || b == parts_.booster2Btn.get() || b == parts_.booster3Btn.get()) {
-        boosterSlotTapped(b == parts_.booster1Btn.get() ? 1 : (b == parts_.booster2Btn.get() ? 2 : 3));
+    } else if (const int inplay = numberIn(parts_.inplayButtons(), b)) {
+        activateboosterTapped(inplay);
+    } else if (const int slot = numberIn(parts_.panelBoosters(), b)) {
+        boosterSlotTapped(slot);
     } else if (b == buyboostBtn_.get()) {
         buyTapped();
     } else if (b == parts_.activateBtn.get()) {

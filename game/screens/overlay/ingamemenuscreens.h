@@ -19,6 +19,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/tween/Tween.h"
+#include "game/Boosters.h"
 #include "game/ClassState.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/CloseButton.h"
@@ -30,6 +31,17 @@ namespace orv {
 
 namespace test {
 struct OverlayAccess;
+}
+
+// One piece for each booster, booster N at N - 1 (the booster table's order).
+template <class T>
+using PerBooster = std::array<std::unique_ptr<T>, kBoosterCount>;
+// The pieces of a PerBooster as they stand (null where one is not made).
+template <class T>
+std::array<T*, kBoosterCount> piecesOf(const PerBooster<T>& pieces) {
+    std::array<T*, kBoosterCount> out{};
+    for (std::size_t i = 0; i < pieces.size(); ++i) out[i] = pieces[i].get();
+    return out;
 }
 
 // One row of the ball-start table: where the ball is placed and launched, and the skull balls.
@@ -47,14 +59,9 @@ public:
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's
-        // `booster1quantity` … and the in-play buttons' `activatebooster1quantity` …, booster N
-        // at N - 1 in the setters.
-        std::unique_ptr<eng::TextField> booster1quantity;
-        std::unique_ptr<eng::TextField> booster2quantity;
-        std::unique_ptr<eng::TextField> booster3quantity;
-        std::unique_ptr<eng::TextField> activatebooster1quantity;
-        std::unique_ptr<eng::TextField> activatebooster2quantity;
-        std::unique_ptr<eng::TextField> activatebooster3quantity;
+        // slots' and the in-play buttons', booster N at N - 1 as in the setters.
+        PerBooster<eng::TextField> boosterquantity;
+        PerBooster<eng::TextField> activateboosterquantity;
 
         double Gamestopped = 0;
         double tutorialcheck = 0;
@@ -306,32 +313,24 @@ public:
         std::unique_ptr<eng::TextField> getreadytext;
         // The pause button, the in-play booster buttons and the dimmer under the panels.
         std::unique_ptr<eng::Button> pauseBtn;
-        std::unique_ptr<eng::Button> activatebooster1Btn, activatebooster2Btn, activatebooster3Btn;
+        PerBooster<eng::Button> activateboosterBtns;
         std::unique_ptr<eng::Image> square;
-        std::array<eng::Button*, 3> inplayButtons() const {
-            return {activatebooster1Btn.get(), activatebooster2Btn.get(), activatebooster3Btn.get()};
-        }
+        std::array<eng::Button*, kBoosterCount> inplayButtons() const { return piecesOf(activateboosterBtns); }
         // The level-start panel: its box and dent, the level's title and best score with its
-        // label, the three booster slots with their locks, and Play's caption.
+        // label, the booster slots with their locks, and Play's caption.
         std::unique_ptr<eng::Image> levelstartscreen, levelstartscreendent;
         std::unique_ptr<eng::TextField> leveltext, currentlevelscore, currentlevelscoretext;
-        std::unique_ptr<eng::Button> booster1Btn, booster2Btn, booster3Btn;
-        std::unique_ptr<eng::Image> boosterlock1, boosterlock2, boosterlock3;
+        PerBooster<eng::Button> boosterBtns;
+        PerBooster<eng::Image> boosterlocks;
         std::unique_ptr<eng::TextField> playbtntext;
-        std::array<eng::Button*, 3> panelBoosters() const {
-            return {booster1Btn.get(), booster2Btn.get(), booster3Btn.get()};
-        }
-        std::array<eng::Image*, 3> locks() const {
-            return {boosterlock1.get(), boosterlock2.get(), boosterlock3.get()};
-        }
-        // The booster detail panel and the in-play booster menu: the booster's picture, name and
-        // "+3", and Activate.
-        std::unique_ptr<eng::Image> silverballimg, multiballimg, fireballimg;
+        std::array<eng::Button*, kBoosterCount> panelBoosters() const { return piecesOf(boosterBtns); }
+        std::array<eng::Image*, kBoosterCount> locks() const { return piecesOf(boosterlocks); }
+        // The booster detail panel and the in-play booster menu: each booster's picture, the
+        // name and "+3", and Activate.
+        PerBooster<eng::Image> boosterimgs;
         std::unique_ptr<eng::TextField> boosttext, plus3text;
         std::unique_ptr<eng::Button> activateBtn;
-        std::array<eng::Image*, 3> boosterPictures() const {
-            return {silverballimg.get(), multiballimg.get(), fireballimg.get()};
-        }
+        std::array<eng::Image*, kBoosterCount> boosterPictures() const { return piecesOf(boosterimgs); }
         // The tutorial and card texts, Continue, and the second dimmer under them.
         std::unique_ptr<eng::TextField> tutorialtext1, tutorialtext2;
         std::unique_ptr<eng::Button> continueBtn;
@@ -367,7 +366,7 @@ private:
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
     void restoreBoosters();
-    bool boosterUsable(int booster) const;
+    bool boosterUsable(const BoosterRow& booster) const;
     void moveTrailsAway();
     void placeTrailsInPlay();
     void levelReset(bool endGame);

@@ -1,6 +1,6 @@
 #pragma once
 // The ball's looks in one table. A look is what the field shows for the ball: the ball clip's
-// frame, the colour number the play field keeps (`colour`, `bcolour`), the word in the names of
+// frame, the colour the play field keeps (`colour`, `bcolour`), the word in the names of
 // its border pictures ("side-bar-<word>", "top-bar-<word>"), its trail, and for the five
 // colours their place in the rainbow (the order of the colour-switch counters and of the ball
 // bursts of the Star Blocks). Every place that turns one of these into another goes through
@@ -8,17 +8,18 @@
 
 namespace orv {
 
-// BallColour: the ball's colour as `colour` and `bcolour` hold it.
-namespace BallColour {
-inline constexpr double Booster = 0;  // a Steel Ball or Fire Ball look is shown
-inline constexpr double Blue = 1;
-inline constexpr double Green = 2;
-inline constexpr double Yellow = 3;
-inline constexpr double Purple = 4;
-inline constexpr double Red = 5;
-inline constexpr double Diamond = 7;
-inline constexpr double None = 100;  // after quit, restart or next level until Play
-}  // namespace BallColour
+// The ball's colour as `colour` and `bcolour` hold it. Blue to Red run in that order: the
+// Steel Ball's ending asks whether a colour lies between them.
+enum class BallColour {
+    Booster = 0,  // a Steel Ball or Fire Ball look is shown
+    Blue = 1,
+    Green = 2,
+    Yellow = 3,
+    Purple = 4,
+    Red = 5,
+    Diamond = 7,
+    None = 100,  // after quit, restart or next level until Play
+};
 
 // BallFrame: the frame of the ball clip and the HUD life balls.
 namespace BallFrame {
@@ -46,11 +47,11 @@ inline constexpr int kCount = 8;
 
 struct BallLook {
     Look look;
-    double colour;     // BallColour while it shows
-    int frame;         // BallFrame
-    const char* word;  // in the border pictures' names
-    int trail;         // BallTrail
-    int rainbow;       // 0 blue, 1 green, 2 yellow, 3 purple, 4 red; -1 for the others
+    BallColour colour;  // while it shows
+    int frame;          // BallFrame
+    const char* word;   // in the border pictures' names
+    int trail;          // BallTrail
+    int rainbow;        // 0 blue, 1 green, 2 yellow, 3 purple, 4 red; -1 for the others
 };
 
 // Indexed by Look.
@@ -66,9 +67,8 @@ inline constexpr BallLook kBallLooks[kLooks] = {
 
 constexpr const BallLook& ballLook(Look look) { return kBallLooks[static_cast<int>(look)]; }
 
-// The look a colour number shows: blue for the boosters' number (their look is their own) and
-// for none.
-constexpr Look lookOfColour(double colour) {
+// The look a colour shows: blue for the boosters' colour (their look is their own) and for none.
+constexpr Look lookOfColour(BallColour colour) {
     if (colour == BallColour::Booster) return Look::Blue;
     for (const BallLook& l : kBallLooks)
         if (l.colour == colour) return l.look;

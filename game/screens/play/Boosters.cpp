@@ -96,8 +96,8 @@ void InGame::clock1() {
     }
     if (boosterseconds != 0) return;
     if (s.endsilverballact == 1) endsilverball();
-    if (s.endmultiballact == 1) endmultiball();
-    if (s.endmultiballact == 2) completelyendmultiball();
+    if (s.endmultiballact == MultiBallEnd::Blinking) endmultiball();
+    if (s.endmultiballact == MultiBallEnd::Clearing) completelyendmultiball();
     if (s.endfireballact == 1) endfireball();
 }
 
@@ -114,7 +114,7 @@ void InGame::endingsilverball() {
     startEnding(run_.silverballact, 1);
 }
 void InGame::endingmultiball() {
-    run_.endmultiballact = 1;
+    run_.endmultiballact = MultiBallEnd::Blinking;
     startEnding(run_.multiballact, 2);
 }
 void InGame::endingfireball() {
@@ -199,7 +199,7 @@ void InGame::endfireball() {
 
 void InGame::restoreLook() {
     auto& s = run_;
-    const double c = s.bcolour;
+    const BallColour c = s.bcolour;
     const bool colourful = c >= BallColour::Blue && c <= BallColour::Red;
     if (c == BallColour::Diamond || (colourful && s.colourblocknumber < 1 && s.slockblocknumber < 1)) {
         // the diamond look; `bcolour` keeps the colour it had
@@ -246,7 +246,7 @@ void InGame::multiball() {
         t->start();
     }
     s.multiballact = 1;
-    s.endmultiballact = 0;
+    s.endmultiballact = MultiBallEnd::None;
     onOverlay(&Overlay::inplayButtonSettles, 2);
     boosterseconds = mainSeconds(run_, Booster::Multi);
 }
@@ -259,7 +259,7 @@ void InGame::endmultiball() {
          {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
     s.multiballact = 0;
-    s.endmultiballact = 2;
+    s.endmultiballact = MultiBallEnd::Clearing;
     multiClearing =
         eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
 }
@@ -267,7 +267,7 @@ void InGame::endmultiball() {
 void InGame::completelyendmultiball() {
     auto& s = run_;
     s.multiballact = false;
-    s.endmultiballact = 0;
+    s.endmultiballact = MultiBallEnd::None;
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
                                       pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)

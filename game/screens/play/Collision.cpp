@@ -214,24 +214,24 @@ public:
                                &Savegame::set_Marksman4ball};
         skull_[0] = {need(p_.deathball, "deathball"),
                      p_.Deathtrail.get(),
-                     &s.deathball1num,
-                     &s.deathball1done,
-                     &s.dxDirection,
-                     &s.dyDirection,
+                     &s.deathballnum[0],
+                     &s.deathballdone[0],
+                     &s.dxDirection[0],
+                     &s.dyDirection[0],
                      1};
         skull_[1] = {need(p_.deathball1, "deathball1"),
                      p_.Deathtrail1.get(),
-                     &s.deathball2num,
-                     &s.deathball2done,
-                     &s.dxDirection1,
-                     &s.dyDirection1,
+                     &s.deathballnum[1],
+                     &s.deathballdone[1],
+                     &s.dxDirection[1],
+                     &s.dyDirection[1],
                      3};
         skull_[2] = {need(p_.deathball2, "deathball2"),
                      p_.Deathtrail2.get(),
-                     &s.deathball3num,
-                     &s.deathball3done,
-                     &s.dxDirection2,
-                     &s.dyDirection2,
+                     &s.deathballnum[2],
+                     &s.deathballdone[2],
+                     &s.dxDirection[2],
+                     &s.dyDirection[2],
                      2};
         ball_ = need(p_.ball_mc, "ball_mc");
     }
@@ -354,7 +354,7 @@ private:
         blockPop("+50", rule.popColour, rule.family, br);
         pulse(Pulse::Standard, rule.pulseColour);
         s_.colourblocknumber -= 1;
-        score(1, 50);
+        score(ScoreCountUp::Plus50, 50);
         removeBlock(b);
     }
 
@@ -470,7 +470,7 @@ private:
         blockPop("+100", 0x33FFFF, Family::Diamond, br);
         pulse(Pulse::Standard, 0x33FFFF);
         s_.diamondblocknumber -= 1;
-        score(2, 100);
+        score(ScoreCountUp::Plus100, 100);
         removeBlock(b);
     }
 
@@ -481,7 +481,7 @@ private:
         g_.greyhitz = 1;
         pulse(Pulse::FireKill, 0x000000);
         blockPop("+200", 0x000000, Family::Black, br);
-        s_.incscore = 3;
+        s_.incscore = ScoreCountUp::Plus200;
         scoretween();
         bounceCounter();
         s_.levelscorecountinc += 200;
@@ -502,20 +502,20 @@ private:
             pulse(Pulse::Standard, mb.pulseColour);
             blockPop("+50", mb.popColour, mb.family, br);
             s_.colourblocknumber -= 1;
-            score(1, 50);
+            score(ScoreCountUp::Plus50, 50);
             removeBlock(b);
         } else if (collide::ruleOf(kind).rule == Rule::Skull) {
             report(mb.blockAchievement, mb.blockGet, mb.blockSet);
             spend(k);
             pulse(Pulse::Standard, 0x000000);
             blockPop("+200", 0x000000, Family::Black, br);
-            score(3, 200);
+            score(ScoreCountUp::Plus200, 200);
             removeBlock(b);
         } else if (collide::ruleOf(kind).rule == Rule::Diamond && s_.colourblocknumber < 1 && s_.slockblocknumber < 1) {
             g_.destroysound();
             blockPop("+100", 0x33FFFF, Family::Diamond, br);
             s_.diamondblocknumber -= 1;
-            score(2, 100);
+            score(ScoreCountUp::Plus100, 100);
             removeBlock(b);
         }
     }
@@ -544,7 +544,7 @@ private:
         spend(k);
         showPop(1, "+200", 0x000000, r.x - 20, r.y - 27.5);
         emit(explosion(Family::Black, 1), r.x + 10, r.y + 10, 0.05);
-        score(3, 200);
+        score(ScoreCountUp::Plus200, 200);
         *sb.num = 0;
         *sb.done = 1;
         if (sk == 0) sb.sprite->setPosition(800, -800);
@@ -570,7 +570,7 @@ private:
             pulse(Pulse::FireKill, 0x000000);
             showPop(sb.fireSlot, "+200", 0x000000, r.x - 20, r.y - 27.5);
             emit(explosion(Family::Black, sb.fireSlot), r.x + 10, r.y + 10, 0.05);
-            s_.incscore = 3;
+            s_.incscore = ScoreCountUp::Plus200;
             scoretween();
             bounceCounter(false);
             s_.levelscorecountinc += 200;
@@ -708,7 +708,7 @@ private:
         if (taken) s_.livesball -= 1;
 
         if (s_.levelscorecountinc > 99) {
-            s_.incscore = 4;
+            s_.incscore = ScoreCountUp::Minus100;
             s_.levelscorecountinc -= 100;
             scoretween();
             pulse(Pulse::Penalty, 0x3D1000);
@@ -720,7 +720,7 @@ private:
     }
 
     eng::ParticleSystem* lostBallExplosion() {
-        const double c = s_.colour;
+        const BallColour c = s_.colour;
         if (c == BallColour::Blue) return need(p_.blueexplosion1, "blueexplosion1");
         if (c == BallColour::Green) return need(p_.greenexplosion1, "greenexplosion1");
         if (c == BallColour::Yellow) return need(p_.yellowexplosion1, "yellowexplosion1");
@@ -801,7 +801,7 @@ private:
 
     // ---- scores -----------------------------------------------------------------------------
 
-    void score(double inc, int amount) {
+    void score(ScoreCountUp inc, int amount) {
         s_.incscore = inc;
         s_.levelscorecountinc += amount;
         scoretween();

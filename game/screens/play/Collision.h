@@ -10,6 +10,11 @@
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/play/BallLooks.h"
 
+namespace orv {
+// The score count-up running (`incscore`), by the points it counts.
+enum class ScoreCountUp { None = 0, Plus50 = 1, Plus100 = 2, Plus200 = 3, Minus100 = 4 };
+}  // namespace orv
+
 namespace orv::collide {
 
 // The field's walls: the blue border bars where they stand in play. The side bars are 6 x 420
@@ -108,7 +113,7 @@ struct KindRule {
     std::uint32_t popColour = 0;
     std::uint32_t pulseColour = 0;
     Family family = Family::Black;
-    // Star Blocks: the look the ball takes (its frame, colour number and rainbow place) and the
+    // Star Blocks: the look the ball takes (its frame, colour and rainbow place) and the
     // burst's y offset.
     Look newLook = Look::Blue;
     double burstDy = 0;
@@ -190,17 +195,20 @@ inline bool actsFor(int kind, int frame) {
     return frame >= 0 && frame < BallFrame::kCount && r.frames[static_cast<std::size_t>(frame)];
 }
 
-// The count-up of a score event, by incscore: ticks of 10 (down for 4), one tick tween each.
+// The count-up of a score event: ticks of 10 (down for the penalty), one tick tween each.
 struct CountUp {
     int ticks = 0;
     double tick = 0;  // seconds; tick i is delayed by i * tick
     int step = 0;
 };
-inline CountUp countUpOf(double incscore) {
-    if (incscore == 1) return {5, 0.05, 10};
-    if (incscore == 2) return {10, 0.03, 10};
-    if (incscore == 3) return {20, 0.01, 10};
-    if (incscore == 4) return {10, 0.03, -10};
+inline CountUp countUpOf(ScoreCountUp incscore) {
+    switch (incscore) {
+        case ScoreCountUp::Plus50: return {5, 0.05, 10};
+        case ScoreCountUp::Plus100: return {10, 0.03, 10};
+        case ScoreCountUp::Plus200: return {20, 0.01, 10};
+        case ScoreCountUp::Minus100: return {10, 0.03, -10};
+        case ScoreCountUp::None: break;
+    }
     return {};
 }
 

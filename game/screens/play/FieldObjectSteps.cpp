@@ -45,7 +45,7 @@ void InGame::launchBall(const BallStart& b, double delay, std::function<void()> 
 }
 
 void InGame::placeSkullBall(const SkullBallStart& sb) {
-    (sb.slot == 1 ? run_.deathball1num : run_.deathball2num) = 1;
+    run_.deathballnum[sb.slot == 1 ? 0 : 1] = true;
     eng::Image* ball = sb.slot == 1 ? pieces_.deathball.get() : pieces_.deathball1.get();
     if (!ball) return;
     ball->setPosition(sb.x, sb.y);
@@ -110,9 +110,9 @@ void InGame::clearSkullBalls() {
 
 void InGame::parkEverySkullBall() {
     auto& g = run_;
-    g.deathball1done = g.deathball2done = g.deathball3done = 0;
-    g.deathball1num = g.deathball2num = g.deathball3num = 0;
-    g.dxDirection = g.dyDirection = g.dxDirection1 = g.dyDirection1 = g.dxDirection2 = g.dyDirection2 = 0;
+    g.deathballdone = {};
+    g.deathballnum = {};
+    g.dxDirection = g.dyDirection = {};
     const auto skulls = pieces_.skulls();
     const auto trails = pieces_.skullTrails();
     for (int i = 0; i < 3; ++i) {

@@ -39,8 +39,8 @@ void InGame::parkSkullBall(int n) {
         n == 1 ? pieces_.deathball.get() : (n == 2 ? pieces_.deathball1.get() : pieces_.deathball2.get());
     eng::ParticleSystem* trail =
         n == 1 ? pieces_.Deathtrail.get() : (n == 2 ? pieces_.Deathtrail1.get() : pieces_.Deathtrail2.get());
-    double& dx = n == 1 ? s.dxDirection : (n == 2 ? s.dxDirection1 : s.dxDirection2);
-    double& dy = n == 1 ? s.dyDirection : (n == 2 ? s.dyDirection1 : s.dyDirection2);
+    double& dx = s.dxDirection[static_cast<std::size_t>(n - 1)];
+    double& dy = s.dyDirection[static_cast<std::size_t>(n - 1)];
     if (trail) {
         trail->setVisible(false);
         trail->stop();
@@ -83,22 +83,19 @@ void InGame::game() {
     // main ball
     if (ball) ball->setY(ball->y() + yDirection);
     // skull balls
-    const bool flags[3] = {s.deathball1num, s.deathball2num, s.deathball3num};
-    double* dxs[3] = {&s.dxDirection, &s.dxDirection1, &s.dxDirection2};
-    double* dys[3] = {&s.dyDirection, &s.dyDirection1, &s.dyDirection2};
-    for (int i = 0; i < 3; ++i) {
-        if (flags[i] == 1) {
+    for (std::size_t i = 0; i < s.deathballnum.size(); ++i) {
+        if (s.deathballnum[i]) {
             if (skullTrails[i]) {
                 skullTrails[i]->setVisible(true);
                 if (!skullTrails[i]->running()) skullTrails[i]->start();
             }
             if (skulls[i]) {
                 skulls[i]->setVisible(true);
-                skulls[i]->setY(skulls[i]->y() + *dys[i]);
-                skulls[i]->setX(skulls[i]->x() - *dxs[i]);
+                skulls[i]->setY(skulls[i]->y() + s.dyDirection[i]);
+                skulls[i]->setX(skulls[i]->x() - s.dxDirection[i]);
             }
-        } else if (flags[i] == 0) {
-            parkSkullBall(i + 1);
+        } else {
+            parkSkullBall(static_cast<int>(i) + 1);
         }
     }
     // tutorial cards that depend on the field

@@ -433,7 +433,7 @@ void InGame::initialize() {
     }
     ballToBlue();
     if (pieces_.keyimage) pieces_.keyimage->setY(InGame::kKeyParkedY);
-    s.incscore = 0;
+    s.incscore = ScoreCountUp::None;
     s.levelscorecount = s.levelscorecountinc = 0;
     s.timebonusnumber = 0;
     s.totalscorenumcount = 0;
@@ -449,12 +449,10 @@ void InGame::myFunction() {
     auto& s = run_;
     levelWon = false;
     // skull-ball steps
-    s.dxDirection = s.deathball1num == 1 ? 2 : 0;
-    s.dyDirection = s.deathball1num == 1 ? 3 : 0;
-    s.dxDirection1 = s.deathball2num == 1 ? 2 : 0;
-    s.dyDirection1 = s.deathball2num == 1 ? 3 : 0;
-    s.dxDirection2 = s.deathball3num == 1 ? 2 : 0;
-    s.dyDirection2 = s.deathball3num == 1 ? 3 : 0;
+    for (std::size_t i = 0; i < s.deathballnum.size(); ++i) {
+        s.dxDirection[i] = s.deathballnum[i] ? 2 : 0;
+        s.dyDirection[i] = s.deathballnum[i] ? 3 : 0;
+    }
     s.gamerunning = 1;
     eng::resumeAll();
     eng::delayedCall(
@@ -465,7 +463,7 @@ void InGame::myFunction() {
         this);
     // booster tutorials at their unlock levels
     Savegame& so = ingame::so();
-    const int level = static_cast<int>(s.Level);
+    const int level = s.Level.index;
     auto fireTutorial = [&](const char* id, const char* gcId, eng::ParticleSystem* trail) {
         send(id);
         so.set_tutorialdone(so.tutorialdone() + 1);

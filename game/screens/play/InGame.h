@@ -48,7 +48,7 @@ struct LookShow {
     bool keepSilverBars = false;  // the silver set stays as it stands
     bool clearTrails = false;     // the trails put out lose their particles at once
     bool keepFireTrail = false;   // the Fire Ball's trail emits on, unseen
-    bool frame = true;            // the ball, the life balls and the colour numbers follow
+    bool frame = true;            // the ball, the life balls and the colours follow
 };
 
 class InGame : public eng::Sprite, public PlayField {
@@ -97,8 +97,8 @@ public:
     };
 
     // The queries, verbs and steps of a play field (PlayField.h).
-    int levelIndex() const override { return static_cast<int>(run_.Level); }
-    bool levelIndexValid() const override { return run_.Level >= 0 && run_.Level <= 60 && run_.Level == levelIndex(); }
+    int levelIndex() const override { return run_.Level.index; }
+    bool levelIndexValid() const override { return run_.Level.valid(); }
     int levelNumberShown() const override { return run_.thislevel; }
     int ballsLeft() const override { return run_.livesball; }
     int diamondsLeft() const override { return run_.diamondblocknumber; }
@@ -337,7 +337,7 @@ public:
     // The bars of one look fade in and the other 24 out (0.3 s).
     void applyLookBars(Look look);
     void blueBarsBack() { applyLookBars(Look::Blue); }
-    static Look lookOfColour(double colour) { return orv::lookOfColour(colour); }
+    static Look lookOfColour(BallColour colour) { return orv::lookOfColour(colour); }
 
     // Sound effects.
     void playEffect(const std::string& sound);

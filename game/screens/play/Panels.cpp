@@ -26,7 +26,7 @@ void InGame::startLevel(const LevelDefinition& def) {
     f.switchnum = 0;
     f.levelscorecount = 0;
     f.levelscorecountinc = 0;
-    f.incscore = 0;
+    f.incscore = ScoreCountUp::None;
     f.colourblocknumber = def.colourblocks;
     f.diamondblocknumber = def.diamondblocks;
     f.slockblocknumber = def.slockblocks;
@@ -57,7 +57,7 @@ void InGame::resumeBoosterClocks() {
     const auto& g = run_;
     if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
         if (g.timer) g.timer->start();
-    if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
+    if (g.endsilverballact == 1 || g.endmultiballact != MultiBallEnd::None || g.endfireballact == 1)
         if (g.timer1) g.timer1->start();
 }
 
@@ -100,11 +100,11 @@ bool InGame::boosterInAction(int k) const {
 }
 
 bool InGame::skullBallOut(int slot) const {
-    return slot == 1 ? run_.deathball1num : slot == 2 ? run_.deathball2num : slot == 3 && run_.deathball3num;
+    return slot >= 1 && slot <= kSkullBalls && run_.deathballnum[static_cast<std::size_t>(slot - 1)];
 }
 
 bool InGame::skullBallGone(int slot) const {
-    return slot == 1 ? run_.deathball1done : slot == 2 ? run_.deathball2done : slot == 3 && run_.deathball3done;
+    return slot >= 1 && slot <= kSkullBalls && run_.deathballdone[static_cast<std::size_t>(slot - 1)];
 }
 
 void InGame::leaveLevel(bool restart) {
@@ -229,8 +229,8 @@ void InGame::scoreTextBack(double fontSize) {
 
 void InGame::skullBallsStill() {
     auto& s = run_;
-    s.deathball1num = s.deathball2num = s.deathball3num = 0;
-    s.dxDirection = s.dyDirection = s.dxDirection1 = s.dyDirection1 = s.dxDirection2 = s.dyDirection2 = 0;
+    s.deathballnum = {};
+    s.dxDirection = s.dyDirection = {};
 }
 
 namespace {
@@ -277,7 +277,7 @@ void InGame::animationin1() {
     auto& s = run_;
     // close button and locks by progress
     const double p = ingame::so().thelevel();
-    const double l = s.Level;
+    const int l = s.Level.index;
     bool closeShown = true;
     double locks[3] = {0, 0, 0};
     if (p == 2) closeShown = false, locks[1] = locks[2] = 1;
@@ -360,7 +360,7 @@ void InGame::animationin2() {
 void InGame::disposet() {
     auto& s = run_;
     // the skull balls may move again next time
-    s.deathball1done = s.deathball2done = s.deathball3done = 0;
+    s.deathballdone = {};
     // whatever the trails still emit goes far off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         for (auto* t : pieces_.mainTrails()) {

@@ -14,6 +14,7 @@
 #include "game/objectpool/SpritePool.h"
 #include "game/screens/PlayField.h"
 #include "game/screens/play/BallLooks.h"
+#include "game/screens/play/Collision.h"
 
 namespace orv {
 
@@ -23,11 +24,37 @@ class block;
 // has not started.
 inline constexpr double kNotCounted = std::numeric_limits<double>::quiet_NaN();
 
+// The level index the field plays or opens next. Every way into a level names it whole; a
+// number read for it that is not whole keeps its whole part but names no level, so it opens
+// none.
+struct LevelIndex {
+    int index = 0;
+    bool whole = true;
+    constexpr LevelIndex() = default;
+    constexpr LevelIndex(int i) : index(i) {}
+    LevelIndex(double) = delete;  // a number goes through read()
+    static constexpr LevelIndex read(double n) {
+        LevelIndex l(static_cast<int>(n));
+        l.whole = l.index == n;
+        return l;
+    }
+    // One of the 61 levels (0-60).
+    constexpr bool valid() const { return whole && index >= 0 && index < kLevelCount; }
+    explicit constexpr operator int() const { return index; }
+    friend constexpr bool operator==(const LevelIndex&, const LevelIndex&) = default;
+};
+
+// The skull balls a level can have.
+inline constexpr int kSkullBalls = 3;
+
+// Multi Ball's 2 s ending: not in it, the blinking, the clearing.
+enum class MultiBallEnd { None = 0, Blinking = 1, Clearing = 2 };
+
 // What the run keeps that is only values: copied, compared and put back whole (a fresh level
 // is a fresh RunValues). Flags are bool, codes enum classes, counts int.
 struct RunValues {
     // Level and block counters. The colour blocks are not counted until a level starts.
-    double Level = 0;  // the level index, kept a number: one that is not whole opens no level
+    LevelIndex Level;
     double colourblocknumber = kNotCounted;
     int diamondblocknumber = 1;
     int slockblocknumber = 0;
@@ -38,7 +65,7 @@ struct RunValues {
     // Time bonus and scores. The total is not counted until the first tally.
     int timebonusnumber = 0;
     double scorecount = 0;
-    int incscore = 0;  // the score count-up running: 0 none, 1-4 its kind
+    ScoreCountUp incscore = ScoreCountUp::None;
     int levelscorecountinc = 0;
     int levelscorecount = 0;
     double timebonusnumberinc = 0;
@@ -47,8 +74,8 @@ struct RunValues {
     int thislevel = 0;
     // Balls, colour and the run.
     int livesball = 0;
-    double colour = BallColour::Blue;
-    double bcolour = BallColour::Blue;
+    BallColour colour = BallColour::Blue;
+    BallColour bcolour = BallColour::Blue;
     BallLossHold death = BallLossHold::None;
     double mainSpeed = 4;
     bool anotherchance = false;
@@ -57,28 +84,20 @@ struct RunValues {
     bool gamerunningboost = true;
     PlusFlow plusnum = PlusFlow::Result;
     bool nxtlvl = false;  // the level is won and the next-level button is up
-    // Skull balls: out in play, and gone for this level.
-    bool deathball1num = false;
-    bool deathball2num = false;
-    bool deathball3num = false;
-    bool deathball1done = false;
-    bool deathball2done = false;
-    bool deathball3done = false;
-    double dxDirection = 1;
-    double dyDirection = 2;
-    double dxDirection1 = 1;
-    double dyDirection1 = 2;
-    double dxDirection2 = 1;
-    double dyDirection2 = 2;
+    // Skull balls, skull ball N at N - 1: out in play, gone for this level, and its step.
+    std::array<bool, kSkullBalls> deathballnum{};
+    std::array<bool, kSkullBalls> deathballdone{};
+    std::array<double, kSkullBalls> dxDirection{1, 1, 1};
+    std::array<double, kSkullBalls> dyDirection{2, 2, 2};
     // Boosters: chosen for the level, in action, and in their 2 s ending (Multi Ball's ending
-    // has two stages: 1 the blinking, 2 the clearing).
+    // has two stages).
     bool silverballon = false;
     bool fireballon = false;
     bool silverballact = false;
     bool multiballact = false;
     bool fireballact = false;
     bool endsilverballact = false;
-    int endmultiballact = 0;
+    MultiBallEnd endmultiballact = MultiBallEnd::None;
     bool endfireballact = false;
 };
 
