@@ -1,8 +1,9 @@
 #pragma once
 // What the other screens see of the in-level overlay: the verbs of its panel turns (the field's
-// own steps of a turn handed in where they fall), the steps they take on its buttons, result
-// panel and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level
-// won, a ball lost or the lives run out. The overlay is made over the play field and attaches
+// own steps of a turn handed in where they fall), the steps they take on its result panel, pause
+// button and dimmer, and (as a PlayFieldListener) what it does when the play field reports what
+// happened: a level won, a ball lost, the lives run out, and the boosters' moments, which drive
+// the in-play booster buttons (the overlay's own). The overlay is made over the play field and attaches
 // itself to it; the field tells it first what happened; the other screens reach it through the
 // play field they are handed (PlayField::onOverlay).
 
@@ -41,26 +42,8 @@ public:
     // there is no text to show.
     virtual bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) = 0;
 
-    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
-    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
-    virtual void inplayButtonSpent(int k) = 0;
-    virtual void inplayButtonBack(int k) = 0;
-    virtual void inplayButtonSettles(int k) = 0;
-    virtual void inplayButtonTakesTaps(int k) = 0;
-    virtual void inplayButtonsTakeTaps(bool on) = 0;
-    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
-    // the button is not there.
-    virtual bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) = 0;
-    // All three: taking no taps and easing to alpha 0.5 at size 1 (0.5 s); easing to alpha 0.5
-    // with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
-    virtual void inplayButtonsDimOut() = 0;
-    virtual void inplayButtonsEase(double seconds) = 0;
-    virtual void inplayButtonsPulse(double sx, double sy) = 0;
-    // Up out of sight over 0.3 s after `delay`.
-    virtual void inplayButtonsUp(double delay) = 0;
-    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
-    // 0.3 s after 1.2 s, then `done` (false when it is not there).
-    virtual void pauseButtonTakesTaps(bool on) = 0;
+    // The pause button: sliding down into view (0.3 s); up out of sight over 0.3 s after 1.2 s,
+    // then `done` (false when it is not there).
     virtual void pauseButtonSlidesIn() = 0;
     virtual bool pauseButtonUp(std::function<void()> done) = 0;
     // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and

@@ -1,6 +1,11 @@
 #pragma once
 // What the play field reports: the screens that listen to it (the overlay attached to it first,
-// then the others in the order they listened) hear each of these as it happens.
+// then the others in the order they listened) hear each of these as it happens, at the point of
+// the field's steps where it happens.
+
+#include <array>
+
+#include "game/Boosters.h"
 
 namespace orv {
 
@@ -12,6 +17,24 @@ public:
     virtual void ballLost() {}
     // The last ball is gone with diamonds left: the continue offers come.
     virtual void livesOut() {}
+
+    // A booster started: its stock is taken, its own play begins.
+    virtual void boosterStarted(Booster /*b*/) {}
+    // A booster's main period is over: its two-second ending begins.
+    virtual void boosterEnding(Booster /*b*/) {}
+    // A booster ended while the level goes on (diamond blocks and balls left): it may be started
+    // again.
+    virtual void boosterFree(Booster /*b*/) {}
+    // A lost ball comes back ("Get Ready!" is about to show).
+    virtual void ballRespawning() {}
+    // "Get Ready!" is gone: the boosters marked `tappable` (chosen for the level or tapped, and
+    // not in their main period) may be tapped again.
+    virtual void readyAgain(const std::array<bool, kBoosterCount>& /*tappable*/) {}
+    // The ball is in play after a launch or a respawn; the boosters may be tapped while
+    // `boostersInReach`.
+    virtual void playRuns(bool /*boostersInReach*/) {}
+    // The level is being left: the HUD slides up out of sight after 1.2 s.
+    virtual void levelLeaving() {}
 
 protected:
     ~PlayFieldListener() = default;

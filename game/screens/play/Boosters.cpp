@@ -15,7 +15,6 @@ using eng::Prop;
 namespace {
 
 constexpr int kEndingSeconds = 2;
-constexpr double kBlinkStep = 0.2;
 
 // The looks the boosters give: the Steel Ball's own, the Fire Ball's frame over the look it had.
 static_assert(boosterRow(Booster::Steel).ballFrame == BallFrame::Silver);
@@ -45,14 +44,11 @@ bool takeFromStock(Booster b) {
 
 double stockOf(Booster b) { return ingame::so().stock(b); }
 
-// The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
-// while the level still has diamond blocks and balls.
-void giveButtonBack(InGame& g, int booster) {
+// A booster that has just ended may be started again while the level still has diamond blocks
+// and balls.
+void giveButtonBack(InGame& g, Booster b) {
     auto& s = g.run();
-    if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        g.onOverlay(&Overlay::inplayButtonBack, booster);
-        g.ABooster1an();
-    }
+    if (s.diamondblocknumber > 0 && s.livesball > 0) g.report(&PlayFieldListener::boosterFree, b);
 }
 
 void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool on) {
@@ -106,7 +102,7 @@ void InGame::startEnding(bool& mainPeriod, int booster) {
     mainPeriod = false;
     boosterseconds = kEndingSeconds;
     run_.timer1->start();
-    blinkStep(booster, 0);
+    report(&PlayFieldListener::boosterEnding, *boosterOf(booster));
 }
 
 void InGame::endingsilverball() {
@@ -122,19 +118,6 @@ void InGame::endingfireball() {
     startEnding(run_.fireballact, 3);
 }
 
-void InGame::blinkStep(int booster, int n) {
-    // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
-    static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
-    if (n < 0 || n > 10) return;
-    if (ingamemenuscreens::state.Gamestopped == 1) {
-        onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, 0.5, nullptr);
-        return;
-    }
-    std::function<void()> next;
-    if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, kAlpha[n], std::move(next));
-}
-
 // ---- Steel Ball and Fire Ball ----
 
 void InGame::silverball() {
@@ -145,9 +128,8 @@ void InGame::silverball() {
     }
     s.timer->start();
     s.silverballon = 1;
-    onOverlay(&Overlay::inplayButtonSettles, 1);
     takeFromStock(Booster::Steel);
-    onOverlay(&Overlay::inplayButtonSpent, 1);
+    report(&PlayFieldListener::boosterStarted, Booster::Steel);
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
     s.silverballact = 1;
@@ -165,7 +147,7 @@ void InGame::fireball() {
     s.timer->start();
     s.mainSpeed = 6;
     takeFromStock(Booster::Fire);
-    onOverlay(&Overlay::inplayButtonSpent, 3);
+    report(&PlayFieldListener::boosterStarted, Booster::Fire);
     s.death = BallLossHold::FireBall;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
@@ -181,7 +163,7 @@ void InGame::fireball() {
 void InGame::endsilverball() {
     auto& s = run_;
     s.silverballon = s.silverballact = s.endsilverballact = 0;
-    giveButtonBack(*this, 1);
+    giveButtonBack(*this, Booster::Steel);
     eng::killDelayedCallsOf(boosterCalls());
     restoreLook();
 }
@@ -190,7 +172,7 @@ void InGame::endfireball() {
     auto& s = run_;
     s.fireballon = s.fireballact = s.endfireballact = 0;
     s.mainSpeed = 4;
-    giveButtonBack(*this, 3);
+    giveButtonBack(*this, Booster::Fire);
     s.death = BallLossHold::None;
     eng::killDelayedCallsOf(boosterCalls());
     startBorderEmitters(hud_.edgeEmitters(pieces_), false);
@@ -227,7 +209,7 @@ void InGame::multiball() {
     takeFromStock(Booster::Multi);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    onOverlay(&Overlay::inplayButtonSpent, 2);
+    report(&PlayFieldListener::boosterStarted, Booster::Multi);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -247,13 +229,12 @@ void InGame::multiball() {
     }
     s.multiballact = 1;
     s.endmultiballact = 0;
-    onOverlay(&Overlay::inplayButtonSettles, 2);
     boosterseconds = mainSeconds(run_, Booster::Multi);
 }
 
 void InGame::endmultiball() {
     auto& s = run_;
-    giveButtonBack(*this, 2);
+    giveButtonBack(*this, Booster::Multi);
     eng::killDelayedCallsOf(boosterCalls());
     for (auto* ball :
          {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})

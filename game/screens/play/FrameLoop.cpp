@@ -245,7 +245,7 @@ void InGame::completeLevel() {
     completelyendmultiball();
     endfireball();
     // the overlay's dimmer, buttons and result panel; then the currency screens' black stars
-    reportLevelWon(levelIndex);
+    report(&PlayFieldListener::levelWon, levelIndex);
     // the ball parked
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
@@ -421,7 +421,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    onOverlay(&Overlay::inplayButtonsEase, 0.1);
+    report(&PlayFieldListener::ballRespawning);
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
@@ -443,16 +443,11 @@ void InGame::deathzero() {
 
 void InGame::animateboosters() {
     auto& s = run_;
-    ABooster1an();
     Savegame& so = ingame::so();
     const bool acts[3] = {s.silverballact, s.multiballact, s.fireballact};
-    for (int k = 1; k <= 3; ++k) {
-        if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            onOverlay(&Overlay::inplayButtonTakesTaps, k);
-            if (k == 3) ABooster3an();
-            eng::log::debug("booster {} button back", k);
-        }
-    }
+    std::array<bool, kBoosterCount> tappable{};
+    for (int k = 1; k <= 3; ++k) tappable[k - 1] = (so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0;
+    report(&PlayFieldListener::readyAgain, tappable);
 }
 
 void InGame::returnSprite() {

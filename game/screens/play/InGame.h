@@ -3,6 +3,7 @@
 // tally, the respawn after a lost ball, the sound effects; it owns the run (Run.h). The other
 // screens see it as a PlayField (PlayField.h).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -221,8 +222,10 @@ public:
     void listen(PlayFieldListener& listener) override;
     void stopListening(PlayFieldListener& listener) override;
     // Tells the attached overlay, then every listener, what happened.
-    void report(void (PlayFieldListener::*event)());
-    void reportLevelWon(int levelIndex);
+    template <class... Params, class... Args>
+    void report(void (PlayFieldListener::*event)(Params...), const Args&... args) {
+        reportTo([&](PlayFieldListener& l) { (l.*event)(args...); });
+    }
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
@@ -270,9 +273,6 @@ public:
     void Booster1an();
     void Booster2an();
     void Booster3an();
-    void ABooster1an();
-    void ABooster2an();
-    void ABooster3an();
     void levelcreator();
 
     // The per-frame loop.
@@ -408,8 +408,6 @@ public:
     void endingsilverball();
     void endingmultiball();
     void endingfireball();
-    // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
-    void blinkStep(int booster, int n);
     // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
     void restoreLook();
     // Owner tag of the boosters' own delayed calls: a booster end cancels only these.
@@ -444,7 +442,12 @@ private:
     Overlay* overlay_ = nullptr;
     std::vector<PlayFieldListener*> listeners_;
     template <class Event>
-    void reportTo(const Event& event);
+    void reportTo(const Event& event) {
+        if (overlay_) event(*overlay_);
+        // a listener may stop listening while it hears
+        for (PlayFieldListener* l : std::vector<PlayFieldListener*>(listeners_))
+            if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
+    }
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
     FieldObjects pieces_;

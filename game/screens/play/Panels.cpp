@@ -371,8 +371,8 @@ void InGame::disposet() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    // the in-play booster buttons off
-    onOverlay(&Overlay::inplayButtonsDimOut);
+    // the in-play booster buttons off, and up with the HUD
+    report(&PlayFieldListener::levelLeaving);
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -418,7 +418,6 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    onOverlay(&Overlay::inplayButtonsUp, afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
