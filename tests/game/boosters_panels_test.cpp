@@ -71,7 +71,11 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         ((*field).*reset)();
         EXPECT_EQ(sent("menuout"), 2);  // two overlapping copies of the sound
         EXPECT_EQ(sent("animationout1"), 1);
-        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + s.endmultiballact, 0);
+        EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Fire)] +
+                      s.boosterMain[orv::boosterIndex(orv::Booster::Fire)] +
+                      s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] +
+                      s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)],
+                  0);
         EXPECT_EQ(s.mainSpeed, 4);
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
@@ -106,7 +110,7 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     field->disposet();
     EXPECT_EQ(s.livesball, 0);
     EXPECT_EQ(s.deathball1done + s.deathball2done + s.deathball3done, 0);
-    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);

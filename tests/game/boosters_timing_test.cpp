@@ -26,11 +26,15 @@ protected:
     }
     static double mainFlag(int booster) {
         auto& s = test::run();
-        return booster == 1 ? s.silverballact : (booster == 2 ? s.multiballact : s.fireballact);
+        return booster == 1 ? s.boosterMain[orv::boosterIndex(orv::Booster::Steel)]
+                            : (booster == 2 ? s.boosterMain[orv::boosterIndex(orv::Booster::Multi)]
+                                            : s.boosterMain[orv::boosterIndex(orv::Booster::Fire)]);
     }
     static double endingFlag(int booster) {
         auto& s = test::run();
-        return booster == 1 ? s.endsilverballact : (booster == 2 ? s.endmultiballact : s.endfireballact);
+        return booster == 1 ? s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)]
+                            : (booster == 2 ? s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)]
+                                            : s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)]);
     }
 };
 
@@ -83,9 +87,9 @@ TEST_F(BoosterField, APauseAfterATickLengthensTheBoosterByThePausedPartOfTheSeco
     eng::resumeAll();
     s.timer->start();
     frames(7 * kSecond - 1);
-    EXPECT_EQ(s.silverballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1);
     frames(1);
-    EXPECT_EQ(s.endsilverballact, 1);  // 8.7 s of play
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 1);  // 8.7 s of play
 }
 
 TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
@@ -97,14 +101,14 @@ TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
     field->silverball();  // the counter takes Steel Ball's 8 s; the timer keeps its phase
     EXPECT_EQ(field->boosterseconds, 8);
     frames(8 * kSecond - 1);
-    EXPECT_EQ(s.silverballact, 1);
-    EXPECT_EQ(s.multiballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1);
     frames(1);
-    EXPECT_EQ(s.endsilverballact, 1);
-    EXPECT_EQ(s.endmultiballact, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 1);
     frames(2 * kSecond);
-    EXPECT_EQ(s.endsilverballact, 0);
-    EXPECT_EQ(s.endmultiballact, 0);  // ended and cleared in the same tick
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 0);  // ended and cleared in the same tick
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
@@ -113,20 +117,20 @@ TEST_F(BoosterField, ABoosterStartedDuringAnEndingCountsTwiceASecond) {
     auto& s = test::run();
     field->silverball();
     frames(8 * kSecond);
-    ASSERT_EQ(s.endsilverballact, 1);
+    ASSERT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 1);
     field->fireball();  // counter 8, both timers running
     frames(kSecond);
     EXPECT_EQ(field->boosterseconds, 6);
     // timer1 reaches 0 first: it ends Steel Ball only
     frames(3 * kSecond);
-    EXPECT_EQ(s.endsilverballact, 0);
-    EXPECT_EQ(s.silverballon, 0);
-    EXPECT_EQ(s.fireballact, 1);
-    EXPECT_EQ(s.fireballon, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 0);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Steel)], 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Fire)], 1);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Fire)], 1);
     // then timer finds the counter at 0 and begins Fire Ball's ending
     frames(kSecond);
-    EXPECT_EQ(s.fireballact, 0);
-    EXPECT_EQ(s.endfireballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Fire)], 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)], 1);
     EXPECT_EQ(field->boosterseconds, 2);
 }
 
@@ -139,7 +143,7 @@ TEST_F(BoosterField, StartingARunningBoosterRestartsItsSecondsAndTakesOneMore) {
     EXPECT_EQ(field->boosterseconds, 8);
     EXPECT_EQ(so.booster3activated(), 3);
     frames(8 * kSecond);
-    EXPECT_EQ(s.endfireballact, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)], 1);
 }
 
 TEST_F(BoosterField, ABoosterWithNoStockLeftDoesNotStart) {
@@ -153,7 +157,11 @@ TEST_F(BoosterField, ABoosterWithNoStockLeftDoesNotStart) {
     EXPECT_EQ(so.booster1activated(), 0);
     EXPECT_EQ(so.booster2activated(), 0);
     EXPECT_EQ(so.booster3activated(), 0);
-    EXPECT_EQ(s.silverballon + s.silverballact + s.multiballact + s.fireballon + s.fireballact, 0);
+    EXPECT_EQ(
+        s.boosterOn[orv::boosterIndex(orv::Booster::Steel)] + s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] +
+            s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] + s.boosterOn[orv::boosterIndex(orv::Booster::Fire)] +
+            s.boosterMain[orv::boosterIndex(orv::Booster::Fire)],
+        0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_EQ(s.mainSpeed, 4);
     EXPECT_EQ(s.colour, BallColour::Blue);
@@ -181,14 +189,14 @@ TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
     auto& s = test::run();
     field->multiball();
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 2);
     frames(3);
     field->endsilverball();  // within the 0.21 s
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 2);
     field->endmultiball();
     frames(8);  // the clearing of an end comes 0.21 s after it
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
 
@@ -200,7 +208,7 @@ TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
     field->endsilverball();  // quit confirmed
     eng::resumeAll();
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 2);
 }
 
 TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
@@ -215,15 +223,15 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
     frames(2);
     field->endsilverball();  // the Steel Ball end after a respawn
     frames(8);
-    EXPECT_EQ(s.multiballact, 0);
-    EXPECT_EQ(s.endmultiballact, 2);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 2);
     frames(8);
-    EXPECT_EQ(s.endmultiballact, 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 0);
     // the main timer counts on and stops without effect
     frames(20 * kSecond);
     EXPECT_FALSE(s.timer->running());
-    EXPECT_EQ(s.endmultiballact, 0);
-    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
 }
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
@@ -231,7 +239,7 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     auto* b = overlayParts().activatebooster1Btn.get();
     field->silverball();
     frames(8 * kSecond);
-    ASSERT_EQ(test::run().endsilverballact, 1);
+    ASSERT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 1);
     frames(10);  // held at 0.5 for the first 0.4 s
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
     frames(7);  // up at 1 at 0.6 s
@@ -244,9 +252,9 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     EXPECT_NEAR(b->alpha(), 0.5, 0.05);
     frames(12);
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
-    EXPECT_EQ(test::run().endsilverballact, 1);
+    EXPECT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 1);
     frames(13);  // the end still comes at 2 s and gives the button back
-    EXPECT_EQ(test::run().endsilverballact, 0);
+    EXPECT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], 0);
     EXPECT_DOUBLE_EQ(b->alpha(), 1);
     EXPECT_TRUE(b->touchable());
 }

@@ -245,7 +245,8 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
 TEST_F(FieldFace, TheQueriesReadTheRun) {
     auto& s = orv::test::run();
     s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
-    s.multiballact = true, s.deathball3done = true, s.plusnum = orv::PlusFlow::Dialog;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = true, s.deathball3done = true,
+    s.plusnum = orv::PlusFlow::Dialog;
     EXPECT_EQ(face().levelIndex(), 6);
     EXPECT_TRUE(face().levelIndexValid());
     EXPECT_EQ(face().ballsLeft(), 2);

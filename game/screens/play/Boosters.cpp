@@ -1,11 +1,12 @@
-// The three boosters: Steel Ball, Multi Ball and Fire Ball, their shared seconds counter, the
-// two one-second timers, the blinking ending and the looks they put on and take off.
+// The three boosters: Steel Ball, Multi Ball and Fire Ball. What each does alike is one step
+// over its row (start, main period, ending, end); what is a booster's own (the Steel Ball's look,
+// the Multi Ball's extra balls, the Fire Ball's burning) is its rule. They share one seconds
+// counter and two one-second timers.
 
 #include "game/Boosters.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
 
 namespace orv {
@@ -68,6 +69,13 @@ const void* InGame::boosterCalls() {
     return &tag;
 }
 
+const std::array<InGame::BoosterRules, kBoosterCount> InGame::kBoosterRules = {{
+    {&InGame::steelBallStarts, &InGame::steelBallEnds},
+    {&InGame::multiBallStarts, &InGame::multiBallEnds},
+    {&InGame::fireBallStarts, &InGame::fireBallEnds},
+}};
+static_assert(std::tuple_size_v<decltype(InGame::kBoosterRules)> == kBoosters.size(), "one rule for each booster");
+
 // ---- the timers ----
 
 void InGame::clock() {
@@ -78,9 +86,8 @@ void InGame::clock() {
         s.timer->stop();
     }
     if (boosterseconds != 0) return;
-    if (s.silverballact == 1) endingsilverball();
-    if (s.multiballact == 1) endingmultiball();
-    if (s.fireballact == 1) endingfireball();
+    for (const BoosterRow& r : kBoosters)
+        if (s.boosterMain[boosterIndex(r.booster)]) beginEnding(r.booster);
 }
 
 void InGame::clock1() {
@@ -91,63 +98,91 @@ void InGame::clock1() {
         s.timer1->stop();
     }
     if (boosterseconds != 0) return;
-    if (s.endsilverballact == 1) endsilverball();
-    if (s.endmultiballact == 1) endmultiball();
-    if (s.endmultiballact == 2) completelyendmultiball();
-    if (s.endfireballact == 1) endfireball();
+    for (const BoosterRow& r : kBoosters) {
+        const std::size_t i = boosterIndex(r.booster);
+        if (s.boosterEnd[i] == 1) endBooster(r.booster);
+        // only Multi Ball's end leaves a clearing, run at once
+        if (s.boosterEnd[i] == 2) completelyendmultiball();
+    }
+}
+
+// ---- what every booster does ----
+
+// A booster starts: the clock runs, its stock is taken, its own play begins and its main period.
+void InGame::startBooster(Booster b) {
+    auto& s = run_;
+    if (stockOf(b) < 1) {
+        takeFromStock(b);  // logs the refusal
+        return;
+    }
+    const std::size_t i = boosterIndex(b);
+    s.timer->start();
+    s.boosterOn[i] = true;
+    takeFromStock(b);
+    report(&PlayFieldListener::boosterStarted, b);
+    (this->*kBoosterRules[i].starts)();
+    s.boosterMain[i] = true;
+    s.boosterEnd[i] = 0;
+    boosterseconds = mainSeconds(run_, b);
 }
 
 // A booster's main period is over: its two-second ending with the blinking button begins.
-void InGame::startEnding(bool& mainPeriod, int booster) {
-    mainPeriod = false;
+void InGame::beginEnding(Booster b) {
+    const std::size_t i = boosterIndex(b);
+    run_.boosterEnd[i] = 1;
+    run_.boosterMain[i] = false;
     boosterseconds = kEndingSeconds;
     run_.timer1->start();
-    report(&PlayFieldListener::boosterEnding, *boosterOf(booster));
+    report(&PlayFieldListener::boosterEnding, b);
 }
 
-void InGame::endingsilverball() {
-    run_.endsilverballact = true;
-    startEnding(run_.silverballact, 1);
+// A booster ends: it may be started again, the boosters' pending calls are dropped, its own end.
+void InGame::endBooster(Booster b) {
+    auto& s = run_;
+    const std::size_t i = boosterIndex(b);
+    s.boosterOn[i] = s.boosterMain[i] = false;
+    s.boosterEnd[i] = 0;
+    giveButtonBack(*this, b);
+    eng::killDelayedCallsOf(boosterCalls());
+    (this->*kBoosterRules[i].ends)();
 }
-void InGame::endingmultiball() {
-    run_.endmultiballact = 1;
-    startEnding(run_.multiballact, 2);
+
+void InGame::boostersCalledOff() {
+    endsilverball();
+    completelyendmultiball();
+    endfireball();
 }
-void InGame::endingfireball() {
-    run_.endfireballact = true;
-    startEnding(run_.fireballact, 3);
+
+bool InGame::boosterLookOn() const {
+    for (const BoosterRow& r : kBoosters)
+        if (r.ballFrame >= 0 && run_.boosterOn[boosterIndex(r.booster)]) return true;
+    return false;
 }
+
+bool InGame::boosterInAction(int k) const {
+    const auto b = boosterOf(k);
+    return b && run_.boosterMain[boosterIndex(*b)];
+}
+
+void InGame::silverball() { startBooster(Booster::Steel); }
+void InGame::multiball() { startBooster(Booster::Multi); }
+void InGame::fireball() { startBooster(Booster::Fire); }
+void InGame::endsilverball() { endBooster(Booster::Steel); }
+void InGame::endmultiball() { endBooster(Booster::Multi); }
+void InGame::endfireball() { endBooster(Booster::Fire); }
 
 // ---- Steel Ball and Fire Ball ----
 
-void InGame::silverball() {
-    auto& s = run_;
-    if (stockOf(Booster::Steel) < 1) {
-        takeFromStock(Booster::Steel);  // logs the refusal
-        return;
-    }
-    s.timer->start();
-    s.silverballon = 1;
-    takeFromStock(Booster::Steel);
-    report(&PlayFieldListener::boosterStarted, Booster::Steel);
+void InGame::steelBallStarts() {
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
-    s.silverballact = 1;
-    s.endsilverballact = 0;
-    boosterseconds = mainSeconds(run_, Booster::Steel);
 }
 
-void InGame::fireball() {
+void InGame::steelBallEnds() { restoreLook(); }
+
+void InGame::fireBallStarts() {
     auto& s = run_;
-    if (stockOf(Booster::Fire) < 1) {
-        takeFromStock(Booster::Fire);
-        return;
-    }
-    s.fireballon = 1;
-    s.timer->start();
     s.mainSpeed = 6;
-    takeFromStock(Booster::Fire);
-    report(&PlayFieldListener::boosterStarted, Booster::Fire);
     s.death = BallLossHold::FireBall;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
@@ -155,26 +190,12 @@ void InGame::fireball() {
     showTrail(pieces_.Fireball.get(), false, nullptr);
     s.colour = BallColour::Booster;
     showBars(Look::Yellow, true, true);
-    s.fireballact = 1;
-    s.endfireballact = 0;
-    boosterseconds = mainSeconds(run_, Booster::Fire);
 }
 
-void InGame::endsilverball() {
+void InGame::fireBallEnds() {
     auto& s = run_;
-    s.silverballon = s.silverballact = s.endsilverballact = 0;
-    giveButtonBack(*this, Booster::Steel);
-    eng::killDelayedCallsOf(boosterCalls());
-    restoreLook();
-}
-
-void InGame::endfireball() {
-    auto& s = run_;
-    s.fireballon = s.fireballact = s.endfireballact = 0;
     s.mainSpeed = 4;
-    giveButtonBack(*this, Booster::Fire);
     s.death = BallLossHold::None;
-    eng::killDelayedCallsOf(boosterCalls());
     startBorderEmitters(hud_.edgeEmitters(pieces_), false);
     restoreLook();
 }
@@ -195,21 +216,13 @@ void InGame::restoreLook() {
 
 // ---- Multi Ball ----
 
-void InGame::multiball() {
-    auto& s = run_;
-    if (stockOf(Booster::Multi) < 1) {
-        takeFromStock(Booster::Multi);
-        return;
-    }
+void InGame::multiBallStarts() {
     if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
         eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
     }
-    s.timer->start();
-    takeFromStock(Booster::Multi);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    report(&PlayFieldListener::boosterStarted, Booster::Multi);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -227,28 +240,23 @@ void InGame::multiball() {
         t->setAlpha(1);
         t->start();
     }
-    s.multiballact = 1;
-    s.endmultiballact = 0;
-    boosterseconds = mainSeconds(run_, Booster::Multi);
 }
 
-void InGame::endmultiball() {
-    auto& s = run_;
-    giveButtonBack(*this, Booster::Multi);
-    eng::killDelayedCallsOf(boosterCalls());
+// The balls fade out and are cleared 0.21 s later.
+void InGame::multiBallEnds() {
     for (auto* ball :
          {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
-    s.multiballact = 0;
-    s.endmultiballact = 2;
+    run_.boosterEnd[boosterIndex(Booster::Multi)] = 2;
     multiClearing =
         eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
 }
 
 void InGame::completelyendmultiball() {
     auto& s = run_;
-    s.multiballact = false;
-    s.endmultiballact = 0;
+    const std::size_t i = boosterIndex(Booster::Multi);
+    s.boosterOn[i] = s.boosterMain[i] = false;
+    s.boosterEnd[i] = 0;
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
                                       pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)

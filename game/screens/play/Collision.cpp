@@ -781,9 +781,7 @@ private:
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
         g_.onOverlay(&Overlay::boosterSlotsSpent);
-        g_.endsilverball();
-        g_.completelyendmultiball();
-        g_.endfireball();
+        g_.boostersCalledOff();
         g_.closeButton().open(ClosePanel::LostLevel,
                               [&close = g_.closeButton()] { closeLeavesLevel(close, "animationout01"); });
         for (auto* e : h_.edgeEmitters(p_))

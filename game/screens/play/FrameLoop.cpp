@@ -138,8 +138,7 @@ void InGame::game() {
         }
     }
     // the diamond phase
-    if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
-        s.silverballon == 0) {
+    if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && !boosterLookOn()) {
         if (s.colour == BallColour::Booster) {
             showBars(Look::Diamond, true, false);
             s.bcolour = BallColour::Diamond;
@@ -241,9 +240,7 @@ void InGame::completeLevel() {
     for (auto* t : hud_.edgeEmitters(pieces_))
         if (t) t->stop(true);
     // the boosters end
-    endsilverball();
-    completelyendmultiball();
-    endfireball();
+    boostersCalledOff();
     // the overlay's dimmer, buttons and result panel; then the currency screens' black stars
     report(&PlayFieldListener::levelWon, levelIndex);
     // the ball parked
@@ -444,9 +441,12 @@ void InGame::deathzero() {
 void InGame::animateboosters() {
     auto& s = run_;
     Savegame& so = ingame::so();
-    const bool acts[3] = {s.silverballact, s.multiballact, s.fireballact};
     std::array<bool, kBoosterCount> tappable{};
-    for (int k = 1; k <= 3; ++k) tappable[k - 1] = (so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0;
+    for (const BoosterRow& r : kBoosters) {
+        const int k = boosterNumber(r.booster);
+        const std::size_t i = boosterIndex(r.booster);
+        tappable[i] = (so.boosteron() == k || so.boostertapped() == k) && !s.boosterMain[i];
+    }
     report(&PlayFieldListener::readyAgain, tappable);
 }
 

@@ -364,6 +364,8 @@ public:
     void clock();
     // Each second of a booster's ending; at 0 the booster ends (clock's second timer).
     void clock1();
+    // The routes that start and end each booster (startBooster, endBooster); the Multi Ball's
+    // balls cleared; its end once all four balls are spent.
     void silverball();
     void endsilverball();
     void fireball();
@@ -402,12 +404,32 @@ public:
     void gamepausedd();
     void oness();
 
-    // The boosters' ending: the 2 s with the blinking in-play button (the caller marks the
-    // ending; its main period is over).
-    void startEnding(bool& mainPeriod, int booster);
-    void endingsilverball();
-    void endingmultiball();
-    void endingfireball();
+    // What every booster does, over its row: it starts (none in stock: logged, not started);
+    // its main period is over and its 2 s ending with the blinking button begins; it ends (and
+    // may be started again while the level goes on). Every booster called off at once (a level
+    // won, the lives out, the level left).
+    void startBooster(Booster b);
+    void beginEnding(Booster b);
+    void endBooster(Booster b);
+    void boostersCalledOff();
+    // A booster with a look of its own (the Steel Ball's, the Fire Ball's) is on the ball.
+    bool boosterLookOn() const;
+    // What a booster does of its own when it starts and when it ends, at its row.
+    struct BoosterRules {
+        void (InGame::*starts)();
+        void (InGame::*ends)();
+    };
+    static const std::array<BoosterRules, kBoosterCount> kBoosterRules;
+    // The Steel Ball: its look on, and off. The Multi Ball: the ball bumps and the four extra
+    // balls fly with their trails; at its end they fade and are cleared 0.21 s later. The Fire
+    // Ball: it burns (faster, holding a lost ball, the edge emitters on, its frame, trail and the
+    // yellow bars), and stops.
+    void steelBallStarts();
+    void steelBallEnds();
+    void multiBallStarts();
+    void multiBallEnds();
+    void fireBallStarts();
+    void fireBallEnds();
     // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
     void restoreLook();
     // Owner tag of the boosters' own delayed calls: a booster end cancels only these.

@@ -55,9 +55,12 @@ void InGame::stopBoosterClocks() {
 
 void InGame::resumeBoosterClocks() {
     const auto& g = run_;
-    if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
+    const auto any = [](const auto& flags) {
+        return std::any_of(flags.begin(), flags.end(), [](auto f) { return f != 0; });
+    };
+    if (any(g.boosterMain))
         if (g.timer) g.timer->start();
-    if (g.endsilverballact == 1 || g.endmultiballact == 1 || g.endmultiballact == 2 || g.endfireballact == 1)
+    if (any(g.boosterEnd))
         if (g.timer1) g.timer1->start();
 }
 
@@ -94,10 +97,6 @@ void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
 void InGame::holdBallLoss(BallLossHold hold) { run_.death = hold; }
 
 void InGame::plusLeadsTo(PlusFlow flow) { run_.plusnum = flow; }
-
-bool InGame::boosterInAction(int k) const {
-    return k == 1 ? run_.silverballact : k == 2 ? run_.multiballact : k == 3 && run_.fireballact;
-}
 
 bool InGame::skullBallOut(int slot) const {
     return slot == 1 ? run_.deathball1num : slot == 2 ? run_.deathball2num : slot == 3 && run_.deathball3num;
@@ -254,9 +253,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
         if (t) t->setAlpha(0);
     for (auto* p : hud.edgeEmitters(pieces))
         if (p) p->stop(true);
-    g.endsilverball();
-    g.completelyendmultiball();
-    g.endfireball();
+    g.boostersCalledOff();
     if (auto* k = pieces.keyimage.get()) k->setY(InGame::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/display/Texture.h"
 #include "engine/runtime/Timer.h"
+#include "game/Boosters.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/screens/PlayField.h"
 #include "game/screens/play/BallLooks.h"
@@ -18,6 +19,9 @@
 namespace orv {
 
 class block;
+
+// A booster's row in the run's booster flags.
+constexpr std::size_t boosterIndex(Booster b) { return static_cast<std::size_t>(b); }
 
 // A count not made yet: comparisons with it are all false, as the game expects of a count it
 // has not started.
@@ -70,17 +74,17 @@ struct RunValues {
     double dyDirection1 = 2;
     double dxDirection2 = 1;
     double dyDirection2 = 2;
-    // Boosters: chosen for the level, in action, and in their 2 s ending (Multi Ball's ending
-    // has two stages: 1 the blinking, 2 the clearing).
-    bool silverballon = false;
-    bool fireballon = false;
-    bool silverballact = false;
-    bool multiballact = false;
-    bool fireballact = false;
-    bool endsilverballact = false;
-    int endmultiballact = 0;
-    bool endfireballact = false;
+    // Boosters, each at its row of kBoosters (boosterIndex): started and not ended yet, in
+    // their main period, and their 2 s ending (0 none, 1 the blinking, 2 Multi Ball's clearing
+    // of its balls).
+    std::array<bool, kBoosterCount> boosterOn{};
+    std::array<bool, kBoosterCount> boosterMain{};
+    std::array<int, kBoosterCount> boosterEnd{};
 };
+static_assert(std::tuple_size_v<decltype(RunValues::boosterOn)> == kBoosters.size() &&
+                  std::tuple_size_v<decltype(RunValues::boosterMain)> == kBoosters.size() &&
+                  std::tuple_size_v<decltype(RunValues::boosterEnd)> == kBoosters.size(),
+              "one booster flag for each row");
 
 // The run: its values and the resources the field keeps with them.
 struct Run : RunValues {
