@@ -17,6 +17,9 @@ public:
     virtual void ballLost() {}
     // The last ball is gone with diamonds left: the continue offers come.
     virtual void livesOut() {}
+    // Star `star` (1 left, 2 middle, 3 right) of the won level's result is awarded, after its
+    // sound: its burst is due over the result panel (whether the level keeps the star or not).
+    virtual void resultStarAwarded(int /*star*/) {}
 
     // A booster started: its stock is taken, its own play begins.
     virtual void boosterStarted(Booster /*b*/) {}

@@ -303,6 +303,7 @@ protected:
     void SetUp() override {
         Stars::SetUp();
         field->attachStars(stars);
+        field->listen(bursts);
         auto& c = stars;
         for (auto* ps : {&c.leftstarexplosion, &c.middlestarexplosion, &c.rightstarexplosion}) {
             *ps = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
@@ -317,8 +318,18 @@ protected:
             n += ps->x() > 0 ? 1 : 0;
         return n;
     }
+    void TearDown() override {
+        field->stopListening(bursts);
+        Stars::TearDown();
+    }
     // A level in play and won on the next frame, with the bar in the three-star band.
     ResultStars stars;  // the bursts the currency screens would make
+    // The currency screens' answer to an award: its burst.
+    struct Bursts : PlayFieldListener {
+        ResultStars& stars;
+        explicit Bursts(ResultStars& s) : stars(s) {}
+        void resultStarAwarded(int star) override { stars.burst(star); }
+    } bursts{stars};
     void winLevel(int n) {
         auto& s = test::run();
         s.Level = n - 1;
