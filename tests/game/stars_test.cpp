@@ -382,6 +382,44 @@ TEST_F(HeldAwards, ANewRunOfTheSameLevelGetsNothing) {
     EXPECT_EQ(burstsShown(), 0);  // nor a star sound or burst over the new play
 }
 
+// Hears the awards the field reports.
+struct AwardsHeard final : PlayFieldListener {
+    std::vector<int> stars;
+    void resultStarAwarded(int star) override { stars.push_back(star); }
+};
+
+struct ReportCase {
+    const char* name;
+    int tapAfterFrames;  // the next-level tap this many frames after the win; -1 none
+};
+
+class AwardReports : public HeldAwards, public ::testing::WithParamInterface<ReportCase> {};
+
+// Each award is reported once, left to right, whether at its time or hurried by a next-level
+// tap, and each report bursts its own star.
+TEST_P(AwardReports, EachStarIsReportedOnceInItsOrder) {
+    const ReportCase& c = GetParam();
+    AwardsHeard heard;
+    field->listen(heard);
+    winLevel(5);
+    if (c.tapAfterFrames >= 0) {
+        frames(c.tapAfterFrames);
+        field->resultLeft({});
+    }
+    frames(90);
+    EXPECT_EQ(heard.stars, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(burstsShown(), 3);
+    field->stopListening(heard);
+}
+
+const ReportCase kReports[] = {
+    {.name = "AtTheirTimes", .tapAfterFrames = -1},
+    {.name = "ATapBeforeAny", .tapAfterFrames = 0},
+    {.name = "ATapAfterTheFirst", .tapAfterFrames = 20},
+};
+INSTANTIATE_TEST_SUITE_P(Table, AwardReports, ::testing::ValuesIn(kReports),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The whole game: a level won from play, its awards paid through the currency screens.
 class WholeGame : public ::testing::Test {
 protected:
@@ -421,6 +459,22 @@ TEST_F(WholeGame, AFirstThreeStarWinPaysFiveDiamonds) {
     EXPECT_DOUBLE_EQ(so.levelstarsnum(3), 3);
     EXPECT_DOUBLE_EQ(so.globalcurrency(), before + 5);
     EXPECT_EQ(h.count("+1") + h.count("++1") + h.count("+3"), 3);
+}
+
+// The currency screens hear the awards and burst their own stars over the result panel.
+TEST_F(WholeGame, TheCurrencyScreensBurstTheStarsAwarded) {
+    SavedGame::so().set_thelevel(10);
+    const ResultStars& stars = h.game().screencurrency->stars;
+    for (auto* ps : {stars.leftstarexplosion.get(), stars.middlestarexplosion.get(), stars.rightstarexplosion.get()})
+        ps->setPosition(-563, -563);
+    playAndWin(3);
+    const std::pair<eng::ParticleSystem*, eng::Point> bursts[] = {{stars.leftstarexplosion.get(), {335.15, 121.7}},
+                                                                  {stars.middlestarexplosion.get(), {395.85, 98.75}},
+                                                                  {stars.rightstarexplosion.get(), {454.65, 122.7}}};
+    for (const auto& [ps, at] : bursts) {
+        EXPECT_DOUBLE_EQ(ps->x(), at.x);
+        EXPECT_DOUBLE_EQ(ps->y(), at.y);
+    }
 }
 
 TEST_F(WholeGame, AReplayWithFewerStarsPaysNothing) {
