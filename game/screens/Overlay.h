@@ -42,20 +42,14 @@ public:
     // there is no text to show.
     virtual bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) = 0;
 
-    // The pause button: sliding down into view (0.3 s); up out of sight over 0.3 s after 1.2 s,
-    // then `done` (false when it is not there).
-    virtual void pauseButtonSlidesIn() = 0;
+    // The pause button up out of sight over 0.3 s after 1.2 s, then `done` (false when it is not
+    // there).
     virtual bool pauseButtonUp(std::function<void()> done) = 0;
     // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
     // full, its tweens killed; clearing (0.5 s). False when it is not there.
     virtual bool dimmerFlashesRed() = 0;
     virtual bool dimmerWhite() = 0;
     virtual void dimmerClears() = 0;
-
-    // A level's start: the booster slots and the pause button take no taps, the in-play buttons at
-    // the corner, half seen, the button of `boosterOn` (1-3, else none) alone shown and sliding in
-    // (0.3 s).
-    virtual void levelStartHeld(int boosterOn) = 0;
 
     // The level-start panel (the play field's panel turns and the level scripts); `between`
     // steps are the field's, run where they fall.

@@ -4,6 +4,7 @@
 // the field's steps where it happens.
 
 #include <array>
+#include <optional>
 
 #include "game/Boosters.h"
 
@@ -21,6 +22,8 @@ public:
     // sound: its burst is due over the result panel (whether the level keeps the star or not).
     virtual void resultStarAwarded(int /*star*/) {}
 
+    // A level starts: the HUD slides in; `chosen` is the booster chosen for it (none: nothing).
+    virtual void levelStarting(std::optional<Booster> /*chosen*/) {}
     // A booster started: its stock is taken, its own play begins.
     virtual void boosterStarted(Booster /*b*/) {}
     // A booster's main period is over: its two-second ending begins.

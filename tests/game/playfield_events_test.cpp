@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 struct Heard final : PlayFieldListener {
     std::vector<std::string> events;
     static std::string n(Booster b) { return std::to_string(boosterNumber(b)); }
+    void levelStarting(std::optional<Booster> chosen) override {
+        events.push_back("starting " + (chosen ? n(*chosen) : std::string("without")));
+    }
     void boosterStarted(Booster b) override { events.push_back("started " + n(b)); }
     void boosterEnding(Booster b) override { events.push_back("ending " + n(b)); }
     void boosterFree(Booster b) override { events.push_back("free " + n(b)); }
@@ -51,6 +55,39 @@ protected:
     }
     Heard heard;
 };
+
+// ---- a level's start -------------------------------------------------------------------
+
+struct StartCase {
+    const char* name;
+    double chosen;  // the record's booster chosen for the level
+    const char* heard;
+    const char* shown;  // which in-play buttons are shown
+};
+
+class LevelStart : public FieldEvents, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(LevelStart, IsReportedWithTheBoosterChosenAndShowsItsButtonAlone) {
+    const StartCase& c = GetParam();
+    so.set_boosteron(c.chosen);
+    for (auto* b : overlayParts().inplayButtons()) b->setVisible(true);
+    overlayParts().pauseBtn->setTouchable(true);
+    field->initialize();
+    EXPECT_EQ(heard.events, std::vector<std::string>{c.heard});
+    std::string shown;
+    for (auto* b : overlayParts().inplayButtons()) shown += b->visible() ? '1' : '0';
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(overlayParts().pauseBtn->touchable());
+}
+
+const StartCase kStarts[] = {
+    {.name = "NoneChosen", .chosen = 0, .heard = "starting without", .shown = "111"},
+    {.name = "SteelBall", .chosen = 1, .heard = "starting 1", .shown = "100"},
+    {.name = "FireBall", .chosen = 3, .heard = "starting 3", .shown = "001"},
+    {.name = "NoSuchBooster", .chosen = 4, .heard = "starting without", .shown = "111"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LevelStart, ::testing::ValuesIn(kStarts),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- a booster's life ------------------------------------------------------------------
 

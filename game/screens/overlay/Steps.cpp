@@ -518,10 +518,13 @@ void then(const std::function<void()>& steps) {
 }
 }  // namespace
 
-void ingamemenuscreens::levelStartHeld(int boosterOn) {
+void ingamemenuscreens::levelStarting(std::optional<Booster> chosen) {
+    // the pause button slides in out of reach; the booster slots take no taps; the in-play
+    // buttons at the corner, half seen, the chosen one's alone shown and sliding in (0.3 s)
+    pauseButtonSlidesIn();
     boosterSlotsTakeTaps(false);
     pauseButtonTakesTaps(false);
-    inplayButtonsAtLevelStart(boosterOn);
+    inplayButtonsAtLevelStart(chosen ? boosterNumber(*chosen) : 0);
 }
 
 void ingamemenuscreens::panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,

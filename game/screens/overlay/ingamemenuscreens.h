@@ -50,6 +50,7 @@ public:
     void ballRespawning() override;
     void readyAgain(const std::array<bool, kBoosterCount>& tappable) override;
     void playRuns(bool boostersInReach) override;
+    void levelStarting(std::optional<Booster> chosen) override;
     void levelLeaving() override;
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
@@ -255,7 +256,6 @@ public:
     void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) override;
     void nextLevelButtonPulse() override;
     bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) override;
-    void pauseButtonSlidesIn() override;
     bool pauseButtonUp(std::function<void()> done) override;
     bool dimmerFlashesRed() override;
     bool dimmerWhite() override;
@@ -277,7 +277,6 @@ public:
     void boosterSlotTakesTaps(int k) override;
     void boosterSlotsSpent() override;
     void boosterSlotPulse(int k, double sx, double sy) override;
-    void levelStartHeld(int boosterOn) override;
     void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
                     const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;
     void panelLeaves(const std::function<void()>& between) override;
@@ -371,6 +370,7 @@ private:
     // a pause stops the blinking at alpha 0.5.
     void blinkStep(int k, int n);
     void pauseButtonTakesTaps(bool on);
+    void pauseButtonSlidesIn();
     void drawObjects();
     // The movement tutorial's lines, circles and fingers.
     void drawTutorialGraphics();

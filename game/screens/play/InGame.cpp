@@ -402,7 +402,6 @@ void InGame::initialize() {
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     starsBack();
-    onOverlay(&Overlay::pauseButtonSlidesIn);
     // the blue bars fade in one after another
     Borders blue = hud_.bars(Look::Blue);
     double delay = 0;
@@ -424,7 +423,7 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    onOverlay(&Overlay::levelStartHeld, static_cast<int>(ingame::so().boosteron()));
+    report(&PlayFieldListener::levelStarting, boosterOf(static_cast<int>(ingame::so().boosteron())));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }
