@@ -1,11 +1,12 @@
 #pragma once
 // What the other screens see of the in-level overlay: the verbs of its panel turns (the field's
 // own steps of a turn handed in where they fall), the steps they take on its result panel, pause
-// button and dimmer, and (as a PlayFieldListener) what it does when the play field reports what
-// happened: a level won, a ball lost, the lives run out, and the boosters' moments, which drive
-// the in-play booster buttons (the overlay's own). The overlay is made over the play field and attaches
-// itself to it; the field tells it first what happened; the other screens reach it through the
-// play field they are handed (PlayField::onOverlay).
+// button, dimmer and booster slots, and (as a PlayFieldListener) what it does when the play field
+// reports what happens: a level starting, won or retried, a ball lost and back, the lives run
+// out, the boosters' moments, play running, the level left. Those drive the in-play booster
+// buttons and the pause button's taps, its own pieces that no other screen steps. The overlay is
+// made over the play field and attaches itself to it; the field tells it first what happened;
+// the other screens reach it through the play field they are handed (PlayField::onOverlay).
 
 #include <functional>
 #include <string>
@@ -20,11 +21,6 @@ namespace orv {
 
 class Overlay : public PlayFieldListener {
 public:
-    // The tutorial checks and the steering sides at 0.
-    virtual void tutorialBack() = 0;
-    // The level-complete panel's three scores at 0 and the dimmer clear.
-    virtual void panelScoresToZero() = 0;
-
     // Steps on the overlay's own pieces (a piece not built yet is left alone).
     // The tally's three numbers on the result panel.
     virtual void showTally(double level, double bonus, double total) = 0;
@@ -73,10 +69,8 @@ public:
     // the panel above the stage); false without a title.
     virtual void setLevelTitle(const std::string& text) = 0;
     virtual bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) = 0;
-    // The panel's booster slots: slot k taking taps; all at alpha 0.5 and off; slot k pulsing
-    // between size 1 and (sx, sy).
+    // The panel's booster slots: slot k taking taps; slot k pulsing between size 1 and (sx, sy).
     virtual void boosterSlotTakesTaps(int k) = 0;
-    virtual void boosterSlotsSpent() = 0;
     virtual void boosterSlotPulse(int k, double sx, double sy) = 0;
 
 protected:

@@ -12,6 +12,8 @@ namespace orv {
 
 class PlayFieldListener {
 public:
+    // "Retry!": the level is put back as at its start.
+    virtual void levelRetried() {}
     // The level's last diamond block broke: the level (its index, 0-60) is won, the result comes.
     virtual void levelWon(int /*levelIndex*/) {}
     // The main ball is lost (to a Skull Block or a Skullball), before the loss is counted.

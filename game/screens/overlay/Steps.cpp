@@ -466,10 +466,17 @@ void ingamemenuscreens::ballLost() {
 }
 
 void ingamemenuscreens::livesOut() {
-    // the buttons at rest, then out of reach with the pause button while the offers are up
+    // the buttons at rest, then out of reach with the booster slots and the pause button while
+    // the offers are up
     inplayButtonsAtRest();
+    boosterSlotsSpent();
     inplayButtonsDimOut();
     pauseButtonTakesTaps(false);
+}
+
+void ingamemenuscreens::levelRetried() {
+    tutorialBack();
+    panelScoresToZero();
 }
 
 void ingamemenuscreens::boosterStarted(Booster b) {

@@ -51,6 +51,7 @@ public:
     void readyAgain(const std::array<bool, kBoosterCount>& tappable) override;
     void playRuns(bool boostersInReach) override;
     void levelStarting(std::optional<Booster> chosen) override;
+    void levelRetried() override;
     void levelLeaving() override;
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
@@ -229,9 +230,10 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
-    // The steps of the overlay the others take (Overlay.h).
-    void tutorialBack() override;
-    void panelScoresToZero() override;
+    // The tutorial checks and the steering sides at 0; the level-complete panel's three scores
+    // at 0 and the dimmer clear.
+    void tutorialBack();
+    void panelScoresToZero();
 
     // The pause menu and its two confirmations: only the overlay touches them.
     struct PauseMenu {
@@ -275,7 +277,7 @@ public:
     bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
     void boosterSlotsTakeTaps(bool on);
     void boosterSlotTakesTaps(int k) override;
-    void boosterSlotsSpent() override;
+    void boosterSlotsSpent();
     void boosterSlotPulse(int k, double sx, double sy) override;
     void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
                     const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;

@@ -780,7 +780,6 @@ private:
         else g_.send("gameover");
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
-        g_.onOverlay(&Overlay::boosterSlotsSpent);
         g_.boostersCalledOff();
         g_.closeButton().open(ClosePanel::LostLevel,
                               [&close = g_.closeButton()] { closeLeavesLevel(close, "animationout01"); });

@@ -125,10 +125,9 @@ void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const st
 }
 
 void InGame::retry() {
-    onOverlay(&Overlay::tutorialBack);
+    report(&PlayFieldListener::levelRetried);
     parkKeySign();
     scoresToZero();
-    onOverlay(&Overlay::panelScoresToZero);
     timeBarAndStarsBack(0.5);
     send("blockout");
     ballToBlue();
