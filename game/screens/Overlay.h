@@ -4,7 +4,7 @@
 // button, dimmer and booster slots, and (as a PlayFieldListener) what it does when the play field
 // reports what happens: a level starting, won or retried, a ball lost and back, the lives run
 // out, the boosters' moments, play running, the level left. Those drive the in-play booster
-// buttons and the pause button's taps, its own pieces that no other screen steps. The overlay is
+// buttons and the pause button's taps, its own buttons that no other screen steps. The overlay is
 // made over the play field and attaches itself to it; the field tells it first what happened;
 // the other screens reach it through the play field they are handed (PlayField::onOverlay).
 
@@ -42,10 +42,9 @@ public:
     // there).
     virtual bool pauseButtonUp(std::function<void()> done) = 0;
     // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
-    // full, its tweens killed; clearing (0.5 s). False when it is not there.
+    // full, its tweens killed. False when it is not there.
     virtual bool dimmerFlashesRed() = 0;
     virtual bool dimmerWhite() = 0;
-    virtual void dimmerClears() = 0;
 
     // The level-start panel (the play field's panel turns and the level scripts); `between`
     // steps are the field's, run where they fall.

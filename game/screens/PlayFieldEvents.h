@@ -41,7 +41,7 @@ public:
     // The ball is in play after a launch or a respawn; the boosters may be tapped while
     // `boostersInReach`.
     virtual void playRuns(bool /*boostersInReach*/) {}
-    // The level is being left: the HUD slides up out of sight after 1.2 s.
+    // The level is being left: the HUD slides up out of sight after 1.2 s, the field clears.
     virtual void levelLeaving() {}
 
 protected:

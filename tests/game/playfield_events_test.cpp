@@ -245,12 +245,15 @@ const RunsCase kRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PlayRuns, ::testing::ValuesIn(kRuns),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(FieldEvents, LeavingTheLevelTakesTheButtonsOutOfReachAndUpWithTheHud) {
+TEST_F(FieldEvents, LeavingTheLevelTakesTheButtonsOutOfReachAndUpWithTheHudAndClearsTheDimmer) {
     for (auto* b : overlayParts().inplayButtons()) b->setTouchable(true), b->setPosition(670, 1);
+    overlayParts().square = std::make_unique<eng::Image>(nullptr);
+    overlayParts().square->setAlpha(1);
     field->disposet();
     EXPECT_EQ(heard.events, std::vector<std::string>{"leaving"});
     for (auto* b : overlayParts().inplayButtons()) EXPECT_FALSE(b->touchable());
     frames(kSecond);
+    EXPECT_DOUBLE_EQ(overlayParts().square->alpha(), 0) << "the dimmer cleared";
     for (auto* b : overlayParts().inplayButtons()) EXPECT_DOUBLE_EQ(b->y(), 1) << "still in view after 1 s";
     frames(kSecond);
     for (auto* b : overlayParts().inplayButtons()) EXPECT_DOUBLE_EQ(b->y(), igm::kInplayParked.y);

@@ -322,17 +322,17 @@ class LossReach : public FieldFace, public ::testing::WithParamInterface<ReachCa
 
 TEST_P(LossReach, TheOverlayPutsThePlayButtonsOutOfReach) {
     const ReachCase& c = GetParam();
-    auto& parts = orv::test::overlayParts();
+    auto& overlay = orv::test::overlayParts();
     orv::test::run().livesball = c.lives;
     record().set_thelevel(8);
-    for (auto* b : parts.panelBoosters()) b->setTouchable(true);
-    for (auto* b : parts.inplayButtons()) b->setTouchable(true);
-    parts.pauseBtn->setTouchable(true);
+    for (auto* b : overlay.panelBoosters()) b->setTouchable(true);
+    for (auto* b : overlay.inplayButtons()) b->setTouchable(true);
+    overlay.pauseBtn->setTouchable(true);
     skullBlockUnderBall();
     collide();
-    for (auto* b : parts.panelBoosters()) EXPECT_EQ(b->touchable(), c.slotsTakeTaps);
-    for (auto* b : parts.inplayButtons()) EXPECT_FALSE(b->touchable());
-    EXPECT_FALSE(parts.pauseBtn->touchable());
+    for (auto* b : overlay.panelBoosters()) EXPECT_EQ(b->touchable(), c.slotsTakeTaps);
+    for (auto* b : overlay.inplayButtons()) EXPECT_FALSE(b->touchable());
+    EXPECT_FALSE(overlay.pauseBtn->touchable());
 }
 
 const ReachCase kReaches[] = {

@@ -512,9 +512,10 @@ void ingamemenuscreens::playRuns(bool boostersInReach) {
 }
 
 void ingamemenuscreens::levelLeaving() {
-    // out of reach at once, up out of sight with the HUD after 1.2 s
+    // out of reach at once, up out of sight with the HUD after 1.2 s; the dimmer clears
     inplayButtonsDimOut();
     inplayButtonsUp(1.2);
+    dimmerClears();
 }
 
 // ---- the verbs the play field's panel turns run

@@ -262,7 +262,7 @@ public:
     bool dimmerFlashesRed() override;
     bool dimmerWhite() override;
     void dimmerOnForResult();
-    void dimmerClears() override;
+    void dimmerClears();
     void panelPiecesAtCentres();
     void panelGrowsIn();
     void panelComesBack();

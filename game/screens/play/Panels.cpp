@@ -367,7 +367,7 @@ void InGame::disposet() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    // the in-play booster buttons off, and up with the HUD
+    // the in-play booster buttons off and up with the HUD, the dimmer clearing
     report(&PlayFieldListener::levelLeaving);
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
@@ -419,8 +419,6 @@ void InGame::disposet() {
         ball->setAlpha(0);
         ball->setX(-300);
     }
-    // the dimmer clears
-    onOverlay(&Overlay::dimmerClears);
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;
