@@ -85,7 +85,7 @@ bool startMultiBall(Session& s) {
     s.h->touchBegin(r.x + r.width / 2, r.y + r.height / 2, 1);
     s.h->step();
     s.h->touchEnd(r.x + r.width / 2, r.y + r.height / 2, 1);
-    return s.h->stepUntil([] { return orv::test::run().multiballact == 1; }, 30);
+    return s.h->stepUntil([] { return orv::test::run().boosterMain[boosterIndex(Booster::Multi)] == 1; }, 30);
 }
 
 struct RefRun {
@@ -198,7 +198,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls;
     state.counters["blocks"] = blocks;
     state.counters["emitters"] = emitters;
-    state.counters["multiball"] = orv::test::run().multiballact;
+    state.counters["multiball"] = orv::test::run().boosterMain[boosterIndex(Booster::Multi)];
 }
 BENCHMARK(BM_BusiestPlayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 

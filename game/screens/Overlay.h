@@ -1,10 +1,12 @@
 #pragma once
 // What the other screens see of the in-level overlay: the verbs of its panel turns (the field's
-// own steps of a turn handed in where they fall), the steps they take on its buttons, result
-// panel and dimmer, and (as a PlayFieldListener) what it does when the play field reports a level
-// won, a ball lost or the lives run out. The overlay is made over the play field and attaches
-// itself to it; the field tells it first what happened; the other screens reach it through the
-// play field they are handed (PlayField::onOverlay).
+// own steps of a turn handed in where they fall), the steps they take on its result panel, pause
+// button, dimmer and booster slots, and (as a PlayFieldListener) what it does when the play field
+// reports what happens: a level starting, won or retried, a ball lost and back, the lives run
+// out, the boosters' moments, play running, the level left. Those drive the in-play booster
+// buttons and the pause button's taps, its own buttons that no other screen steps. The overlay is
+// made over the play field and attaches itself to it; the field tells it first what happened;
+// the other screens reach it through the play field they are handed (PlayField::onOverlay).
 
 #include <functional>
 #include <string>
@@ -19,11 +21,6 @@ namespace orv {
 
 class Overlay : public PlayFieldListener {
 public:
-    // The tutorial checks and the steering sides at 0.
-    virtual void tutorialBack() = 0;
-    // The level-complete panel's three scores at 0 and the dimmer clear.
-    virtual void panelScoresToZero() = 0;
-
     // Steps on the overlay's own pieces (a piece not built yet is left alone).
     // The tally's three numbers on the result panel.
     virtual void showTally(double level, double bonus, double total) = 0;
@@ -41,38 +38,13 @@ public:
     // there is no text to show.
     virtual bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) = 0;
 
-    // The in-play booster buttons (booster k, 1-3). Spent: at alpha 0.5, taking no taps. Back: at
-    // alpha 1, taking taps. Settling: to alpha 0.5 at size 1 over 0.1 s. Taking taps on or off.
-    virtual void inplayButtonSpent(int k) = 0;
-    virtual void inplayButtonBack(int k) = 0;
-    virtual void inplayButtonSettles(int k) = 0;
-    virtual void inplayButtonTakesTaps(int k) = 0;
-    virtual void inplayButtonsTakeTaps(bool on) = 0;
-    // One step of a booster's blinking button: to `alpha` over `seconds`, then `then`; false when
-    // the button is not there.
-    virtual bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) = 0;
-    // All three: taking no taps and easing to alpha 0.5 at size 1 (0.5 s); easing to alpha 0.5
-    // with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy).
-    virtual void inplayButtonsDimOut() = 0;
-    virtual void inplayButtonsEase(double seconds) = 0;
-    virtual void inplayButtonsPulse(double sx, double sy) = 0;
-    // Up out of sight over 0.3 s after `delay`.
-    virtual void inplayButtonsUp(double delay) = 0;
-    // The pause button: taking taps or not; sliding down into view (0.3 s); up out of sight over
-    // 0.3 s after 1.2 s, then `done` (false when it is not there).
-    virtual void pauseButtonTakesTaps(bool on) = 0;
-    virtual void pauseButtonSlidesIn() = 0;
+    // The pause button up out of sight over 0.3 s after 1.2 s, then `done` (false when it is not
+    // there).
     virtual bool pauseButtonUp(std::function<void()> done) = 0;
     // The dimmer over the field: flashing red then clearing (0.5 s), its tweens killed; white and
-    // full, its tweens killed; clearing (0.5 s). False when it is not there.
+    // full, its tweens killed. False when it is not there.
     virtual bool dimmerFlashesRed() = 0;
     virtual bool dimmerWhite() = 0;
-    virtual void dimmerClears() = 0;
-
-    // A level's start: the booster slots and the pause button take no taps, the in-play buttons at
-    // the corner, half seen, the button of `boosterOn` (1-3, else none) alone shown and sliding in
-    // (0.3 s).
-    virtual void levelStartHeld(int boosterOn) = 0;
 
     // The level-start panel (the play field's panel turns and the level scripts); `between`
     // steps are the field's, run where they fall.
@@ -96,10 +68,8 @@ public:
     // the panel above the stage); false without a title.
     virtual void setLevelTitle(const std::string& text) = 0;
     virtual bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) = 0;
-    // The panel's booster slots: slot k taking taps; all at alpha 0.5 and off; slot k pulsing
-    // between size 1 and (sx, sy).
+    // The panel's booster slots: slot k taking taps; slot k pulsing between size 1 and (sx, sy).
     virtual void boosterSlotTakesTaps(int k) = 0;
-    virtual void boosterSlotsSpent() = 0;
     virtual void boosterSlotPulse(int k, double sx, double sy) = 0;
 
 protected:

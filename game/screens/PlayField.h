@@ -2,9 +2,10 @@
 // What the other screens see of the play field. Queries read the run (the run itself stays in
 // the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps
 // on the run, the HUD and the pieces, the overlay's own steps of a flow handed in where they fall
-// between them; what happened (a level won, a ball lost, the lives run out) the field reports to
-// the screens that listen to it (PlayFieldEvents.h). Game hands the play field to the screens made after it (the
-// overlay, touch, the economy screens, the levels).
+// between them; what happens (a level starting and won, a ball lost and back, the lives run
+// out, a result star awarded, the boosters' moments, play running, the level left) the field
+// reports to the screens that listen to it (PlayFieldEvents.h). Game hands the play field to
+// the screens made after it (the overlay, touch, the economy screens, the levels).
 
 #include <functional>
 #include <utility>

@@ -45,7 +45,9 @@ protected:
             return ::testing::AssertionFailure() << "no booster button in play";
         tap(button(k));
         const auto& g = test::run();
-        if ((k == 1 ? g.silverballact : (k == 2 ? g.multiballact : g.fireballact)) != 1)
+        if ((k == 1 ? g.boosterMain[orv::boosterIndex(orv::Booster::Steel)]
+                    : (k == 2 ? g.boosterMain[orv::boosterIndex(orv::Booster::Multi)]
+                              : g.boosterMain[orv::boosterIndex(orv::Booster::Fire)])) != 1)
             return ::testing::AssertionFailure() << "booster " << k << " did not start";
         return ::testing::AssertionSuccess();
     }
@@ -68,7 +70,9 @@ class BackToPlay : public BoosterEnding, public ::testing::WithParamInterface<Ba
 TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
     ASSERT_TRUE(running(1));
     auto& g = test::run();
-    ASSERT_TRUE(h.stepUntil([&] { return g.endsilverballact == 1; }, 30 * 10)) << "no ending";
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return g.boosterEnd[orv::boosterIndex(orv::Booster::Steel)] == orv::BoosterEnd::Blinking; }, 30 * 10))
+        << "no ending";
     switch (GetParam()) {
         case Back::Resume:
             ASSERT_TRUE(tap(overlayParts().pauseBtn.get()));
@@ -94,12 +98,13 @@ TEST_P(BackToPlay, StartsASteelBallInItsEndingAgain) {
             ASSERT_TRUE(tap(overlayParts().continueBtn.get()));
             break;
     }
-    ASSERT_EQ(g.endsilverballact, 1) << "the ending ran out before play came back";
+    ASSERT_EQ(g.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking)
+        << "the ending ran out before play came back";
     EXPECT_TRUE(road::takesTouches(button(1)));
     const double stock = Savegame().booster1activated();
     tap(button(1));
-    EXPECT_EQ(g.silverballact, 1) << "the Steel Ball did not start again";
-    EXPECT_EQ(g.endsilverballact, 0);
+    EXPECT_EQ(g.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1) << "the Steel Ball did not start again";
+    EXPECT_EQ(g.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::None);
     EXPECT_EQ(Savegame().booster1activated(), stock - 1);
 }
 
@@ -126,13 +131,15 @@ TEST_F(BoosterEnding, MultiBallStartedAgainWhileItsBallsAreClearedKeepsTheNewOne
         const eng::Rect r = skulls[static_cast<std::size_t>(i++)]->boundsInStage();
         ball->setPosition(r.x + 20, r.y + 8);
     }
-    ASSERT_TRUE(h.stepUntil([&] { return g.endmultiballact == orv::MultiBallEnd::Clearing; }, 30 * 2))
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return g.boosterEnd[orv::boosterIndex(orv::Booster::Multi)] == orv::BoosterEnd::Clearing; }, 30 * 2))
         << "Multi Ball did not end";
     ASSERT_TRUE(road::takesTouches(button(2)));
     tap(button(2));
-    ASSERT_EQ(g.multiballact, 1);
+    ASSERT_EQ(g.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1);
     h.seconds(0.5);
-    EXPECT_EQ(g.multiballact, 1) << "the new Multi Ball was cleared with the last one's balls";
+    EXPECT_EQ(g.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1)
+        << "the new Multi Ball was cleared with the last one's balls";
     EXPECT_EQ(h.game().screenInGame->blueballnum, 1);
 }
 

@@ -153,14 +153,14 @@ TEST_F(BoosterRoad, SteelBallFromTheButtonRunsItsTimeInPlay) {
     ingame::so().set_booster1activated(2);
     auto& s = test::run();
     h.send("silverball");
-    EXPECT_EQ(s.silverballon, 1);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Steel)], 1);
     EXPECT_EQ(ingame::so().booster1activated(), 1);
     h.seconds(7.9);
-    EXPECT_EQ(s.silverballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1);
     h.seconds(0.2);
-    EXPECT_EQ(s.endsilverballact, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);
     h.seconds(2);
-    EXPECT_EQ(s.silverballon, 0);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Steel)], 0);
     EXPECT_EQ(s.colour, BallColour::Blue);
 }
 

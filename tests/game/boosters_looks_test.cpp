@@ -47,7 +47,8 @@ TEST_F(BoosterField, FireBallSpeedsTheBallMakesSkullsHarmlessAndLeavesTheSilverB
     EXPECT_TRUE(barsAt(Look::Silver, 1));
     // the shared end: Steel Ball's first, Fire Ball's second; everything comes back
     frames(8 * kSecond + 2 * kSecond);
-    EXPECT_EQ(s.silverballon + s.fireballon, 0);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Steel)] + s.boosterOn[orv::boosterIndex(orv::Booster::Fire)],
+              0);
     EXPECT_EQ(s.mainSpeed, 4);
     EXPECT_EQ(s.death, orv::BallLossHold::None);
     EXPECT_FALSE(pieces().bottomparticle->running());
@@ -171,13 +172,13 @@ TEST_F(BoosterField, MultiBallReleasesTheFourBallsAtTheMainBallAndClearsThemAtIt
     EXPECT_NEAR(pieces().ball_mc->width(), 18.7, 1e-6);
     // an end by the id fades the balls, then clears them 0.21 s later
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Clearing);
     EXPECT_TRUE(overlayParts().activateboosterBtns[1]->touchable());
     frames(3);
     EXPECT_GT(pieces().blueball->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), 400);
     frames(5);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
     EXPECT_DOUBLE_EQ(pieces().blueball->alpha(), 0);

@@ -73,7 +73,11 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         ((*field).*reset)();
         EXPECT_EQ(sent("menuout"), 2);  // two overlapping copies of the sound
         EXPECT_EQ(sent("animationout1"), 1);
-        EXPECT_EQ(s.fireballon + s.fireballact + s.multiballact + (s.endmultiballact != orv::MultiBallEnd::None), 0);
+        EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Fire)] +
+                      s.boosterMain[orv::boosterIndex(orv::Booster::Fire)] +
+                      s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] +
+                      (s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)] != orv::BoosterEnd::None),
+                  0);
         EXPECT_EQ(s.mainSpeed, 4);
         EXPECT_EQ(s.colour, BallColour::Blue);
         EXPECT_EQ(s.bcolour, BallColour::Blue);
@@ -108,7 +112,7 @@ TEST_F(Panels, LeavingClearsTheRunAndSendsHomeAfterOneAndAHalfSeconds) {
     field->disposet();
     EXPECT_EQ(s.livesball, 0);
     EXPECT_EQ(s.deathballdone[0] + s.deathballdone[1] + s.deathballdone[2], 0);
-    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->alpha(), 0);
     EXPECT_DOUBLE_EQ(pieces().ball_mc->x(), -300);

@@ -26,12 +26,16 @@ protected:
     }
     static double mainFlag(int booster) {
         auto& s = test::run();
-        return booster == 1 ? s.silverballact : (booster == 2 ? s.multiballact : s.fireballact);
+        return booster == 1 ? s.boosterMain[orv::boosterIndex(orv::Booster::Steel)]
+                            : (booster == 2 ? s.boosterMain[orv::boosterIndex(orv::Booster::Multi)]
+                                            : s.boosterMain[orv::boosterIndex(orv::Booster::Fire)]);
     }
     static double endingFlag(int booster) {
         auto& s = test::run();
-        return booster == 1 ? s.endsilverballact
-                            : (booster == 2 ? static_cast<int>(s.endmultiballact) : s.endfireballact);
+        const auto end = booster == 1 ? s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)]
+                                      : (booster == 2 ? s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)]
+                                                      : s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)]);
+        return static_cast<int>(end);
     }
 };
 
@@ -84,9 +88,9 @@ TEST_F(BoosterField, APauseAfterATickLengthensTheBoosterByThePausedPartOfTheSeco
     eng::resumeAll();
     s.timer->start();
     frames(7 * kSecond - 1);
-    EXPECT_EQ(s.silverballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1);
     frames(1);
-    EXPECT_EQ(s.endsilverballact, 1);  // 8.7 s of play
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);  // 8.7 s of play
 }
 
 TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
@@ -98,14 +102,15 @@ TEST_F(BoosterField, TwoBoostersShareTheCounterAndEndInTheSameTicks) {
     field->silverball();  // the counter takes Steel Ball's 8 s; the timer keeps its phase
     EXPECT_EQ(field->boosterseconds, 8);
     frames(8 * kSecond - 1);
-    EXPECT_EQ(s.silverballact, 1);
-    EXPECT_EQ(s.multiballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Steel)], 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1);
     frames(1);
-    EXPECT_EQ(s.endsilverballact, 1);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Blinking);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Blinking);
     frames(2 * kSecond);
-    EXPECT_EQ(s.endsilverballact, 0);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);  // ended and cleared in the same tick
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::None);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)],
+              orv::BoosterEnd::None);  // ended and cleared in the same tick
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
@@ -114,20 +119,20 @@ TEST_F(BoosterField, ABoosterStartedDuringAnEndingCountsTwiceASecond) {
     auto& s = test::run();
     field->silverball();
     frames(8 * kSecond);
-    ASSERT_EQ(s.endsilverballact, 1);
+    ASSERT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);
     field->fireball();  // counter 8, both timers running
     frames(kSecond);
     EXPECT_EQ(field->boosterseconds, 6);
     // timer1 reaches 0 first: it ends Steel Ball only
     frames(3 * kSecond);
-    EXPECT_EQ(s.endsilverballact, 0);
-    EXPECT_EQ(s.silverballon, 0);
-    EXPECT_EQ(s.fireballact, 1);
-    EXPECT_EQ(s.fireballon, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::None);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Steel)], 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Fire)], 1);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Fire)], 1);
     // then timer finds the counter at 0 and begins Fire Ball's ending
     frames(kSecond);
-    EXPECT_EQ(s.fireballact, 0);
-    EXPECT_EQ(s.endfireballact, 1);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Fire)], 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)], orv::BoosterEnd::Blinking);
     EXPECT_EQ(field->boosterseconds, 2);
 }
 
@@ -140,7 +145,7 @@ TEST_F(BoosterField, StartingARunningBoosterRestartsItsSecondsAndTakesOneMore) {
     EXPECT_EQ(field->boosterseconds, 8);
     EXPECT_EQ(so.booster3activated(), 3);
     frames(8 * kSecond);
-    EXPECT_EQ(s.endfireballact, 1);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Fire)], orv::BoosterEnd::Blinking);
 }
 
 TEST_F(BoosterField, ABoosterWithNoStockLeftDoesNotStart) {
@@ -154,7 +159,11 @@ TEST_F(BoosterField, ABoosterWithNoStockLeftDoesNotStart) {
     EXPECT_EQ(so.booster1activated(), 0);
     EXPECT_EQ(so.booster2activated(), 0);
     EXPECT_EQ(so.booster3activated(), 0);
-    EXPECT_EQ(s.silverballon + s.silverballact + s.multiballact + s.fireballon + s.fireballact, 0);
+    EXPECT_EQ(
+        s.boosterOn[orv::boosterIndex(orv::Booster::Steel)] + s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] +
+            s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] + s.boosterOn[orv::boosterIndex(orv::Booster::Fire)] +
+            s.boosterMain[orv::boosterIndex(orv::Booster::Fire)],
+        0);
     EXPECT_EQ(field->blueballnum, 0);
     EXPECT_EQ(s.mainSpeed, 4);
     EXPECT_EQ(s.colour, BallColour::Blue);
@@ -182,14 +191,14 @@ TEST_F(BoosterField, ALaterEndDropsThePendingClearingOfTheMultiBalls) {
     auto& s = test::run();
     field->multiball();
     field->endmultiball();
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Clearing);
     frames(3);
     field->endsilverball();  // within the 0.21 s
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Clearing);
     field->endmultiball();
     frames(8);  // the clearing of an end comes 0.21 s after it
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
     EXPECT_DOUBLE_EQ(pieces().blueball->x(), -600);
 }
 
@@ -201,7 +210,7 @@ TEST_F(BoosterField, AnEndUnderThePauseDropsThePausedClearingToo) {
     field->endsilverball();  // quit confirmed
     eng::resumeAll();
     frames(kSecond);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Clearing);
 }
 
 TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
@@ -216,15 +225,15 @@ TEST_F(BoosterField, TheAllSpentCheckSurvivesASteelBallEnd) {
     frames(2);
     field->endsilverball();  // the Steel Ball end after a respawn
     frames(8);
-    EXPECT_EQ(s.multiballact, 0);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::Clearing);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::Clearing);
     frames(8);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
     // the main timer counts on and stops without effect
     frames(20 * kSecond);
     EXPECT_FALSE(s.timer->running());
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
-    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
 }
 
 TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops) {
@@ -232,7 +241,7 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     auto* b = overlayParts().activateboosterBtns[0].get();
     field->silverball();
     frames(8 * kSecond);
-    ASSERT_EQ(test::run().endsilverballact, 1);
+    ASSERT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);
     frames(10);  // held at 0.5 for the first 0.4 s
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
     frames(7);  // up at 1 at 0.6 s
@@ -245,9 +254,9 @@ TEST_F(BoosterField, TheButtonBlinksThroughTheEndingAndStopsAtHalfWhenPlayStops)
     EXPECT_NEAR(b->alpha(), 0.5, 0.05);
     frames(12);
     EXPECT_NEAR(b->alpha(), 0.5, 1e-9);
-    EXPECT_EQ(test::run().endsilverballact, 1);
+    EXPECT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::Blinking);
     frames(13);  // the end still comes at 2 s and gives the button back
-    EXPECT_EQ(test::run().endsilverballact, 0);
+    EXPECT_EQ(test::run().boosterEnd[orv::boosterIndex(orv::Booster::Steel)], orv::BoosterEnd::None);
     EXPECT_DOUBLE_EQ(b->alpha(), 1);
     EXPECT_TRUE(b->touchable());
 }

@@ -165,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Table, OfferTest, ::testing::ValuesIn(kOffers));
 TEST_F(DeathTest, GameOverEndsEveryBooster) {
     auto& s = orv::test::run();
     s.livesball = 1;
-    s.fireballon = 1;
+    s.boosterOn[orv::boosterIndex(orv::Booster::Fire)] = 1;
     orv::test::pieces().bottomparticle->start();
     orv::test::hud().topparticle->start();
     skullBlockUnderBall();
     collide();
     EXPECT_FALSE(orv::test::pieces().bottomparticle->running());
     EXPECT_FALSE(orv::test::hud().topparticle->running());
-    EXPECT_EQ(s.fireballon, 0);
+    EXPECT_EQ(s.boosterOn[orv::boosterIndex(orv::Booster::Fire)], 0);
     EXPECT_EQ(s.death, orv::BallLossHold::Card);  // ending Fire Ball set it to 0; the loss leaves 3
     for (double n : {field_->blueballnum, field_->greenballnum, field_->yellowballnum, field_->purpleballnum})
         EXPECT_EQ(n, 0);

@@ -201,7 +201,7 @@ TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
     record().set_booster2activated(5);
     setBall(400, 300, 0, 3);
     field_->multiball();
-    ASSERT_EQ(s.multiballact, 1);
+    ASSERT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1);
     for (int k : {kBlueMulti, kGreenMulti, kYellowMulti, kPurpleMulti}) {
         SCOPED_TRACE(k);
         auto* b = placeCell(death, 2 * k + 1, 1);
@@ -210,15 +210,15 @@ TEST_F(CollisionTest, MultiBallEndsOnlyWhenAllFourAreSpent) {
         ASSERT_EQ(multiCount(k), 0);
         seconds(0.4);  // the spend's end check has run
         if (k != kPurpleMulti) {
-            EXPECT_EQ(s.multiballact, 1);
-            EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
+            EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 1);
+            EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
             EXPECT_EQ(multiCount(kPurpleMulti), 1);
             EXPECT_EQ(multi(kPurpleMulti).alpha(), 1);
         }
     }
-    EXPECT_EQ(s.multiballact, 0);
+    EXPECT_EQ(s.boosterMain[orv::boosterIndex(orv::Booster::Multi)], 0);
     seconds(0.6);
-    EXPECT_EQ(s.endmultiballact, orv::MultiBallEnd::None);
+    EXPECT_EQ(s.boosterEnd[orv::boosterIndex(orv::Booster::Multi)], orv::BoosterEnd::None);
     EXPECT_EQ(multi(kPurpleMulti).alpha(), 0);
 }
 

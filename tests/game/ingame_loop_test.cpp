@@ -271,7 +271,7 @@ TEST_F(PlayField, NoDiamondPhaseBeforeALevelSetItsCounts) {
     frames(40);
     EXPECT_EQ(s.colour, BallColour::Blue);
     s.colourblocknumber = 0;
-    s.silverballon = 1;  // Steel Ball on: nothing
+    s.boosterOn[orv::boosterIndex(orv::Booster::Steel)] = 1;  // Steel Ball on: nothing
     frames(40);
     EXPECT_EQ(s.colour, BallColour::Blue);
 }
@@ -542,7 +542,8 @@ TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     {
         InGame first(close);
         auto& r = first.run();
-        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.multiballact = 1, r.plusnum = orv::PlusFlow::LevelStart;
+        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = 1,
+        r.plusnum = orv::PlusFlow::LevelStart;
         ASSERT_TRUE(r.pool);
         r.blocks.push_back(r.pool->getSpriteAs<block>());
         InGame beside(close);
@@ -555,7 +556,8 @@ TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     EXPECT_EQ(r.Level, fresh.Level);
     EXPECT_EQ(r.scorecount, fresh.scorecount);
     EXPECT_EQ(r.livesball, fresh.livesball);
-    EXPECT_EQ(r.multiballact, fresh.multiballact);
+    EXPECT_EQ(r.boosterMain[orv::boosterIndex(orv::Booster::Multi)],
+              fresh.boosterMain[orv::boosterIndex(orv::Booster::Multi)]);
     EXPECT_EQ(r.plusnum, fresh.plusnum);
     EXPECT_TRUE(std::isnan(r.totalscorenumcount));
     EXPECT_TRUE(r.blocks.empty());

@@ -103,7 +103,7 @@ TEST_F(Steering, RespawnTimeline) {
     auto& s = test::run();
     Savegame so;
     so.set_boosteron(2);
-    s.multiballact = 0;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = 0;
     field->hitdeath();
     s.death = orv::BallLossHold::Card;  // the collision step, in the same frame
     EXPECT_EQ(sent("levelposdeathhit"), 1);
@@ -130,7 +130,7 @@ TEST_F(Steering, ABoosterInItsMainPeriodKeepsItsButtonAway) {
     auto& s = test::run();
     Savegame so;
     so.set_boosteron(3);
-    s.fireballact = 1;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Fire)] = 1;
     overlayParts().activateboosterBtns[2]->setTouchable(false);
     field->hitdeath();
     frames(40);

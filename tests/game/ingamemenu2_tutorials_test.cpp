@@ -290,8 +290,8 @@ TEST_F(Tutorials, InPlayCardsStopTheBoosterTimersAndContinueStartsThemAgain) {
         SCOPED_TRACE(card);
         so().set_thelevel(31);
         g().Level = 30;
-        g().silverballact = 1;
-        g().endmultiballact = orv::MultiBallEnd::Clearing;
+        g().boosterMain[orv::boosterIndex(orv::Booster::Steel)] = 1;
+        g().boosterEnd[orv::boosterIndex(orv::Booster::Multi)] = orv::BoosterEnd::Clearing;
         g().timer->start();
         g().timer1->start();
         so().set_Speciallockblocktut(0);

@@ -297,7 +297,7 @@ TEST_F(Overlay, PauseFreezesTweensAndTimersAndResumeBringsThemBack) {
     g().gamerunning = 1;
     g().diamondblocknumber = 4;
     g().livesball = 3;
-    g().silverballact = 1;
+    g().boosterMain[orv::boosterIndex(orv::Booster::Steel)] = 1;
     g().timer->start();
     auto* probe = overlayParts().levelcompletescreen.get();
     probe->setX(0);
@@ -352,10 +352,10 @@ TEST_F(Overlay, ResumeGivesABoosterBackOutsideItsMainPeriod) {
         SCOPED_TRACE(c.what);
         g().diamondblocknumber = 3;
         g().livesball = 2;
-        g().silverballact = c.silverMain;
-        g().endsilverballact = c.silverEnd;
-        g().endmultiballact = static_cast<orv::MultiBallEnd>(c.multiEnd);
-        g().endfireballact = c.fireEnd;
+        g().boosterMain[orv::boosterIndex(orv::Booster::Steel)] = c.silverMain;
+        g().boosterEnd[orv::boosterIndex(orv::Booster::Steel)] = static_cast<orv::BoosterEnd>(c.silverEnd);
+        g().boosterEnd[orv::boosterIndex(orv::Booster::Multi)] = static_cast<orv::BoosterEnd>(c.multiEnd);
+        g().boosterEnd[orv::boosterIndex(orv::Booster::Fire)] = static_cast<orv::BoosterEnd>(c.fireEnd);
         g().timer1->stop();
         overlay->gamepaused();
         overlay->playonTapped();

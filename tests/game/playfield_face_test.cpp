@@ -245,7 +245,8 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
 TEST_F(FieldFace, TheQueriesReadTheRun) {
     auto& s = orv::test::run();
     s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
-    s.multiballact = true, s.deathballdone[2] = true, s.plusnum = orv::PlusFlow::Dialog;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = true, s.deathballdone[2] = true,
+    s.plusnum = orv::PlusFlow::Dialog;
     EXPECT_EQ(face().levelIndex(), 6);
     EXPECT_TRUE(face().levelIndexValid());
     EXPECT_EQ(face().ballsLeft(), 2);
@@ -332,6 +333,56 @@ const LossCase kLosses[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, LossReport, ::testing::ValuesIn(kLosses),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The overlay's answer to a loss, by whether the offers come: with the last ball gone every
+// button of play is out of reach; with balls left the booster slots are left as they were.
+struct ReachCase {
+    const char* name;
+    int lives;
+    bool slotsTakeTaps;  // after the loss
+};
+
+class LossReach : public FieldFace, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(LossReach, TheOverlayPutsThePlayButtonsOutOfReach) {
+    const ReachCase& c = GetParam();
+    auto& overlay = orv::test::overlayParts();
+    orv::test::run().livesball = c.lives;
+    record().set_thelevel(8);
+    for (auto* b : overlay.panelBoosters()) b->setTouchable(true);
+    for (auto* b : overlay.inplayButtons()) b->setTouchable(true);
+    overlay.pauseBtn->setTouchable(true);
+    skullBlockUnderBall();
+    collide();
+    for (auto* b : overlay.panelBoosters()) EXPECT_EQ(b->touchable(), c.slotsTakeTaps);
+    for (auto* b : overlay.inplayButtons()) EXPECT_FALSE(b->touchable());
+    EXPECT_FALSE(overlay.pauseBtn->touchable());
+}
+
+const ReachCase kReaches[] = {
+    {.name = "BallsLeft", .lives = 3, .slotsTakeTaps = true},
+    {.name = "TheLastBall", .lives = 1, .slotsTakeTaps = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LossReach, ::testing::ValuesIn(kReaches),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// "Retry!" is reported once, and the overlay puts its tutorial checks and result back.
+TEST_F(FieldFace, ARetryIsReportedAndTheOverlayStartsItsChecksAgain) {
+    struct Retries final : orv::PlayFieldListener {
+        int heard = 0;
+        void levelRetried() override { ++heard; }
+    } retries;
+    field_->listen(retries);
+    auto& m = ingamemenuscreens::state;
+    m.tutorialcheck = 4, m.leftside = m.rightside = 1;
+    orv::test::overlayParts().square->setAlpha(0.7);
+    face().retry();
+    EXPECT_EQ(retries.heard, 1);
+    EXPECT_EQ(m.tutorialcheck, 0);
+    EXPECT_EQ(m.leftside + m.rightside, 0);
+    EXPECT_DOUBLE_EQ(orv::test::overlayParts().square->alpha(), 0) << "the dimmer clear";
+    field_->stopListening(retries);
+}
 
 TEST_F(FieldFace, AWonLevelIsReportedWithItsIndexAndAListenerThatStoppedHearsNothing) {
     Heard heard, gone;

@@ -303,6 +303,7 @@ protected:
     void SetUp() override {
         Stars::SetUp();
         field->attachStars(stars);
+        field->listen(bursts);
         auto& c = stars;
         for (auto* ps : {&c.leftstarexplosion, &c.middlestarexplosion, &c.rightstarexplosion}) {
             *ps = std::make_unique<eng::ParticleSystem>(eng::ParticleConfig{}, nullptr);
@@ -317,8 +318,18 @@ protected:
             n += ps->x() > 0 ? 1 : 0;
         return n;
     }
+    void TearDown() override {
+        field->stopListening(bursts);
+        Stars::TearDown();
+    }
     // A level in play and won on the next frame, with the bar in the three-star band.
     ResultStars stars;  // the bursts the currency screens would make
+    // The currency screens' answer to an award: its burst.
+    struct Bursts : PlayFieldListener {
+        ResultStars& stars;
+        explicit Bursts(ResultStars& s) : stars(s) {}
+        void resultStarAwarded(int star) override { stars.burst(star); }
+    } bursts{stars};
     void winLevel(int n) {
         auto& s = test::run();
         s.Level = n - 1;
@@ -371,6 +382,44 @@ TEST_F(HeldAwards, ANewRunOfTheSameLevelGetsNothing) {
     EXPECT_EQ(burstsShown(), 0);  // nor a star sound or burst over the new play
 }
 
+// Hears the awards the field reports.
+struct AwardsHeard final : PlayFieldListener {
+    std::vector<int> stars;
+    void resultStarAwarded(int star) override { stars.push_back(star); }
+};
+
+struct ReportCase {
+    const char* name;
+    int tapAfterFrames;  // the next-level tap this many frames after the win; -1 none
+};
+
+class AwardReports : public HeldAwards, public ::testing::WithParamInterface<ReportCase> {};
+
+// Each award is reported once, left to right, whether at its time or hurried by a next-level
+// tap, and each report bursts its own star.
+TEST_P(AwardReports, EachStarIsReportedOnceInItsOrder) {
+    const ReportCase& c = GetParam();
+    AwardsHeard heard;
+    field->listen(heard);
+    winLevel(5);
+    if (c.tapAfterFrames >= 0) {
+        frames(c.tapAfterFrames);
+        field->resultLeft({});
+    }
+    frames(90);
+    EXPECT_EQ(heard.stars, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(burstsShown(), 3);
+    field->stopListening(heard);
+}
+
+const ReportCase kReports[] = {
+    {.name = "AtTheirTimes", .tapAfterFrames = -1},
+    {.name = "ATapBeforeAny", .tapAfterFrames = 0},
+    {.name = "ATapAfterTheFirst", .tapAfterFrames = 20},
+};
+INSTANTIATE_TEST_SUITE_P(Table, AwardReports, ::testing::ValuesIn(kReports),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The whole game: a level won from play, its awards paid through the currency screens.
 class WholeGame : public ::testing::Test {
 protected:
@@ -410,6 +459,22 @@ TEST_F(WholeGame, AFirstThreeStarWinPaysFiveDiamonds) {
     EXPECT_DOUBLE_EQ(so.levelstarsnum(3), 3);
     EXPECT_DOUBLE_EQ(so.globalcurrency(), before + 5);
     EXPECT_EQ(h.count("+1") + h.count("++1") + h.count("+3"), 3);
+}
+
+// The currency screens hear the awards and burst their own stars over the result panel.
+TEST_F(WholeGame, TheCurrencyScreensBurstTheStarsAwarded) {
+    SavedGame::so().set_thelevel(10);
+    const ResultStars& stars = h.game().screencurrency->stars;
+    for (auto* ps : {stars.leftstarexplosion.get(), stars.middlestarexplosion.get(), stars.rightstarexplosion.get()})
+        ps->setPosition(-563, -563);
+    playAndWin(3);
+    const std::pair<eng::ParticleSystem*, eng::Point> bursts[] = {{stars.leftstarexplosion.get(), {335.15, 121.7}},
+                                                                  {stars.middlestarexplosion.get(), {395.85, 98.75}},
+                                                                  {stars.rightstarexplosion.get(), {454.65, 122.7}}};
+    for (const auto& [ps, at] : bursts) {
+        EXPECT_DOUBLE_EQ(ps->x(), at.x);
+        EXPECT_DOUBLE_EQ(ps->y(), at.y);
+    }
 }
 
 TEST_F(WholeGame, AReplayWithFewerStarsPaysNothing) {

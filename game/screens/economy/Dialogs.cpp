@@ -452,6 +452,21 @@ void ResultStars::blackStarsAway() {
                      {.ease = kBack});
 }
 
+void ResultStars::burst(int star) {
+    struct Burst {
+        eng::ParticleSystem* ps;
+        eng::Point at;
+    };
+    const Burst bursts[3] = {{leftstarexplosion.get(), {335.15, 121.7}},
+                             {middlestarexplosion.get(), {395.85, 98.75}},
+                             {rightstarexplosion.get(), {454.65, 122.7}}};
+    if (star < 1 || star > 3) return;
+    const Burst& b = bursts[star - 1];
+    if (!b.ps) return;
+    b.ps->setPosition(b.at.x, b.at.y);
+    b.ps->start(1e-7);  // a burst of one frame's emission
+}
+
 void ResultStars::blackStarsUp() {
     if (auto* stars = blackstars.get())
         eng::tweenTo(stars, kSlide, {{eng::Prop::Y, kBlackStarsParked.y}, {eng::Prop::Alpha, 0}}, {.ease = kBack});

@@ -72,6 +72,8 @@ void currencyscreens::levelWon(int /*levelIndex*/) {
     }
 }
 
+void currencyscreens::resultStarAwarded(int star) { stars.burst(star); }
+
 void currencyscreens::registerMethods() {
     auto& r = router();
     auto reg = [&](const char* name, void (currencyscreens::*fn)()) {

@@ -52,6 +52,9 @@ struct ResultStars {
     // The black stars go back above the stage (up: straight up, keeping their x).
     void blackStarsAway();
     void blackStarsUp();
+    // The burst of star `star` (1 left, 2 middle, 3 right) over the result panel: one frame's
+    // emission at its place.
+    void burst(int star);
 };
 
 class currencyscreens : public eng::Sprite, public PlayFieldListener {
@@ -61,8 +64,10 @@ public:
     // `menuFreezeLetGo` lets the in-play booster menu's pending freeze go (a shop opens over it).
     currencyscreens(PlayField& field, CloseButton& close, SavedGame& saver, std::function<void()> menuFreezeLetGo);
     ~currencyscreens() override;
-    // A level won on the field: the result's black stars come in over the panel (0.5 s).
+    // A level won on the field: the result's black stars come in over the panel (0.5 s). A
+    // star of the result awarded: its burst.
     void levelWon(int levelIndex) override;
+    void resultStarAwarded(int star) override;
 
     struct Fields {
         double awardnum = 0;

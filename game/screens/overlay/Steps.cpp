@@ -4,9 +4,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/GameContext.h"
 #include "game/screens/LiveScreens.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/overlay/OverlayParts.h"
 #include "game/screens/overlay/ingamemenuscreens.h"
 #include "services/Services.h"
@@ -150,13 +152,19 @@ void ingamemenuscreens::inplayButtonsTakeTaps(bool on) {
         if (b) b->setTouchable(on);
 }
 
-bool ingamemenuscreens::inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) {
+void ingamemenuscreens::blinkStep(int k, int n) {
+    // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
+    static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
+    static constexpr double kBlinkStep = 0.2;
     auto* b = inplayButton(k);
-    if (!b) return false;
+    if (n < 0 || n > 10 || !b) return;
+    if (state.Gamestopped == 1) {
+        eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, 0.5}});
+        return;
+    }
     eng::TweenVars vars;
-    if (then) vars.onComplete = std::move(then);
-    eng::tweenTo(b, seconds, {{Prop::Alpha, alpha}}, std::move(vars));
-    return true;
+    if (n < 10) vars.onComplete = ingame::guarded(this, [k, n](ingamemenuscreens* o) { o->blinkStep(k, n + 1); });
+    eng::tweenTo(b, kBlinkStep, {{Prop::Alpha, kAlpha[n]}}, std::move(vars));
 }
 
 void ingamemenuscreens::inplayButtonsSpent() {
@@ -463,7 +471,58 @@ void ingamemenuscreens::ballLost() {
     pauseButtonTakesTaps(false);
 }
 
-void ingamemenuscreens::livesOut() { inplayButtonsAtRest(); }
+void ingamemenuscreens::livesOut() {
+    // the buttons at rest, then out of reach with the booster slots and the pause button while
+    // the offers are up
+    inplayButtonsAtRest();
+    boosterSlotsSpent();
+    inplayButtonsDimOut();
+    pauseButtonTakesTaps(false);
+}
+
+void ingamemenuscreens::levelRetried() {
+    tutorialBack();
+    panelScoresToZero();
+}
+
+void ingamemenuscreens::boosterStarted(Booster b) {
+    const int k = boosterNumber(b);
+    inplayButtonSpent(k);
+    // the Fire Ball's button keeps its pulse while the ball burns
+    if (b != Booster::Fire) inplayButtonSettles(k);
+}
+
+void ingamemenuscreens::boosterEnding(Booster b) { blinkStep(boosterNumber(b), 0); }
+
+void ingamemenuscreens::boosterFree(Booster b) {
+    inplayButtonBack(boosterNumber(b));
+    inplayButtonsPulse(newScaleX, newScaleY);
+}
+
+void ingamemenuscreens::ballRespawning() { inplayButtonsEase(0.1); }
+
+void ingamemenuscreens::readyAgain(const std::array<bool, kBoosterCount>& tappable) {
+    inplayButtonsPulse(newScaleX, newScaleY);
+    for (const BoosterRow& r : kBoosters) {
+        if (!tappable[static_cast<std::size_t>(r.booster)]) continue;
+        inplayButtonTakesTaps(boosterNumber(r.booster));
+        // the Fire Ball's button starts the pulse of all three anew
+        if (r.booster == Booster::Fire) inplayButtonsPulse(newScaleX, newScaleY);
+        eng::log::debug("booster {} button back", boosterNumber(r.booster));
+    }
+}
+
+void ingamemenuscreens::playRuns(bool boostersInReach) {
+    pauseButtonTakesTaps(true);
+    if (boostersInReach) inplayButtonsTakeTaps(true);
+}
+
+void ingamemenuscreens::levelLeaving() {
+    // out of reach at once, up out of sight with the HUD after 1.2 s; the dimmer clears
+    inplayButtonsDimOut();
+    inplayButtonsUp(1.2);
+    dimmerClears();
+}
 
 // ---- the verbs the play field's panel turns run
 
@@ -473,10 +532,13 @@ void then(const std::function<void()>& steps) {
 }
 }  // namespace
 
-void ingamemenuscreens::levelStartHeld(int boosterOn) {
+void ingamemenuscreens::levelStarting(std::optional<Booster> chosen) {
+    // the pause button slides in out of reach; the booster slots take no taps; the in-play
+    // buttons at the corner, half seen, the chosen one's alone shown and sliding in (0.3 s)
+    pauseButtonSlidesIn();
     boosterSlotsTakeTaps(false);
     pauseButtonTakesTaps(false);
-    inplayButtonsAtLevelStart(boosterOn);
+    inplayButtonsAtLevelStart(chosen ? boosterNumber(*chosen) : 0);
 }
 
 void ingamemenuscreens::panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,

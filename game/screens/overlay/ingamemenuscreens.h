@@ -56,6 +56,15 @@ public:
     void levelWon(int levelIndex) override;
     void ballLost() override;
     void livesOut() override;
+    void boosterStarted(Booster b) override;
+    void boosterEnding(Booster b) override;
+    void boosterFree(Booster b) override;
+    void ballRespawning() override;
+    void readyAgain(const std::array<bool, kBoosterCount>& tappable) override;
+    void playRuns(bool boostersInReach) override;
+    void levelStarting(std::optional<Booster> chosen) override;
+    void levelRetried() override;
+    void levelLeaving() override;
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's
@@ -228,9 +237,10 @@ public:
     // True while a deferred freeze is pending.
     bool freezePending() const { return pendingFreeze_.active(); }
 
-    // The steps of the overlay the others take (Overlay.h).
-    void tutorialBack() override;
-    void panelScoresToZero() override;
+    // The tutorial checks and the steering sides at 0; the level-complete panel's three scores
+    // at 0 and the dimmer clear.
+    void tutorialBack();
+    void panelScoresToZero();
 
     // The pause menu and its two confirmations: only the overlay touches them.
     struct PauseMenu {
@@ -245,9 +255,8 @@ public:
 
     // Its own steps, run when the play field reports (Steps.cpp). The result panel: the
     // next-level button out of reach, the share button by whether sharing is there, and the
-    // panel's box, title, score rows and share button landing (0.5 s). The in-play booster
-    // buttons spent; at alpha 0.5 and size 1 at once; at alpha 0.5 at once with both scales
-    // eased. The dimmer white and full.
+    // panel's box, title, score rows and share button landing (0.5 s). The dimmer white and
+    // full.
     void resultPanelIn(bool sharing);
     void showTally(double level, double bonus, double total) override;
     void resultScoresToZero() override;
@@ -256,27 +265,11 @@ public:
     void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) override;
     void nextLevelButtonPulse() override;
     bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) override;
-    void inplayButtonSpent(int k) override;
-    void inplayButtonBack(int k) override;
-    void inplayButtonSettles(int k) override;
-    void inplayButtonTakesTaps(int k) override;
-    void inplayButtonsTakeTaps(bool on) override;
-    bool inplayButtonFade(int k, double seconds, double alpha, std::function<void()> then) override;
-    void inplayButtonsSpent();
-    void inplayButtonsAtRest();
-    void inplayButtonsDimOut() override;
-    void inplayButtonsDown();
-    void inplayButtonsEase(double seconds) override;
-    void inplayButtonsPulse(double sx, double sy) override;
-    void inplayButtonsAtLevelStart(int on);
-    void inplayButtonsUp(double delay) override;
-    void pauseButtonTakesTaps(bool on) override;
-    void pauseButtonSlidesIn() override;
     bool pauseButtonUp(std::function<void()> done) override;
     bool dimmerFlashesRed() override;
     bool dimmerWhite() override;
     void dimmerOnForResult();
-    void dimmerClears() override;
+    void dimmerClears();
     void panelPiecesAtCentres();
     void panelGrowsIn();
     void panelComesBack();
@@ -291,9 +284,8 @@ public:
     bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
     void boosterSlotsTakeTaps(bool on);
     void boosterSlotTakesTaps(int k) override;
-    void boosterSlotsSpent() override;
+    void boosterSlotsSpent();
     void boosterSlotPulse(int k, double sx, double sy) override;
-    void levelStartHeld(int boosterOn) override;
     void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
                     const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;
     void panelLeaves(const std::function<void()>& between) override;
@@ -356,6 +348,30 @@ private:
     // The live overlay's in-play button of booster k (1-3) and all three (null when not there).
     eng::Button* inplayButton(int k);
     std::array<eng::Button*, 3> liveInplayButtons();
+    // The in-play booster buttons (booster k, 1-3), answering what the field reports. Spent: at
+    // alpha 0.5, taking no taps. Back: at alpha 1, taking taps. Settling: to alpha 0.5 at size 1
+    // over 0.1 s. All three: spent; at alpha 0.5 and size 1 at once; taking no taps and easing to
+    // alpha 0.5 at size 1 (0.5 s); at alpha 0.5 at once with both scales eased; easing to alpha
+    // 0.5 with both scales at 1 over `seconds`; pulsing between size 1 and (sx, sy); up out of
+    // sight over 0.3 s after `delay`.
+    void inplayButtonSpent(int k);
+    void inplayButtonBack(int k);
+    void inplayButtonSettles(int k);
+    void inplayButtonTakesTaps(int k);
+    void inplayButtonsTakeTaps(bool on);
+    void inplayButtonsSpent();
+    void inplayButtonsAtRest();
+    void inplayButtonsDimOut();
+    void inplayButtonsDown();
+    void inplayButtonsEase(double seconds);
+    void inplayButtonsPulse(double sx, double sy);
+    void inplayButtonsAtLevelStart(int on);
+    void inplayButtonsUp(double delay);
+    // Blink step n (0 the first dimming, 1 to 10 the steps) of booster k's button in its ending;
+    // a pause stops the blinking at alpha 0.5.
+    void blinkStep(int k, int n);
+    void pauseButtonTakesTaps(bool on);
+    void pauseButtonSlidesIn();
     void drawObjects();
     // The movement tutorial's lines, circles and fingers.
     void drawTutorialGraphics();

@@ -1,11 +1,12 @@
-// The three boosters: Steel Ball, Multi Ball and Fire Ball, their shared seconds counter, the
-// two one-second timers, the blinking ending and the looks they put on and take off.
+// The three boosters: Steel Ball, Multi Ball and Fire Ball. What each does alike is one step
+// over its row (start, main period, ending, end); what is a booster's own (the Steel Ball's look,
+// the Multi Ball's extra balls, the Fire Ball's burning) is its rule. They share one seconds
+// counter and two one-second timers.
 
 #include "game/Boosters.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/overlay/ingamemenuscreens.h"
 #include "game/screens/play/InGame.h"
 
 namespace orv {
@@ -15,7 +16,6 @@ using eng::Prop;
 namespace {
 
 constexpr int kEndingSeconds = 2;
-constexpr double kBlinkStep = 0.2;
 
 // The looks the boosters give: the Steel Ball's own, the Fire Ball's frame over the look it had.
 static_assert(boosterRow(Booster::Steel).ballFrame == BallFrame::Silver);
@@ -45,14 +45,11 @@ bool takeFromStock(Booster b) {
 
 double stockOf(Booster b) { return ingame::so().stock(b); }
 
-// The button of a booster that has just ended, back at alpha 1 and touchable with the pulse,
-// while the level still has diamond blocks and balls.
-void giveButtonBack(InGame& g, int booster) {
+// A booster that has just ended may be started again while the level still has diamond blocks
+// and balls.
+void giveButtonBack(InGame& g, Booster b) {
     auto& s = g.run();
-    if (s.diamondblocknumber > 0 && s.livesball > 0) {
-        g.onOverlay(&Overlay::inplayButtonBack, booster);
-        g.ABooster1an();
-    }
+    if (s.diamondblocknumber > 0 && s.livesball > 0) g.report(&PlayFieldListener::boosterFree, b);
 }
 
 void startBorderEmitters(const std::array<eng::ParticleSystem*, 4>& edges, bool on) {
@@ -72,6 +69,13 @@ const void* InGame::boosterCalls() {
     return &tag;
 }
 
+const std::array<InGame::BoosterRules, kBoosterCount> InGame::kBoosterRules = {{
+    {&InGame::steelBallStarts, &InGame::steelBallEnds},
+    {&InGame::multiBallStarts, &InGame::multiBallEnds},
+    {&InGame::fireBallStarts, &InGame::fireBallEnds},
+}};
+static_assert(std::tuple_size_v<decltype(InGame::kBoosterRules)> == kBoosters.size(), "one rule for each booster");
+
 // ---- the timers ----
 
 void InGame::clock() {
@@ -82,9 +86,8 @@ void InGame::clock() {
         s.timer->stop();
     }
     if (boosterseconds != 0) return;
-    if (s.silverballact == 1) endingsilverball();
-    if (s.multiballact == 1) endingmultiball();
-    if (s.fireballact == 1) endingfireball();
+    for (const BoosterRow& r : kBoosters)
+        if (s.boosterMain[boosterIndex(r.booster)]) beginEnding(r.booster);
 }
 
 void InGame::clock1() {
@@ -95,77 +98,91 @@ void InGame::clock1() {
         s.timer1->stop();
     }
     if (boosterseconds != 0) return;
-    if (s.endsilverballact == 1) endsilverball();
-    if (s.endmultiballact == MultiBallEnd::Blinking) endmultiball();
-    if (s.endmultiballact == MultiBallEnd::Clearing) completelyendmultiball();
-    if (s.endfireballact == 1) endfireball();
+    for (const BoosterRow& r : kBoosters) {
+        const std::size_t i = boosterIndex(r.booster);
+        if (s.boosterEnd[i] == BoosterEnd::Blinking) endBooster(r.booster);
+        // only Multi Ball's end leaves a clearing, run at once
+        if (s.boosterEnd[i] == BoosterEnd::Clearing) completelyendmultiball();
+    }
+}
+
+// ---- what every booster does ----
+
+// A booster starts: the clock runs, its stock is taken, its own play begins and its main period.
+void InGame::startBooster(Booster b) {
+    auto& s = run_;
+    if (stockOf(b) < 1) {
+        takeFromStock(b);  // logs the refusal
+        return;
+    }
+    const std::size_t i = boosterIndex(b);
+    s.timer->start();
+    s.boosterOn[i] = true;
+    takeFromStock(b);
+    report(&PlayFieldListener::boosterStarted, b);
+    (this->*kBoosterRules[i].starts)();
+    s.boosterMain[i] = true;
+    s.boosterEnd[i] = BoosterEnd::None;
+    boosterseconds = mainSeconds(run_, b);
 }
 
 // A booster's main period is over: its two-second ending with the blinking button begins.
-void InGame::startEnding(bool& mainPeriod, int booster) {
-    mainPeriod = false;
+void InGame::beginEnding(Booster b) {
+    const std::size_t i = boosterIndex(b);
+    run_.boosterEnd[i] = BoosterEnd::Blinking;
+    run_.boosterMain[i] = false;
     boosterseconds = kEndingSeconds;
     run_.timer1->start();
-    blinkStep(booster, 0);
+    report(&PlayFieldListener::boosterEnding, b);
 }
 
-void InGame::endingsilverball() {
-    run_.endsilverballact = true;
-    startEnding(run_.silverballact, 1);
-}
-void InGame::endingmultiball() {
-    run_.endmultiballact = MultiBallEnd::Blinking;
-    startEnding(run_.multiballact, 2);
-}
-void InGame::endingfireball() {
-    run_.endfireballact = true;
-    startEnding(run_.fireballact, 3);
+// A booster ends: it may be started again, the boosters' pending calls are dropped, its own end.
+void InGame::endBooster(Booster b) {
+    auto& s = run_;
+    const std::size_t i = boosterIndex(b);
+    s.boosterOn[i] = s.boosterMain[i] = false;
+    s.boosterEnd[i] = BoosterEnd::None;
+    giveButtonBack(*this, b);
+    eng::killDelayedCallsOf(boosterCalls());
+    (this->*kBoosterRules[i].ends)();
 }
 
-void InGame::blinkStep(int booster, int n) {
-    // step 0 dims, then 0.5 and 1 by turns from step 1 to step 10
-    static constexpr double kAlpha[11] = {0.5, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1};
-    if (n < 0 || n > 10) return;
-    if (ingamemenuscreens::state.Gamestopped == 1) {
-        onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, 0.5, nullptr);
-        return;
-    }
-    std::function<void()> next;
-    if (n < 10) next = guarded(this, [booster, n](InGame* g) { g->blinkStep(booster, n + 1); });
-    onOverlay(&Overlay::inplayButtonFade, booster, kBlinkStep, kAlpha[n], std::move(next));
+void InGame::boostersCalledOff() {
+    endsilverball();
+    completelyendmultiball();
+    endfireball();
 }
+
+bool InGame::boosterLookOn() const {
+    for (const BoosterRow& r : kBoosters)
+        if (r.ballFrame >= 0 && run_.boosterOn[boosterIndex(r.booster)]) return true;
+    return false;
+}
+
+bool InGame::boosterInAction(int k) const {
+    const auto b = boosterOf(k);
+    return b && run_.boosterMain[boosterIndex(*b)];
+}
+
+void InGame::silverball() { startBooster(Booster::Steel); }
+void InGame::multiball() { startBooster(Booster::Multi); }
+void InGame::fireball() { startBooster(Booster::Fire); }
+void InGame::endsilverball() { endBooster(Booster::Steel); }
+void InGame::endmultiball() { endBooster(Booster::Multi); }
+void InGame::endfireball() { endBooster(Booster::Fire); }
 
 // ---- Steel Ball and Fire Ball ----
 
-void InGame::silverball() {
-    auto& s = run_;
-    if (stockOf(Booster::Steel) < 1) {
-        takeFromStock(Booster::Steel);  // logs the refusal
-        return;
-    }
-    s.timer->start();
-    s.silverballon = 1;
-    onOverlay(&Overlay::inplayButtonSettles, 1);
-    takeFromStock(Booster::Steel);
-    onOverlay(&Overlay::inplayButtonSpent, 1);
+void InGame::steelBallStarts() {
     // the steel look over the colour: `bcolour` keeps the colour beneath
     showLook(Look::Silver, {.keepFireTrail = true});
-    s.silverballact = 1;
-    s.endsilverballact = 0;
-    boosterseconds = mainSeconds(run_, Booster::Steel);
 }
 
-void InGame::fireball() {
+void InGame::steelBallEnds() { restoreLook(); }
+
+void InGame::fireBallStarts() {
     auto& s = run_;
-    if (stockOf(Booster::Fire) < 1) {
-        takeFromStock(Booster::Fire);
-        return;
-    }
-    s.fireballon = 1;
-    s.timer->start();
     s.mainSpeed = 6;
-    takeFromStock(Booster::Fire);
-    onOverlay(&Overlay::inplayButtonSpent, 3);
     s.death = BallLossHold::FireBall;
     startBorderEmitters(hud_.edgeEmitters(pieces_), true);
     // no look of its own: its frame and trail, the yellow bars (the silver ones stay as they are)
@@ -173,26 +190,12 @@ void InGame::fireball() {
     showTrail(pieces_.Fireball.get(), false, nullptr);
     s.colour = BallColour::Booster;
     showBars(Look::Yellow, true, true);
-    s.fireballact = 1;
-    s.endfireballact = 0;
-    boosterseconds = mainSeconds(run_, Booster::Fire);
 }
 
-void InGame::endsilverball() {
+void InGame::fireBallEnds() {
     auto& s = run_;
-    s.silverballon = s.silverballact = s.endsilverballact = 0;
-    giveButtonBack(*this, 1);
-    eng::killDelayedCallsOf(boosterCalls());
-    restoreLook();
-}
-
-void InGame::endfireball() {
-    auto& s = run_;
-    s.fireballon = s.fireballact = s.endfireballact = 0;
     s.mainSpeed = 4;
-    giveButtonBack(*this, 3);
     s.death = BallLossHold::None;
-    eng::killDelayedCallsOf(boosterCalls());
     startBorderEmitters(hud_.edgeEmitters(pieces_), false);
     restoreLook();
 }
@@ -213,21 +216,13 @@ void InGame::restoreLook() {
 
 // ---- Multi Ball ----
 
-void InGame::multiball() {
-    auto& s = run_;
-    if (stockOf(Booster::Multi) < 1) {
-        takeFromStock(Booster::Multi);
-        return;
-    }
+void InGame::multiBallStarts() {
     if (auto* ball = pieces_.ball_mc.get()) {
         eng::tweenTo(ball, 0.1, {{Prop::Width, 28.7}, {Prop::Height, 28.7}});
         eng::tweenTo(ball, 0.1, {{Prop::Width, kBallPlaySize}, {Prop::Height, kBallPlaySize}}, {.delay = 0.1});
     }
-    s.timer->start();
-    takeFromStock(Booster::Multi);
     // started again while the last one's balls wait to be cleared: the new balls are not cleared
     multiClearing.kill();
-    onOverlay(&Overlay::inplayButtonSpent, 2);
     blueballnum = greenballnum = yellowballnum = purpleballnum = 1;
     const double x = pieces_.ball_mc ? pieces_.ball_mc->x() : 0;
     const double y = pieces_.ball_mc ? pieces_.ball_mc->y() : 0;
@@ -245,29 +240,23 @@ void InGame::multiball() {
         t->setAlpha(1);
         t->start();
     }
-    s.multiballact = 1;
-    s.endmultiballact = MultiBallEnd::None;
-    onOverlay(&Overlay::inplayButtonSettles, 2);
-    boosterseconds = mainSeconds(run_, Booster::Multi);
 }
 
-void InGame::endmultiball() {
-    auto& s = run_;
-    giveButtonBack(*this, 2);
-    eng::killDelayedCallsOf(boosterCalls());
+// The balls fade out and are cleared 0.21 s later.
+void InGame::multiBallEnds() {
     for (auto* ball :
          {pieces_.blueball.get(), pieces_.greenball.get(), pieces_.yellowball.get(), pieces_.purpleball.get()})
         if (ball) eng::tweenTo(ball, 0.5, {{Prop::Alpha, 0}});
-    s.multiballact = 0;
-    s.endmultiballact = MultiBallEnd::Clearing;
+    run_.boosterEnd[boosterIndex(Booster::Multi)] = BoosterEnd::Clearing;
     multiClearing =
         eng::delayedCall(0.21, guarded(this, [](InGame* g) { g->completelyendmultiball(); }), boosterCalls());
 }
 
 void InGame::completelyendmultiball() {
     auto& s = run_;
-    s.multiballact = false;
-    s.endmultiballact = MultiBallEnd::None;
+    const std::size_t i = boosterIndex(Booster::Multi);
+    s.boosterOn[i] = s.boosterMain[i] = false;
+    s.boosterEnd[i] = BoosterEnd::None;
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
                                       pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)

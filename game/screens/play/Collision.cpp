@@ -780,16 +780,11 @@ private:
         else g_.send("gameover");
         g_.send("anstart");
         parkLife(h_.life1.get(), hud::kLifeX[1]);
-        g_.onOverlay(&Overlay::boosterSlotsSpent);
-        g_.onOverlay(&Overlay::inplayButtonsDimOut);
-        g_.endsilverball();
-        g_.completelyendmultiball();
-        g_.endfireball();
+        g_.boostersCalledOff();
         g_.closeButton().open(ClosePanel::LostLevel,
                               [&close = g_.closeButton()] { closeLeavesLevel(close, "animationout01"); });
         for (auto* e : h_.edgeEmitters(p_))
             if (e) e->stop(true);
-        g_.onOverlay(&Overlay::pauseButtonTakesTaps, false);
         if (!g_.onOverlay(&Overlay::dimmerWhite)) missing("square");
         if (auto* close = g_.closeButton().button()) close->setTouchable(true);
         g_.removeKeySteering(true);

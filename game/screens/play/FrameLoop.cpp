@@ -135,8 +135,7 @@ void InGame::game() {
         }
     }
     // the diamond phase
-    if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && s.fireballon == 0 &&
-        s.silverballon == 0) {
+    if ((count & 30) != 0 && s.colourblocknumber < 1 && s.slockblocknumber < 1 && !boosterLookOn()) {
         if (s.colour == BallColour::Booster) {
             showBars(Look::Diamond, true, false);
             s.bcolour = BallColour::Diamond;
@@ -238,11 +237,9 @@ void InGame::completeLevel() {
     for (auto* t : hud_.edgeEmitters(pieces_))
         if (t) t->stop(true);
     // the boosters end
-    endsilverball();
-    completelyendmultiball();
-    endfireball();
+    boostersCalledOff();
     // the overlay's dimmer, buttons and result panel; then the currency screens' black stars
-    reportLevelWon(levelIndex);
+    report(&PlayFieldListener::levelWon, levelIndex);
     // the ball parked
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
@@ -418,7 +415,7 @@ void InGame::removeKeySteering(bool alsoKeyUp) {
 // ---- loss of a ball and respawn ----
 
 void InGame::hitdeath() {
-    onOverlay(&Overlay::inplayButtonsEase, 0.1);
+    report(&PlayFieldListener::ballRespawning);
     if (pieces_.ball_mc) {
         pieces_.ball_mc->setWidth(kBallRestSize), pieces_.ball_mc->setHeight(kBallRestSize);
         pieces_.ball_mc->setPosition(kBallHome.x, kBallHome.y);
@@ -440,16 +437,14 @@ void InGame::deathzero() {
 
 void InGame::animateboosters() {
     auto& s = run_;
-    ABooster1an();
     Savegame& so = ingame::so();
-    const bool acts[3] = {s.silverballact, s.multiballact, s.fireballact};
-    for (int k = 1; k <= 3; ++k) {
-        if ((so.boosteron() == k || so.boostertapped() == k) && acts[k - 1] == 0) {
-            onOverlay(&Overlay::inplayButtonTakesTaps, k);
-            if (k == 3) ABooster3an();
-            eng::log::debug("booster {} button back", k);
-        }
+    std::array<bool, kBoosterCount> tappable{};
+    for (const BoosterRow& r : kBoosters) {
+        const int k = boosterNumber(r.booster);
+        const std::size_t i = boosterIndex(r.booster);
+        tappable[i] = (so.boosteron() == k || so.boostertapped() == k) && !s.boosterMain[i];
     }
+    report(&PlayFieldListener::readyAgain, tappable);
 }
 
 void InGame::returnSprite() {

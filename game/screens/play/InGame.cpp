@@ -70,22 +70,6 @@ void InGame::listen(PlayFieldListener& listener) {
 
 void InGame::stopListening(PlayFieldListener& listener) { std::erase(listeners_, &listener); }
 
-template <class Event>
-void InGame::reportTo(const Event& event) {
-    if (overlay_) event(*overlay_);
-    // a listener may stop listening while it hears
-    for (PlayFieldListener* l : std::vector<PlayFieldListener*>(listeners_))
-        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
-}
-
-void InGame::report(void (PlayFieldListener::*event)()) {
-    reportTo([event](PlayFieldListener& l) { (l.*event)(); });
-}
-
-void InGame::reportLevelWon(int levelIndex) {
-    reportTo([levelIndex](PlayFieldListener& l) { l.levelWon(levelIndex); });
-}
-
 InGame::InGame(CloseButton& close) : close_(close) {
     LiveScreens<InGame>::add(this);
     addEventListener(eng::EventType::AddedToStage, [this](eng::Event&) {
@@ -418,7 +402,6 @@ void InGame::initialize() {
     }
     slide(timebonusstroke_.get(), TimeBar::kStartX, 48);
     starsBack();
-    onOverlay(&Overlay::pauseButtonSlidesIn);
     // the blue bars fade in one after another
     Borders blue = hud_.bars(Look::Blue);
     double delay = 0;
@@ -440,7 +423,7 @@ void InGame::initialize() {
     s.scorecount = 0;
     if (hud_.scorenumber) hud_.scorenumber->setText("0");
     mainMenu::state.levelinitialize = 1;
-    onOverlay(&Overlay::levelStartHeld, static_cast<int>(ingame::so().boosteron()));
+    report(&PlayFieldListener::levelStarting, boosterOf(static_cast<int>(ingame::so().boosteron())));
 }
 
 void InGame::levelobjective() { send("levelobjective1"); }
@@ -487,9 +470,8 @@ void InGame::myFunction() {
             break;
         }
     }
-    onOverlay(&Overlay::pauseButtonTakesTaps, true);
     eng::Loop::current().addFrameHandler(this, &InGame::game);
-    if (s.gamerunningboost == 1) onOverlay(&Overlay::inplayButtonsTakeTaps, true);
+    report(&PlayFieldListener::playRuns, s.gamerunningboost);
     // the look at once: bars and trail
     if (s.colour != BallColour::None) {
         const int frame = pieces_.ball_mc ? pieces_.ball_mc->currentFrame() : -1;
@@ -515,10 +497,6 @@ void InGame::balltrailvisible() {
 void InGame::Booster1an() { onOverlay(&Overlay::boosterSlotPulse, 1, newScaleX, newScaleY); }
 void InGame::Booster2an() { onOverlay(&Overlay::boosterSlotPulse, 2, newScaleX, newScaleY); }
 void InGame::Booster3an() { onOverlay(&Overlay::boosterSlotPulse, 3, newScaleX, newScaleY); }
-
-void InGame::ABooster1an() { onOverlay(&Overlay::inplayButtonsPulse, newScaleX, newScaleY); }
-void InGame::ABooster2an() { ABooster1an(); }
-void InGame::ABooster3an() { ABooster1an(); }
 
 void InGame::levelcreator() {}
 

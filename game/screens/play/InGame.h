@@ -3,6 +3,7 @@
 // tally, the respawn after a lost ball, the sound effects; it owns the run (Run.h). The other
 // screens see it as a PlayField (PlayField.h).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -221,8 +222,10 @@ public:
     void listen(PlayFieldListener& listener) override;
     void stopListening(PlayFieldListener& listener) override;
     // Tells the attached overlay, then every listener, what happened.
-    void report(void (PlayFieldListener::*event)());
-    void reportLevelWon(int levelIndex);
+    template <class... Params, class... Args>
+    void report(void (PlayFieldListener::*event)(Params...), const Args&... args) {
+        reportTo([&](PlayFieldListener& l) { (l.*event)(args...); });
+    }
 
     // The run, to change: the play field's own files (and the tests).
     Run& run() { return run_; }
@@ -270,9 +273,6 @@ public:
     void Booster1an();
     void Booster2an();
     void Booster3an();
-    void ABooster1an();
-    void ABooster2an();
-    void ABooster3an();
     void levelcreator();
 
     // The per-frame loop.
@@ -364,6 +364,8 @@ public:
     void clock();
     // Each second of a booster's ending; at 0 the booster ends (clock's second timer).
     void clock1();
+    // The routes that start and end each booster (startBooster, endBooster); the Multi Ball's
+    // balls cleared; its end once all four balls are spent.
     void silverball();
     void endsilverball();
     void fireball();
@@ -402,14 +404,32 @@ public:
     void gamepausedd();
     void oness();
 
-    // The boosters' ending: the 2 s with the blinking in-play button (the caller marks the
-    // ending; its main period is over).
-    void startEnding(bool& mainPeriod, int booster);
-    void endingsilverball();
-    void endingmultiball();
-    void endingfireball();
-    // Blink step n (0 the first dimming, 1 to 10 the steps) of booster 1, 2 or 3's button.
-    void blinkStep(int booster, int n);
+    // What every booster does, over its row: it starts (none in stock: logged, not started);
+    // its main period is over and its 2 s ending with the blinking button begins; it ends (and
+    // may be started again while the level goes on). Every booster called off at once (a level
+    // won, the lives out, the level left).
+    void startBooster(Booster b);
+    void beginEnding(Booster b);
+    void endBooster(Booster b);
+    void boostersCalledOff();
+    // A booster with a look of its own (the Steel Ball's, the Fire Ball's) is on the ball.
+    bool boosterLookOn() const;
+    // What a booster does of its own when it starts and when it ends, at its row.
+    struct BoosterRules {
+        void (InGame::*starts)();
+        void (InGame::*ends)();
+    };
+    static const std::array<BoosterRules, kBoosterCount> kBoosterRules;
+    // The Steel Ball: its look on, and off. The Multi Ball: the ball bumps and the four extra
+    // balls fly with their trails; at its end they fade and are cleared 0.21 s later. The Fire
+    // Ball: it burns (faster, holding a lost ball, the edge emitters on, its frame, trail and the
+    // yellow bars), and stops.
+    void steelBallStarts();
+    void steelBallEnds();
+    void multiBallStarts();
+    void multiBallEnds();
+    void fireBallStarts();
+    void fireBallEnds();
     // The Steel Ball and Fire Ball ends put the look of `bcolour` back.
     void restoreLook();
     // Owner tag of the boosters' own delayed calls: a booster end cancels only these.
@@ -444,7 +464,12 @@ private:
     Overlay* overlay_ = nullptr;
     std::vector<PlayFieldListener*> listeners_;
     template <class Event>
-    void reportTo(const Event& event);
+    void reportTo(const Event& event) {
+        if (overlay_) event(*overlay_);
+        // a listener may stop listening while it hears
+        for (PlayFieldListener* l : std::vector<PlayFieldListener*>(listeners_))
+            if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) event(*l);
+    }
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
     FieldObjects pieces_;

@@ -55,9 +55,12 @@ void InGame::stopBoosterClocks() {
 
 void InGame::resumeBoosterClocks() {
     const auto& g = run_;
-    if (g.silverballact == 1 || g.multiballact == 1 || g.fireballact == 1)
+    const auto any = [](const auto& flags) {
+        return std::any_of(flags.begin(), flags.end(), [](auto f) { return f != decltype(f){}; });
+    };
+    if (any(g.boosterMain))
         if (g.timer) g.timer->start();
-    if (g.endsilverballact == 1 || g.endmultiballact != MultiBallEnd::None || g.endfireballact == 1)
+    if (any(g.boosterEnd))
         if (g.timer1) g.timer1->start();
 }
 
@@ -95,10 +98,6 @@ void InGame::holdBallLoss(BallLossHold hold) { run_.death = hold; }
 
 void InGame::plusLeadsTo(PlusFlow flow) { run_.plusnum = flow; }
 
-bool InGame::boosterInAction(int k) const {
-    return k == 1 ? run_.silverballact : k == 2 ? run_.multiballact : k == 3 && run_.fireballact;
-}
-
 bool InGame::skullBallOut(int slot) const {
     return slot >= 1 && slot <= kSkullBalls && run_.deathballnum[static_cast<std::size_t>(slot - 1)];
 }
@@ -126,10 +125,9 @@ void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const st
 }
 
 void InGame::retry() {
-    onOverlay(&Overlay::tutorialBack);
+    report(&PlayFieldListener::levelRetried);
     parkKeySign();
     scoresToZero();
-    onOverlay(&Overlay::panelScoresToZero);
     timeBarAndStarsBack(0.5);
     send("blockout");
     ballToBlue();
@@ -254,9 +252,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
         if (t) t->setAlpha(0);
     for (auto* p : hud.edgeEmitters(pieces))
         if (p) p->stop(true);
-    g.endsilverball();
-    g.completelyendmultiball();
-    g.endfireball();
+    g.boostersCalledOff();
     if (auto* k = pieces.keyimage.get()) k->setY(InGame::kKeyParkedY);
     s.levelscorecount = 0;
     s.timebonusnumber = 0;
@@ -371,8 +367,8 @@ void InGame::disposet() {
             t->setEmitterY(ball->y() - 230);
         }
     }
-    // the in-play booster buttons off
-    onOverlay(&Overlay::inplayButtonsDimOut);
+    // the in-play booster buttons off and up with the HUD, the dimmer clearing
+    report(&PlayFieldListener::levelLeaving);
     // the score pops go
     for (auto* t : {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()})
         if (t) eng::tweenTo(t, 0.2, {{Prop::FontSize, 15}, {Prop::Alpha, 0}}, {.delay = 0.3});
@@ -418,14 +414,11 @@ void InGame::disposet() {
     up(hud_.life3.get(), {{Prop::X, hud::kLifeX[2]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life2.get(), {{Prop::X, hud::kLifeX[1]}, {Prop::Y, hud::kLifeParkedY}});
     up(hud_.life1.get(), {{Prop::X, hud::kLifeX[0]}, {Prop::Y, hud::kLifeParkedY}});
-    onOverlay(&Overlay::inplayButtonsUp, afterPanel.delay);
     // the ball hidden off the stage
     if (auto* ball = pieces_.ball_mc.get()) {
         ball->setAlpha(0);
         ball->setX(-300);
     }
-    // the dimmer clears
-    onOverlay(&Overlay::dimmerClears);
     // the boosters end and no ball or video offer is left
     completelyendmultiball();
     s.livesball = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/display/Texture.h"
 #include "engine/runtime/Timer.h"
+#include "game/Boosters.h"
 #include "game/objectpool/SpritePool.h"
 #include "game/screens/PlayField.h"
 #include "game/screens/play/BallLooks.h"
@@ -19,6 +20,9 @@
 namespace orv {
 
 class block;
+
+// A booster's row in the run's booster flags.
+constexpr std::size_t boosterIndex(Booster b) { return static_cast<std::size_t>(b); }
 
 // A count not made yet: comparisons with it are all false, as the game expects of a count it
 // has not started.
@@ -47,8 +51,8 @@ struct LevelIndex {
 // The skull balls a level can have.
 inline constexpr int kSkullBalls = 3;
 
-// Multi Ball's 2 s ending: not in it, the blinking, the clearing.
-enum class MultiBallEnd { None = 0, Blinking = 1, Clearing = 2 };
+// A booster's 2 s ending: not in it, the blinking button, the clearing (Multi Ball's balls only).
+enum class BoosterEnd { None = 0, Blinking = 1, Clearing = 2 };
 
 // What the run keeps that is only values: copied, compared and put back whole (a fresh level
 // is a fresh RunValues). Flags are bool, codes enum classes, counts int.
@@ -89,17 +93,16 @@ struct RunValues {
     std::array<bool, kSkullBalls> deathballdone{};
     std::array<double, kSkullBalls> dxDirection{1, 1, 1};
     std::array<double, kSkullBalls> dyDirection{2, 2, 2};
-    // Boosters: chosen for the level, in action, and in their 2 s ending (Multi Ball's ending
-    // has two stages).
-    bool silverballon = false;
-    bool fireballon = false;
-    bool silverballact = false;
-    bool multiballact = false;
-    bool fireballact = false;
-    bool endsilverballact = false;
-    MultiBallEnd endmultiballact = MultiBallEnd::None;
-    bool endfireballact = false;
+    // Boosters, each at its row of kBoosters (boosterIndex): started and not ended yet, in
+    // their main period, and their 2 s ending.
+    std::array<bool, kBoosterCount> boosterOn{};
+    std::array<bool, kBoosterCount> boosterMain{};
+    std::array<BoosterEnd, kBoosterCount> boosterEnd{};
 };
+static_assert(std::tuple_size_v<decltype(RunValues::boosterOn)> == kBoosters.size() &&
+                  std::tuple_size_v<decltype(RunValues::boosterMain)> == kBoosters.size() &&
+                  std::tuple_size_v<decltype(RunValues::boosterEnd)> == kBoosters.size(),
+              "one booster flag for each row");
 
 // The run: its values and the resources the field keeps with them.
 struct Run : RunValues {

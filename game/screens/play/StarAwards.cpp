@@ -1,16 +1,14 @@
-// The star awards of a won level: each plays the star sound and its burst over the result
-// panel and, when the level holds the star below it, stores its star, pays its diamonds, checks
-// the worlds' all-stars achievements and tells analytics.
+// The star awards of a won level: each plays the star sound, reports the award (the currency
+// screens burst their star over the result panel) and, when the level holds the star below it, stores its star, pays
+// its diamonds, checks the worlds' all-stars achievements and tells analytics.
 
 #include <array>
 #include <string>
 
-#include "engine/display/ParticleSystem.h"
 #include "engine/runtime/Log.h"
 #include "game/LevelProgress.h"
 #include "game/Savegame.h"
 #include "game/screens/ScreenSupport.h"
-#include "game/screens/economy/currencyscreens.h"
 #include "game/screens/play/InGame.h"
 
 namespace orv {
@@ -20,21 +18,11 @@ namespace {
 struct StarAward {
     int star;           // 1 left, 2 middle, 3 right
     const char* payId;  // the currency id that pays it
-    double burstX, burstY;
 };
 
-constexpr StarAward kLeft{1, "+1", 335.15, 121.7};
-constexpr StarAward kMiddle{2, "++1", 395.85, 98.75};
-constexpr StarAward kRight{3, "+3", 454.65, 122.7};
-
-// A burst of one frame's emission.
-constexpr double kBurstSeconds = 1e-7;
-
-void burst(eng::ParticleSystem* ps, const StarAward& a) {
-    if (!ps) return;
-    ps->setPosition(a.burstX, a.burstY);
-    ps->start(kBurstSeconds);
-}
+constexpr StarAward kLeft{1, "+1"};
+constexpr StarAward kMiddle{2, "++1"};
+constexpr StarAward kRight{3, "+3"};
 
 // The number of the level this award was scheduled for, when it still stands: the win has not
 // been followed by another start of play and the level open is the level won. 0 otherwise.
@@ -46,7 +34,7 @@ int wonLevel(const InGame& field) {
     return open;
 }
 
-void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
+void runAward(InGame& field, const StarAward& a) {
     // held by a pause and let go after the level was left: it belongs to no level in play
     const int n = wonLevel(field);
     if (n == 0) {
@@ -54,7 +42,7 @@ void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
         return;
     }
     field.star01();
-    burst(ps, a);
+    field.report(&PlayFieldListener::resultStarAwarded, a.star);
     // the count judged at the win decides; the bar has moved on since (read again, a band it
     // crossed during the awards cost a star, its event or "3X")
     if (a.star > field.wonStars) return;
@@ -70,11 +58,11 @@ void runAward(InGame& field, const StarAward& a, eng::ParticleSystem* ps) {
 
 }  // namespace
 
-void InGame::startleftstar() { runAward(*this, kLeft, stars().leftstarexplosion.get()); }
+void InGame::startleftstar() { runAward(*this, kLeft); }
 
-void InGame::startmiddlestar() { runAward(*this, kMiddle, stars().middlestarexplosion.get()); }
+void InGame::startmiddlestar() { runAward(*this, kMiddle); }
 
-void InGame::startrightstar() { runAward(*this, kRight, stars().rightstarexplosion.get()); }
+void InGame::startrightstar() { runAward(*this, kRight); }
 
 void InGame::checkworldcomplete() {
     Savegame& so = ingame::so();
