@@ -79,16 +79,14 @@ public:
     virtual SpritePool* blockPool() = 0;
     virtual void placeBlock(block* b) = 0;
     virtual std::vector<block*> takePlacedBlocks() = 0;
-    // Play stops (a panel or a pause holds it) and runs again.
+    // Play stops (a panel holds it).
     virtual void stopPlay() = 0;
-    virtual void resumePlay() = 0;
-    // The booster clocks stop, and run again for a booster (or its ending) still in action.
+    // The booster clocks stop (a card holds them), and run again for a booster (or its ending)
+    // still in action.
     virtual void stopBoosterClocks() = 0;
     virtual void resumeBoosterClocks() = 0;
     // The in-play booster buttons come back with play (a lost ball took them).
     virtual void boosterButtonsBack() = 0;
-    // `n` balls to play (none when the level is left).
-    virtual void setBalls(int n) = 0;
     // A run's three balls to play, the HUD life balls in their places (0.3 s).
     virtual void threeBalls() = 0;
     // A restart: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to blue, no
@@ -97,8 +95,6 @@ public:
     // A continue given: three balls (another chance) or one (the last chance), their life balls
     // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
-    // A heart spent on the level: both continues are on offer again.
-    virtual void continuesBack() = 0;
     // Whether a lost ball counts, and what holds it.
     virtual void holdBallLoss(BallLossHold hold) = 0;
     // The flow the HUD plus buttons lead back to.
@@ -110,14 +106,32 @@ public:
     // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
     // stars back (0.3 s).
     virtual void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) = 0;
-    // "Retry!": the field back as at its level's start: the overlay's tutorial checks and panel
-    // scores, the key sign parked, the scores at 0, the bar and the stars back (0.5 s), the
-    // blocks out, the ball blue, every trail stopped, the life balls up, the blue bars, and the
-    // skull balls cleared and still.
-    virtual void retry() = 0;
+    // "Retry!": the plus buttons lead back to the result, `beforeReset`, then the field back as at
+    // its level's start: the overlay's tutorial checks and panel scores, the key sign parked, the
+    // scores at 0, the bar and the stars back (0.5 s), the blocks out, the ball blue, every trail
+    // stopped, the life balls up, the blue bars, and the skull balls cleared and still.
+    virtual void retry(const std::function<void()>& beforeReset = {}) = 0;
 
     // ---- the verbs of a flow: the steps the field takes in a flow of the overlay's, in their
     // order; the overlay's own steps between them run where a verb takes them (`between`...) ----
+    // The game pauses: the trails far off the stage, `between`, play stopped and the booster
+    // clocks with it.
+    virtual void gamePauses(const std::function<void()>& between) = 0;
+    // Play resumes: with `trailsBack` the trails beside the balls again first; `afterTrails`,
+    // play runs again, `beforeClocks`, the booster clocks run again for a booster (or its ending)
+    // still in action.
+    virtual void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                             const std::function<void()>& beforeClocks) = 0;
+    // The level-start panel comes: play stopped, `beforeLead`, the plus buttons lead back to it,
+    // `beforeHold`, a lost ball counts again.
+    virtual void levelStartPanelComes(const std::function<void()>& beforeLead,
+                                      const std::function<void()>& beforeHold) = 0;
+    // The in-play booster menu opens: the trails far off the stage, `beforeStop`, play stopped,
+    // `beforeLead`, the plus buttons lead back to the menu.
+    virtual void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) = 0;
+    // A heart spent on a level with no ball left: the field's dimmer off at once, the run's three
+    // balls (their life balls in place, 0.3 s), `between`, both continues on offer again.
+    virtual void heartSpent(const std::function<void()>& between) = 0;
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
     // from the blue border bars), `afterEdges`, the trails, bursts, pops and balls, `afterBalls`,
     // then the two signs. The pops take the game's font once it is registered.

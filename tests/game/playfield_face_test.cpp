@@ -208,6 +208,96 @@ const FlowCase kFlows[] = {
 INSTANTIATE_TEST_SUITE_P(Table, FlowVerb, ::testing::ValuesIn(kFlows),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// What the field shows of a moment the other screens name: play running or stopped, the booster
+// clock, the trails far off, where the plus buttons lead, what holds a lost ball, the balls to
+// play, the continues on offer, the field dimmed and the overlay's tutorial check still set.
+std::string momentNow() {
+    auto& s = orv::test::run();
+    std::string out = s.gamerunning ? "playing" : "stopped";
+    if (s.timer->running()) out += " clock";
+    if (orv::test::pieces().Bluetrail->emitterX() > 100000) out += " trails-away";
+    out += " plus " + std::to_string(static_cast<int>(s.plusnum)) + " hold " +
+           std::to_string(static_cast<int>(s.death)) + " balls " + std::to_string(s.livesball);
+    if (s.anotherchance || s.lastchance) out += " continues";
+    if (orv::test::hud().square->alpha() > 0) out += " dimmed";
+    if (ingamemenuscreens::state.tutorialcheck != 0) out += " tutorial-check";
+    return out;
+}
+
+struct MomentCase {
+    FlowCase steps;
+    bool playing;  // before the moment: play running, the booster clock with it, the trails beside the balls
+};
+
+class Moment : public FieldFace, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(Moment, RunsTheFieldsStepsOfTheMomentAroundTheCallersInTheirOrder) {
+    const MomentCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    h.square = image(800, 480), h.square->setAlpha(1);
+    s.gamerunning = c.playing;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] = true;
+    if (c.playing) s.timer->start();
+    else s.timer->stop();
+    field_->trailsAway(!c.playing);
+    s.plusnum = orv::PlusFlow::Dialog;
+    s.death = orv::BallLossHold::Card;
+    s.livesball = 0;
+    s.anotherchance = 1;
+    ingamemenuscreens::state.tutorialcheck = 4;
+    const auto [seen, expected] = orv::test::stepsSeen(c.steps, face(), momentNow);
+    EXPECT_EQ(seen, expected);
+}
+
+using Face = orv::PlayField;
+const MomentCase kMoments[] = {
+    {.steps = {.name = "TheGamePauses",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.gamePauses(a); }),
+               .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "PlayResumesFromThePauseMenu",
+               .verb = [](Face& f, auto a, auto b) { f.playResumes(true, a, b); },
+               .atFirst = "stopped plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "playing plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "playing clock plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "PlayGoesOnAfterAConfirmation",
+               .verb = [](Face& f, auto a, auto b) { f.playResumes(false, a, b); },
+               .atFirst = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "playing trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "TheLevelStartPanelComes",
+               .verb = [](Face& f, auto a, auto b) { f.levelStartPanelComes(a, b); },
+               .atFirst = "stopped clock plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped clock plus 3 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped clock plus 3 hold 0 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "TheBoosterMenuOpens",
+               .verb = [](Face& f, auto a, auto b) { f.boosterMenuOpens(a, b); },
+               .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped clock trails-away plus 6 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "AHeartIsSpent",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.heartSpent(a); }),
+               .atFirst = "stopped trails-away plus 4 hold 3 balls 3 continues tutorial-check",
+               .atSecond = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check",
+               .after = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "Retry",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.retry(a); }),
+               .atFirst = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed",
+               .after = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed"},
+     .playing = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Moment, ::testing::ValuesIn(kMoments),
+                         [](const auto& p) { return std::string(p.param.steps.name); });
+
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
     face().continueRun(false);

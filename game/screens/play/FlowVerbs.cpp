@@ -116,4 +116,43 @@ void InGame::nextLevelBallBack(const std::function<void()>& afterShown, const st
     blueBarsBack();
 }
 
+void InGame::gamePauses(const std::function<void()>& between) {
+    trailsAway(true);
+    then(between);
+    stopPlay();
+    stopBoosterClocks();
+}
+
+void InGame::playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                         const std::function<void()>& beforeClocks) {
+    if (trailsBack) trailsAway(false);
+    then(afterTrails);
+    resumePlay();
+    then(beforeClocks);
+    resumeBoosterClocks();
+}
+
+void InGame::levelStartPanelComes(const std::function<void()>& beforeLead, const std::function<void()>& beforeHold) {
+    stopPlay();
+    then(beforeLead);
+    plusLeadsTo(PlusFlow::LevelStart);
+    then(beforeHold);
+    holdBallLoss(BallLossHold::None);
+}
+
+void InGame::boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) {
+    trailsAway(true);
+    then(beforeStop);
+    stopPlay();
+    then(beforeLead);
+    plusLeadsTo(PlusFlow::InPlayBoosters);
+}
+
+void InGame::heartSpent(const std::function<void()>& between) {
+    fieldInView();
+    threeBalls();
+    then(between);
+    continuesBack();
+}
+
 }  // namespace orv

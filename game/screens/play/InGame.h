@@ -121,15 +121,12 @@ public:
     void placeBlock(block* b) override;
     std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
     void stopPlay() override;
-    void resumePlay() override;
     void stopBoosterClocks() override;
     void resumeBoosterClocks() override;
     void boosterButtonsBack() override;
-    void setBalls(int n) override;
     void threeBalls() override;
     void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
     void continueRun(bool three) override;
-    void continuesBack() override;
     void holdBallLoss(BallLossHold hold) override;
     void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart) override;
@@ -152,9 +149,20 @@ public:
     void scoresBack(bool keySign) override;
     void resultLeft(const std::function<void()>& between) override;
     void nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) override;
+    void gamePauses(const std::function<void()>& between) override;
+    void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                     const std::function<void()>& beforeClocks) override;
+    void levelStartPanelComes(const std::function<void()>& beforeLead,
+                              const std::function<void()>& beforeHold) override;
+    void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) override;
+    void heartSpent(const std::function<void()>& between) override;
     // The field's own steps, the verbs run them (and the tests take them one by one).
     void ballToBlue() override;
     void ballWithoutColour();
+    void resumePlay();
+    // `n` balls to play (none when the level is left).
+    void setBalls(int n);
+    void continuesBack();
     void scoresToZero();
     void timeBarAndStarsBack(double barSeconds);
     void runTimeBar(double seconds, double delay, bool fromStart);
@@ -182,7 +190,7 @@ public:
     void ballBackInView();
     void popsOut(double delay);
     void steerBall(int side) override;
-    void retry() override;
+    void retry(const std::function<void()>& beforeReset = {}) override;
     // The field's own steps (the verbs above run them).
     // The three HUD life balls up out of view (0.3 s); the first `count` to their places at
     // height y (0.3 s).

@@ -124,7 +124,9 @@ void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const st
     timeBarAndStarsBack(0.3);
 }
 
-void InGame::retry() {
+void InGame::retry(const std::function<void()>& beforeReset) {
+    plusLeadsTo(PlusFlow::Result);
+    if (beforeReset) beforeReset();
     report(&PlayFieldListener::levelRetried);
     parkKeySign();
     scoresToZero();
