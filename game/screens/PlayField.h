@@ -33,6 +33,21 @@ enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
 enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
 // How the ball starts: at a level's start; again after a lost ball; in the movement tutorial.
 enum class Launch { LevelStart, AfterLoss, MovementTutorial };
+// How a card opens: the booster clocks stopped first; the score pops fading out after
+// `popsDelay` s; the score text's size; the field dimmed under it; the key sign dimmed last.
+struct CardOpening {
+    bool clocksStop = false;
+    double popsDelay = 0;
+    double scoreSize = 15;
+    bool halts = true;
+    bool keySignDims = false;
+};
+// The caller's own steps of a card's opening, where they fall between the field's.
+struct CardSteps {
+    std::function<void()> beforePops, betweenPopsAndScore, beforeHalt, afterHalt;
+};
+// How a card closes: play resumes; a booster tried in its tutorial; the Fire Ball tried.
+enum class CardClose { PlayResumes, BoosterTried, FireBallTried };
 
 class PlayField {
 public:
@@ -81,10 +96,6 @@ public:
     virtual std::vector<block*> takePlacedBlocks() = 0;
     // Play stops (a panel holds it).
     virtual void stopPlay() = 0;
-    // The booster clocks stop (a card holds them), and run again for a booster (or its ending)
-    // still in action.
-    virtual void stopBoosterClocks() = 0;
-    virtual void resumeBoosterClocks() = 0;
     // The in-play booster buttons come back with play (a lost ball took them).
     virtual void boosterButtonsBack() = 0;
     // A run's three balls to play, the HUD life balls in their places (0.3 s).
@@ -95,8 +106,6 @@ public:
     // A continue given: three balls (another chance) or one (the last chance), their life balls
     // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
-    // Whether a lost ball counts, and what holds it.
-    virtual void holdBallLoss(BallLossHold hold) = 0;
     // The flow the HUD plus buttons lead back to.
     virtual void plusLeadsTo(PlusFlow flow) = 0;
     // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
@@ -162,12 +171,17 @@ public:
     // The score pops fade out (after `popsDelay`), `between`, the score text white and to
     // `scoreSize` (0.2 s).
     virtual void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) = 0;
-    // A card stops the field: the field dimmed (0.4 s).
-    virtual void cardHalts() = 0;
+    // A card opens: with `clocksStop` the booster clocks stop; `beforePops`; the score pops fade
+    // out, `betweenPopsAndScore`, the score text white and to its size (0.2 s); `beforeHalt`; with
+    // `halts` the field dimmed (0.4 s); `afterHalt`; with `keySignDims` the key sign, while the
+    // ball holds a key, dimmed at once.
+    virtual void cardOpens(const CardOpening& how, const CardSteps& steps) = 0;
     // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
     virtual void keySignForCard(bool back) = 0;
-    // A card ends: the ball back in view (with `ballBack`), the field's dimmer clearing (0.15 s).
-    virtual void cardEnds(bool ballBack) = 0;
+    // A card closes: as play resumes the booster clocks run again for a booster (or its ending)
+    // still in action, after the Fire Ball's tutorial a lost ball is held by it; `between`; as
+    // play resumes the ball back in view; the field's dimmer clearing (0.15 s).
+    virtual void cardCloses(CardClose how, const std::function<void()>& between) = 0;
     // The movement tutorial ends: the result the plus buttons lead to, a lost ball held by the
     // card, every trail stopped, `afterTrails`, the small trails hidden, `afterSmallTrails`, the
     // ball shrinking away.

@@ -298,6 +298,88 @@ const MomentCase kMoments[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Moment, ::testing::ValuesIn(kMoments),
                          [](const auto& p) { return std::string(p.param.steps.name); });
 
+// What the field shows of a card opening or closing: the booster clock, the score pops fading,
+// the score text white, the dimmer on the move, the key sign dimmed, the ball coming back and
+// what holds a lost ball.
+std::string cardNow() {
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    std::string out = s.timer->running() ? "clock" : "no-clock";
+    if (eng::isTweening(p.greenx5.get())) out += " pops-fading";
+    if (h.scorenumber->color() == 0xFFFFFF) out += " score-white";
+    if (eng::isTweening(h.square.get())) out += " dimming";
+    if (p.keyimage->alpha() < 0.5) out += " key-dim";
+    if (eng::isTweening(p.ball_mc.get())) out += " ball-back";
+    return out + " hold " + std::to_string(static_cast<int>(s.death));
+}
+
+class CardMoment : public FieldFace, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(CardMoment, RunsTheFieldsStepsOfTheCardAroundTheOverlaysInTheirOrder) {
+    const MomentCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    h.square = image(800, 480), h.square->setAlpha(0);
+    add(p.greenx5, std::make_unique<eng::TextField>(40, 20, "x5", "font", 15, 0xFFFFFF));
+    eng::killTweensOf(p.ball_mc.get());
+    s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] = true;
+    if (c.playing) s.timer->start();
+    else s.timer->stop();
+    s.death = orv::BallLossHold::Card;
+    s.key = true;
+    p.keyimage->setAlpha(1);
+    h.scorenumber->setColor(0xFF0000);
+    const auto [seen, expected] = orv::test::stepsSeen(c.steps, face(), cardNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const MomentCase kCardMoments[] = {
+    {.steps = {.name = "ACardOpensWithTheClocksStopped",
+               .verb =
+                   [](Face& f, auto a, auto b) {
+                       f.cardOpens({.clocksStop = true, .scoreSize = 13, .keySignDims = true},
+                                   {.beforePops = a, .afterHalt = b});
+                   },
+               .atFirst = "no-clock hold 3",
+               .atSecond = "no-clock pops-fading score-white dimming hold 3",
+               .after = "no-clock pops-fading score-white dimming key-dim hold 3"},
+     .playing = true},
+    {.steps = {.name = "ACardOpensOverPlay",
+               .verb =
+                   [](Face& f, auto a, auto b) {
+                       f.cardOpens({.popsDelay = 30, .halts = false}, {.betweenPopsAndScore = a, .beforeHalt = b});
+                   },
+               .atFirst = "clock pops-fading hold 3",
+               .atSecond = "clock pops-fading score-white hold 3",
+               .after = "clock pops-fading score-white hold 3"},
+     .playing = true},
+    {.steps = {.name = "PlayResumesFromACard",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::PlayResumes, a); }),
+               .atFirst = "clock hold 3",
+               .atSecond = "clock dimming ball-back hold 3",
+               .after = "clock dimming ball-back hold 3"},
+     .playing = false},
+    {.steps = {.name = "TheFireBallTried",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::FireBallTried, a); }),
+               .atFirst = "no-clock hold 1",
+               .atSecond = "no-clock dimming hold 1",
+               .after = "no-clock dimming hold 1"},
+     .playing = false},
+    {.steps = {.name = "ABoosterTried",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::BoosterTried, a); }),
+               .atFirst = "no-clock hold 3",
+               .atSecond = "no-clock dimming hold 3",
+               .after = "no-clock dimming hold 3"},
+     .playing = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CardMoment, ::testing::ValuesIn(kCardMoments),
+                         [](const auto& p) { return std::string(p.param.steps.name); });
+
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
     face().continueRun(false);

@@ -81,8 +81,21 @@ void InGame::keySignForCard(bool back) {
     else dimKeySign();
 }
 
-void InGame::cardEnds(bool ballBack) {
-    if (ballBack) ballBackInView();
+void InGame::cardOpens(const CardOpening& how, const CardSteps& steps) {
+    if (how.clocksStop) stopBoosterClocks();
+    then(steps.beforePops);
+    popsAndScoreBack(how.popsDelay, how.scoreSize, steps.betweenPopsAndScore);
+    then(steps.beforeHalt);
+    if (how.halts) dimField(1, 0.4);
+    then(steps.afterHalt);
+    if (how.keySignDims) keySignForCard(false);
+}
+
+void InGame::cardCloses(CardClose how, const std::function<void()>& between) {
+    if (how == CardClose::PlayResumes) resumeBoosterClocks();
+    if (how == CardClose::FireBallTried) holdBallLoss(BallLossHold::FireBall);
+    then(between);
+    if (how == CardClose::PlayResumes) ballBackInView();
     dimField(0, 0.15);
 }
 

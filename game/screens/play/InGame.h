@@ -121,13 +121,10 @@ public:
     void placeBlock(block* b) override;
     std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
     void stopPlay() override;
-    void stopBoosterClocks() override;
-    void resumeBoosterClocks() override;
     void boosterButtonsBack() override;
     void threeBalls() override;
     void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
     void continueRun(bool three) override;
-    void holdBallLoss(BallLossHold hold) override;
     void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart) override;
     void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) override;
@@ -141,9 +138,9 @@ public:
     void playCleared(bool levelLeft) override;
     void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
     void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) override;
-    void cardHalts() override { dimField(1, 0.4); }
+    void cardOpens(const CardOpening& how, const CardSteps& steps) override;
     void keySignForCard(bool back) override;
-    void cardEnds(bool ballBack) override;
+    void cardCloses(CardClose how, const std::function<void()>& between) override;
     void movementTutorialEnds(const std::function<void()>& afterTrails,
                               const std::function<void()>& afterSmallTrails) override;
     void scoresBack(bool keySign) override;
@@ -162,6 +159,9 @@ public:
     void resumePlay();
     // `n` balls to play (none when the level is left).
     void setBalls(int n);
+    void stopBoosterClocks();
+    void resumeBoosterClocks();
+    void holdBallLoss(BallLossHold hold);
     void continuesBack();
     void scoresToZero();
     void timeBarAndStarsBack(double barSeconds);
