@@ -48,6 +48,10 @@ struct CardSteps {
 };
 // How a card closes: play resumes; a booster tried in its tutorial; the Fire Ball tried.
 enum class CardClose { PlayResumes, BoosterTried, FireBallTried };
+// The caller's own steps of leaving a level, where they fall between the field's.
+struct LeavingSteps {
+    std::function<void()> afterLeft, beforeClearing, beforeScores, afterScores, afterCleared;
+};
 
 class PlayField {
 public:
@@ -109,8 +113,12 @@ public:
     // The flow the HUD plus buttons lead back to.
     virtual void plusLeadsTo(PlusFlow flow) = 0;
     // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
-    // skull ball parked; for a restart no diamond block either and the ball see-through.
-    virtual void leaveLevel(bool restart) = 0;
+    // skull ball parked, for a restart no diamond block either and the ball see-through;
+    // `afterLeft`; for a restart the score pops out and the score text back (0.2 s);
+    // `beforeClearing`; play cleared (for a quit also the small trails stopped and no ball to
+    // play), `afterCleared`. Between `beforeScores` and `afterScores` the key sign parked and
+    // every score at 0: for a quit before play is cleared, for a restart after `afterCleared`.
+    virtual void leaveLevel(bool restart, const LeavingSteps& steps = {}) = 0;
     // The next-level tap taken: the level won is left behind, its skull balls parked and its
     // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
     // stars back (0.3 s).
@@ -162,9 +170,6 @@ public:
     virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
     // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
     virtual void trailsAway(bool away) = 0;
-    // Play cleared: the ball blue without colour, the small trails hidden, the trails away and
-    // stopped with the edge emitters; with `levelLeft` the small trails stopped and no ball to play.
-    virtual void playCleared(bool levelLeft) = 0;
     // A card or a booster tutorial holds play: three balls, the ball blue, `beforeDim`, the field
     // dimmed (0.5 s), `afterDim`, the ball waiting hidden at its home place.
     virtual void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) = 0;

@@ -380,6 +380,57 @@ const MomentCase kCardMoments[] = {
 INSTANTIATE_TEST_SUITE_P(Table, CardMoment, ::testing::ValuesIn(kCardMoments),
                          [](const auto& p) { return std::string(p.param.steps.name); });
 
+// What the field shows while a level is left: the balls to play and the ball's colour, the key
+// sign parked, the score text white, the trails far off, a score still counted and the switch
+// sign up.
+std::string leavingNow() {
+    auto& s = orv::test::run();
+    auto& p = orv::test::pieces();
+    std::string out = "balls " + std::to_string(s.livesball) + " colour " + std::to_string(static_cast<int>(s.colour));
+    if (p.keyimage->y() == InGame::kKeyParkedY) out += " key-parked";
+    if (orv::test::hud().scorenumber->color() == 0xFFFFFF) out += " score-white";
+    if (p.Bluetrail->emitterX() > 100000) out += " trails-away";
+    if (s.scorecount != 0) out += " scores";
+    if (p.switchimage->visible()) out += " switch";
+    return out;
+}
+
+class Leaving : public FieldFace, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(Leaving, RunsTheFieldsStepsOfLeavingAroundTheOverlaysInTheirOrder) {
+    auto& s = orv::test::run();
+    auto& p = orv::test::pieces();
+    s.livesball = 2;
+    s.colour = s.bcolour = orv::BallColour::Red;
+    s.scorecount = 900;
+    p.keyimage->setY(200);
+    p.switchimage->setVisible(true);
+    orv::test::hud().scorenumber->setColor(0xFF0000);
+    field_->trailsAway(false);
+    const auto [seen, expected] = orv::test::stepsSeen(GetParam(), face(), leavingNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const FlowCase kLeavings[] = {
+    {.name = "AQuitLeavesTheLevelFirst",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(false, {.afterLeft = a, .afterScores = b}); },
+     .atFirst = "balls 2 colour 5 scores",
+     .atSecond = "balls 2 colour 5 key-parked",
+     .after = "balls 0 colour 100 key-parked trails-away"},
+    {.name = "AQuitPutsTheScoresBackBeforePlayIsCleared",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(false, {.beforeScores = a, .afterCleared = b}); },
+     .atFirst = "balls 2 colour 5 scores",
+     .atSecond = "balls 0 colour 100 key-parked trails-away",
+     .after = "balls 0 colour 100 key-parked trails-away"},
+    {.name = "ARestartClearsPlayBeforeTheScores",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(true, {.beforeClearing = a, .beforeScores = b}); },
+     .atFirst = "balls 2 colour 5 score-white scores",
+     .atSecond = "balls 2 colour 100 score-white trails-away scores",
+     .after = "balls 2 colour 100 key-parked score-white trails-away"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Leaving, ::testing::ValuesIn(kLeavings),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
     face().continueRun(false);

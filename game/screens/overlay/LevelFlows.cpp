@@ -603,53 +603,54 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
+    LeavingSteps steps;
     // the field left (its switch sign, the ball on a restart and the skull balls away); home: the
-    // first world's music, restart: the in-play boosters dimmed
-    field_.leaveLevel(!endGame);
-    if (endGame) {
-        rewarded = 0;
-        const double w = mainMenu::state.wworldnumber;
-        if (w > 1) send("startworld1");
-        if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
-    } else {
-        for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        field_.popsAndScoreBack(0, 15);
-    }
-    // the movement tutorial's graphics go out
-    for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
-        tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
-    tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
-    if (leftcircle_)
-        leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0),
-            leftcircle_->setHeight(0);
-    if (rightcircle_)
-        rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0),
-            rightcircle_->setHeight(0);
-    // the blocks stop moving
-    send("stopblockanimation");
-    send("blockanimationremove");
-    // home: panels, key sign and score counters at once
-    auto r9 = [&] {
+    // first world's music, restart: the in-play boosters dimmed, the score back
+    steps.afterLeft = [this, endGame] {
+        if (endGame) {
+            rewarded = 0;
+            const double w = mainMenu::state.wworldnumber;
+            if (w > 1) send("startworld1");
+            if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
+        } else {
+            for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        }
+    };
+    steps.beforeClearing = [this] {
+        // the movement tutorial's graphics go out
+        for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+        tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+        tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+        if (leftcircle_)
+            leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0),
+                leftcircle_->setHeight(0);
+        if (rightcircle_)
+            rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0),
+                rightcircle_->setHeight(0);
+        // the blocks stop moving
+        send("stopblockanimation");
+        send("blockanimationremove");
+    };
+    // the panels, key sign and score counters: home at once, restart once play is cleared
+    steps.beforeScores = [this] {
         hidePauseMenu();
         for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        field_.scoresBack(true);
-        panelScoresToZero();
     };
-    if (endGame) r9();
-    field_.playCleared(endGame);
+    steps.afterScores = [this] { panelScoresToZero(); };
     // the booster ends cancel every pending delayed call (a pending freeze too)
-    cancelPendingFreeze();
-    send("endsilverball");
-    send("endmultiball");
-    if (!endGame) send("completelyendmultiball");
-    send("endfireball");
-    // restart: panels, key sign and score counters now
-    if (!endGame) r9();
+    steps.afterCleared = [this, endGame] {
+        cancelPendingFreeze();
+        send("endsilverball");
+        send("endmultiball");
+        if (!endGame) send("completelyendmultiball");
+        send("endfireball");
+    };
+    field_.leaveLevel(!endGame, steps);
 }
 
 void ingamemenuscreens::endGameTapped() {

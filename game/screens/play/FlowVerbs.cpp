@@ -60,6 +60,22 @@ void InGame::playCleared(bool levelLeft) {
     }
 }
 
+void InGame::leaveLevel(bool restart, const LeavingSteps& steps) {
+    levelLeftBehind(restart);
+    then(steps.afterLeft);
+    if (restart) popsAndScoreBack(0, 15);
+    then(steps.beforeClearing);
+    const auto scores = [&steps, this] {
+        then(steps.beforeScores);
+        scoresBack(true);
+        then(steps.afterScores);
+    };
+    if (!restart) scores();
+    playCleared(!restart);
+    then(steps.afterCleared);
+    if (restart) scores();
+}
+
 void InGame::tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) {
     threeBalls();
     ballToBlue();

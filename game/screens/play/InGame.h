@@ -126,7 +126,7 @@ public:
     void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
     void continueRun(bool three) override;
     void plusLeadsTo(PlusFlow flow) override;
-    void leaveLevel(bool restart) override;
+    void leaveLevel(bool restart, const LeavingSteps& steps = {}) override;
     void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) override;
     void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
                        const std::function<void()>& afterBalls) override;
@@ -135,7 +135,6 @@ public:
                 std::function<void()> onLanded) override;
     void tutorialPlayGoesOn(const std::function<void()>& onGoing) override;
     void trailsAway(bool away) override { placeTrails(away ? 200072 : 572); }
-    void playCleared(bool levelLeft) override;
     void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
     void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) override;
     void cardOpens(const CardOpening& how, const CardSteps& steps) override;
@@ -162,6 +161,12 @@ public:
     void stopBoosterClocks();
     void resumeBoosterClocks();
     void holdBallLoss(BallLossHold hold);
+    // Play cleared: the ball blue without colour, the small trails hidden, the trails away and
+    // stopped with the edge emitters; with `levelLeft` the small trails stopped and no ball to play.
+    void playCleared(bool levelLeft);
+    // The level left behind (quit or restart): no lock block counts on, the switch sign hidden
+    // and every skull ball parked; for a restart no diamond block either and the ball see-through.
+    void levelLeftBehind(bool restart);
     void continuesBack();
     void scoresToZero();
     void timeBarAndStarsBack(double barSeconds);

@@ -106,7 +106,7 @@ bool InGame::skullBallGone(int slot) const {
     return slot >= 1 && slot <= kSkullBalls && run_.deathballdone[static_cast<std::size_t>(slot - 1)];
 }
 
-void InGame::leaveLevel(bool restart) {
+void InGame::levelLeftBehind(bool restart) {
     run_.slockblocknumber = 0;
     if (restart) run_.diamondblocknumber = 0;
     hideSwitchSign();
