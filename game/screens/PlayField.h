@@ -98,8 +98,6 @@ public:
     virtual SpritePool* blockPool() = 0;
     virtual void placeBlock(block* b) = 0;
     virtual std::vector<block*> takePlacedBlocks() = 0;
-    // Play stops (a panel holds it).
-    virtual void stopPlay() = 0;
     // The in-play booster buttons come back with play (a lost ball took them).
     virtual void boosterButtonsBack() = 0;
     // A run's three balls to play, the HUD life balls in their places (0.3 s).
@@ -168,14 +166,9 @@ public:
                         std::function<void()> onLanded) = 0;
     // The movement tutorial over: the bar runs on from where it stands (after 1 s), then `onGoing`.
     virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
-    // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
-    virtual void trailsAway(bool away) = 0;
     // A card or a booster tutorial holds play: three balls, the ball blue, `beforeDim`, the field
     // dimmed (0.5 s), `afterDim`, the ball waiting hidden at its home place.
     virtual void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) = 0;
-    // The score pops fade out (after `popsDelay`), `between`, the score text white and to
-    // `scoreSize` (0.2 s).
-    virtual void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) = 0;
     // A card opens: with `clocksStop` the booster clocks stop; `beforePops`; the score pops fade
     // out, `betweenPopsAndScore`, the score text white and to its size (0.2 s); `beforeHalt`; with
     // `halts` the field dimmed (0.4 s); `afterHalt`; with `keySignDims` the key sign, while the

@@ -199,8 +199,9 @@ const FlowCase kFlows[] = {
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
     {.name = "TheScoreBackAfterACard",
-     .verb =
-         orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.popsAndScoreBack(30, 13, a); }),
+     .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) {
+         f.cardOpens({.popsDelay = 30, .scoreSize = 13, .halts = false}, {.betweenPopsAndScore = a});
+     }),
      .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},

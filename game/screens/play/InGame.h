@@ -120,7 +120,6 @@ public:
     SpritePool* blockPool() override { return run_.pool.get(); }
     void placeBlock(block* b) override;
     std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
-    void stopPlay() override;
     void boosterButtonsBack() override;
     void threeBalls() override;
     void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
@@ -134,9 +133,7 @@ public:
     void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
                 std::function<void()> onLanded) override;
     void tutorialPlayGoesOn(const std::function<void()>& onGoing) override;
-    void trailsAway(bool away) override { placeTrails(away ? 200072 : 572); }
     void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
-    void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) override;
     void cardOpens(const CardOpening& how, const CardSteps& steps) override;
     void keySignForCard(bool back) override;
     void cardCloses(CardClose how, const std::function<void()>& between) override;
@@ -155,7 +152,14 @@ public:
     // The field's own steps, the verbs run them (and the tests take them one by one).
     void ballToBlue() override;
     void ballWithoutColour();
+    // Play stops (a panel or a pause holds it) and runs again.
+    void stopPlay();
     void resumePlay();
+    // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
+    void trailsAway(bool away) { placeTrails(away ? 200072 : 572); }
+    // The score pops fade out (after `popsDelay`), `between`, the score text white and to
+    // `scoreSize` (0.2 s).
+    void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {});
     // `n` balls to play (none when the level is left).
     void setBalls(int n);
     void stopBoosterClocks();
