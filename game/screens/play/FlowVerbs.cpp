@@ -1,5 +1,5 @@
-// The verbs the overlay's flows run on the field: each takes the field's steps of one moment of a
-// flow in their order, the overlay's own steps between them where it hands them over.
+// The moments the other screens name to the field: each runs the field's steps of that moment in
+// their order, the caller's own steps between them where it hands them over.
 
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/play/InGame.h"
