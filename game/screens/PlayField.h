@@ -1,11 +1,13 @@
 #pragma once
 // What the other screens see of the play field. Queries read the run (the run itself stays in
-// the field: nobody outside play/ includes Run.h); verbs change it, each running its own steps
-// on the run, the HUD and the pieces, the overlay's own steps of a flow handed in where they fall
-// between them; what happens (a level starting and won, a ball lost and back, the lives run
-// out, a result star awarded, the boosters' moments, play running, the level left) the field
-// reports to the screens that listen to it (PlayFieldEvents.h). Game hands the play field to
-// the screens made after it (the overlay, touch, the economy screens, the levels).
+// the field: nobody outside play/ includes Run.h). The other screens say what moment it is (the
+// game pauses, play resumes, a panel comes, a card opens or closes, the level is left, Retry!,
+// the next level) and the field runs all of its own steps of that moment on the run, the HUD and
+// its objects, the caller's own steps handed in where they fall between them; what happens (a
+// level starting and won, a ball lost and back, the lives run out, a result star awarded, the
+// boosters' moments, play running, the level left) the field reports to the screens that listen
+// to it (PlayFieldEvents.h). Game hands the play field to the screens made after it (the
+// overlay, touch, the economy screens, the levels).
 
 #include <functional>
 #include <utility>
@@ -33,6 +35,25 @@ enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
 enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
 // How the ball starts: at a level's start; again after a lost ball; in the movement tutorial.
 enum class Launch { LevelStart, AfterLoss, MovementTutorial };
+// How a card opens: the booster clocks stopped first; the score pops fading out after
+// `popsDelay` s; the score text's size; the field dimmed under it; the key sign dimmed last.
+struct CardOpening {
+    bool clocksStop = false;
+    double popsDelay = 0;
+    double scoreSize = 15;
+    bool halts = true;
+    bool keySignDims = false;
+};
+// The caller's own steps of a card's opening, where they fall between the field's.
+struct CardSteps {
+    std::function<void()> beforePops, betweenPopsAndScore, beforeHalt, afterHalt;
+};
+// How a card closes: play resumes; a booster tried in its tutorial; the Fire Ball tried.
+enum class CardClose { PlayResumes, BoosterTried, FireBallTried };
+// The caller's own steps of leaving a level, where they fall between the field's.
+struct LeavingSteps {
+    std::function<void()> afterLeft, beforeClearing, beforeScores, afterScores, afterCleared;
+};
 
 class PlayField {
 public:
@@ -66,7 +87,7 @@ public:
     // Blocks are placed on the field.
     virtual bool hasPlacedBlocks() const = 0;
 
-    // ---- the verbs ----
+    // ---- the level, its blocks, the field's objects and the steering ----
     // A level starts from its data: the HUD's level number and the overlay's title, its counters,
     // its level index and a full time bonus; the level-1 movement tutorial starts with a single
     // colour block.
@@ -79,55 +100,12 @@ public:
     virtual SpritePool* blockPool() = 0;
     virtual void placeBlock(block* b) = 0;
     virtual std::vector<block*> takePlacedBlocks() = 0;
-    // Play stops (a panel or a pause holds it) and runs again.
-    virtual void stopPlay() = 0;
-    virtual void resumePlay() = 0;
-    // The booster clocks stop, and run again for a booster (or its ending) still in action.
-    virtual void stopBoosterClocks() = 0;
-    virtual void resumeBoosterClocks() = 0;
-    // The in-play booster buttons come back with play (a lost ball took them).
-    virtual void boosterButtonsBack() = 0;
-    // `n` balls to play (none when the level is left).
-    virtual void setBalls(int n) = 0;
-    // A run's three balls to play, the HUD life balls in their places (0.3 s).
-    virtual void threeBalls() = 0;
-    // A restart: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to blue, no
-    // ball to play, the three life balls up (0.3 s), `beforeBars`, the blue bars back.
-    virtual void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) = 0;
-    // A continue given: three balls (another chance) or one (the last chance), their life balls
-    // in their places (0.3 s).
-    virtual void continueRun(bool three) = 0;
-    // A heart spent on the level: both continues are on offer again.
-    virtual void continuesBack() = 0;
-    // Whether a lost ball counts, and what holds it.
-    virtual void holdBallLoss(BallLossHold hold) = 0;
-    // The flow the HUD plus buttons lead back to.
-    virtual void plusLeadsTo(PlusFlow flow) = 0;
-    // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
-    // skull ball parked; for a restart no diamond block either and the ball see-through.
-    virtual void leaveLevel(bool restart) = 0;
-    // The next-level tap taken: the level won is left behind, its skull balls parked and its
-    // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
-    // stars back (0.3 s).
-    virtual void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) = 0;
-    // "Retry!": the field back as at its level's start: the overlay's tutorial checks and panel
-    // scores, the key sign parked, the scores at 0, the bar and the stars back (0.5 s), the
-    // blocks out, the ball blue, every trail stopped, the life balls up, the blue bars, and the
-    // skull balls cleared and still.
-    virtual void retry() = 0;
-
-    // ---- the verbs of a flow: the steps the field takes in a flow of the overlay's, in their
-    // order; the overlay's own steps between them run where a verb takes them (`between`...) ----
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
     // from the blue border bars), `afterEdges`, the trails, bursts, pops and balls, `afterBalls`,
     // then the two signs. The pops take the game's font once it is registered.
     virtual void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
                                const std::function<void()>& afterBalls) = 0;
     virtual void setPieceFonts() = 0;
-    // Play tapped: the ball back to blue (its frame, the HUD life balls' and the colour).
-    virtual void ballToBlue() = 0;
-    // A run paid with a heart: the field's dimmer off at once.
-    virtual void fieldInView() = 0;
     // The ball's start (its start place, then grown to play size at its launch point over 0.15 s;
     // `onLanded` runs at the end). A level's start: the time-bonus bar runs from its start, the
     // ball lands after 1 s and the skull balls of `skulls` come out (but for one destroyed that
@@ -135,44 +113,97 @@ public:
     // the movement tutorial: the bar full, the ball at once at the top of the field.
     virtual void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
                         std::function<void()> onLanded) = 0;
-    // The movement tutorial over: the bar runs on from where it stands (after 1 s), then `onGoing`.
-    virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
-    // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
-    virtual void trailsAway(bool away) = 0;
-    // Play cleared: the ball blue without colour, the small trails hidden, the trails away and
-    // stopped with the edge emitters; with `levelLeft` the small trails stopped and no ball to play.
-    virtual void playCleared(bool levelLeft) = 0;
+    // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
+    // other way while the control switch holds, kept between the walls.
+    virtual void steerBall(int side) = 0;
+
+    // ---- the moments: the other screens say what moment it is and the field runs all of its
+    // steps of it in their order, the caller's own steps handed in where they fall between them
+    // (named in a struct where there are more than two) ----
+    // The game pauses: the trails far off the stage, `between`, play stopped and the booster
+    // clocks with it.
+    virtual void gamePauses(const std::function<void()>& between) = 0;
+    // Play resumes: with `trailsBack` the trails beside the balls again first; `afterTrails`,
+    // play runs again, `beforeClocks`, the booster clocks run again for a booster (or its ending)
+    // still in action.
+    virtual void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                             const std::function<void()>& beforeClocks) = 0;
+    // The level-start panel comes: play stopped, `beforeLead`, the plus buttons lead back to it,
+    // `beforeHold`, a lost ball counts again.
+    virtual void levelStartPanelComes(const std::function<void()>& beforeLead,
+                                      const std::function<void()>& beforeHold) = 0;
+    // The in-play booster menu opens: the trails far off the stage, `beforeStop`, play stopped,
+    // `beforeLead`, the plus buttons lead back to the menu.
+    virtual void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) = 0;
+    // A heart spent on a level with no ball left: the field's dimmer off at once, the run's three
+    // balls (their life balls in place, 0.3 s), `between`, both continues on offer again.
+    virtual void heartSpent(const std::function<void()>& between) = 0;
     // A card or a booster tutorial holds play: three balls, the ball blue, `beforeDim`, the field
     // dimmed (0.5 s), `afterDim`, the ball waiting hidden at its home place.
     virtual void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) = 0;
-    // The score pops fade out (after `popsDelay`), `between`, the score text white and to
-    // `scoreSize` (0.2 s).
-    virtual void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) = 0;
-    // A card stops the field: the field dimmed (0.4 s).
-    virtual void cardHalts() = 0;
-    // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
-    virtual void keySignForCard(bool back) = 0;
-    // A card ends: the ball back in view (with `ballBack`), the field's dimmer clearing (0.15 s).
-    virtual void cardEnds(bool ballBack) = 0;
+    // The movement tutorial over: the bar runs on from where it stands (after 1 s), then `onGoing`.
+    virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
     // The movement tutorial ends: the result the plus buttons lead to, a lost ball held by the
     // card, every trail stopped, `afterTrails`, the small trails hidden, `afterSmallTrails`, the
     // ball shrinking away.
     virtual void movementTutorialEnds(const std::function<void()>& afterTrails,
                                       const std::function<void()>& afterSmallTrails) = 0;
-    // Every score counter and the HUD score at 0, after the key sign is parked (with `keySign`:
-    // quit or restart).
-    virtual void scoresBack(bool keySign) = 0;
+    // A card opens: with `clocksStop` the booster clocks stop; `beforePops`; the score pops fade
+    // out, `betweenPopsAndScore`, the score text white and to its size (0.2 s); `beforeHalt`; with
+    // `halts` the field dimmed (0.4 s); `afterHalt`; with `keySignDims` the key sign, while the
+    // ball holds a key, dimmed at once.
+    virtual void cardOpens(const CardOpening& how, const CardSteps& steps) = 0;
+    // A card closes: as play resumes the booster clocks run again for a booster (or its ending)
+    // still in action, after the Fire Ball's tutorial a lost ball is held by it; `between`; as
+    // play resumes the ball back in view; the field's dimmer clearing (0.15 s).
+    virtual void cardCloses(CardClose how, const std::function<void()>& between) = 0;
+    // The level left (quit or restart): no lock block counts on, the switch sign hidden and every
+    // skull ball parked, for a restart no diamond block either and the ball see-through;
+    // `afterLeft`; for a restart the score pops out and the score text back (0.2 s);
+    // `beforeClearing`; play cleared (for a quit also the small trails stopped and no ball to
+    // play), `afterCleared`. Between `beforeScores` and `afterScores` the key sign parked and
+    // every score at 0: for a quit before play is cleared, for a restart after `afterCleared`.
+    virtual void leaveLevel(bool restart, const LeavingSteps& steps = {}) = 0;
+    // A restart: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to blue, no
+    // ball to play, the three life balls up (0.3 s), `beforeBars`, the blue bars back.
+    virtual void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) = 0;
+    // "Retry!": the plus buttons lead back to the result, `beforeReset`, then the field back as at
+    // its level's start: the overlay's tutorial checks and panel scores, the key sign parked, the
+    // scores at 0, the bar and the stars back (0.5 s), the blocks out, the ball blue, every trail
+    // stopped, the life balls up, the blue bars, and the skull balls cleared and still.
+    virtual void retry(const std::function<void()>& beforeReset = {}) = 0;
     // The result panel left by the next-level tap, also before its tally and its star awards have
     // run out: the awards still due run at once and the tally stops; `between`; the score text
     // white.
     virtual void resultLeft(const std::function<void()>& between) = 0;
+    // The next-level tap taken: the level won is left behind, its skull balls parked and its
+    // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
+    // stars back (0.3 s).
+    virtual void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) = 0;
     // The ball back for the next level: shown, `afterShown`, play cleared, `afterCleared`, the
     // blue bars back.
     virtual void nextLevelBallBack(const std::function<void()>& afterShown,
                                    const std::function<void()>& afterCleared) = 0;
-    // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
-    // other way while the control switch holds, kept between the walls.
-    virtual void steerBall(int side) = 0;
+
+    // ---- the single steps a flow takes between steps of its own ----
+    // The in-play booster buttons come back with play (a lost ball took them).
+    virtual void boosterButtonsBack() = 0;
+    // A run's three balls to play, the HUD life balls in their places (0.3 s).
+    virtual void threeBalls() = 0;
+    // A continue given: three balls (another chance) or one (the last chance), their life balls
+    // in their places (0.3 s).
+    virtual void continueRun(bool three) = 0;
+    // The flow the HUD plus buttons lead back to.
+    virtual void plusLeadsTo(PlusFlow flow) = 0;
+    // Play tapped: the ball back to blue (its frame, the HUD life balls' and the colour).
+    virtual void ballToBlue() = 0;
+    // Play tapped with balls still to play: the field's dimmer off at once.
+    virtual void fieldInView() = 0;
+    // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
+    virtual void keySignForCard(bool back) = 0;
+    // Every score counter and the HUD score at 0 (with `keySign` after the key sign is parked,
+    // as leaving a level does).
+    virtual void scoresBack(bool keySign) = 0;
 
     // A step on the overlay over the field, with its arguments. An overlay made over the field
     // attaches itself (the first one made is the field's) and lets go when it goes; before one is

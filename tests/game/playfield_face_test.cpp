@@ -199,13 +199,237 @@ const FlowCase kFlows[] = {
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
     {.name = "TheScoreBackAfterACard",
-     .verb =
-         orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.popsAndScoreBack(30, 13, a); }),
+     .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) {
+         f.cardOpens({.popsDelay = 30, .scoreSize = 13, .halts = false}, {.betweenPopsAndScore = a});
+     }),
      .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
      .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, FlowVerb, ::testing::ValuesIn(kFlows),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// What the field shows of a moment the other screens name: play running or stopped, the booster
+// clock, the trails far off, where the plus buttons lead, what holds a lost ball, the balls to
+// play, the continues on offer, the field dimmed and the overlay's tutorial check still set.
+std::string momentNow() {
+    auto& s = orv::test::run();
+    std::string out = s.gamerunning ? "playing" : "stopped";
+    if (s.timer->running()) out += " clock";
+    if (orv::test::pieces().Bluetrail->emitterX() > 100000) out += " trails-away";
+    out += " plus " + std::to_string(static_cast<int>(s.plusnum)) + " hold " +
+           std::to_string(static_cast<int>(s.death)) + " balls " + std::to_string(s.livesball);
+    if (s.anotherchance || s.lastchance) out += " continues";
+    if (orv::test::hud().square->alpha() > 0) out += " dimmed";
+    if (ingamemenuscreens::state.tutorialcheck != 0) out += " tutorial-check";
+    return out;
+}
+
+struct MomentCase {
+    FlowCase steps;
+    bool playing;  // before the moment: play running, the booster clock with it, the trails beside the balls
+};
+
+class Moment : public FieldFace, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(Moment, RunsTheFieldsStepsOfTheMomentAroundTheCallersInTheirOrder) {
+    const MomentCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    h.square = image(800, 480), h.square->setAlpha(1);
+    s.gamerunning = c.playing;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] = true;
+    if (c.playing) s.timer->start();
+    else s.timer->stop();
+    field_->trailsAway(!c.playing);
+    s.plusnum = orv::PlusFlow::Dialog;
+    s.death = orv::BallLossHold::Card;
+    s.livesball = 0;
+    s.anotherchance = 1;
+    ingamemenuscreens::state.tutorialcheck = 4;
+    const auto [seen, expected] = orv::test::stepsSeen(c.steps, face(), momentNow);
+    EXPECT_EQ(seen, expected);
+}
+
+using Face = orv::PlayField;
+const MomentCase kMoments[] = {
+    {.steps = {.name = "TheGamePauses",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.gamePauses(a); }),
+               .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "PlayResumesFromThePauseMenu",
+               .verb = [](Face& f, auto a, auto b) { f.playResumes(true, a, b); },
+               .atFirst = "stopped plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "playing plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "playing clock plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "PlayGoesOnAfterAConfirmation",
+               .verb = [](Face& f, auto a, auto b) { f.playResumes(false, a, b); },
+               .atFirst = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "playing trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "TheLevelStartPanelComes",
+               .verb = [](Face& f, auto a, auto b) { f.levelStartPanelComes(a, b); },
+               .atFirst = "stopped clock plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped clock plus 3 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped clock plus 3 hold 0 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "TheBoosterMenuOpens",
+               .verb = [](Face& f, auto a, auto b) { f.boosterMenuOpens(a, b); },
+               .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
+               .after = "stopped clock trails-away plus 6 hold 3 balls 0 continues dimmed tutorial-check"},
+     .playing = true},
+    {.steps = {.name = "AHeartIsSpent",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.heartSpent(a); }),
+               .atFirst = "stopped trails-away plus 4 hold 3 balls 3 continues tutorial-check",
+               .atSecond = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check",
+               .after = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check"},
+     .playing = false},
+    {.steps = {.name = "Retry",
+               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.retry(a); }),
+               .atFirst = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed tutorial-check",
+               .atSecond = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed",
+               .after = "stopped trails-away plus 0 hold 3 balls 0 continues dimmed"},
+     .playing = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Moment, ::testing::ValuesIn(kMoments),
+                         [](const auto& p) { return std::string(p.param.steps.name); });
+
+// What the field shows of a card opening or closing: the booster clock, the score pops fading,
+// the score text white, the dimmer on the move, the key sign dimmed, the ball coming back and
+// what holds a lost ball.
+std::string cardNow() {
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    std::string out = s.timer->running() ? "clock" : "no-clock";
+    if (eng::isTweening(p.greenx5.get())) out += " pops-fading";
+    if (h.scorenumber->color() == 0xFFFFFF) out += " score-white";
+    if (eng::isTweening(h.square.get())) out += " dimming";
+    if (p.keyimage->alpha() < 0.5) out += " key-dim";
+    if (eng::isTweening(p.ball_mc.get())) out += " ball-back";
+    return out + " hold " + std::to_string(static_cast<int>(s.death));
+}
+
+class CardMoment : public FieldFace, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(CardMoment, RunsTheFieldsStepsOfTheCardAroundTheOverlaysInTheirOrder) {
+    const MomentCase& c = GetParam();
+    auto& s = orv::test::run();
+    auto& h = orv::test::hud();
+    auto& p = orv::test::pieces();
+    h.square = image(800, 480), h.square->setAlpha(0);
+    add(p.greenx5, std::make_unique<eng::TextField>(40, 20, "x5", "font", 15, 0xFFFFFF));
+    eng::killTweensOf(p.ball_mc.get());
+    s.boosterMain[orv::boosterIndex(orv::Booster::Steel)] = true;
+    if (c.playing) s.timer->start();
+    else s.timer->stop();
+    s.death = orv::BallLossHold::Card;
+    s.key = true;
+    p.keyimage->setAlpha(1);
+    h.scorenumber->setColor(0xFF0000);
+    const auto [seen, expected] = orv::test::stepsSeen(c.steps, face(), cardNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const MomentCase kCardMoments[] = {
+    {.steps = {.name = "ACardOpensWithTheClocksStopped",
+               .verb =
+                   [](Face& f, auto a, auto b) {
+                       f.cardOpens({.clocksStop = true, .scoreSize = 13, .keySignDims = true},
+                                   {.beforePops = a, .afterHalt = b});
+                   },
+               .atFirst = "no-clock hold 3",
+               .atSecond = "no-clock pops-fading score-white dimming hold 3",
+               .after = "no-clock pops-fading score-white dimming key-dim hold 3"},
+     .playing = true},
+    {.steps = {.name = "ACardOpensOverPlay",
+               .verb =
+                   [](Face& f, auto a, auto b) {
+                       f.cardOpens({.popsDelay = 30, .halts = false}, {.betweenPopsAndScore = a, .beforeHalt = b});
+                   },
+               .atFirst = "clock pops-fading hold 3",
+               .atSecond = "clock pops-fading score-white hold 3",
+               .after = "clock pops-fading score-white hold 3"},
+     .playing = true},
+    {.steps = {.name = "PlayResumesFromACard",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::PlayResumes, a); }),
+               .atFirst = "clock hold 3",
+               .atSecond = "clock dimming ball-back hold 3",
+               .after = "clock dimming ball-back hold 3"},
+     .playing = false},
+    {.steps = {.name = "TheFireBallTried",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::FireBallTried, a); }),
+               .atFirst = "no-clock hold 1",
+               .atSecond = "no-clock dimming hold 1",
+               .after = "no-clock dimming hold 1"},
+     .playing = false},
+    {.steps = {.name = "ABoosterTried",
+               .verb = orv::test::oneStepBetween<Face>(
+                   [](Face& f, auto a) { f.cardCloses(orv::CardClose::BoosterTried, a); }),
+               .atFirst = "no-clock hold 3",
+               .atSecond = "no-clock dimming hold 3",
+               .after = "no-clock dimming hold 3"},
+     .playing = false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CardMoment, ::testing::ValuesIn(kCardMoments),
+                         [](const auto& p) { return std::string(p.param.steps.name); });
+
+// What the field shows while a level is left: the balls to play and the ball's colour, the key
+// sign parked, the score text white, the trails far off, a score still counted and the switch
+// sign up.
+std::string leavingNow() {
+    auto& s = orv::test::run();
+    auto& p = orv::test::pieces();
+    std::string out = "balls " + std::to_string(s.livesball) + " colour " + std::to_string(static_cast<int>(s.colour));
+    if (p.keyimage->y() == InGame::kKeyParkedY) out += " key-parked";
+    if (orv::test::hud().scorenumber->color() == 0xFFFFFF) out += " score-white";
+    if (p.Bluetrail->emitterX() > 100000) out += " trails-away";
+    if (s.scorecount != 0) out += " scores";
+    if (p.switchimage->visible()) out += " switch";
+    return out;
+}
+
+class Leaving : public FieldFace, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(Leaving, RunsTheFieldsStepsOfLeavingAroundTheOverlaysInTheirOrder) {
+    auto& s = orv::test::run();
+    auto& p = orv::test::pieces();
+    s.livesball = 2;
+    s.colour = s.bcolour = orv::BallColour::Red;
+    s.scorecount = 900;
+    p.keyimage->setY(200);
+    p.switchimage->setVisible(true);
+    orv::test::hud().scorenumber->setColor(0xFF0000);
+    field_->trailsAway(false);
+    const auto [seen, expected] = orv::test::stepsSeen(GetParam(), face(), leavingNow);
+    EXPECT_EQ(seen, expected);
+}
+
+const FlowCase kLeavings[] = {
+    {.name = "AQuitLeavesTheLevelFirst",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(false, {.afterLeft = a, .afterScores = b}); },
+     .atFirst = "balls 2 colour 5 scores",
+     .atSecond = "balls 2 colour 5 key-parked",
+     .after = "balls 0 colour 100 key-parked trails-away"},
+    {.name = "AQuitPutsTheScoresBackBeforePlayIsCleared",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(false, {.beforeScores = a, .afterCleared = b}); },
+     .atFirst = "balls 2 colour 5 scores",
+     .atSecond = "balls 0 colour 100 key-parked trails-away",
+     .after = "balls 0 colour 100 key-parked trails-away"},
+    {.name = "ARestartClearsPlayBeforeTheScores",
+     .verb = [](Face& f, auto a, auto b) { f.leaveLevel(true, {.beforeClearing = a, .beforeScores = b}); },
+     .atFirst = "balls 2 colour 5 score-white scores",
+     .atSecond = "balls 2 colour 100 score-white trails-away scores",
+     .after = "balls 2 colour 100 key-parked score-white trails-away"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Leaving, ::testing::ValuesIn(kLeavings),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {

@@ -429,16 +429,16 @@ void currencyscreens::retry() {
             if (o != world) send("stopworld" + std::to_string(o));
     }
     s.gameovernum = s.watchvidnum = s.purchaselifenum = 0;
-    field_.plusLeadsTo(PlusFlow::Result);
-    close_.toBase();
-    send("fullspritereturn");
-    send("anend");
-    event("InGame", "Click", "Retry-Button");
-    stars.blackStarsAway();
-    send("menuout");
-    send("menubutton");
-
-    field_.retry();
+    // the plus buttons lead back to the result; the boxes go; the field back at its start
+    field_.retry([this] {
+        close_.toBase();
+        send("fullspritereturn");
+        send("anend");
+        event("InGame", "Click", "Retry-Button");
+        stars.blackStarsAway();
+        send("menuout");
+        send("menubutton");
+    });
 
     eng::delayedCall(
         0.36, [this] { activatelevel(); }, this);

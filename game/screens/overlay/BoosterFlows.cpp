@@ -343,50 +343,53 @@ void ingamemenuscreens::Boosterbuymenu() {
     }
     const BoosterRow& row = *r;
     const int i = k - 1;
-    // the close button takes touches, the trails go away
+    // the close button takes touches; the trails go away, the field stops and the card is the
+    // in-play booster menu
     setTouch(closeButton(), true);
-    moveTrailsAway();
-    // the field stops
-    close_.open(ClosePanel::BoosterMenu, closing::boosterMenu(close_));
-    send("stopblockanimation");
-    field_.stopPlay();
-    // the in-play buttons and the pause button dimmed and off
-    for (auto* b : parts_.inplayButtons()) setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-    setTouch(parts_.pauseBtn.get(), false);
-    // the white dimmer over the field
-    if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
-    // the game is frozen in 3 s
-    m.pauseallnum = 1;
-    send("removetings");
-    send("anstart");
-    schedulePauseall(3);
-    // the card
-    if (auto* bg = parts_.levelstartscreen.get()) {
-        eng::killTweensOf(bg);
-        topLeft(bg);
-        bg->setPosition(kPanelOpen.x, kPanelOpen.y);
-        bg->setWidth(346.5);
-        tw(bg, 0.1, {{Prop::Alpha, 1}});
-    }
-    if (auto* t = parts_.plus3text.get()) t->setPosition(450, 200), tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 31.8}});
-    if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
-    if (auto* buy = buyboostBtn_.get()) {
-        eng::killTweensOf(buy);
-        buy->setScale(1);
-        centre(buy, 390.3, 409.35);
-        buy->setTouchable(true);
-        tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}});
-    }
-    if (buydiamond1_) buydiamond1_->setVisible(true), buydiamond1_->setWidth(40.8);
-    if (auto* c = closeButton()) {
-        c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
-        tw(c, 0.1, {{Prop::Alpha, 1}});
-    }
-    auto pics = parts_.boosterPictures();
-    for (auto* p : pics)
-        if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
-    // the card is the in-play booster menu
-    field_.plusLeadsTo(PlusFlow::InPlayBoosters);
+    const auto pics = parts_.boosterPictures();
+    field_.boosterMenuOpens(
+        [this] {
+            close_.open(ClosePanel::BoosterMenu, closing::boosterMenu(close_));
+            send("stopblockanimation");
+        },
+        [this, &m, &pics] {
+            // the in-play buttons and the pause button dimmed and off
+            for (auto* b : parts_.inplayButtons())
+                setTouch(b, false), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+            setTouch(parts_.pauseBtn.get(), false);
+            // the white dimmer over the field
+            if (auto* sq = parts_.square.get()) sq->setPosition(-14, -9), sq->setColor(0xFFFFFF), sq->setAlpha(1);
+            // the game is frozen in 3 s
+            m.pauseallnum = 1;
+            send("removetings");
+            send("anstart");
+            schedulePauseall(3);
+            // the card
+            if (auto* bg = parts_.levelstartscreen.get()) {
+                eng::killTweensOf(bg);
+                topLeft(bg);
+                bg->setPosition(kPanelOpen.x, kPanelOpen.y);
+                bg->setWidth(346.5);
+                tw(bg, 0.1, {{Prop::Alpha, 1}});
+            }
+            if (auto* t = parts_.plus3text.get())
+                t->setPosition(450, 200), tw(t, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 31.8}});
+            if (parts_.activateBtn) parts_.activateBtn->setVisible(false), parts_.activateBtn->setTouchable(false);
+            if (auto* buy = buyboostBtn_.get()) {
+                eng::killTweensOf(buy);
+                buy->setScale(1);
+                centre(buy, 390.3, 409.35);
+                buy->setTouchable(true);
+                tw(buy, 0.1, {{Prop::Alpha, 1}, {Prop::Width, 118.7}, {Prop::Height, 41.2}});
+            }
+            if (buydiamond1_) buydiamond1_->setVisible(true), buydiamond1_->setWidth(40.8);
+            if (auto* c = closeButton()) {
+                c->setPosition(kCloseOnPanel.x, kCloseOnPanel.y);
+                tw(c, 0.1, {{Prop::Alpha, 1}});
+            }
+            for (auto* p : pics)
+                if (p) eng::killTweensOf(p), p->setPosition(388.95, -200), p->setAlpha(0), p->setWidth(0);
+        });
     // the booster's name and its lines
     if (auto* t = parts_.boosttext.get()) {
         t->setText(row.name);

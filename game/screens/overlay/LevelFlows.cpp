@@ -43,30 +43,30 @@ void closeLeavesLevel(CloseButton& close, const std::string& out) {
 
 void ingamemenuscreens::levelobjective1() {
     auto& m = state;
-    // the run stops; no offer or booster menu is left from the last one
-    field_.stopPlay();
-    close_.toBase();
-    rewarded = 0;
-    m.boosterz = 0;  // no in-play booster menu outlives its level
-    // best score (level 61 keeps the text it had)
-    const int lv = field_.levelIndex();
-    if (lv >= 0 && lv <= 59 && parts_.currentlevelscore)
-        parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
-    // Play caption
-    const int tl = so().thelevel();
-    const bool heartShown = tl >= 8 && field_.ballsLeft() <= 0;
-    const PlayCaption& caption = tl < 8 ? kPlayFree : field_.ballsLeft() > 0 ? kPlayGoesOn : kPlayForAHeart;
-    if (heart_) heart_->setVisible(heartShown);
-    if (playhearttext_) playhearttext_->setVisible(heartShown);
-    if (auto* t = parts_.playbtntext.get()) {
-        t->setText(caption.text);
-        t->setFontSize(caption.size);
-        t->setPosition(caption.x, kPlayCaptionY);
-    }
-    // the panel comes in with its sound
-    field_.plusLeadsTo(PlusFlow::LevelStart);
-    send("menuin");
-    field_.holdBallLoss(BallLossHold::None);
+    // the run stops; no offer or booster menu is left from the last one; the panel comes in with
+    // its sound, the plus buttons leading back to it
+    field_.levelStartPanelComes(
+        [this, &m] {
+            close_.toBase();
+            rewarded = 0;
+            m.boosterz = 0;  // no in-play booster menu outlives its level
+            // best score (level 61 keeps the text it had)
+            const int lv = field_.levelIndex();
+            if (lv >= 0 && lv <= 59 && parts_.currentlevelscore)
+                parts_.currentlevelscore->setText(countText(so().levelscore(lv + 1)));
+            // Play caption
+            const int tl = so().thelevel();
+            const bool heartShown = tl >= 8 && field_.ballsLeft() <= 0;
+            const PlayCaption& caption = tl < 8 ? kPlayFree : field_.ballsLeft() > 0 ? kPlayGoesOn : kPlayForAHeart;
+            if (heart_) heart_->setVisible(heartShown);
+            if (playhearttext_) playhearttext_->setVisible(heartShown);
+            if (auto* t = parts_.playbtntext.get()) {
+                t->setText(caption.text);
+                t->setFontSize(caption.size);
+                t->setPosition(caption.x, kPlayCaptionY);
+            }
+        },
+        [this] { send("menuin"); });
     // slide-in
     for (eng::DisplayObject* o : {static_cast<eng::DisplayObject*>(parts_.levelstartscreen.get()),
                                   static_cast<eng::DisplayObject*>(parts_.levelstartscreendent.get()),
@@ -307,14 +307,14 @@ void ingamemenuscreens::playTapped() {
     } else if (tl == 0 && so().tutorialboostcheck() == 0) {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
-        field_.fieldInView();
         if (balls < 1) {
-            threeBalls();
-            send("menubutton");
-            eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
-            send("Heartusedanimation");
-            field_.continuesBack();
+            field_.heartSpent([this] {
+                send("menubutton");
+                eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
+                send("Heartusedanimation");
+            });
         } else {
+            field_.fieldInView();
             nextlevel();
             send("menubutton");
         }
@@ -426,9 +426,6 @@ void ingamemenuscreens::nextlevel() {
 
 // ---------------------------------------------------------------- pause
 
-// The trails follow the balls far off the stage while play is stopped, beside them in play.
-void ingamemenuscreens::moveTrailsAway() { field_.trailsAway(true); }
-
 void ingamemenuscreens::tutorialBack() {
     auto& m = state;
     m.tutorialcheck = 0;
@@ -440,14 +437,10 @@ void ingamemenuscreens::panelScoresToZero() {
     if (auto& sq = parts_.square) sq->setAlpha(0);
 }
 
-void ingamemenuscreens::placeTrailsInPlay() { field_.trailsAway(false); }
-
 void ingamemenuscreens::gamepaused() {
     auto& m = state;
-    moveTrailsAway();
-    eng::pauseAll();
-    field_.stopPlay();
-    field_.stopBoosterClocks();
+    // the trails away, everything paused, then play and the booster clocks stop
+    field_.gamePauses([] { eng::pauseAll(); });
     send("blockanimationremove");
     if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
@@ -479,9 +472,9 @@ bool ingamemenuscreens::boosterUsable(const BoosterRow& booster) const {
     return !field_.boosterInAction(boosterNumber(booster.booster));
 }
 
-void ingamemenuscreens::restoreBoosters() {
+void ingamemenuscreens::restoreBoosterButtons() {
     const auto buttons = parts_.inplayButtons();
-    // a booster in action has its clock run on, the others' buttons come back
+    // the buttons of the boosters out of action come back (the field runs the others' clocks on)
     for (const BoosterRow& r : kBoosters) {
         eng::Button* b = buttons[static_cast<std::size_t>(r.booster)];
         if (b && boosterUsable(r)) {
@@ -489,7 +482,6 @@ void ingamemenuscreens::restoreBoosters() {
             b->setAlpha(1);
         }
     }
-    field_.resumeBoosterClocks();
 }
 
 void ingamemenuscreens::hidePauseMenu() {
@@ -506,29 +498,31 @@ void ingamemenuscreens::Resume() {
     auto& m = state;
     cancelPendingFreeze();
     eng::resumeAll();
-    placeTrailsInPlay();
-    m.Gamestopped = 0;
-    field_.resumePlay();
-    so().set_boostertapped(0);
-    // the in-play booster menu goes away, open or not
-    if (parts_.levelstartscreen)
-        eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(kPanelParked.y);
-    if (parts_.levelstartscreendent)
-        eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(kDentParked.y);
-    if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
-    if (auto* c = closeButton()) c->setY(kCloseParked.y);
-    m.boosterz = 0;
-    for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
-        if (t) t->setWidth(0), t->setY(-197.05);
-    for (auto* p : parts_.boosterPictures())
-        if (p) p->setWidth(0), p->setAlpha(0);
-    send("anend");
-    setTouch(closeButton(), false);
-    send("blockanimationadd");
-    if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
-        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
-            if (t && t->alpha() == 0.5) t->setAlpha(1);
-    restoreBoosters();
+    // the trails back in play, then play runs again; the booster clocks run on last
+    field_.playResumes(
+        true, [&m] { m.Gamestopped = 0; },
+        [this, &m] {
+            so().set_boostertapped(0);
+            // the in-play booster menu goes away, open or not
+            if (parts_.levelstartscreen)
+                eng::killTweensOf(parts_.levelstartscreen.get()), parts_.levelstartscreen->setY(kPanelParked.y);
+            if (parts_.levelstartscreendent)
+                eng::killTweensOf(parts_.levelstartscreendent.get()), parts_.levelstartscreendent->setY(kDentParked.y);
+            if (buyboostBtn_) buyboostBtn_->setY(-71), buyboostBtn_->setWidth(0);
+            if (auto* c = closeButton()) c->setY(kCloseParked.y);
+            m.boosterz = 0;
+            for (auto* t : {parts_.plus3text.get(), parts_.boosttext.get()})
+                if (t) t->setWidth(0), t->setY(-197.05);
+            for (auto* p : parts_.boosterPictures())
+                if (p) p->setWidth(0), p->setAlpha(0);
+            send("anend");
+            setTouch(closeButton(), false);
+            send("blockanimationadd");
+            if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
+                for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+                    if (t && t->alpha() == 0.5) t->setAlpha(1);
+            restoreBoosterButtons();
+        });
     setTouch(parts_.pauseBtn.get(), true);
     click("Resume-Button");
     send("menubutton");
@@ -576,8 +570,8 @@ void ingamemenuscreens::playonTapped() {
     send("menubutton");
     cancelPendingFreeze();
     setTouch(parts_.pauseBtn.get(), true);
-    field_.resumePlay();  // the boosters are given back only while play runs
-    restoreBoosters();
+    // the boosters are given back only while play runs
+    field_.playResumes(false, {}, [this] { restoreBoosterButtons(); });
     if (pause_.pausetext) pause_.pausetext->setVisible(false);
     m.pauseallnum = 0;
     if (pause_.pauseMenu) pause_.pauseMenu->setVisible(false);
@@ -609,53 +603,54 @@ void ingamemenuscreens::levelReset(bool endGame) {
     // tutorial checks and counts back to 0
     m.tutorialcheck = 0;
     m.leftside = m.rightside = 0;
+    LeavingSteps steps;
     // the field left (its switch sign, the ball on a restart and the skull balls away); home: the
-    // first world's music, restart: the in-play boosters dimmed
-    field_.leaveLevel(!endGame);
-    if (endGame) {
-        rewarded = 0;
-        const double w = mainMenu::state.wworldnumber;
-        if (w > 1) send("startworld1");
-        if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
-    } else {
-        for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
-        field_.popsAndScoreBack(0, 15);
-    }
-    // the movement tutorial's graphics go out
-    for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
-        tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
-    tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
-    tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
-    if (leftcircle_)
-        leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0),
-            leftcircle_->setHeight(0);
-    if (rightcircle_)
-        rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0),
-            rightcircle_->setHeight(0);
-    // the blocks stop moving
-    send("stopblockanimation");
-    send("blockanimationremove");
-    // home: panels, key sign and score counters at once
-    auto r9 = [&] {
+    // first world's music, restart: the in-play boosters dimmed, the score back
+    steps.afterLeft = [this, endGame] {
+        if (endGame) {
+            rewarded = 0;
+            const double w = mainMenu::state.wworldnumber;
+            if (w > 1) send("startworld1");
+            if (w >= 1) send("stopworld2"), send("stopworld3"), send("stopworld4");
+        } else {
+            for (auto* b : parts_.inplayButtons()) tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
+        }
+    };
+    steps.beforeClearing = [this] {
+        // the movement tutorial's graphics go out
+        for (auto& l : lines_) tw(l.get(), 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            tw(t, 0.2, {{Prop::Width, 0}, {Prop::Height, 0}, {Prop::Alpha, 0}}, kBack);
+        tw(fingerleft_.get(), 0.2, {{Prop::X, -217.05}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+        tw(fingerright_.get(), 0.2, {{Prop::X, 912.9}, {Prop::Y, 231}, {Prop::Alpha, 0}}, kBack);
+        if (leftcircle_)
+            leftcircle_->setPosition(-149.2, 242.3), leftcircle_->setVisible(true), leftcircle_->setWidth(0),
+                leftcircle_->setHeight(0);
+        if (rightcircle_)
+            rightcircle_->setPosition(1000.2, 242.3), rightcircle_->setVisible(true), rightcircle_->setWidth(0),
+                rightcircle_->setHeight(0);
+        // the blocks stop moving
+        send("stopblockanimation");
+        send("blockanimationremove");
+    };
+    // the panels, key sign and score counters: home at once, restart once play is cleared
+    steps.beforeScores = [this] {
         hidePauseMenu();
         for (auto* b : {pause_.playonBtn.get(), pause_.homeBtn1.get(), pause_.restartBtn1.get()})
             if (b) b->setVisible(false), b->setTouchable(false), b->setY(600);
         for (auto* t : {pause_.quit.get(), pause_.restart.get(), pause_.quitinfo.get()})
             if (t) t->setVisible(false), t->setY(-500);
-        field_.scoresBack(true);
-        panelScoresToZero();
     };
-    if (endGame) r9();
-    field_.playCleared(endGame);
+    steps.afterScores = [this] { panelScoresToZero(); };
     // the booster ends cancel every pending delayed call (a pending freeze too)
-    cancelPendingFreeze();
-    send("endsilverball");
-    send("endmultiball");
-    if (!endGame) send("completelyendmultiball");
-    send("endfireball");
-    // restart: panels, key sign and score counters now
-    if (!endGame) r9();
+    steps.afterCleared = [this, endGame] {
+        cancelPendingFreeze();
+        send("endsilverball");
+        send("endmultiball");
+        if (!endGame) send("completelyendmultiball");
+        send("endfireball");
+    };
+    field_.leaveLevel(!endGame, steps);
 }
 
 void ingamemenuscreens::endGameTapped() {

@@ -2,6 +2,7 @@
 // tutorial of level 1 and the block cards with their Continue button.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -142,19 +143,18 @@ void ingamemenuscreens::boosterTutorialContinue(int n) {
         b->setTouchable(false);
         tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
     }
-    if (n == 3) field_.holdBallLoss(BallLossHold::FireBall);
-    // the pause button back
-    if (auto* p = parts_.pauseBtn.get()) {
-        tw(p, 0.2, {{Prop::Alpha, 1}});
-        if (n == 1) p->setTouchable(true);
-    }
-    // the tutorial done, the blocks back to full colour
-    so().set_boostertapped(n);
-    for (BlockKind k : kUndimOrder) send(undimId(k));
-    // Continue and the dimmer go
-    if (auto* c = parts_.continueBtn.get())
-        eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
-    field_.cardEnds(false);
+    // (after the Fire Ball's, a lost ball is held by it) the card closes: the pause button back,
+    // the tutorial done, the blocks back to full colour, Continue and the dimmer go
+    field_.cardCloses(n == 3 ? CardClose::FireBallTried : CardClose::BoosterTried, [this, n] {
+        if (auto* p = parts_.pauseBtn.get()) {
+            tw(p, 0.2, {{Prop::Alpha, 1}});
+            if (n == 1) p->setTouchable(true);
+        }
+        so().set_boostertapped(n);
+        for (BlockKind k : kUndimOrder) send(undimId(k));
+        if (auto* c = parts_.continueBtn.get())
+            eng::killTweensOf(c), c->setScale(1), c->setAlpha(0), c->setTouchable(false);
+    });
     // the ball to its start
     levelpos();
 }
@@ -352,7 +352,10 @@ struct CardLook {
     double scoreSize = 15;
     bool pauseDim = true;
     bool halt = true;
-    bool wide = false;  // the line spans the stage
+    bool wide = false;             // the line spans the stage
+    bool clocksStop = false;       // the booster clocks stop first
+    bool keySignDims = false;      // the key sign dimmed last
+    std::function<void()> before;  // the card's own first steps
 };
 
 }  // namespace
@@ -376,37 +379,44 @@ static void runCard(ingamemenuscreens* o, eng::TextField* field, const std::stri
     auto& parts = OverlayFiles::parts(*o);
     PlayField& play = o->field();
     // the score pops back, the in-play booster buttons as the card wants them, the score text
-    // white at the card's size
-    play.popsAndScoreBack(look.popsLater ? 30 : 0, look.scoreSize, [&parts, &look] {
+    // white at the card's size; the card's line, Continue and its blocks lit; the field stops
+    const CardOpening how{.clocksStop = look.clocksStop,
+                          .popsDelay = look.popsLater ? 30.0 : 0.0,
+                          .scoreSize = look.scoreSize,
+                          .halts = look.halt,
+                          .keySignDims = look.keySignDims};
+    CardSteps steps;
+    steps.beforePops = look.before;
+    steps.betweenPopsAndScore = [&parts, &look] {
         for (auto* b : parts.inplayButtons()) {
             if (!b) continue;
             if (look.buttonsOff) b->setTouchable(false), b->setAlpha(0.5);
             if (look.buttonsTween) eng::killTweensOf(b), tw(b, 0.5, {{Prop::Alpha, 0.5}, {Prop::Scale, 1}});
         }
-    });
-    // (each card places its line: the field keeps whatever place the last flow gave it)
-    if (field) {
-        eng::killTweensOf(field);
-        const Rect& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
-        field->setPosition(at.x, at.y), field->setWidth(at.width), field->setHeight(at.height);
-        field->setFontSize(20);
-        field->setText(text);
-        tw(field, 0.4, {{Prop::Alpha, 1}});
-    }
-    o->continueIn();
-    // the pause button dimmed and off
-    if (look.pauseDim)
-        if (auto* p = parts.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
-    // the card's own ids, or the field stops
-    if (ids) {
-        for (const auto& id : *ids) o->send(id);
-    } else {
-        lightOnly(o, lit);
-    }
-    if (look.halt) {
-        play.cardHalts();
-        o->send("removetings");
-    }
+    };
+    steps.beforeHalt = [&] {
+        // (each card places its line: the field keeps whatever place the last flow gave it)
+        if (field) {
+            eng::killTweensOf(field);
+            const Rect& at = look.wide ? kBlockCardLineWide : kBlockCardLine;
+            field->setPosition(at.x, at.y), field->setWidth(at.width), field->setHeight(at.height);
+            field->setFontSize(20);
+            field->setText(text);
+            tw(field, 0.4, {{Prop::Alpha, 1}});
+        }
+        o->continueIn();
+        // the pause button dimmed and off
+        if (look.pauseDim)
+            if (auto* p = parts.pauseBtn.get()) p->setTouchable(false), tw(p, 0.4, {{Prop::Alpha, 0.5}});
+        // the card's own ids, or every kind but the card's dimmed
+        if (ids) {
+            for (const auto& id : *ids) o->send(id);
+        } else {
+            lightOnly(o, lit);
+        }
+    };
+    if (look.halt) steps.afterHalt = [o] { o->send("removetings"); };
+    play.cardOpens(how, steps);
 }
 
 void ingamemenuscreens::colorswitchblocktut() {
@@ -417,10 +427,12 @@ void ingamemenuscreens::colorswitchblocktut() {
 
 void ingamemenuscreens::colorblocktut() {
     auto& m = state;
-    field_.popsAndScoreBack(30, 15, [this] {
+    CardSteps steps;
+    steps.betweenPopsAndScore = [this] {
         for (auto* b : parts_.inplayButtons())
             if (b) b->setTouchable(false), b->setAlpha(0.5);
-    });
+    };
+    field_.cardOpens({.popsDelay = 30, .scoreSize = 15, .halts = false}, steps);
     if (auto* t = parts_.tutorialtext2.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -453,8 +465,7 @@ void ingamemenuscreens::diamondblocktut() {
     auto& m = state;
     if (field_.levelIndex() != 0 || m.tutorialcheck != 6) return;
     m.tutorialcheck = 7;
-    runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {K::Diamond}, {});
-    field_.keySignForCard(false);
+    runCard(this, parts_.tutorialtext1.get(), "Now break the Diamond Blocks!", {K::Diamond}, {.keySignDims = true});
 }
 
 void ingamemenuscreens::redswitchblocktut() {
@@ -486,23 +497,23 @@ void ingamemenuscreens::switchblocktut() {
 void ingamemenuscreens::speciallockblocktut() {
     if (so().Speciallockblocktut() != 0) return;
     so().set_Speciallockblocktut(1);
-    field_.stopBoosterClocks();
     const bool oneDiamond = field_.diamondsLeft() <= 1, oneLock = field_.specialLocksLeft() <= 1;
     const std::string text = std::string("To break the Diamond Block") + (oneDiamond ? "" : "s") +
                              ", unlock the Lock Block" + (oneLock ? " that is" : "s that are") + " in the way!";
-    tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, parts_.tutorialtext1.get(), text, {K::RedSwitch, K::Diamond, K::Key, K::SpecialLock},
-            {.scoreSize = 13, .wide = true});
+            {.scoreSize = 13, .wide = true, .clocksStop = true, .before = [this] {
+                 tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+             }});
 }
 
 void ingamemenuscreens::deathballtut() {
     if (so().Deathblocktut() != 0) return;
     so().set_Deathblocktut(1);
-    field_.stopBoosterClocks();
-    tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
     runCard(this, parts_.tutorialtext1.get(),
             "Watchout for the Skullball! Only the Multi Balls and Fire Balls can destroy it!", {},
-            {.scoreSize = 13, .wide = true});
+            {.scoreSize = 13, .wide = true, .clocksStop = true, .before = [this] {
+                 tw(parts_.tutorialtext2.get(), 0.4, {{Prop::Alpha, 0}});
+             }});
 }
 
 void ingamemenuscreens::continueTapped() {
@@ -537,21 +548,19 @@ void ingamemenuscreens::resumeFromCard() {
     cancelPendingFreeze();
     cardStep_.kill();
     m.pauseallnum = 0;
-    // the booster timers run on
-    field_.resumeBoosterClocks();
-    // the blocks back to full colour
-    for (const BlockKindRow& row : kBlockKinds) send(undimId(row.kind));
-    // the tutorial texts and Continue go
-    for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
-        if (t) eng::killTweensOf(t), t->setAlpha(0);
-    if (auto* c = parts_.continueBtn.get()) {
-        eng::killTweensOf(c);
-        c->setAlpha(0), c->setTouchable(false);
-        c->setWidth(128.2), c->setHeight(44.7);
-    }
-    if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
-    // the ball and the field back in view
-    field_.cardEnds(true);
+    // the booster timers run on; the blocks back to full colour, the tutorial texts and Continue
+    // go, the pause button back; the ball and the field back in view
+    field_.cardCloses(CardClose::PlayResumes, [this] {
+        for (const BlockKindRow& row : kBlockKinds) send(undimId(row.kind));
+        for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})
+            if (t) eng::killTweensOf(t), t->setAlpha(0);
+        if (auto* c = parts_.continueBtn.get()) {
+            eng::killTweensOf(c);
+            c->setAlpha(0), c->setTouchable(false);
+            c->setWidth(128.2), c->setHeight(44.7);
+        }
+        if (auto* p = parts_.pauseBtn.get()) tw(p, 0.2, {{Prop::Alpha, 1}}), p->setTouchable(true);
+    });
     tw(levelstartBtn_.get(), 0.5, {{Prop::Scale, 1}});
     // every booster, one in its ending among them, can be started again
     for (eng::Button* b : parts_.inplayButtons()) {

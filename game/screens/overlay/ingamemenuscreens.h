@@ -381,10 +381,8 @@ private:
     void launchBall(Launch how, const BallStartPlace& row);
     void schedulePauseall(double seconds);
     void cancelPendingFreeze();
-    void restoreBoosters();
+    void restoreBoosterButtons();
     bool boosterUsable(const BoosterRow& booster) const;
-    void moveTrailsAway();
-    void placeTrailsInPlay();
     void levelReset(bool endGame);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);

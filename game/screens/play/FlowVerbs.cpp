@@ -1,5 +1,5 @@
-// The verbs the overlay's flows run on the field: each takes the field's steps of one moment of a
-// flow in their order, the overlay's own steps between them where it hands them over.
+// The moments the other screens name to the field: each runs the field's steps of that moment in
+// their order, the caller's own steps between them where it hands them over.
 
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/play/InGame.h"
@@ -60,6 +60,22 @@ void InGame::playCleared(bool levelLeft) {
     }
 }
 
+void InGame::leaveLevel(bool restart, const LeavingSteps& steps) {
+    levelLeftBehind(restart);
+    then(steps.afterLeft);
+    if (restart) popsAndScoreBack(0, 15);
+    then(steps.beforeClearing);
+    const auto scores = [&steps, this] {
+        then(steps.beforeScores);
+        scoresBack(true);
+        then(steps.afterScores);
+    };
+    if (!restart) scores();
+    playCleared(!restart);
+    then(steps.afterCleared);
+    if (restart) scores();
+}
+
 void InGame::tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) {
     threeBalls();
     ballToBlue();
@@ -81,8 +97,21 @@ void InGame::keySignForCard(bool back) {
     else dimKeySign();
 }
 
-void InGame::cardEnds(bool ballBack) {
-    if (ballBack) ballBackInView();
+void InGame::cardOpens(const CardOpening& how, const CardSteps& steps) {
+    if (how.clocksStop) stopBoosterClocks();
+    then(steps.beforePops);
+    popsAndScoreBack(how.popsDelay, how.scoreSize, steps.betweenPopsAndScore);
+    then(steps.beforeHalt);
+    if (how.halts) dimField(1, 0.4);
+    then(steps.afterHalt);
+    if (how.keySignDims) keySignForCard(false);
+}
+
+void InGame::cardCloses(CardClose how, const std::function<void()>& between) {
+    if (how == CardClose::PlayResumes) resumeBoosterClocks();
+    if (how == CardClose::FireBallTried) holdBallLoss(BallLossHold::FireBall);
+    then(between);
+    if (how == CardClose::PlayResumes) ballBackInView();
     dimField(0, 0.15);
 }
 
@@ -114,6 +143,45 @@ void InGame::nextLevelBallBack(const std::function<void()>& afterShown, const st
     playCleared(false);
     then(afterCleared);
     blueBarsBack();
+}
+
+void InGame::gamePauses(const std::function<void()>& between) {
+    trailsAway(true);
+    then(between);
+    stopPlay();
+    stopBoosterClocks();
+}
+
+void InGame::playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                         const std::function<void()>& beforeClocks) {
+    if (trailsBack) trailsAway(false);
+    then(afterTrails);
+    resumePlay();
+    then(beforeClocks);
+    resumeBoosterClocks();
+}
+
+void InGame::levelStartPanelComes(const std::function<void()>& beforeLead, const std::function<void()>& beforeHold) {
+    stopPlay();
+    then(beforeLead);
+    plusLeadsTo(PlusFlow::LevelStart);
+    then(beforeHold);
+    holdBallLoss(BallLossHold::None);
+}
+
+void InGame::boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) {
+    trailsAway(true);
+    then(beforeStop);
+    stopPlay();
+    then(beforeLead);
+    plusLeadsTo(PlusFlow::InPlayBoosters);
+}
+
+void InGame::heartSpent(const std::function<void()>& between) {
+    fieldInView();
+    threeBalls();
+    then(between);
+    continuesBack();
 }
 
 }  // namespace orv

@@ -120,19 +120,12 @@ public:
     SpritePool* blockPool() override { return run_.pool.get(); }
     void placeBlock(block* b) override;
     std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
-    void stopPlay() override;
-    void resumePlay() override;
-    void stopBoosterClocks() override;
-    void resumeBoosterClocks() override;
     void boosterButtonsBack() override;
-    void setBalls(int n) override;
     void threeBalls() override;
     void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
     void continueRun(bool three) override;
-    void continuesBack() override;
-    void holdBallLoss(BallLossHold hold) override;
     void plusLeadsTo(PlusFlow flow) override;
-    void leaveLevel(bool restart) override;
+    void leaveLevel(bool restart, const LeavingSteps& steps = {}) override;
     void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) override;
     void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
                        const std::function<void()>& afterBalls) override;
@@ -140,21 +133,45 @@ public:
     void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
                 std::function<void()> onLanded) override;
     void tutorialPlayGoesOn(const std::function<void()>& onGoing) override;
-    void trailsAway(bool away) override { placeTrails(away ? 200072 : 572); }
-    void playCleared(bool levelLeft) override;
     void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
-    void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {}) override;
-    void cardHalts() override { dimField(1, 0.4); }
+    void cardOpens(const CardOpening& how, const CardSteps& steps) override;
     void keySignForCard(bool back) override;
-    void cardEnds(bool ballBack) override;
+    void cardCloses(CardClose how, const std::function<void()>& between) override;
     void movementTutorialEnds(const std::function<void()>& afterTrails,
                               const std::function<void()>& afterSmallTrails) override;
     void scoresBack(bool keySign) override;
     void resultLeft(const std::function<void()>& between) override;
     void nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) override;
+    void gamePauses(const std::function<void()>& between) override;
+    void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
+                     const std::function<void()>& beforeClocks) override;
+    void levelStartPanelComes(const std::function<void()>& beforeLead,
+                              const std::function<void()>& beforeHold) override;
+    void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) override;
+    void heartSpent(const std::function<void()>& between) override;
     // The field's own steps, the verbs run them (and the tests take them one by one).
     void ballToBlue() override;
     void ballWithoutColour();
+    // Play stops (a panel or a pause holds it) and runs again.
+    void stopPlay();
+    void resumePlay();
+    // The ball's and the skull balls' trails far off the stage (play stopped) or beside them.
+    void trailsAway(bool away) { placeTrails(away ? 200072 : 572); }
+    // The score pops fade out (after `popsDelay`), `between`, the score text white and to
+    // `scoreSize` (0.2 s).
+    void popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between = {});
+    // `n` balls to play (none when the level is left).
+    void setBalls(int n);
+    void stopBoosterClocks();
+    void resumeBoosterClocks();
+    void holdBallLoss(BallLossHold hold);
+    // Play cleared: the ball blue without colour, the small trails hidden, the trails away and
+    // stopped with the edge emitters; with `levelLeft` the small trails stopped and no ball to play.
+    void playCleared(bool levelLeft);
+    // The level left behind (quit or restart): no lock block counts on, the switch sign hidden
+    // and every skull ball parked; for a restart no diamond block either and the ball see-through.
+    void levelLeftBehind(bool restart);
+    void continuesBack();
     void scoresToZero();
     void timeBarAndStarsBack(double barSeconds);
     void runTimeBar(double seconds, double delay, bool fromStart);
@@ -182,7 +199,7 @@ public:
     void ballBackInView();
     void popsOut(double delay);
     void steerBall(int side) override;
-    void retry() override;
+    void retry(const std::function<void()>& beforeReset = {}) override;
     // The field's own steps (the verbs above run them).
     // The three HUD life balls up out of view (0.3 s); the first `count` to their places at
     // height y (0.3 s).

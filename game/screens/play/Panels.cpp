@@ -106,7 +106,7 @@ bool InGame::skullBallGone(int slot) const {
     return slot >= 1 && slot <= kSkullBalls && run_.deathballdone[static_cast<std::size_t>(slot - 1)];
 }
 
-void InGame::leaveLevel(bool restart) {
+void InGame::levelLeftBehind(bool restart) {
     run_.slockblocknumber = 0;
     if (restart) run_.diamondblocknumber = 0;
     hideSwitchSign();
@@ -124,7 +124,9 @@ void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const st
     timeBarAndStarsBack(0.3);
 }
 
-void InGame::retry() {
+void InGame::retry(const std::function<void()>& beforeReset) {
+    plusLeadsTo(PlusFlow::Result);
+    if (beforeReset) beforeReset();
     report(&PlayFieldListener::levelRetried);
     parkKeySign();
     scoresToZero();
