@@ -111,7 +111,9 @@ static_assert(detail::boostersInOrder(),
               "booster N at N - 1, each with a price, a later unlock level than the one before it, a period and its "
               "own name, stock property and start id");
 
-constexpr const BoosterRow& boosterRow(Booster b) { return kBoosters[static_cast<std::size_t>(b)]; }
+// Booster b's place in the table, and in every array kept per booster.
+constexpr std::size_t boosterIndex(Booster b) { return static_cast<std::size_t>(b); }
+constexpr const BoosterRow& boosterRow(Booster b) { return kBoosters[boosterIndex(b)]; }
 // Booster N's number (1-3).
 constexpr int boosterNumber(Booster b) { return static_cast<int>(b) + 1; }
 // The booster of number n, or nothing for a number that names none.

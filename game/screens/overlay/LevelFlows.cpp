@@ -476,7 +476,7 @@ void ingamemenuscreens::restoreBoosterButtons() {
     const auto buttons = parts_.inplayButtons();
     // the buttons of the boosters out of action come back (the field runs the others' clocks on)
     for (const BoosterRow& r : kBoosters) {
-        eng::Button* b = buttons[static_cast<std::size_t>(r.booster)];
+        eng::Button* b = buttons[boosterIndex(r.booster)];
         if (b && boosterUsable(r)) {
             b->setTouchable(true);
             b->setAlpha(1);

@@ -504,7 +504,7 @@ void ingamemenuscreens::ballRespawning() { inplayButtonsEase(0.1); }
 void ingamemenuscreens::readyAgain(const std::array<bool, kBoosterCount>& tappable) {
     inplayButtonsPulse(newScaleX, newScaleY);
     for (const BoosterRow& r : kBoosters) {
-        if (!tappable[static_cast<std::size_t>(r.booster)]) continue;
+        if (!tappable[boosterIndex(r.booster)]) continue;
         inplayButtonTakesTaps(boosterNumber(r.booster));
         // the Fire Ball's button starts the pulse of all three anew
         if (r.booster == Booster::Fire) inplayButtonsPulse(newScaleX, newScaleY);

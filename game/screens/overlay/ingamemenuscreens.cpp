@@ -418,8 +418,7 @@ void ingamemenuscreens::drawPanels() {
         return build::picture(
             {.name = r.picture, .at = {0, 0}, .size = {130, r.pictureHeight}, .alpha = 0, .touchable = false});
     };
-    for (const BoosterRow& r : kBoosters)
-        parts_.boosterimgs[static_cast<std::size_t>(r.booster)] = boosterPicture(r.booster);
+    for (const BoosterRow& r : kBoosters) parts_.boosterimgs[boosterIndex(r.booster)] = boosterPicture(r.booster);
     for (auto* p : parts_.boosterPictures()) {
         p->alignPivot();
         p->setPosition(388.95, 279.15);
@@ -433,7 +432,7 @@ void ingamemenuscreens::drawPanels() {
         return build::button({.picture = picture, .at = at, .size = {76.95, 80.55}, .name = picture});
     };
     for (const BoosterRow& r : kBoosters)
-        parts_.activateboosterBtns[static_cast<std::size_t>(r.booster)] = boosterButton(r.booster, kInplayAtLevelStart);
+        parts_.activateboosterBtns[boosterIndex(r.booster)] = boosterButton(r.booster, kInplayAtLevelStart);
     {
         const auto inplay = parts_.inplayButtons();
         for (int k = 1; k <= kBoosterCount; ++k) {
@@ -493,7 +492,7 @@ void ingamemenuscreens::drawPanels() {
 
     // panel booster buttons and locks
     for (const BoosterRow& r : kBoosters)
-        parts_.boosterBtns[static_cast<std::size_t>(r.booster)] = boosterButton(r.booster, {0, 0});
+        parts_.boosterBtns[boosterIndex(r.booster)] = boosterButton(r.booster, {0, 0});
     const auto slots = parts_.panelBoosters();
     for (int k = 0; k < kBoosterCount; ++k) {
         slots[k]->overlay().addChild(countLabels(k + 1)[0]->get());

@@ -21,9 +21,6 @@ namespace orv {
 
 class block;
 
-// A booster's row in the run's booster flags.
-constexpr std::size_t boosterIndex(Booster b) { return static_cast<std::size_t>(b); }
-
 // A count not made yet: comparisons with it are all false, as the game expects of a count it
 // has not started.
 inline constexpr double kNotCounted = std::numeric_limits<double>::quiet_NaN();
