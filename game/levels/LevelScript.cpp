@@ -123,8 +123,8 @@ EntranceState entranceEnd(const LevelDefinition& def, const BlockEntry& e) {
 }
 
 int returnFieldBlocks(PlayField& field) {
-    const std::vector<block*> placed = field.takePlacedBlocks();
-    SpritePool* pool = field.blockPool();
+    const std::vector<block*> placed = field.blocks().takeAll();
+    SpritePool* pool = field.blocks().pool();
     int n = 0;
     for (int i = static_cast<int>(placed.size()) - 1; i >= 0; --i) {
         block* b = placed[static_cast<std::size_t>(i)];
@@ -143,11 +143,11 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
 
     // The field must be empty: whatever is still on it goes back first (left there, it stood among
     // the new level's blocks and the pool ran short).
-    if (field.hasPlacedBlocks()) {
+    if (field.blocks().any()) {
         const int back = returnFieldBlocks(field);
         eng::log::info("level {}: {} blocks still on the field went back to the pool", N, back);
     }
-    SpritePool* pool = field.blockPool();
+    SpritePool* pool = field.blocks().pool();
     if (!pool) {
         eng::log::error("level {} refused: the play field has no block pool", N);
         return LoadResult::Refused;
@@ -163,12 +163,11 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
     Savegame& so = SavedGame::so();
     LevelProgress(so).started(N, def.worldraise);
 
-    // The level's texts and its play-field values.
-    field.startLevel(def);
-
-    // The movement tutorial comes first on a first play of level 1.
-    if (def.tutorialgate && m.tutorialcheck <= 3 && so.thelevel() <= 1) {
-        field.startMovementTutorial();
+    // The level's texts and its play-field values; the movement tutorial comes first on a first
+    // play of level 1.
+    const bool tutorial = def.tutorialgate && m.tutorialcheck <= 3 && so.thelevel() <= 1;
+    field.startLevel(def, tutorial ? LevelOpening::MovementTutorial : LevelOpening::Play);
+    if (tutorial) {
         navigate(&parent, "tutAni");
         return LoadResult::Tutorial;
     }
@@ -210,7 +209,7 @@ LoadResult loadlevel(const LevelDefinition& def, Level& parent) {
                          {{Prop::X, to.x}, {Prop::Y, to.y}, {Prop::Width, to.width}, {Prop::Height, to.height}},
                          {.delay = e.delay, .ease = ease});
         }
-        field.placeBlock(b);
+        field.blocks().place(b);
     }
     return LoadResult::Placed;
 }

@@ -33,8 +33,16 @@ enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
 // Where the HUD plus buttons lead back to: the result; the booster panel; the level-start
 // panel; a dialog; the in-play booster menu.
 enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
-// How the ball starts: at a level's start; again after a lost ball; in the movement tutorial.
-enum class Launch { LevelStart, AfterLoss, MovementTutorial };
+// Level 60's index: the last level a next-level tap goes on from; after it the game is complete.
+inline constexpr int kLastLevelIndex = 59;
+// How the ball starts: at a level's start; again after a lost ball; in the movement tutorial;
+// on from where it stands once the movement tutorial is over.
+enum class Launch { LevelStart, AfterLoss, MovementTutorial, TutorialOver };
+// How a level opens: for play; for the movement tutorial of level 1.
+enum class LevelOpening { Play, MovementTutorial };
+// What a tap on Play leads to: a card or a booster tutorial first; a heart spent (no ball
+// left); play with the balls left; a free run of three balls; the heart screen (no heart left).
+enum class PlayTap { Card, HeartSpent, BallsLeft, FreeRun, HeartsOut };
 // How a card opens: the booster clocks stopped first; the score pops fading out after
 // `popsDelay` s; the score text's size; the field dimmed under it; the key sign dimmed last.
 struct CardOpening {
@@ -50,9 +58,29 @@ struct CardSteps {
 };
 // How a card closes: play resumes; a booster tried in its tutorial; the Fire Ball tried.
 enum class CardClose { PlayResumes, BoosterTried, FireBallTried };
-// The caller's own steps of leaving a level, where they fall between the field's.
+// The caller's own steps of leaving a level, where they fall between the field's (the last two
+// a restart's only).
 struct LeavingSteps {
-    std::function<void()> afterLeft, beforeClearing, beforeScores, afterScores, afterCleared;
+    std::function<void()> afterLeft, beforeClearing, beforeScores, afterScores, afterCleared, beforeBalls, beforeBars;
+};
+// The caller's own steps of the next-level tap, where they fall between the field's.
+struct NextLevelSteps {
+    std::function<void()> tapHeard, afterResultLeft, beforeKeySign, beforeBar, afterTaken, afterBallShown, afterCleared,
+        beforeOpening;
+};
+
+// The blocks on the field, as the level scripts fill it: the pool they come from (null before
+// the field has one), whether any is placed, a block placed (the last placed is the one the
+// field's next steps act on), and every block placed taken off at once (the list left empty).
+class FieldBlocks {
+public:
+    virtual SpritePool* pool() = 0;
+    virtual bool any() const = 0;
+    virtual void place(block* b) = 0;
+    virtual std::vector<block*> takeAll() = 0;
+
+protected:
+    ~FieldBlocks() = default;
 };
 
 class PlayField {
@@ -84,22 +112,14 @@ public:
     virtual bool skullBallGone(int slot) const = 0;
     // Where the HUD plus buttons lead back to now.
     virtual PlusFlow plusFlow() const = 0;
-    // Blocks are placed on the field.
-    virtual bool hasPlacedBlocks() const = 0;
 
     // ---- the level, its blocks, the field's objects and the steering ----
     // A level starts from its data: the HUD's level number and the overlay's title, its counters,
-    // its level index and a full time bonus; the level-1 movement tutorial starts with a single
-    // colour block.
-    virtual void startLevel(const LevelDefinition& def) = 0;
-    virtual void startMovementTutorial() = 0;
-    // The level index `index` (0-60) is the one the next start opens.
-    virtual void openLevel(int index) = 0;
-    // The pool the blocks come from (null before the field has one); a block placed on the field
-    // (it is the last one taken); the blocks placed taken off the list, which is left empty.
-    virtual SpritePool* blockPool() = 0;
-    virtual void placeBlock(block* b) = 0;
-    virtual std::vector<block*> takePlacedBlocks() = 0;
+    // its level index and a full time bonus; the level-1 movement tutorial with a single colour
+    // block and the run's three balls (their life balls in place, 0.3 s).
+    virtual void startLevel(const LevelDefinition& def, LevelOpening how = LevelOpening::Play) = 0;
+    // The blocks on the field.
+    virtual FieldBlocks& blocks() = 0;
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
     // from the blue border bars), `afterEdges`, the trails, bursts, pops and balls, `afterBalls`,
     // then the two signs. The pops take the game's font once it is registered.
@@ -110,7 +130,9 @@ public:
     // `onLanded` runs at the end). A level's start: the time-bonus bar runs from its start, the
     // ball lands after 1 s and the skull balls of `skulls` come out (but for one destroyed that
     // stays so); after a lost ball: the ball after 1 s and the skull balls still out placed again;
-    // the movement tutorial: the bar full, the ball at once at the top of the field.
+    // the movement tutorial: the bar full, the ball at once at the top of the field; the movement
+    // tutorial over: the ball where it stands, the bar running on from where it stands (after
+    // 1 s), `onLanded` at once.
     virtual void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
                         std::function<void()> onLanded) = 0;
     // The ball steered one step to a side (-1 left, 1 right, 0 none) at the run's speed, the
@@ -135,14 +157,14 @@ public:
     // The in-play booster menu opens: the trails far off the stage, `beforeStop`, play stopped,
     // `beforeLead`, the plus buttons lead back to the menu.
     virtual void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) = 0;
-    // A heart spent on a level with no ball left: the field's dimmer off at once, the run's three
-    // balls (their life balls in place, 0.3 s), `between`, both continues on offer again.
-    virtual void heartSpent(const std::function<void()>& between) = 0;
-    // A card or a booster tutorial holds play: three balls, the ball blue, `beforeDim`, the field
-    // dimmed (0.5 s), `afterDim`, the ball waiting hidden at its home place.
-    virtual void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) = 0;
-    // The movement tutorial over: the bar runs on from where it stands (after 1 s), then `onGoing`.
-    virtual void tutorialPlayGoesOn(const std::function<void()>& onGoing) = 0;
+    // Play tapped on the level-start panel: the in-play booster buttons come back with play, then
+    // by what the tap leads to. A card first: three balls, the ball blue, `first`, the field dimmed
+    // (0.5 s), `second`, the ball waiting hidden at its home place. A heart spent: the field's
+    // dimmer off at once, three balls, `first`, both continues on offer again. The balls left:
+    // the dimmer off at once, `first`. A free run: three balls, `first`. The hearts out: nothing
+    // more. (The run's three balls come with their life balls in place, 0.3 s.)
+    virtual void playTapped(PlayTap how, const std::function<void()>& first = {},
+                            const std::function<void()>& second = {}) = 0;
     // The movement tutorial ends: the result the plus buttons lead to, a lost ball held by the
     // card, every trail stopped, `afterTrails`, the small trails hidden, `afterSmallTrails`, the
     // ball shrinking away.
@@ -163,47 +185,34 @@ public:
     // `beforeClearing`; play cleared (for a quit also the small trails stopped and no ball to
     // play), `afterCleared`. Between `beforeScores` and `afterScores` the key sign parked and
     // every score at 0: for a quit before play is cleared, for a restart after `afterCleared`.
+    // A restart then: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to
+    // blue, no ball to play, the three life balls up (0.3 s), `beforeBars`, the blue bars back.
     virtual void leaveLevel(bool restart, const LeavingSteps& steps = {}) = 0;
-    // A restart: the bar and the HUD stars back (0.3 s), `beforeBalls`, the ball back to blue, no
-    // ball to play, the three life balls up (0.3 s), `beforeBars`, the blue bars back.
-    virtual void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) = 0;
     // "Retry!": the plus buttons lead back to the result, `beforeReset`, then the field back as at
     // its level's start: the overlay's tutorial checks and panel scores, the key sign parked, the
     // scores at 0, the bar and the stars back (0.5 s), the blocks out, the ball blue, every trail
     // stopped, the life balls up, the blue bars, and the skull balls cleared and still.
     virtual void retry(const std::function<void()>& beforeReset = {}) = 0;
-    // The result panel left by the next-level tap, also before its tally and its star awards have
-    // run out: the awards still due run at once and the tally stops; `between`; the score text
-    // white.
-    virtual void resultLeft(const std::function<void()>& between) = 0;
-    // The next-level tap taken: the level won is left behind, its skull balls parked and its
-    // switch sign hidden; `beforeKeySign`; the key sign parked; `beforeBar`; the bar and the HUD
-    // stars back (0.3 s).
-    virtual void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) = 0;
-    // The ball back for the next level: shown, `afterShown`, play cleared, `afterCleared`, the
-    // blue bars back.
-    virtual void nextLevelBallBack(const std::function<void()>& afterShown,
-                                   const std::function<void()>& afterCleared) = 0;
+    // The next-level tap on a won level's result, also before its tally and its star awards have
+    // run out: the awards still due run at once and the tally stops, `tapHeard`, the score text
+    // white; `afterResultLeft`; the level won left behind, its skull balls parked and its switch
+    // sign hidden, `beforeKeySign`, the key sign parked, `beforeBar`, the bar and the HUD stars
+    // back (0.3 s); `afterTaken`; the ball shown, `afterBallShown`, play cleared, `afterCleared`,
+    // the blue bars back; `beforeOpening`; the level after it opened (none after the last), and
+    // 0.5 s later every score counter and the HUD score at 0.
+    virtual void nextLevel(const NextLevelSteps& steps) = 0;
 
     // ---- the single steps a flow takes between steps of its own ----
-    // The in-play booster buttons come back with play (a lost ball took them).
-    virtual void boosterButtonsBack() = 0;
-    // A run's three balls to play, the HUD life balls in their places (0.3 s).
-    virtual void threeBalls() = 0;
     // A continue given: three balls (another chance) or one (the last chance), their life balls
     // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
     // The flow the HUD plus buttons lead back to.
     virtual void plusLeadsTo(PlusFlow flow) = 0;
-    // Play tapped: the ball back to blue (its frame, the HUD life balls' and the colour).
+    // Play goes on from the panel: the ball back to blue (its frame, the HUD life balls' and the
+    // colour).
     virtual void ballToBlue() = 0;
-    // Play tapped with balls still to play: the field's dimmer off at once.
-    virtual void fieldInView() = 0;
     // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
     virtual void keySignForCard(bool back) = 0;
-    // Every score counter and the HUD score at 0 (with `keySign` after the key sign is parked,
-    // as leaving a level does).
-    virtual void scoresBack(bool keySign) = 0;
 
     // A step on the overlay over the field, with its arguments. An overlay made over the field
     // attaches itself (the first one made is the field's) and lets go when it goes; before one is

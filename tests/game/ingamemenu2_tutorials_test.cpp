@@ -1,5 +1,6 @@
 // The booster-activation tutorials, the movement tutorial of level 1 and the block cards.
 
+#include "game/levels/LevelDefinition.h"
 #include "tests/game/ingamemenu_fixture.h"
 #include "tests/support/ScreenAccess.h"
 
@@ -118,8 +119,12 @@ TEST_F(Tutorials, TheFireBallTutorialMakesSkullBlocksHarmless) {
 
 class Movement : public Tutorials {
 protected:
+    // Level 1 opened for the movement tutorial, then the tutorial's route.
     void start() {
         onLevelOne(0);
+        LevelDefinition def;
+        def.levelnumber = 1;
+        field->startLevel(def, LevelOpening::MovementTutorial);
         overlay->tutAni();
     }
 };

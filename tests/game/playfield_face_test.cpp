@@ -63,7 +63,7 @@ const VerbCase kVerbs[] = {
      .diamonds = 0,
      .ballSeeThrough = true},
     {.name = "NextLevel",
-     .verb = [](orv::PlayField& f) { f.nextLevelTaken({}, {}); },
+     .verb = [](orv::PlayField& f) { f.nextLevel({}); },
      .nextLevelReady = false,
      .diamonds = 2,
      .ballSeeThrough = false},
@@ -97,8 +97,8 @@ TEST_P(BallsVerb, GivesTheBallsAndMovesTheirLifeBalls) {
 }
 
 const BallsCase kBalls[] = {
-    {.name = "ThreeBalls",
-     .verb = [](orv::PlayField& f) { f.threeBalls(); },
+    {.name = "AFreeRun",
+     .verb = [](orv::PlayField& f) { f.playTapped(orv::PlayTap::FreeRun); },
      .balls = 3,
      .lifeBallsMoved = 3,
      .lifeY = orv::hud::kLifeY,
@@ -116,7 +116,7 @@ const BallsCase kBalls[] = {
      .lifeY = orv::hud::kLifeY,
      .lastChance = true},
     {.name = "Restart",
-     .verb = [](orv::PlayField& f) { f.ballsAway({}, {}); },
+     .verb = [](orv::PlayField& f) { f.leaveLevel(true); },
      .balls = 0,
      .lifeBallsMoved = 3,
      .lifeY = orv::hud::kLifeParkedY,
@@ -174,30 +174,30 @@ TEST_P(FlowVerb, RunsTheOverlaysStepsBetweenItsOwnInTheirOrder) {
 
 const FlowCase kFlows[] = {
     {.name = "ACardHoldsPlay",
-     .verb = [](orv::PlayField& f, auto a, auto b) { f.tutorialHoldsPlay(a, b); },
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.playTapped(orv::PlayTap::Card, a, b); },
      .atFirst = "frame 0 colour 1 balls 3 ball-hidden",
      .atSecond = "frame 0 colour 1 balls 3 dimming ball-hidden",
      .after = "frame 0 colour 1 balls 3 dimming ball-moves ball-hidden"},
-    {.name = "TheNextLevelTapTaken",
-     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelTaken(a, b); },
-     .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
-     .atSecond = "frame 3 colour 5 balls 2 ball-hidden key-parked",
-     .after = "frame 3 colour 5 balls 2 ball-hidden key-parked bar-moves"},
-    {.name = "ARestart",
-     .verb = [](orv::PlayField& f, auto a, auto b) { f.ballsAway(a, b); },
-     .atFirst = "frame 3 colour 5 balls 2 ball-hidden bar-moves",
-     .atSecond = "frame 0 colour 1 balls 0 ball-hidden bar-moves",
-     .after = "frame 0 colour 1 balls 0 ball-hidden bar-moves blue-bars"},
-    {.name = "TheBallBackForTheNextLevel",
-     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevelBallBack(a, b); },
-     .atFirst = "frame 3 colour 5 balls 2",
-     .atSecond = "frame 0 colour 100 balls 2",
-     .after = "frame 0 colour 100 balls 2 blue-bars"},
-    {.name = "TheResultLeft",
-     .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) { f.resultLeft(a); }),
+    {.name = "TheNextLevelTapHeardAsTheResultIsLeft",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevel({.tapHeard = a, .afterResultLeft = b}); },
      .atFirst = "frame 3 colour 5 balls 2 ball-hidden",
      .atSecond = "frame 3 colour 5 balls 2 ball-hidden score-white",
-     .after = "frame 3 colour 5 balls 2 ball-hidden score-white"},
+     .after = "frame 0 colour 100 balls 2 key-parked bar-moves blue-bars score-white"},
+    {.name = "TheWonLevelLeftBehind",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevel({.beforeKeySign = a, .beforeBar = b}); },
+     .atFirst = "frame 3 colour 5 balls 2 ball-hidden score-white",
+     .atSecond = "frame 3 colour 5 balls 2 ball-hidden key-parked score-white",
+     .after = "frame 0 colour 100 balls 2 key-parked bar-moves blue-bars score-white"},
+    {.name = "TheBallBackForTheNextLevel",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.nextLevel({.afterBallShown = a, .afterCleared = b}); },
+     .atFirst = "frame 3 colour 5 balls 2 key-parked bar-moves score-white",
+     .atSecond = "frame 0 colour 100 balls 2 key-parked bar-moves score-white",
+     .after = "frame 0 colour 100 balls 2 key-parked bar-moves blue-bars score-white"},
+    {.name = "ARestartsBallsAway",
+     .verb = [](orv::PlayField& f, auto a, auto b) { f.leaveLevel(true, {.beforeBalls = a, .beforeBars = b}); },
+     .atFirst = "frame 0 colour 100 balls 2 ball-hidden key-parked bar-moves score-white",
+     .atSecond = "frame 0 colour 1 balls 0 ball-hidden key-parked bar-moves score-white",
+     .after = "frame 0 colour 1 balls 0 ball-hidden key-parked bar-moves blue-bars score-white"},
     {.name = "TheScoreBackAfterACard",
      .verb = orv::test::oneStepBetween<orv::PlayField>([](orv::PlayField& f, auto a) {
          f.cardOpens({.popsDelay = 30, .scoreSize = 13, .halts = false}, {.betweenPopsAndScore = a});
@@ -284,7 +284,8 @@ const MomentCase kMoments[] = {
                .after = "stopped clock trails-away plus 6 hold 3 balls 0 continues dimmed tutorial-check"},
      .playing = true},
     {.steps = {.name = "AHeartIsSpent",
-               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.heartSpent(a); }),
+               .verb =
+                   orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.playTapped(orv::PlayTap::HeartSpent, a); }),
                .atFirst = "stopped trails-away plus 4 hold 3 balls 3 continues tutorial-check",
                .atSecond = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check",
                .after = "stopped trails-away plus 4 hold 3 balls 3 tutorial-check"},
@@ -427,7 +428,7 @@ const FlowCase kLeavings[] = {
      .verb = [](Face& f, auto a, auto b) { f.leaveLevel(true, {.beforeClearing = a, .beforeScores = b}); },
      .atFirst = "balls 2 colour 5 score-white scores",
      .atSecond = "balls 2 colour 100 score-white trails-away scores",
-     .after = "balls 2 colour 100 key-parked score-white trails-away"},
+     .after = "balls 0 colour 1 key-parked score-white trails-away"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Leaving, ::testing::ValuesIn(kLeavings),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -436,6 +437,41 @@ TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
     face().continueRun(false);
     EXPECT_EQ(orv::test::run().death, orv::BallLossHold::None);
+}
+
+// Every tap on Play brings the in-play booster buttons back with play, whatever it leads to.
+TEST_F(FieldFace, EveryPlayTapBringsTheBoosterButtonsBack) {
+    for (orv::PlayTap how : {orv::PlayTap::Card, orv::PlayTap::HeartSpent, orv::PlayTap::BallsLeft,
+                             orv::PlayTap::FreeRun, orv::PlayTap::HeartsOut}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        orv::test::run().gamerunningboost = false;
+        face().playTapped(how);
+        EXPECT_TRUE(orv::test::run().gamerunningboost);
+    }
+}
+
+// The next-level tap opens the level after the won one (none after level 60), and the scores go
+// back to 0 only once the result panel has gone.
+TEST_F(FieldFace, TheNextLevelOpensTheLevelAfterAndPutsTheScoresBackOnceTheResultHasGone) {
+    struct Case {
+        int won, opened;
+    };
+    for (const Case c : {Case{6, 7}, Case{0, 1}, Case{orv::kLastLevelIndex, orv::kLastLevelIndex}}) {
+        SCOPED_TRACE(c.won);
+        auto& s = orv::test::run();
+        s.Level = c.won;
+        s.nxtlvl = true;
+        s.scorecount = 900;
+        s.totalscorenumcount = 1200;
+        face().nextLevel({});
+        EXPECT_EQ(face().levelIndex(), c.opened);
+        EXPECT_TRUE(face().levelIndexValid());
+        EXPECT_FALSE(face().nextLevelReady());
+        EXPECT_EQ(s.scorecount, 900) << "the result still shows the scores";
+        seconds(0.6);
+        EXPECT_EQ(s.scorecount, 0);
+        EXPECT_EQ(face().totalScore(), 0);
+    }
 }
 
 TEST_F(FieldFace, LeavingTheLevelCountsNoLockOn) {

@@ -404,7 +404,7 @@ TEST_P(AwardReports, EachStarIsReportedOnceInItsOrder) {
     winLevel(5);
     if (c.tapAfterFrames >= 0) {
         frames(c.tapAfterFrames);
-        field->resultLeft({});
+        field->resultLeft();
     }
     frames(90);
     EXPECT_EQ(heard.stars, (std::vector<int>{1, 2, 3}));

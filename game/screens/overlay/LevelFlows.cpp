@@ -276,8 +276,6 @@ void ingamemenuscreens::levelstartandboosttrue() {
 
 // ---------------------------------------------------------------- Play
 
-void ingamemenuscreens::threeBalls() { field_.threeBalls(); }
-
 void ingamemenuscreens::playTapped() {
     auto& m = state;
     // prologue: one tap starts one run
@@ -285,7 +283,6 @@ void ingamemenuscreens::playTapped() {
     setTouch(closeButton(), false);
     for (auto* b : parts_.panelBoosters()) setTouch(b, false);
     m.Gamestopped = 0;
-    field_.boosterButtonsBack();
     send("plusbuttontouchableoff");
     click("Levelstart-Button");
 
@@ -293,11 +290,6 @@ void ingamemenuscreens::playTapped() {
     const double hearts = so().heartlives();
     const double balls = field_.ballsLeft();
     const int lv = field_.levelIndex();
-    auto freeRun = [&] {
-        threeBalls();
-        nextlevel();
-        send("menubutton");
-    };
     if (const int n = boosterTutorialDue()) {
         boosterTutorialStart(n);
     } else if (tl == 7 && lv == 6) {
@@ -308,19 +300,20 @@ void ingamemenuscreens::playTapped() {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
         if (balls < 1) {
-            field_.heartSpent([this] {
+            field_.playTapped(PlayTap::HeartSpent, [this] {
                 send("menubutton");
                 eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
                 send("Heartusedanimation");
             });
         } else {
-            field_.fieldInView();
-            nextlevel();
+            field_.playTapped(PlayTap::BallsLeft, [this] { nextlevel(); });
             send("menubutton");
         }
     } else if (tl < 8) {
-        freeRun();
+        field_.playTapped(PlayTap::FreeRun, [this] { nextlevel(); });
+        send("menubutton");
     } else {
+        field_.playTapped(PlayTap::HeartsOut);
         setTouch(closeButton(), true);
         send("heartscreen");
         send("menubutton");
@@ -650,6 +643,16 @@ void ingamemenuscreens::levelReset(bool endGame) {
         if (!endGame) send("completelyendmultiball");
         send("endfireball");
     };
+    // a restart then: the pause menu and the blocks go, the level starts again
+    if (!endGame) {
+        steps.beforeBalls = [this] {
+            hidePauseMenu();
+            send("blockout");
+        };
+        steps.beforeBars = [this] {
+            eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this);
+        };
+    }
     field_.leaveLevel(!endGame, steps);
 }
 
@@ -658,15 +661,7 @@ void ingamemenuscreens::endGameTapped() {
     send("home");
 }
 
-void ingamemenuscreens::restartConfirmed() {
-    levelReset(false);
-    field_.ballsAway(
-        [this] {
-            hidePauseMenu();
-            send("blockout");
-        },
-        [this] { eng::delayedCall(0.36, safe(this, [](ingamemenuscreens* o) { o->activatelevel(); }), this); });
-}
+void ingamemenuscreens::restartConfirmed() { levelReset(false); }
 
 // ---------------------------------------------------------------- level complete
 
@@ -679,30 +674,59 @@ void ingamemenuscreens::nextlevelTapped() {
         return;
     }
     // A level whose file did not load is never opened: the player stays on the result panel.
-    if (const int next = field_.levelIndex() + 2; field_.levelIndex() != 59 && !levels().has(next)) {
+    if (const int next = field_.levelIndex() + 2; field_.levelIndex() != kLastLevelIndex && !levels().has(next)) {
         eng::log::warn("next level: level {} did not load; the player stays on the result panel", next);
         return;
     }
+    const int lv = field_.levelIndex();
+    NextLevelSteps steps;
     // the stars of the result stored and paid, the tally stopped
     // the tap is counted and heard; the score text white again, sharing off
-    field_.resultLeft([this] { click("Nextlevel-Button"); });
-    setTouch(parts_.shareBtn.get(), false);
-    send("menubutton");
-    // tutorial checks and the panel number back to 0
-    m.tutorialcheck = 0;
-    m.leftside = m.rightside = 0;
-    close_.toBase();
+    steps.tapHeard = [this] { click("Nextlevel-Button"); };
+    steps.afterResultLeft = [this, &m] {
+        setTouch(parts_.shareBtn.get(), false);
+        send("menubutton");
+        // tutorial checks and the panel number back to 0
+        m.tutorialcheck = 0;
+        m.leftside = m.rightside = 0;
+        close_.toBase();
+    };
     // the won level left behind, its skull balls and switch sign away; the HUD out, the pause
     // button, key sign, dimmer and button off
-    field_.nextLevelTaken(
-        [this] {
-            send("anend");
-            setTouch(parts_.pauseBtn.get(), false);
-        },
-        [this] {
-            if (parts_.square) parts_.square->setAlpha(0);
-            setTouch(parts_.nextlevelBtn.get(), false);
-        });
+    steps.beforeKeySign = [this] {
+        send("anend");
+        setTouch(parts_.pauseBtn.get(), false);
+    };
+    steps.beforeBar = [this] {
+        if (parts_.square) parts_.square->setAlpha(0);
+        setTouch(parts_.nextlevelBtn.get(), false);
+    };
+    steps.afterTaken = [this] { resultPanelLeaves(); };
+    // the ball and the pause button back in view, the ball back to blue, the in-play booster
+    // buttons dimmed
+    steps.afterBallShown = [this] {
+        if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
+    };
+    steps.afterCleared = [this] {
+        for (auto* b : parts_.inplayButtons())
+            if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
+    };
+    steps.beforeOpening = [this, lv] {
+        // the blocks go
+        send("blockout");
+        send("stopblockanimation");
+        worldChange(lv);
+    };
+    field_.nextLevel(steps);
+    // after level 60 the end of the levels; else the next level
+    if (lv == kLastLevelIndex) {
+        eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
+        return;
+    }
+    activatelevel();
+}
+
+void ingamemenuscreens::resultPanelLeaves() {
     // the level-complete panel leaves upwards and its stars shrink away
     auto up = [](eng::DisplayObject* o, double y) { tw(o, 0.5, {{Prop::Y, y}, {Prop::Alpha, 0}}, kBack); };
     up(parts_.levelcompletescreen.get(), -371);
@@ -727,21 +751,9 @@ void ingamemenuscreens::nextlevelTapped() {
            {.onComplete = safe(this, [](ingamemenuscreens* o) { o->starvisibleoff(); })});
     for (auto* s : {cs.middlestar.get(), cs.rightstar.get()})
         tw(s, 0.5, {{Prop::Width, 1}, {Prop::Height, 1}, {Prop::Alpha, 0}});
-    // the ball and the pause button back in view, the ball back to blue, the in-play booster
-    // buttons dimmed
-    field_.nextLevelBallBack(
-        [this] {
-            if (parts_.pauseBtn) parts_.pauseBtn->setVisible(true);
-        },
-        [this] {
-            for (auto* b : parts_.inplayButtons())
-                if (b) b->setTouchable(false), tw(b, 0.2, {{Prop::Alpha, 0.5}});
-        });
-    // the blocks go
-    send("blockout");
-    send("stopblockanimation");
-    // world change
-    const int lv = field_.levelIndex();
+}
+
+void ingamemenuscreens::worldChange(int lv) {
     const double world = so().theworld();
     if (lv == 14) {
         if (world == 2) ingame::analyticsEvent("Worlds", "WorldUnlocked", "2");
@@ -753,13 +765,6 @@ void ingamemenuscreens::nextlevelTapped() {
         if (world == 4) ingame::analyticsEvent("Worlds", "WorldUnlocked", "4");
         for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "startworld4", "bg4"}) send(id);
     }
-    // after level 60 the end of the levels; else the next level
-    if (lv == 59) {
-        eng::delayedCall(0.51, safe(this, [](ingamemenuscreens* o) { o->gamecomplete(); }), this);
-        return;
-    }
-    field_.openLevel(lv + 1);
-    activatelevel();
 }
 
 void ingamemenuscreens::activatelevel() {
@@ -783,7 +788,6 @@ void ingamemenuscreens::starvisibleoff() {
 }
 
 void ingamemenuscreens::resetscore() {
-    field_.scoresBack(false);
     for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
         if (t) t->setText("0");
 }

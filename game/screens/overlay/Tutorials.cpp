@@ -77,7 +77,8 @@ int ingamemenuscreens::boosterTutorialDue() const {
 
 void ingamemenuscreens::boosterTutorialStart(int n) {
     // three balls, the ball blue; the field dimmed; the ball waits, hidden, at its start
-    field_.tutorialHoldsPlay([this, n] { boosterTutorialClears(n); }, [this, n] { boosterTutorialShown(n); });
+    field_.playTapped(
+        PlayTap::Card, [this, n] { boosterTutorialClears(n); }, [this, n] { boosterTutorialShown(n); });
 }
 
 void ingamemenuscreens::boosterTutorialClears(int n) {
@@ -166,7 +167,6 @@ void ingamemenuscreens::tutAni() {
     // the tutorial starts from both halves untried
     m.leftside = 0;
     m.rightside = 0;
-    threeBalls();
     // the movement tutorial's text
     if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
@@ -314,7 +314,8 @@ void ingamemenuscreens::linevisible() {
 void ingamemenuscreens::cardPrelude(int row) {
     // three balls, the ball blue; the overlay's dimmer clears and the field's dims; the ball waits,
     // hidden, at its start
-    field_.tutorialHoldsPlay(
+    field_.playTapped(
+        PlayTap::Card,
         [this] {
             tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
         },

@@ -636,7 +636,7 @@ void ingamemenuscreens::levelpos() {
 void ingamemenuscreens::tutlevelpos() {
     if (igm::so().thelevel() > 1 || state.tutorialcheck > 3) {
         cancelPendingFreeze();
-        field_.tutorialPlayGoesOn([this] { myFunction(); });
+        launchBall(Launch::TutorialOver, BallStartPlace{});
     }
 }
 

@@ -384,9 +384,10 @@ private:
     void restoreBoosterButtons();
     bool boosterUsable(const BoosterRow& booster) const;
     void levelReset(bool endGame);
+    void resultPanelLeaves();
+    void worldChange(int levelIndex);
     void panelExit(bool closeFades);
     void playPulse(bool pulse);
-    void threeBalls();
     void getReady(double fadeInDelay);
     void boosterButtonsPulse();
     void continueRun(bool three);

@@ -2,6 +2,7 @@
 // their order, the caller's own steps between them where it hands them over.
 
 #include "game/levels/LevelDefinition.h"
+#include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
 
 namespace orv {
@@ -41,12 +42,11 @@ void InGame::launch(Launch how, const BallStart& ball, const std::vector<SkullBa
             for (const SkullBallStart& sb : skulls)
                 if (skullBallOut(sb.slot == 1 ? 1 : 2)) placeSkullBall(sb);
             return;
+        case Launch::TutorialOver:
+            runTimeBar(850, 1, false);
+            then(onLanded);
+            return;
     }
-}
-
-void InGame::tutorialPlayGoesOn(const std::function<void()>& onGoing) {
-    runTimeBar(850, 1, false);
-    then(onGoing);
 }
 
 void InGame::playCleared(bool levelLeft) {
@@ -73,16 +73,44 @@ void InGame::leaveLevel(bool restart, const LeavingSteps& steps) {
     if (!restart) scores();
     playCleared(!restart);
     then(steps.afterCleared);
-    if (restart) scores();
+    if (!restart) return;
+    scores();
+    timeBarAndStarsBack(0.3);
+    then(steps.beforeBalls);
+    ballToBlue();
+    setBalls(0);
+    lifeBallsTo(3, hud::kLifeParkedY);
+    then(steps.beforeBars);
+    blueBarsBack();
 }
 
-void InGame::tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) {
-    threeBalls();
-    ballToBlue();
-    then(beforeDim);
-    dimField(1, 0.5);
-    then(afterDim);
-    ballWaitsAtHome();
+void InGame::playTapped(PlayTap how, const std::function<void()>& first, const std::function<void()>& second) {
+    run_.gamerunningboost = 1;
+    switch (how) {
+        case PlayTap::Card:
+            threeBalls();
+            ballToBlue();
+            then(first);
+            dimField(1, 0.5);
+            then(second);
+            ballWaitsAtHome();
+            return;
+        case PlayTap::HeartSpent:
+            fieldInView();
+            threeBalls();
+            then(first);
+            continuesBack();
+            return;
+        case PlayTap::BallsLeft:
+            fieldInView();
+            then(first);
+            return;
+        case PlayTap::FreeRun:
+            threeBalls();
+            then(first);
+            return;
+        case PlayTap::HeartsOut: return;
+    }
 }
 
 void InGame::popsAndScoreBack(double popsDelay, double scoreSize, const std::function<void()>& between) {
@@ -131,18 +159,31 @@ void InGame::scoresBack(bool keySign) {
     scoresToZero();
 }
 
-void InGame::resultLeft(const std::function<void()>& between) {
+void InGame::nextLevel(const NextLevelSteps& steps) {
+    // the result left
     resultLeft();
-    then(between);
+    then(steps.tapHeard);
     scoreTextWhite();
-}
-
-void InGame::nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) {
+    then(steps.afterResultLeft);
+    // the level won left behind
+    run_.nxtlvl = 0;
+    parkEverySkullBall();
+    hideSwitchSign();
+    then(steps.beforeKeySign);
+    parkKeySign();
+    then(steps.beforeBar);
+    timeBarAndStarsBack(0.3);
+    then(steps.afterTaken);
+    // the ball back for the next level
     showBall();
-    then(afterShown);
+    then(steps.afterBallShown);
     playCleared(false);
-    then(afterCleared);
+    then(steps.afterCleared);
     blueBarsBack();
+    then(steps.beforeOpening);
+    // the level after it, and the scores back as the result panel has gone
+    if (const int won = run_.Level.index; won != kLastLevelIndex) run_.Level = won + 1;
+    eng::delayedCall(0.5, ingame::guarded(this, [](InGame* self) { self->scoresBack(false); }), this);
 }
 
 void InGame::gamePauses(const std::function<void()>& between) {
@@ -175,13 +216,6 @@ void InGame::boosterMenuOpens(const std::function<void()>& beforeStop, const std
     stopPlay();
     then(beforeLead);
     plusLeadsTo(PlusFlow::InPlayBoosters);
-}
-
-void InGame::heartSpent(const std::function<void()>& between) {
-    fieldInView();
-    threeBalls();
-    then(between);
-    continuesBack();
 }
 
 }  // namespace orv

@@ -113,44 +113,38 @@ public:
     bool skullBallOut(int slot) const override;
     bool skullBallGone(int slot) const override;
     PlusFlow plusFlow() const override { return run_.plusnum; }
-    bool hasPlacedBlocks() const override { return !run_.blocks.empty(); }
-    void startLevel(const LevelDefinition& def) override;
-    void startMovementTutorial() override;
-    void openLevel(int index) override;
-    SpritePool* blockPool() override { return run_.pool.get(); }
-    void placeBlock(block* b) override;
-    std::vector<block*> takePlacedBlocks() override { return std::exchange(run_.blocks, {}); }
-    void boosterButtonsBack() override;
-    void threeBalls() override;
-    void ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) override;
+    void startLevel(const LevelDefinition& def, LevelOpening how = LevelOpening::Play) override;
+    FieldBlocks& blocks() override { return blocks_; }
     void continueRun(bool three) override;
     void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart, const LeavingSteps& steps = {}) override;
-    void nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) override;
+    void nextLevel(const NextLevelSteps& steps) override;
     void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
                        const std::function<void()>& afterBalls) override;
-    void fieldInView() override { dimField(0, 0); }
     void launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,
                 std::function<void()> onLanded) override;
-    void tutorialPlayGoesOn(const std::function<void()>& onGoing) override;
-    void tutorialHoldsPlay(const std::function<void()>& beforeDim, const std::function<void()>& afterDim) override;
+    void playTapped(PlayTap how, const std::function<void()>& first = {},
+                    const std::function<void()>& second = {}) override;
     void cardOpens(const CardOpening& how, const CardSteps& steps) override;
     void keySignForCard(bool back) override;
     void cardCloses(CardClose how, const std::function<void()>& between) override;
     void movementTutorialEnds(const std::function<void()>& afterTrails,
                               const std::function<void()>& afterSmallTrails) override;
-    void scoresBack(bool keySign) override;
-    void resultLeft(const std::function<void()>& between) override;
-    void nextLevelBallBack(const std::function<void()>& afterShown, const std::function<void()>& afterCleared) override;
     void gamePauses(const std::function<void()>& between) override;
     void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
                      const std::function<void()>& beforeClocks) override;
     void levelStartPanelComes(const std::function<void()>& beforeLead,
                               const std::function<void()>& beforeHold) override;
     void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) override;
-    void heartSpent(const std::function<void()>& between) override;
     // The field's own steps, the verbs run them (and the tests take them one by one).
     void ballToBlue() override;
+    // A run's three balls to play, the HUD life balls in their places (0.3 s).
+    void threeBalls();
+    // The field's dimmer off at once.
+    void fieldInView() { dimField(0, 0); }
+    // Every score counter and the HUD score at 0 (with `keySign` after the key sign is parked,
+    // as leaving a level does).
+    void scoresBack(bool keySign);
     void ballWithoutColour();
     // Play stops (a panel or a pause holds it) and runs again.
     void stopPlay();
@@ -489,6 +483,22 @@ private:
     }
     friend struct test::FieldAccess;  // the tests build and read the pieces
     Run run_;
+    // The blocks on the field are the run's pool and its blocks placed.
+    class Blocks final : public FieldBlocks {
+    public:
+        explicit Blocks(Run& run) : run_(run) {}
+        SpritePool* pool() override { return run_.pool.get(); }
+        bool any() const override { return !run_.blocks.empty(); }
+        void place(block* b) override {
+            run_.bs = b;
+            run_.blocks.push_back(b);
+        }
+        std::vector<block*> takeAll() override { return std::exchange(run_.blocks, {}); }
+
+    private:
+        Run& run_;
+    };
+    Blocks blocks_{run_};
     FieldObjects pieces_;
     Hud hud_;
     eng::Tween timeBarRun_;

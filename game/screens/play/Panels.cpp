@@ -18,7 +18,7 @@ using eng::Prop;
 
 // ---- the verbs other screens change the run by
 
-void InGame::startLevel(const LevelDefinition& def) {
+void InGame::startLevel(const LevelDefinition& def, LevelOpening how) {
     showLevelNumber(def.levelnumber);
     onOverlay(&Overlay::setLevelTitle, "Level " + std::to_string(def.levelnumber));
     auto& f = run_;
@@ -33,16 +33,11 @@ void InGame::startLevel(const LevelDefinition& def) {
     if (def.keynumber) f.keynumber = *def.keynumber;
     f.Level = def.levelnumber - 1;
     f.timebonusnumber = kTimeBonusFrames;
+    if (how == LevelOpening::MovementTutorial) {
+        f.colourblocknumber = 1;
+        threeBalls();
+    }
 }
-
-void InGame::placeBlock(block* b) {
-    run_.bs = b;
-    run_.blocks.push_back(b);
-}
-
-void InGame::startMovementTutorial() { run_.colourblocknumber = 1; }
-
-void InGame::openLevel(int index) { run_.Level = index; }
 
 void InGame::stopPlay() { run_.gamerunning = 0; }
 
@@ -64,23 +59,11 @@ void InGame::resumeBoosterClocks() {
         if (g.timer1) g.timer1->start();
 }
 
-void InGame::boosterButtonsBack() { run_.gamerunningboost = 1; }
-
 void InGame::setBalls(int n) { run_.livesball = n; }
 
 void InGame::threeBalls() {
     setBalls(3);
     lifeBallsTo(3, hud::kLifeY);
-}
-
-void InGame::ballsAway(const std::function<void()>& beforeBalls, const std::function<void()>& beforeBars) {
-    timeBarAndStarsBack(0.3);
-    if (beforeBalls) beforeBalls();
-    ballToBlue();
-    setBalls(0);
-    lifeBallsTo(3, hud::kLifeParkedY);
-    if (beforeBars) beforeBars();
-    blueBarsBack();
 }
 
 void InGame::continueRun(bool three) {
@@ -112,16 +95,6 @@ void InGame::levelLeftBehind(bool restart) {
     hideSwitchSign();
     if (restart) hideBall();
     parkEverySkullBall();
-}
-
-void InGame::nextLevelTaken(const std::function<void()>& beforeKeySign, const std::function<void()>& beforeBar) {
-    run_.nxtlvl = 0;
-    parkEverySkullBall();
-    hideSwitchSign();
-    if (beforeKeySign) beforeKeySign();
-    parkKeySign();
-    if (beforeBar) beforeBar();
-    timeBarAndStarsBack(0.3);
 }
 
 void InGame::retry(const std::function<void()>& beforeReset) {
