@@ -122,10 +122,9 @@ public:
     virtual FieldBlocks& blocks() = 0;
     // Building the pieces in the overlay's layer, in its stacking order: the edge emitters (placed
     // from the blue border bars), `afterEdges`, the trails, bursts, pops and balls, `afterBalls`,
-    // then the two signs. The pops take the game's font once it is registered.
+    // then the two signs; the pops take the game's font (registered first).
     virtual void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
                                const std::function<void()>& afterBalls) = 0;
-    virtual void setPieceFonts() = 0;
     // The ball's start (its start place, then grown to play size at its launch point over 0.15 s;
     // `onLanded` runs at the end). A level's start: the time-bonus bar runs from its start, the
     // ball lands after 1 s and the skull balls of `skulls` come out (but for one destroyed that

@@ -527,8 +527,8 @@ void ingamemenuscreens::drawPanels() {
 void ingamemenuscreens::setFormats() {
     Assets::getFont();
     // The formats were given with each text field; only the font name is set again here, once
-    // the font is registered, so that every field draws with it.
-    field_.setPieceFonts();
+    // the font is registered, so that every field draws with it (the field's pieces take it as
+    // they are built).
     for (eng::TextField* t : {parts_.getreadytext.get(),
                               parts_.playbtntext.get(),
                               playhearttext_.get(),

@@ -30,8 +30,6 @@ void InGame::buildBallsAndTrailsIn(eng::Sprite& layer) { pieces_.buildBallsAndTr
 
 void InGame::buildSignsIn(eng::Sprite& layer) { pieces_.buildSigns(layer); }
 
-void InGame::setPieceFonts() { pieces_.setFonts(); }
-
 // ---- the balls
 
 void InGame::launchBall(const BallStart& b, double delay, std::function<void()> onLanded) {

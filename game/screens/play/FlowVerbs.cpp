@@ -1,6 +1,7 @@
 // The moments the other screens name to the field: each runs the field's steps of that moment in
 // their order, the caller's own steps between them where it hands them over.
 
+#include "game/Assets.h"
 #include "game/levels/LevelDefinition.h"
 #include "game/screens/ScreenSupport.h"
 #include "game/screens/play/InGame.h"
@@ -20,6 +21,8 @@ void InGame::buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afte
     buildBallsAndTrailsIn(layer);
     then(afterBalls);
     buildSignsIn(layer);
+    Assets::getFont();
+    pieces_.setFonts();
 }
 
 void InGame::launch(Launch how, const BallStart& ball, const std::vector<SkullBallStart>& skulls,

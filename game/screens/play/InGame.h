@@ -177,7 +177,6 @@ public:
     void buildEdgePiecesIn(eng::Sprite& layer);
     void buildBallsAndTrailsIn(eng::Sprite& layer);
     void buildSignsIn(eng::Sprite& layer);
-    void setPieceFonts() override;
     void launchBall(const BallStart& b, double delay, std::function<void()> onLanded);
     void placeSkullBall(const SkullBallStart& sb);
     void placeTrails(double dx);
