@@ -40,6 +40,8 @@ inline constexpr int kLastLevelIndex = 59;
 enum class Launch { LevelStart, AfterLoss, MovementTutorial, TutorialOver };
 // How a level opens: for play; for the movement tutorial of level 1.
 enum class LevelOpening { Play, MovementTutorial };
+// What halts play: the pause menu; the in-play booster menu; the level-start panel.
+enum class Halt { Pause, BoosterMenu, LevelStartPanel };
 // What a tap on Play leads to: a card or a booster tutorial first; a heart spent (no ball
 // left); play with the balls left; a free run of three balls; the heart screen (no heart left).
 enum class PlayTap { Card, HeartSpent, BallsLeft, FreeRun, HeartsOut };
@@ -141,27 +143,25 @@ public:
     // ---- the moments: the other screens say what moment it is and the field runs all of its
     // steps of it in their order, the caller's own steps handed in where they fall between them
     // (named in a struct where there are more than two) ----
-    // The game pauses: the trails far off the stage, `between`, play stopped and the booster
-    // clocks with it.
-    virtual void gamePauses(const std::function<void()>& between) = 0;
+    // Play halts. For the pause: the trails far off the stage, `first`, play stopped and the
+    // booster clocks with it, `second`. For the booster menu: the trails far off the stage,
+    // `first`, play stopped, `second`, the plus buttons lead back to the menu. For the level-start
+    // panel: play stopped, `first`, the plus buttons lead back to the panel, `second`, a lost ball
+    // counts again.
+    virtual void playHalts(Halt why, const std::function<void()>& first, const std::function<void()>& second = {}) = 0;
     // Play resumes: with `trailsBack` the trails beside the balls again first; `afterTrails`,
     // play runs again, `beforeClocks`, the booster clocks run again for a booster (or its ending)
     // still in action.
     virtual void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
                              const std::function<void()>& beforeClocks) = 0;
-    // The level-start panel comes: play stopped, `beforeLead`, the plus buttons lead back to it,
-    // `beforeHold`, a lost ball counts again.
-    virtual void levelStartPanelComes(const std::function<void()>& beforeLead,
-                                      const std::function<void()>& beforeHold) = 0;
-    // The in-play booster menu opens: the trails far off the stage, `beforeStop`, play stopped,
-    // `beforeLead`, the plus buttons lead back to the menu.
-    virtual void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) = 0;
     // Play tapped on the level-start panel: the in-play booster buttons come back with play, then
     // by what the tap leads to. A card first: three balls, the ball blue, `first`, the field dimmed
     // (0.5 s), `second`, the ball waiting hidden at its home place. A heart spent: the field's
-    // dimmer off at once, three balls, `first`, both continues on offer again. The balls left:
-    // the dimmer off at once, `first`. A free run: three balls, `first`. The hearts out: nothing
-    // more. (The run's three balls come with their life balls in place, 0.3 s.)
+    // dimmer off at once, three balls, `first`, both continues on offer again, and 1 s later the
+    // ball blue and `second`. The balls left: the dimmer off at once, the ball blue, `first`. A
+    // free run: three balls, the ball blue, `first`. The hearts out: nothing more. (The run's
+    // three balls come with their life balls in place, 0.3 s; the ball blue is its frame, the HUD
+    // life balls' and its colour.)
     virtual void playTapped(PlayTap how, const std::function<void()>& first = {},
                             const std::function<void()>& second = {}) = 0;
     // The movement tutorial ends: the result the plus buttons lead to, a lost ball held by the
@@ -207,9 +207,6 @@ public:
     virtual void continueRun(bool three) = 0;
     // The flow the HUD plus buttons lead back to.
     virtual void plusLeadsTo(PlusFlow flow) = 0;
-    // Play goes on from the panel: the ball back to blue (its frame, the HUD life balls' and the
-    // colour).
-    virtual void ballToBlue() = 0;
     // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
     virtual void keySignForCard(bool back) = 0;
 

@@ -254,7 +254,7 @@ TEST_P(Moment, RunsTheFieldsStepsOfTheMomentAroundTheCallersInTheirOrder) {
 using Face = orv::PlayField;
 const MomentCase kMoments[] = {
     {.steps = {.name = "TheGamePauses",
-               .verb = orv::test::oneStepBetween<Face>([](Face& f, auto a) { f.gamePauses(a); }),
+               .verb = [](Face& f, auto a, auto b) { f.playHalts(orv::Halt::Pause, a, b); },
                .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
                .atSecond = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
                .after = "stopped trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
@@ -272,13 +272,13 @@ const MomentCase kMoments[] = {
                .after = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check"},
      .playing = false},
     {.steps = {.name = "TheLevelStartPanelComes",
-               .verb = [](Face& f, auto a, auto b) { f.levelStartPanelComes(a, b); },
+               .verb = [](Face& f, auto a, auto b) { f.playHalts(orv::Halt::LevelStartPanel, a, b); },
                .atFirst = "stopped clock plus 4 hold 3 balls 0 continues dimmed tutorial-check",
                .atSecond = "stopped clock plus 3 hold 3 balls 0 continues dimmed tutorial-check",
                .after = "stopped clock plus 3 hold 0 balls 0 continues dimmed tutorial-check"},
      .playing = true},
     {.steps = {.name = "TheBoosterMenuOpens",
-               .verb = [](Face& f, auto a, auto b) { f.boosterMenuOpens(a, b); },
+               .verb = [](Face& f, auto a, auto b) { f.playHalts(orv::Halt::BoosterMenu, a, b); },
                .atFirst = "playing clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
                .atSecond = "stopped clock trails-away plus 4 hold 3 balls 0 continues dimmed tutorial-check",
                .after = "stopped clock trails-away plus 6 hold 3 balls 0 continues dimmed tutorial-check"},
@@ -439,14 +439,36 @@ TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     EXPECT_EQ(orv::test::run().death, orv::BallLossHold::None);
 }
 
-// Every tap on Play brings the in-play booster buttons back with play, whatever it leads to.
-TEST_F(FieldFace, EveryPlayTapBringsTheBoosterButtonsBack) {
-    for (orv::PlayTap how : {orv::PlayTap::Card, orv::PlayTap::HeartSpent, orv::PlayTap::BallsLeft,
-                             orv::PlayTap::FreeRun, orv::PlayTap::HeartsOut}) {
-        SCOPED_TRACE(static_cast<int>(how));
-        orv::test::run().gamerunningboost = false;
-        face().playTapped(how);
-        EXPECT_TRUE(orv::test::run().gamerunningboost);
+// Every tap on Play brings the in-play booster buttons back with play, whatever it leads to; the
+// ball turns blue at once where play goes on at once, a second later where a heart is spent.
+TEST_F(FieldFace, APlayTapBringsTheBoosterButtonsBackAndTheBallBlueWherePlayGoesOn) {
+    struct Case {
+        orv::PlayTap how;
+        bool blueAtOnce, blueASecondLater;
+    };
+    const Case cases[] = {{orv::PlayTap::Card, true, true},
+                          {orv::PlayTap::HeartSpent, false, true},
+                          {orv::PlayTap::BallsLeft, true, true},
+                          {orv::PlayTap::FreeRun, true, true},
+                          {orv::PlayTap::HeartsOut, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        auto& s = orv::test::run();
+        s.gamerunningboost = false;
+        s.colour = s.bcolour = orv::BallColour::Red;
+        int later = 0;
+        face().playTapped(c.how, {}, [&] { ++later; });
+        EXPECT_TRUE(s.gamerunningboost);
+        EXPECT_EQ(s.colour == orv::BallColour::Blue, c.blueAtOnce);
+        seconds(0.9);
+        if (c.how == orv::PlayTap::HeartSpent) {
+            EXPECT_EQ(later, 0) << "the heart's second is not over";
+            EXPECT_EQ(s.colour, orv::BallColour::Red);
+        }
+        seconds(0.2);
+        EXPECT_EQ(s.colour == orv::BallColour::Blue, c.blueASecondLater);
+        const bool takesASecondStep = c.how == orv::PlayTap::Card || c.how == orv::PlayTap::HeartSpent;
+        EXPECT_EQ(later, takesASecondStep ? 1 : 0);
     }
 }
 

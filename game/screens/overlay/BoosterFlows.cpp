@@ -347,7 +347,8 @@ void ingamemenuscreens::Boosterbuymenu() {
     // in-play booster menu
     setTouch(closeButton(), true);
     const auto pics = parts_.boosterPictures();
-    field_.boosterMenuOpens(
+    field_.playHalts(
+        Halt::BoosterMenu,
         [this] {
             close_.open(ClosePanel::BoosterMenu, closing::boosterMenu(close_));
             send("stopblockanimation");

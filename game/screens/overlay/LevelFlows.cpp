@@ -45,7 +45,8 @@ void ingamemenuscreens::levelobjective1() {
     auto& m = state;
     // the run stops; no offer or booster menu is left from the last one; the panel comes in with
     // its sound, the plus buttons leading back to it
-    field_.levelStartPanelComes(
+    field_.playHalts(
+        Halt::LevelStartPanel,
         [this, &m] {
             close_.toBase();
             rewarded = 0;
@@ -300,11 +301,14 @@ void ingamemenuscreens::playTapped() {
         cardPrelude(6);
     } else if (tl > 7 && (hearts > 0 || balls > 0)) {
         if (balls < 1) {
-            field_.playTapped(PlayTap::HeartSpent, [this] {
-                send("menubutton");
-                eng::delayedCall(1, safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }), this);
-                send("Heartusedanimation");
-            });
+            // 1 s later the panel gives way to play
+            field_.playTapped(
+                PlayTap::HeartSpent,
+                [this] {
+                    send("menubutton");
+                    send("Heartusedanimation");
+                },
+                safe(this, [](ingamemenuscreens* o) { o->nextlevel(); }));
         } else {
             field_.playTapped(PlayTap::BallsLeft, [this] { nextlevel(); });
             send("menubutton");
@@ -389,8 +393,7 @@ void ingamemenuscreens::boosterButtonsPulse() {
 }
 
 void ingamemenuscreens::nextlevel() {
-    // the ball back to blue, the dimmer clears, the HUD goes and the blocks glow
-    field_.ballToBlue();
+    // (the ball is blue again) the dimmer clears, the HUD goes and the blocks glow
     tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     send("anend");
     send("menuout");
@@ -433,7 +436,7 @@ void ingamemenuscreens::panelScoresToZero() {
 void ingamemenuscreens::gamepaused() {
     auto& m = state;
     // the trails away, everything paused, then play and the booster clocks stop
-    field_.gamePauses([] { eng::pauseAll(); });
+    field_.playHalts(Halt::Pause, [] { eng::pauseAll(); });
     send("blockanimationremove");
     if (so().tutorialboostcheck() == 0 && field_.levelIndex() == 0)
         for (auto* t : {parts_.tutorialtext1.get(), parts_.tutorialtext2.get()})

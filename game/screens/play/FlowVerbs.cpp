@@ -102,14 +102,23 @@ void InGame::playTapped(PlayTap how, const std::function<void()>& first, const s
             fieldInView();
             threeBalls();
             then(first);
+            eng::delayedCall(1,
+                             ingame::guarded(this,
+                                             [second](InGame* self) {
+                                                 self->ballToBlue();
+                                                 then(second);
+                                             }),
+                             this);
             continuesBack();
             return;
         case PlayTap::BallsLeft:
             fieldInView();
+            ballToBlue();
             then(first);
             return;
         case PlayTap::FreeRun:
             threeBalls();
+            ballToBlue();
             then(first);
             return;
         case PlayTap::HeartsOut: return;
@@ -189,11 +198,30 @@ void InGame::nextLevel(const NextLevelSteps& steps) {
     eng::delayedCall(0.5, ingame::guarded(this, [](InGame* self) { self->scoresBack(false); }), this);
 }
 
-void InGame::gamePauses(const std::function<void()>& between) {
-    trailsAway(true);
-    then(between);
-    stopPlay();
-    stopBoosterClocks();
+void InGame::playHalts(Halt why, const std::function<void()>& first, const std::function<void()>& second) {
+    switch (why) {
+        case Halt::Pause:
+            trailsAway(true);
+            then(first);
+            stopPlay();
+            stopBoosterClocks();
+            then(second);
+            return;
+        case Halt::BoosterMenu:
+            trailsAway(true);
+            then(first);
+            stopPlay();
+            then(second);
+            plusLeadsTo(PlusFlow::InPlayBoosters);
+            return;
+        case Halt::LevelStartPanel:
+            stopPlay();
+            then(first);
+            plusLeadsTo(PlusFlow::LevelStart);
+            then(second);
+            holdBallLoss(BallLossHold::None);
+            return;
+    }
 }
 
 void InGame::playResumes(bool trailsBack, const std::function<void()>& afterTrails,
@@ -203,22 +231,6 @@ void InGame::playResumes(bool trailsBack, const std::function<void()>& afterTrai
     resumePlay();
     then(beforeClocks);
     resumeBoosterClocks();
-}
-
-void InGame::levelStartPanelComes(const std::function<void()>& beforeLead, const std::function<void()>& beforeHold) {
-    stopPlay();
-    then(beforeLead);
-    plusLeadsTo(PlusFlow::LevelStart);
-    then(beforeHold);
-    holdBallLoss(BallLossHold::None);
-}
-
-void InGame::boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) {
-    trailsAway(true);
-    then(beforeStop);
-    stopPlay();
-    then(beforeLead);
-    plusLeadsTo(PlusFlow::InPlayBoosters);
 }
 
 }  // namespace orv

@@ -130,14 +130,11 @@ public:
     void cardCloses(CardClose how, const std::function<void()>& between) override;
     void movementTutorialEnds(const std::function<void()>& afterTrails,
                               const std::function<void()>& afterSmallTrails) override;
-    void gamePauses(const std::function<void()>& between) override;
+    void playHalts(Halt why, const std::function<void()>& first, const std::function<void()>& second = {}) override;
     void playResumes(bool trailsBack, const std::function<void()>& afterTrails,
                      const std::function<void()>& beforeClocks) override;
-    void levelStartPanelComes(const std::function<void()>& beforeLead,
-                              const std::function<void()>& beforeHold) override;
-    void boosterMenuOpens(const std::function<void()>& beforeStop, const std::function<void()>& beforeLead) override;
     // The field's own steps, the verbs run them (and the tests take them one by one).
-    void ballToBlue() override;
+    void ballToBlue();
     // A run's three balls to play, the HUD life balls in their places (0.3 s).
     void threeBalls();
     // The field's dimmer off at once.
