@@ -36,7 +36,7 @@ const std::vector<SameName>& secondSameName() {
           // the boosters' ends (their starts and their slots' pulses come from the booster table)
           "endsilverball", "endfireball", "endmultiball", "completelyendmultiball",
           // panels
-          "animationin1", "animationin2", "animationout", "animationout01", "animationpurchase", "closeout",
+          "animationin2", "animationout", "animationout01", "closeout",
           // close-button places
           "heartcloseposition", "purchaseclosebtnposition", "purchaseclosebtnposition1",
           // key steering
@@ -54,7 +54,9 @@ const std::vector<SameName>& secondSameName() {
           "levelobjective1",
           "gamepaused",
           "animationout1",
+          "animationin1",
           "animationin3",
+          "animationpurchase",
           "deathblocktut",
           "diamondblocktut",
           "tutAni",

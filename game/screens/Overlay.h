@@ -29,11 +29,9 @@ public:
     // The next-level button: shown and taking taps; hidden and off.
     virtual void showNextLevelButton() = 0;
     virtual void hideNextLevelButton() = 0;
-    // Shown (without touches yet) and taking taps, then over 0.6 s (after 0.5 s) at full size
-    // in its place; `running` is the tween, killed and replaced; `onIn` runs at its end.
-    virtual void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) = 0;
-    // The next-level button pulses between 80 and 90 points.
-    virtual void nextLevelButtonPulse() = 0;
+    // Taking taps, then over 0.6 s (after 0.5 s) at full size in its place (a button still
+    // coming in starts again), then pulsing between 80 and 90 points.
+    virtual void nextLevelButtonIn() = 0;
     // "Get Ready!" in (0.2 s, then `shown`) and out (0.1 s after 0.9 s, then `gone`); false when
     // there is no text to show.
     virtual bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) = 0;
@@ -48,13 +46,6 @@ public:
 
     // The level-start panel (the play field's panel turns and the level scripts); `between`
     // steps are the field's, run where they fall.
-    // Back from the booster panel: the pieces the panel turns anchor at their centres,
-    // `afterCentres`, the tutorial text shrinking away and the panel growing in (0.1 s) with the
-    // booster pictures gone (0.05 s), `afterGrow`, Activate folded away, the panel, its dent and
-    // the booster slots back (0.1 s after 0.1 s), `afterBack`, the locks at `lockAlphas`, the
-    // title, the best score, "+3" and the booster's name back.
-    virtual void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
-                            const std::function<void()>& afterGrow, const std::function<void()>& afterBack) = 0;
     // Leaving: the panel at its level-start places, `between`, every piece of it sliding up out of
     // sight (0.5 s).
     virtual void panelLeaves(const std::function<void()>& between) = 0;
@@ -62,8 +53,6 @@ public:
     virtual void panelFolds(const std::function<void()>& between) = 0;
     // The pieces the resets anchor at their top-left corner (the locks too when asked).
     virtual void panelPiecesTopLeft(bool locksToo) = 0;
-    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
-    virtual bool panelTimer(double seconds, std::function<void()> done) = 0;
     // The level's title ("Level N"), and the level's finish timer on it (the title waiting for
     // the panel above the stage); false without a title.
     virtual void setLevelTitle(const std::string& text) = 0;

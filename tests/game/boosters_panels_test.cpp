@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/screens/shell/closebtn.h"
 #include "tests/game/boosters_fixture.h"
 #include "tests/support/ScreenAccess.h"
@@ -44,14 +46,15 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
         so.set_thelevel(c.progress);
         test::run().Level = orv::LevelIndex::read(c.level);
         closer->open(ClosePanel::BoosterCard, {});
-        ids.clear();
-        field->animationin1();
+        overlay->clearSentIds();
+        overlay->animationin1();
         auto* close = closeButton();
         EXPECT_EQ(close->touchable(), c.close);
         EXPECT_DOUBLE_EQ(close->alpha(), c.close ? 1 : 0);
         EXPECT_TRUE(closer->atBase());
-        EXPECT_EQ(sent("menuin"), 1);
-        EXPECT_EQ(sent("animationin3"), 1);
+        const auto& sentIds = overlay->sentIds();
+        EXPECT_EQ(std::count(sentIds.begin(), sentIds.end(), "menuin"), 1);
+        EXPECT_EQ(std::count(sentIds.begin(), sentIds.end(), "animationin3"), 1);
         frames(8);
         eng::Image* locks[3] = {overlayParts().boosterlocks[0].get(), overlayParts().boosterlocks[1].get(),
                                 overlayParts().boosterlocks[2].get()};
@@ -93,7 +96,7 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
 
 TEST_F(Panels, TheCloseButtonAfterTheShopShowsTheBoosterCardAfterOneFrame) {
     closer->open(ClosePanel::ShopOverLevelStart, {});
-    field->animationpurchase();
+    overlay->animationpurchase();
     EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverLevelStart));
     frames(1);
     EXPECT_TRUE(closer->onTop(ClosePanel::BoosterCard));

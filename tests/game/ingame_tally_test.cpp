@@ -1,5 +1,7 @@
 // The score tally of the result panel and the next-level button.
 
+#include <algorithm>
+
 #include "tests/game/ingame_fixture.h"
 
 namespace orv::test {
@@ -59,6 +61,16 @@ TEST_F(Tally, TheButtonGrowsInOnceHoweverOftenItIsAsked) {
     EXPECT_NEAR(overlayParts().nextlevelBtn->x(), 552.6, 1e-6);
     EXPECT_NEAR(overlayParts().nextlevelBtn->y(), 193.5, 1e-6);
     EXPECT_NEAR(overlayParts().nextlevelBtn->alpha(), 1, 1e-9);
+    // then it pulses between 80 and 90 points
+    double smallest = 1000, largest = 0;
+    for (int f = 0; f < 12; ++f) {
+        frames(1);
+        smallest = std::min(smallest, overlayParts().nextlevelBtn->width());
+        largest = std::max(largest, overlayParts().nextlevelBtn->width());
+    }
+    EXPECT_GE(smallest, 80 - 1e-9);
+    EXPECT_GT(largest, 85);
+    EXPECT_LE(largest, 90 + 1e-9);
     EXPECT_EQ(overlayParts().totalscorenum->text(), "105");
     EXPECT_EQ(overlayParts().bonusscorenum->text(), "5");
 }

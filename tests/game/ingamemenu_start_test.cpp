@@ -391,7 +391,7 @@ std::string panelNow() {
     return out;
 }
 
-using PanelCase = StepsBetweenCase<orv::Overlay>;
+using PanelCase = StepsBetweenCase<ingamemenuscreens>;
 
 class PanelVerb : public Overlay, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -403,14 +403,14 @@ TEST_P(PanelVerb, RunsTheFieldsStepsBetweenItsOwnInTheirOrder) {
         eng::killTweensOf(o);
         o->setWidth(100);
     }
-    const auto [seen, expected] = stepsSeen<orv::Overlay>(c, *overlay, panelNow);
+    const auto [seen, expected] = stepsSeen<ingamemenuscreens>(c, *overlay, panelNow);
     EXPECT_EQ(seen, expected);
 }
 
 const PanelCase kPanelTurns[] = {
     {.name = "ThePanelOpens",
      .verb =
-         [](orv::Overlay& o, auto a, auto b) {
+         [](ingamemenuscreens& o, auto a, auto b) {
              const double locks[3] = {0, 1, 1};
              o.panelOpens(locks, a, b, {});
          },
@@ -418,12 +418,12 @@ const PanelCase kPanelTurns[] = {
      .atSecond = " panel-moves",
      .after = " panel-moves activate-moves"},
     {.name = "ThePanelLeaves",
-     .verb = oneStepBetween<orv::Overlay>([](orv::Overlay& o, auto a) { o.panelLeaves(a); }),
+     .verb = oneStepBetween<ingamemenuscreens>([](ingamemenuscreens& o, auto a) { o.panelLeaves(a); }),
      .atFirst = "",
      .atSecond = " panel-moves",
      .after = " panel-moves"},
     {.name = "ThePanelFolds",
-     .verb = oneStepBetween<orv::Overlay>([](orv::Overlay& o, auto a) { o.panelFolds(a); }),
+     .verb = oneStepBetween<ingamemenuscreens>([](ingamemenuscreens& o, auto a) { o.panelFolds(a); }),
      .atFirst = " panel-folded",
      .atSecond = " panel-folded activate-folded",
      .after = " panel-folded activate-folded"},

@@ -90,6 +90,50 @@ void ingamemenuscreens::showInplayInSlot(int k) {
     }
 }
 
+// ---------------------------------------------------------------- back to the level-start panel
+
+void ingamemenuscreens::animationin1() {
+    // close button and locks by progress
+    const double p = so().thelevel();
+    const int l = field_.levelIndex();
+    bool closeShown = true;
+    double locks[3] = {0, 0, 0};
+    if (p == 2) closeShown = false, locks[1] = locks[2] = 1;
+    else if (p < 4 || (p == 4 && l < 3)) locks[1] = locks[2] = 1;
+    else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
+    else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
+    else if (p == 6 && l > 4) closeShown = false;
+    // the panel's sound and its backdrop; the tutorial texts shrink away and the panel grows in;
+    // the close button; the locks, the level's name and best score
+    panelOpens(
+        locks,
+        [this] {
+            send("menuin");
+            send("animationin3");
+        },
+        [this] { send("buyboostalphaandwidth0"); },
+        [this, closeShown] {
+            if (auto* cb = close_.button()) {
+                cb->setAlpha(closeShown ? 1 : 0);
+                cb->setTouchable(closeShown);
+            }
+        });
+    // (the panel's two empty text slots show nothing: the menus do not make them)
+    close_.toBase();
+}
+
+void ingamemenuscreens::animationpurchase() {
+    // a 0.01 s timer on the panel (it animates nothing), then the booster card is on top again
+    auto done = safe(this, [](ingamemenuscreens* o) {
+        o->close_.open(ClosePanel::BoosterCard, closing::boosterCard(o->field_, o->close_));
+    });
+    if (!panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
+    if (auto* cb = close_.button())
+        eng::tweenTo(cb, 0.5,
+                     {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
+                     {.ease = eng::ease::backInOut});
+}
+
 // ---------------------------------------------------------------- detail panel
 
 void ingamemenuscreens::boosterSlotTapped(int k) { openDetailPanel(k); }

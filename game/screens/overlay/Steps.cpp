@@ -91,14 +91,16 @@ void ingamemenuscreens::hideNextLevelButton() {
     }
 }
 
-void ingamemenuscreens::nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) {
+void ingamemenuscreens::nextLevelButtonIn() {
     auto* b = parts_.nextlevelBtn.get();
     if (!b) return;
     b->setTouchable(true);
-    running.kill();
-    running = eng::tweenTo(
+    nextButtonIn_.kill();
+    nextButtonIn_ = eng::tweenTo(
         b, 0.6, {{Prop::Width, 80}, {Prop::Height, 80}, {Prop::Alpha, 1}, {Prop::X, 552.6}, {Prop::Y, 193.5}},
-        {.delay = 0.5, .ease = eng::ease::backInOut, .onComplete = std::move(onIn)});
+        {.delay = 0.5, .ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) {
+                                                         o->nextLevelButtonPulse();
+                                                     })});
 }
 
 void ingamemenuscreens::nextLevelButtonPulse() {

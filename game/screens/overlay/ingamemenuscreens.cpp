@@ -165,7 +165,9 @@ void ingamemenuscreens::registerRoutes() {
     reg("levelobjective1", &ingamemenuscreens::levelobjective1);
     reg("levelposdeathhit", &ingamemenuscreens::levelposdeathhit);
     reg("levelpos", &ingamemenuscreens::levelpos);
+    reg("animationin1", &ingamemenuscreens::animationin1);
     reg("animationin3", &ingamemenuscreens::animationin3);
+    reg("animationpurchase", &ingamemenuscreens::animationpurchase);
     reg("animationout1", &ingamemenuscreens::animationout1);
     reg("levelstartandboostfalse", &ingamemenuscreens::levelstartandboostfalse);
     reg("levelstartandboosttrue", &ingamemenuscreens::levelstartandboosttrue);

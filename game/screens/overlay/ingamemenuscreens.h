@@ -132,7 +132,12 @@ public:
 
     // ---- level-start panel and Play ----
     void levelobjective1();
+    // Back from the booster panel: the level-start panel opens again, the close button and the
+    // locks by progress.
+    void animationin1();
     void animationin3();
+    // The close button after the shop: the booster card on top again after one frame.
+    void animationpurchase();
     void animationout1();
     void levelstartandboostfalse();
     void levelstartandboosttrue();
@@ -262,8 +267,8 @@ public:
     void resultScoresToZero() override;
     void showNextLevelButton() override;
     void hideNextLevelButton() override;
-    void nextLevelButtonIn(eng::Tween& running, std::function<void()> onIn) override;
-    void nextLevelButtonPulse() override;
+    void nextLevelButtonIn() override;
+    void nextLevelButtonPulse();
     bool getReadyFlash(std::function<void()> shown, std::function<void()> gone) override;
     bool pauseButtonUp(std::function<void()> done) override;
     bool dimmerFlashesRed() override;
@@ -279,15 +284,21 @@ public:
     void panelParksUp();
     void panelFolded();
     void activateFolded();
-    bool panelTimer(double seconds, std::function<void()> done) override;
+    // A timer of `seconds` on the panel (killed with the panel's tweens); false without a panel.
+    bool panelTimer(double seconds, std::function<void()> done);
     void setLevelTitle(const std::string& text) override;
     bool levelTitleTimer(double delay, std::function<void()> done, eng::Tween& timer) override;
     void boosterSlotsTakeTaps(bool on);
     void boosterSlotTakesTaps(int k) override;
     void boosterSlotsSpent();
     void boosterSlotPulse(int k, double sx, double sy) override;
+    // Back from the booster panel: the pieces the panel turns anchor at their centres,
+    // `afterCentres`, the tutorial text shrinking away and the panel growing in (0.1 s) with the
+    // booster pictures gone (0.05 s), `afterGrow`, Activate folded away, the panel, its dent and
+    // the booster slots back (0.1 s after 0.1 s), `afterBack`, the locks at `lockAlphas`, the
+    // title, the best score, "+3" and the booster's name back.
     void panelOpens(const double (&lockAlphas)[3], const std::function<void()>& afterCentres,
-                    const std::function<void()>& afterGrow, const std::function<void()>& afterBack) override;
+                    const std::function<void()>& afterGrow, const std::function<void()>& afterBack);
     void panelLeaves(const std::function<void()>& between) override;
     void panelFolds(const std::function<void()>& between) override;
 
@@ -406,7 +417,8 @@ private:
     bool drawn_ = false;
     std::vector<std::string> sent_;
     eng::Tween pendingFreeze_;
-    eng::Tween cardStep_;  // the card that Play shows 0.6 s after its tap
+    eng::Tween cardStep_;      // the card that Play shows 0.6 s after its tap
+    eng::Tween nextButtonIn_;  // the next-level button coming in
     std::unique_ptr<eng::Button> levelstartBtn_;
     std::unique_ptr<eng::Image> heart_;
     std::unique_ptr<eng::TextField> playhearttext_;

@@ -374,11 +374,8 @@ void InGame::nextl() {
 
 void InGame::nextlevelbutton() {
     ++nextButtonCalls_;
-    onOverlay(&Overlay::nextLevelButtonIn, nextButtonTween_,
-              guarded(this, [](InGame* self) { self->startnextlevelbtnanimation(); }));
+    onOverlay(&Overlay::nextLevelButtonIn);
 }
-
-void InGame::startnextlevelbtnanimation() { onOverlay(&Overlay::nextLevelButtonPulse); }
 
 // ---- key steering ----
 

@@ -340,11 +340,9 @@ void InGame::registerRoutes() {
     reg("disposet", &InGame::disposet);
     reg("disposeTemporaril", &InGame::disposeTemporaril);
     reg("disposeTemporarily", &InGame::disposeTemporarily);
-    reg("animationin1", &InGame::animationin1);
     reg("animationin2", &InGame::animationin2);
     reg("animationout", &InGame::animationout);
     reg("animationout01", &InGame::animationout01);
-    reg("animationpurchase", &InGame::animationpurchase);
     reg("closeout", &InGame::closeout);
     reg("requestvideo", &InGame::requestvideo);
     reg("showvideo", &InGame::showvideo);

@@ -293,7 +293,6 @@ public:
     void scoretweenlevelcount();
     void nextl();
     void nextlevelbutton();
-    void startnextlevelbtnanimation();
     void resultLeft();
 
     // Close-button placement and shake reset.
@@ -398,18 +397,15 @@ public:
     void onRewardedVideoStatus(svc::VideoStatus status);
     // The ad network's video reports reach onRewardedVideoStatus (once, when the HUD is built).
     void listenRewardedVideo();
-    void animationin1();
     void animationin2();
     // The resets before leaving; the level-start panel's pieces go back to their places.
     void animationout();
     // The same resets; the booster locks too, and the close button goes up out of sight.
     void animationout01();
-    void animationpurchase();
     void closeout();
     void requestvideo();
     void showvideo();
     void gamepausedd();
-    void oness();
 
     // What every booster does, over its row: it starts (none in stock: logged, not started);
     // its main period is over and its 2 s ending with the blinking button begins; it ends (and
@@ -518,7 +514,6 @@ private:
     // Star award `star` (1-3) of the last win, once: at its time, or at a next-level tap before.
     void awardOnce(int star);
     int awardsRun_ = 0;  // awards of the last win that have run
-    eng::Tween nextButtonTween_;
     bool drawn_ = false;
     bool hudBuilt_ = false;
     std::unique_ptr<eng::Image> gamemenu_, timebonus_, timebonusstroke_;

@@ -244,37 +244,6 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
 
 // ---- panel animations ----
 
-void InGame::animationin1() {
-    auto& s = run_;
-    // close button and locks by progress
-    const double p = ingame::so().thelevel();
-    const int l = s.Level.index;
-    bool closeShown = true;
-    double locks[3] = {0, 0, 0};
-    if (p == 2) closeShown = false, locks[1] = locks[2] = 1;
-    else if (p < 4 || (p == 4 && l < 3)) locks[1] = locks[2] = 1;
-    else if (p == 4 && l > 2) closeShown = false, locks[2] = 1;
-    else if (p < 6 || (p == 6 && l < 5)) locks[2] = 1;
-    else if (p == 6 && l > 4) closeShown = false;
-    // the panel's sound and its backdrop; the tutorial texts shrink away and the panel grows in;
-    // the close button; the locks, the level's name and best score
-    onOverlay(
-        &Overlay::panelOpens, locks,
-        [this] {
-            send("menuin");
-            send("animationin3");
-        },
-        [this] { send("buyboostalphaandwidth0"); },
-        [this, closeShown] {
-            if (auto* cb = close_.button()) {
-                cb->setAlpha(closeShown ? 1 : 0);
-                cb->setTouchable(closeShown);
-            }
-        });
-    // (the panel's two empty text slots show nothing: the menus do not make them)
-    close_.toBase();
-}
-
 void InGame::animationout() {
     resetForLeaving(*this, pieces_, hud_);
     // the panel at its level-start places, then everything slides up out of sight
@@ -292,18 +261,6 @@ void InGame::animationout01() {
         eng::tweenTo(cb, 0.5, {{Prop::X, closebtn::kParkX}, {Prop::Y, closebtn::kParkY}, {Prop::Alpha, 0}},
                      {.ease = eng::ease::backInOut});
 }
-
-void InGame::animationpurchase() {
-    // a 0.01 s timer on the panel (it animates nothing)
-    auto done = guarded(this, [](InGame* g) { g->oness(); });
-    if (!onOverlay(&Overlay::panelTimer, 0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
-    if (auto* cb = close_.button())
-        eng::tweenTo(cb, 0.5,
-                     {{Prop::X, closebtn::kBesidePanel.x}, {Prop::Y, closebtn::kBesidePanel.y}, {Prop::Alpha, 1}},
-                     {.ease = eng::ease::backInOut});
-}
-
-void InGame::oness() { close_.open(ClosePanel::BoosterCard, closing::boosterCard(*this, close_)); }
 
 void InGame::closeout() {
     if (auto* cb = close_.button())
