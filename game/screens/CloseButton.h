@@ -27,6 +27,10 @@ enum class ClosePanel {
     LostLevel,            // the losing road
 };
 
+// Where the HUD plus buttons lead back to, the panel their shop opens over: the result; the
+// booster panel; the level-start panel; a dialog; the in-play booster menu.
+enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
+
 inline std::string_view closePanelName(ClosePanel panel) {
     switch (panel) {
         case ClosePanel::BoosterCard: return "booster card";
@@ -61,6 +65,9 @@ public:
     virtual bool onTop(ClosePanel panel) const = 0;
     // Whether no panel is open.
     virtual bool atBase() const = 0;
+    // Where the HUD plus buttons lead back to from now on, and now (the result at first).
+    virtual void plusLeadsTo(PlusFlow flow) = 0;
+    virtual PlusFlow plusFlow() const = 0;
 
     // A tap: the button's own id, then the meaning of the panel on top.
     virtual void tap() = 0;

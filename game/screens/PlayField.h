@@ -30,9 +30,6 @@ class block;
 
 // What holds a lost ball from counting: nothing; the Fire Ball; a card or a respawn.
 enum class BallLossHold { None = 0, FireBall = 1, Card = 3 };
-// Where the HUD plus buttons lead back to: the result; the booster panel; the level-start
-// panel; a dialog; the in-play booster menu.
-enum class PlusFlow { Result = 0, BoosterPanel = 2, LevelStart = 3, Dialog = 4, InPlayBoosters = 6 };
 // Level 60's index: the last level a next-level tap goes on from; after it the game is complete.
 inline constexpr int kLastLevelIndex = 59;
 // How the ball starts: at a level's start; again after a lost ball; in the movement tutorial;
@@ -112,8 +109,6 @@ public:
     // Skull ball `slot` (1-3): out in play; destroyed in this level.
     virtual bool skullBallOut(int slot) const = 0;
     virtual bool skullBallGone(int slot) const = 0;
-    // Where the HUD plus buttons lead back to now.
-    virtual PlusFlow plusFlow() const = 0;
 
     // ---- the level, its blocks, the field's objects and the steering ----
     // A level starts from its data: the HUD's level number and the overlay's title, its counters,
@@ -205,8 +200,6 @@ public:
     // A continue given: three balls (another chance) or one (the last chance), their life balls
     // in their places (0.3 s).
     virtual void continueRun(bool three) = 0;
-    // The flow the HUD plus buttons lead back to.
-    virtual void plusLeadsTo(PlusFlow flow) = 0;
     // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
     virtual void keySignForCard(bool back) = 0;
 

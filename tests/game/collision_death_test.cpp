@@ -113,7 +113,7 @@ TEST_F(DeathTest, RunOfThreeBalls) {
     EXPECT_DOUBLE_EQ(orv::test::hud().life2->x(), 287.55);
     EXPECT_DOUBLE_EQ(orv::test::hud().life3->x(), 287.55);
     EXPECT_EQ(s.livesball, 0);
-    EXPECT_EQ(s.plusnum, orv::PlusFlow::Dialog);
+    EXPECT_EQ(orv::test::closer().plusFlow(), orv::PlusFlow::Dialog);
     EXPECT_EQ(s.gamerunning, 0);
     EXPECT_EQ(s.death, orv::BallLossHold::Card);
     EXPECT_TRUE(closer_.onTop(orv::ClosePanel::LostLevel));

@@ -63,11 +63,11 @@ TEST_F(CurrencyCloseButton, EachPanelsTapSendsItsIds) {
          {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"},
          {}},
         {"shop over a booster card",
-         [&] { closing::openShopOverBoosterCard(f, c); },
+         [&] { closing::openShopOverBoosterCard(c); },
          {"closebutton", "anstart", "animationpurchase", "levelstartandboosttrue"},
          {}},
         {"booster card",
-         [&] { c.open(ClosePanel::BoosterCard, closing::boosterCard(f, c)); },
+         [&] { c.open(ClosePanel::BoosterCard, closing::boosterCard(c)); },
          {"closebutton", "animationin1"},
          {"home"}},
         {"no panel", [&] { c.toBase(); }, {"closebutton", "animationout", "home"}, {"animationout01"}},
@@ -97,11 +97,10 @@ TEST_F(CurrencyCloseButton, AClosedShopShowsWhatIsUnderItATenthOfASecondLater) {
         std::optional<ClosePanel> under;  // nullopt: no panel
     };
     CloseButton& c = closer();
-    PlayField& f = test::field();
     const Case table[] = {
         {"over the booster menu", [&] { closing::openShopOverBoosterMenu(c); }, ClosePanel::ShopOverBoosterMenu,
          ClosePanel::BoosterMenu},
-        {"over a booster card", [&] { closing::openShopOverBoosterCard(f, c); }, ClosePanel::ShopOverBoosterCard,
+        {"over a booster card", [&] { closing::openShopOverBoosterCard(c); }, ClosePanel::ShopOverBoosterCard,
          ClosePanel::BoosterCard},
         {"over the level start", [&] { closing::openShopOverLevelStart(c); }, ClosePanel::ShopOverLevelStart,
          std::nullopt},
@@ -159,7 +158,7 @@ TEST_F(CurrencyCloseButton, TheHudPlusButtonsOpenTheShopOverThePanelOnShow) {
                              Case{3, ClosePanel::ShopOverLevelStart, true}, Case{4, ClosePanel::ShopOverOffer, false},
                              Case{6, ClosePanel::ShopOverBoosterMenu, false}}) {
             SCOPED_TRACE(std::string(heartPlus ? "heart plus " : "diamond plus ") + std::to_string(c.plusnum));
-            test::run().plusnum = static_cast<PlusFlow>(c.plusnum);
+            closer().plusLeadsTo(static_cast<PlusFlow>(c.plusnum));
             ingamemenuscreens::state.pauseallnum = 1;
             h.send("anstart");
             h.seconds(0.1);

@@ -43,7 +43,7 @@ TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
     };
     for (const Opener& o : table) {
         SCOPED_TRACE(o.id);
-        test::run().plusnum = orv::PlusFlow::Result;
+        closer().plusLeadsTo(orv::PlusFlow::Result);
         const std::size_t from = h.messages().size();
         open(o.id);
         EXPECT_EQ(cs().videonum, o.code);
@@ -59,7 +59,7 @@ TEST_F(CurrencyDialogs, EachOpenerShowsItsDialogWithItsCode) {
         EXPECT_EQ(st().gameovernum, o.gameover);
         EXPECT_EQ(st().purchaselifenum, o.purchaselife);
         EXPECT_EQ(st().watchvidnum, o.watchvid);
-        EXPECT_EQ(test::run().plusnum, orv::PlusFlow::Dialog);
+        EXPECT_EQ(closer().plusFlow(), orv::PlusFlow::Dialog);
         EXPECT_TRUE(sentFrom(from, "menuin"));
         EXPECT_EQ(sentFrom(from, "failsound"), o.code == 6);
         EXPECT_NEAR(cs().errorscreen->y(), 104.55, 0.01);
@@ -217,7 +217,7 @@ TEST_F(CurrencyDialogs, RetryRestartsTheLevelOnce) {
     EXPECT_TRUE(sentFrom(from, "fullspritereturn"));
     EXPECT_TRUE(sentFrom(from, "anend"));
     EXPECT_TRUE(sentFrom(from, "blockout"));
-    EXPECT_EQ(test::run().plusnum, orv::PlusFlow::Result);
+    EXPECT_EQ(closer().plusFlow(), orv::PlusFlow::Result);
     EXPECT_TRUE(closer().atBase());
     EXPECT_EQ(test::run().scorecount, 0);
     EXPECT_EQ(st().gameovernum, 0);

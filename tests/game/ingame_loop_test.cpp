@@ -542,8 +542,7 @@ TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     {
         InGame first(close);
         auto& r = first.run();
-        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = 1,
-        r.plusnum = orv::PlusFlow::LevelStart;
+        r.Level = 7, r.scorecount = 900, r.livesball = 1, r.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = 1;
         ASSERT_TRUE(r.pool);
         r.blocks.push_back(r.pool->getSpriteAs<block>());
         InGame beside(close);
@@ -558,7 +557,6 @@ TEST(PlayFieldRun, ANewPlayFieldStartsAFreshRun) {
     EXPECT_EQ(r.livesball, fresh.livesball);
     EXPECT_EQ(r.boosterMain[orv::boosterIndex(orv::Booster::Multi)],
               fresh.boosterMain[orv::boosterIndex(orv::Booster::Multi)]);
-    EXPECT_EQ(r.plusnum, fresh.plusnum);
     EXPECT_TRUE(std::isnan(r.totalscorenumcount));
     EXPECT_TRUE(r.blocks.empty());
     ASSERT_TRUE(r.pool);

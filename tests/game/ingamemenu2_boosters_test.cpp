@@ -71,7 +71,7 @@ TEST_F(Boosters, AfterItsTutorialTheBoosterHasItsPriceAndActivate) {
     EXPECT_TRUE(closeButton()->touchable());
     EXPECT_TRUE(sent("anstart"));
     EXPECT_TRUE(closer->onTop(ClosePanel::BoosterCard));
-    EXPECT_EQ(g().plusnum, orv::PlusFlow::BoosterPanel);
+    EXPECT_EQ(closer->plusFlow(), orv::PlusFlow::BoosterPanel);
     EXPECT_EQ(overlayParts().boosttext->text(), "Steel Ball");
     EXPECT_EQ(overlayParts().tutorialtext1->text(), "Break any color block!");
 }
@@ -107,7 +107,7 @@ TEST_F(Boosters, ABalanceEqualToThePriceBuysOneLessOpensTheShop) {
         EXPECT_TRUE(sent("ppurchasescreen"));
         EXPECT_FALSE(sent(r.spend));
         EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverBoosterCard));
-        EXPECT_EQ(g().plusnum, orv::PlusFlow::BoosterPanel);
+        EXPECT_EQ(closer->plusFlow(), orv::PlusFlow::BoosterPanel);
         EXPECT_FALSE(overlay->buyboostBtn()->touchable());
         EXPECT_FALSE(overlayParts().activateBtn->touchable());
         seconds(0.6);
@@ -255,7 +255,7 @@ TEST_F(InPlay, NoStockOpensTheMenuForThatBooster) {
     EXPECT_TRUE(sent("removetings"));
     EXPECT_TRUE(sent("anstart"));
     EXPECT_TRUE(closer->onTop(ClosePanel::BoosterMenu));
-    EXPECT_EQ(g().plusnum, orv::PlusFlow::InPlayBoosters);
+    EXPECT_EQ(closer->plusFlow(), orv::PlusFlow::InPlayBoosters);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_EQ(so().boostertapped(), 2);
     EXPECT_EQ(overlayParts().boosttext->text(), "Multi Ball");
@@ -279,7 +279,7 @@ TEST_F(InPlay, TheShopFromTheMenuCancelsItsFreeze) {
     overlay->buyTapped();
     EXPECT_TRUE(sent("ppurchasescreen"));
     EXPECT_TRUE(closer->onTop(ClosePanel::ShopOverBoosterMenu));
-    EXPECT_EQ(g().plusnum, orv::PlusFlow::InPlayBoosters);
+    EXPECT_EQ(closer->plusFlow(), orv::PlusFlow::InPlayBoosters);
     EXPECT_EQ(m().pauseallnum, 0);
     EXPECT_FALSE(overlay->freezePending());
 }

@@ -25,7 +25,7 @@ TEST_F(Overlay, PanelShowsTheBestScoreAndLeavesLevel61sText) {
     g().Level = 60;
     overlay->levelobjective1();
     EXPECT_EQ(overlayParts().currentlevelscore->text(), "777");
-    EXPECT_EQ(g().plusnum, orv::PlusFlow::LevelStart);
+    EXPECT_EQ(closer->plusFlow(), orv::PlusFlow::LevelStart);
     EXPECT_EQ(g().gamerunning, 0);
     EXPECT_TRUE(sent("menuin"));
 }

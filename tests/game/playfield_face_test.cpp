@@ -217,7 +217,7 @@ std::string momentNow() {
     std::string out = s.gamerunning ? "playing" : "stopped";
     if (s.timer->running()) out += " clock";
     if (orv::test::pieces().Bluetrail->emitterX() > 100000) out += " trails-away";
-    out += " plus " + std::to_string(static_cast<int>(s.plusnum)) + " hold " +
+    out += " plus " + std::to_string(static_cast<int>(orv::test::closer().plusFlow())) + " hold " +
            std::to_string(static_cast<int>(s.death)) + " balls " + std::to_string(s.livesball);
     if (s.anotherchance || s.lastchance) out += " continues";
     if (orv::test::hud().square->alpha() > 0) out += " dimmed";
@@ -242,7 +242,7 @@ TEST_P(Moment, RunsTheFieldsStepsOfTheMomentAroundTheCallersInTheirOrder) {
     if (c.playing) s.timer->start();
     else s.timer->stop();
     field_->trailsAway(!c.playing);
-    s.plusnum = orv::PlusFlow::Dialog;
+    orv::test::closer().plusLeadsTo(orv::PlusFlow::Dialog);
     s.death = orv::BallLossHold::Card;
     s.livesball = 0;
     s.anotherchance = 1;
@@ -527,8 +527,7 @@ TEST_F(FieldFace, RetryPutsTheFieldBackAsAtItsStart) {
 TEST_F(FieldFace, TheQueriesReadTheRun) {
     auto& s = orv::test::run();
     s.Level = 6, s.livesball = 2, s.gamerunning = true, s.key = true, s.lastchance = true;
-    s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = true, s.deathballdone[2] = true,
-    s.plusnum = orv::PlusFlow::Dialog;
+    s.boosterMain[orv::boosterIndex(orv::Booster::Multi)] = true, s.deathballdone[2] = true;
     EXPECT_EQ(face().levelIndex(), 6);
     EXPECT_TRUE(face().levelIndexValid());
     EXPECT_EQ(face().ballsLeft(), 2);
@@ -540,7 +539,6 @@ TEST_F(FieldFace, TheQueriesReadTheRun) {
     EXPECT_FALSE(face().boosterInAction(4));
     EXPECT_TRUE(face().skullBallGone(3));
     EXPECT_FALSE(face().skullBallGone(1));
-    EXPECT_EQ(face().plusFlow(), orv::PlusFlow::Dialog);
     for (double notALevel : {-1.0, 61.0, 2.5}) {
         s.Level = orv::LevelIndex::read(notALevel);
         EXPECT_FALSE(face().levelIndexValid()) << notALevel;

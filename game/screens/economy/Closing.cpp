@@ -6,9 +6,9 @@
 
 namespace orv::closing {
 
-Action boosterCard(PlayField& field, CloseButton& close) {
-    return [&field, &close] {
-        field.plusLeadsTo(PlusFlow::LevelStart);
+Action boosterCard(CloseButton& close) {
+    return [&close] {
+        close.plusLeadsTo(PlusFlow::LevelStart);
         close.send("animationin1");
     };
 }
@@ -54,8 +54,8 @@ void panelBack(CloseButton& close) {
 
 }  // namespace
 
-void openShopOverBoosterCard(PlayField& field, CloseButton& close) {
-    openOver(close, ClosePanel::BoosterCard, boosterCard(field, close), ClosePanel::ShopOverBoosterCard, [&close] {
+void openShopOverBoosterCard(CloseButton& close) {
+    openOver(close, ClosePanel::BoosterCard, boosterCard(close), ClosePanel::ShopOverBoosterCard, [&close] {
         close.closeAfter(ClosePanel::ShopOverBoosterCard, 0.1);
         panelBack(close);
     });

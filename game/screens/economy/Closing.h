@@ -10,7 +10,7 @@ namespace orv::closing {
 using Action = CloseButton::Action;
 
 // A booster's card over the level-start panel: back to the panel.
-Action boosterCard(PlayField& field, CloseButton& close);
+Action boosterCard(CloseButton& close);
 // The in-play booster menu: play goes on.
 Action boosterMenu(CloseButton& close);
 // The shop from the field or the result panel: the next-level button back once the level is won.
@@ -19,7 +19,7 @@ Action shop(PlayField& field, CloseButton& close);
 Action shopOverOffer(CloseButton& close);
 
 // The shop over a booster's card; closed, the card is back.
-void openShopOverBoosterCard(PlayField& field, CloseButton& close);
+void openShopOverBoosterCard(CloseButton& close);
 // The shop over the level-start panel; closed, the panel is back.
 void openShopOverLevelStart(CloseButton& close);
 // The shop over the in-play booster menu; closed, the menu is back.

@@ -103,7 +103,7 @@ void currencyscreens::openBox1(const Box1& b) {
         s.purchaselifenum = b.code == 4 ? 1 : 0;
         s.watchvidnum = b.code == 1 ? 1 : 0;
     }
-    field_.plusLeadsTo(PlusFlow::Dialog);
+    close_.plusLeadsTo(PlusFlow::Dialog);
     if (b.code == 6) send("failsound");
     send("menuin");
 

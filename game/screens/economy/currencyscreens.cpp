@@ -202,13 +202,13 @@ void currencyscreens::buttons(eng::Event& e) {
 // The steps both HUD plus buttons take for the shared close button.
 void currencyscreens::hudPlusSteps() {
     if (auto* c = closeButton()) c->setTouchable(true);
-    const PlusFlow p = field_.plusFlow();
+    const PlusFlow p = close_.plusFlow();
     if (p == PlusFlow::Result) {
         field_.onOverlay(&Overlay::hideNextLevelButton);
         if (auto* c = closeButton()) c->setAlpha(1);
         close_.open(ClosePanel::Shop, closing::shop(field_, close_));
     } else if (p == PlusFlow::BoosterPanel) {
-        closing::openShopOverBoosterCard(field_, close_);
+        closing::openShopOverBoosterCard(close_);
         send("levelstartandboostfalse");
     } else if (p == PlusFlow::LevelStart) {
         closing::openShopOverLevelStart(close_);

@@ -124,9 +124,8 @@ void ingamemenuscreens::animationin1() {
 
 void ingamemenuscreens::animationpurchase() {
     // a 0.01 s timer on the panel (it animates nothing), then the booster card is on top again
-    auto done = safe(this, [](ingamemenuscreens* o) {
-        o->close_.open(ClosePanel::BoosterCard, closing::boosterCard(o->field_, o->close_));
-    });
+    auto done = safe(
+        this, [](ingamemenuscreens* o) { o->close_.open(ClosePanel::BoosterCard, closing::boosterCard(o->close_)); });
     if (!panelTimer(0.01, done)) eng::tweenTo(this, 0.01, {}, {.onComplete = done});
     if (auto* cb = close_.button())
         eng::tweenTo(cb, 0.5,
@@ -145,7 +144,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
     const int i = k - 1;
     eng::Button* buy = buyboostBtn_.get();
     // the panel of booster k opens
-    field_.plusLeadsTo(PlusFlow::BoosterPanel);
+    close_.plusLeadsTo(PlusFlow::BoosterPanel);
     click("Booster" + std::to_string(k) + "-Button");
     if (unlockTutorialRuns(k)) {
         // "FREE!" is the panel's only control
@@ -194,7 +193,7 @@ void ingamemenuscreens::openDetailPanel(int k) {
     }
     if (k >= 2) tw(parts_.tutorialtext2.get(), 0.1, {{Prop::Alpha, 0}});
     so().set_boostertapped(k);
-    close_.open(ClosePanel::BoosterCard, closing::boosterCard(field_, close_));
+    close_.open(ClosePanel::BoosterCard, closing::boosterCard(close_));
     if (auto* t = parts_.tutorialtext1.get()) {
         eng::killTweensOf(t);
         t->setFontSize(20);
@@ -247,13 +246,13 @@ void ingamemenuscreens::openDetailPanel(int k) {
 void ingamemenuscreens::openShop() {
     auto& m = state;
     if (validBooster(static_cast<int>(m.boosterz)) && close_.onTop(ClosePanel::BoosterMenu)) {
-        field_.plusLeadsTo(PlusFlow::InPlayBoosters);
+        close_.plusLeadsTo(PlusFlow::InPlayBoosters);
         closing::openShopOverBoosterMenu(close_);
         m.pauseallnum = 0;
         cancelPendingFreeze();
     } else {
-        closing::openShopOverBoosterCard(field_, close_);
-        field_.plusLeadsTo(PlusFlow::BoosterPanel);
+        closing::openShopOverBoosterCard(close_);
+        close_.plusLeadsTo(PlusFlow::BoosterPanel);
     }
     if (auto* c = closeButton()) {
         eng::tweenTo(c, 0.5, {{Prop::X, 593.45}, {Prop::Y, 86.3}, {Prop::Alpha, 1}}, {.ease = eng::ease::backInOut});

@@ -773,7 +773,7 @@ private:
             for (auto* t : mainTrails())
                 if (t) t->setAlpha(0);
         }
-        s_.plusnum = PlusFlow::Dialog;
+        g_.closeButton().plusLeadsTo(PlusFlow::Dialog);
         for (const char* id : {"stopworld1", "stopworld2", "stopworld3", "stopworld4"}) g_.send(id);
         if (s_.anotherchance == 0) g_.send("Purchaselife");
         else if (s_.lastchance == 0) g_.send("videoavailable");

@@ -157,7 +157,7 @@ void InGame::cardCloses(CardClose how, const std::function<void()>& between) {
 
 void InGame::movementTutorialEnds(const std::function<void()>& afterTrails,
                                   const std::function<void()>& afterSmallTrails) {
-    plusLeadsTo(PlusFlow::Result);
+    close_.plusLeadsTo(PlusFlow::Result);
     holdBallLoss(BallLossHold::Card);
     stopEveryTrail();
     then(afterTrails);
@@ -212,12 +212,12 @@ void InGame::playHalts(Halt why, const std::function<void()>& first, const std::
             then(first);
             stopPlay();
             then(second);
-            plusLeadsTo(PlusFlow::InPlayBoosters);
+            close_.plusLeadsTo(PlusFlow::InPlayBoosters);
             return;
         case Halt::LevelStartPanel:
             stopPlay();
             then(first);
-            plusLeadsTo(PlusFlow::LevelStart);
+            close_.plusLeadsTo(PlusFlow::LevelStart);
             then(second);
             holdBallLoss(BallLossHold::None);
             return;

@@ -226,7 +226,7 @@ void InGame::completeLevel() {
     // the field clears
     returnSpritefinish();
     // the level counts as won: the next-level button may come
-    s.plusnum = PlusFlow::Result;
+    close_.plusLeadsTo(PlusFlow::Result);
     s.nxtlvl = 1;
     send("anstart");
     s.death = BallLossHold::Card;

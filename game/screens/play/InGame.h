@@ -112,11 +112,9 @@ public:
     bool boosterInAction(int k) const override;
     bool skullBallOut(int slot) const override;
     bool skullBallGone(int slot) const override;
-    PlusFlow plusFlow() const override { return run_.plusnum; }
     void startLevel(const LevelDefinition& def, LevelOpening how = LevelOpening::Play) override;
     FieldBlocks& blocks() override { return blocks_; }
     void continueRun(bool three) override;
-    void plusLeadsTo(PlusFlow flow) override;
     void leaveLevel(bool restart, const LeavingSteps& steps = {}) override;
     void nextLevel(const NextLevelSteps& steps) override;
     void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,

@@ -79,8 +79,6 @@ void InGame::continuesBack() { run_.anotherchance = run_.lastchance = 0; }
 
 void InGame::holdBallLoss(BallLossHold hold) { run_.death = hold; }
 
-void InGame::plusLeadsTo(PlusFlow flow) { run_.plusnum = flow; }
-
 bool InGame::skullBallOut(int slot) const {
     return slot >= 1 && slot <= kSkullBalls && run_.deathballnum[static_cast<std::size_t>(slot - 1)];
 }
@@ -98,7 +96,7 @@ void InGame::levelLeftBehind(bool restart) {
 }
 
 void InGame::retry(const std::function<void()>& beforeReset) {
-    plusLeadsTo(PlusFlow::Result);
+    close_.plusLeadsTo(PlusFlow::Result);
     if (beforeReset) beforeReset();
     report(&PlayFieldListener::levelRetried);
     parkKeySign();

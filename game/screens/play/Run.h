@@ -83,7 +83,6 @@ struct RunValues {
     bool lastchance = false;
     bool gamerunning = false;
     bool gamerunningboost = true;
-    PlusFlow plusnum = PlusFlow::Result;
     bool nxtlvl = false;  // the level is won and the next-level button is up
     // Skull balls, skull ball N at N - 1: out in play, gone for this level, and its step.
     std::array<bool, kSkullBalls> deathballnum{};

@@ -33,6 +33,8 @@ public:
     void toBase() override;
     bool onTop(ClosePanel panel) const override;
     bool atBase() const override;
+    void plusLeadsTo(PlusFlow flow) override { plus_ = flow; }
+    PlusFlow plusFlow() const override { return plus_; }
     void tap() override;
     void send(const std::string& id) override;
     eng::Button* button() override { return closeBtn_.get(); }
@@ -45,6 +47,7 @@ public:
     static constexpr eng::Point kBesideShop{593.45, 86.3};
 
 private:
+    PlusFlow plus_ = PlusFlow::Result;
     struct Open {
         ClosePanel panel;
         Action tap;
