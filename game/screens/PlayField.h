@@ -37,6 +37,8 @@ inline constexpr int kLastLevelIndex = 59;
 enum class Launch { LevelStart, AfterLoss, MovementTutorial, TutorialOver };
 // How a level opens: for play; for the movement tutorial of level 1.
 enum class LevelOpening { Play, MovementTutorial };
+// A continue given after the lives ran out: another chance (three balls), the last chance (one).
+enum class Continue { AnotherChance, LastChance };
 // What halts play: the pause menu; the in-play booster menu; the level-start panel.
 enum class Halt { Pause, BoosterMenu, LevelStartPanel };
 // What a tap on Play leads to: a card or a booster tutorial first; a heart spent (no ball
@@ -195,13 +197,11 @@ public:
     // the blue bars back; `beforeOpening`; the level after it opened (none after the last), and
     // 0.5 s later every score counter and the HUD score at 0.
     virtual void nextLevel(const NextLevelSteps& steps) = 0;
-
-    // ---- the single steps a flow takes between steps of its own ----
     // A continue given: three balls (another chance) or one (the last chance), their life balls
-    // in their places (0.3 s).
-    virtual void continueRun(bool three) = 0;
-    // The key sign, while the ball holds a key: dimmed at once under a card; back in full (0.5 s).
-    virtual void keySignForCard(bool back) = 0;
+    // in their places (0.3 s), and the next lost ball counts.
+    virtual void continueRun(Continue how) = 0;
+    // Continue tapped on a card: the key sign, while the ball holds a key, back in full (0.5 s).
+    virtual void cardContinued() = 0;
 
     // A step on the overlay over the field, with its arguments. An overlay made over the field
     // attaches itself (the first one made is the field's) and lets go when it goes; before one is

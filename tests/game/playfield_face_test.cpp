@@ -104,13 +104,13 @@ const BallsCase kBalls[] = {
      .lifeY = orv::hud::kLifeY,
      .lastChance = false},
     {.name = "AnotherChance",
-     .verb = [](orv::PlayField& f) { f.continueRun(true); },
+     .verb = [](orv::PlayField& f) { f.continueRun(orv::Continue::AnotherChance); },
      .balls = 3,
      .lifeBallsMoved = 3,
      .lifeY = orv::hud::kLifeY,
      .lastChance = false},
     {.name = "LastChance",
-     .verb = [](orv::PlayField& f) { f.continueRun(false); },
+     .verb = [](orv::PlayField& f) { f.continueRun(orv::Continue::LastChance); },
      .balls = 1,
      .lifeBallsMoved = 1,
      .lifeY = orv::hud::kLifeY,
@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Leaving, ::testing::ValuesIn(kLeavings),
 
 TEST_F(FieldFace, AContinueLetsTheNextLossCount) {
     orv::test::run().death = orv::BallLossHold::Card;
-    face().continueRun(false);
+    face().continueRun(orv::Continue::LastChance);
     EXPECT_EQ(orv::test::run().death, orv::BallLossHold::None);
 }
 

@@ -806,14 +806,14 @@ void ingamemenuscreens::shareTapped() {
 
 // ---------------------------------------------------------------- continues
 
-void ingamemenuscreens::continueRun(bool three) {
+void ingamemenuscreens::continueRun(Continue how) {
     // world music by the world last opened
     const int w = static_cast<int>(mainMenu::state.worldnumber);
     if (w >= 1 && w <= 4 && mainMenu::state.worldnumber == w)
         for (int k = 1; k <= 4; ++k) send((k == w ? "startworld" : "stopworld") + std::to_string(k));
     // the continue given: the offer is used up and the balls come back
     rewarded = 1;
-    field_.continueRun(three);
+    field_.continueRun(how);
     // the dimmer clears and the pause menu's buttons go off to the side
     if (parts_.square) parts_.square->setAlpha(0), tw(parts_.square.get(), 0.5, {{Prop::Alpha, 0}});
     for (auto* b : {pause_.homeBtn.get(), pause_.restartBtn.get(), pause_.resumeBtn.get()})
@@ -831,8 +831,8 @@ void ingamemenuscreens::continueRun(bool three) {
     levelpos();
 }
 
-void ingamemenuscreens::Rewardedone() { continueRun(false); }
-void ingamemenuscreens::Rewardedthree() { continueRun(true); }
+void ingamemenuscreens::Rewardedone() { continueRun(Continue::LastChance); }
+void ingamemenuscreens::Rewardedthree() { continueRun(Continue::AnotherChance); }
 
 void ingamemenuscreens::afterTween(double seconds, std::function<void()> fn) {
     stepClock_ = 0;

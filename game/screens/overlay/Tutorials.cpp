@@ -523,7 +523,7 @@ void ingamemenuscreens::continueTapped() {
     if (!c || !c->touchable()) return;
     if (parts_.tutorialtext1) parts_.tutorialtext1->setFontSize(20);
     c->setTouchable(false);
-    field_.keySignForCard(true);
+    field_.cardContinued();
     send("menubutton");
     const int tl = so().thelevel();
     const int lv = field_.levelIndex();

@@ -401,7 +401,7 @@ private:
     void playPulse(bool pulse);
     void getReady(double fadeInDelay);
     void boosterButtonsPulse();
-    void continueRun(bool three);
+    void continueRun(Continue how);
     void hidePauseMenu();
     void showProgressRow();
     void showInplayInSlot(int k);

@@ -131,10 +131,8 @@ void InGame::popsAndScoreBack(double popsDelay, double scoreSize, const std::fun
     scoreTextBack(scoreSize);
 }
 
-void InGame::keySignForCard(bool back) {
-    if (!hasKey()) return;
-    if (back) keySignBack();
-    else dimKeySign();
+void InGame::cardContinued() {
+    if (hasKey()) keySignBack();
 }
 
 void InGame::cardOpens(const CardOpening& how, const CardSteps& steps) {
@@ -144,7 +142,7 @@ void InGame::cardOpens(const CardOpening& how, const CardSteps& steps) {
     then(steps.beforeHalt);
     if (how.halts) dimField(1, 0.4);
     then(steps.afterHalt);
-    if (how.keySignDims) keySignForCard(false);
+    if (how.keySignDims && hasKey()) dimKeySign();
 }
 
 void InGame::cardCloses(CardClose how, const std::function<void()>& between) {

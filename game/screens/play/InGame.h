@@ -114,7 +114,7 @@ public:
     bool skullBallGone(int slot) const override;
     void startLevel(const LevelDefinition& def, LevelOpening how = LevelOpening::Play) override;
     FieldBlocks& blocks() override { return blocks_; }
-    void continueRun(bool three) override;
+    void continueRun(Continue how) override;
     void leaveLevel(bool restart, const LeavingSteps& steps = {}) override;
     void nextLevel(const NextLevelSteps& steps) override;
     void buildPiecesIn(eng::Sprite& layer, const std::function<void()>& afterEdges,
@@ -124,7 +124,7 @@ public:
     void playTapped(PlayTap how, const std::function<void()>& first = {},
                     const std::function<void()>& second = {}) override;
     void cardOpens(const CardOpening& how, const CardSteps& steps) override;
-    void keySignForCard(bool back) override;
+    void cardContinued() override;
     void cardCloses(CardClose how, const std::function<void()>& between) override;
     void movementTutorialEnds(const std::function<void()>& afterTrails,
                               const std::function<void()>& afterSmallTrails) override;

@@ -66,7 +66,8 @@ void InGame::threeBalls() {
     lifeBallsTo(3, hud::kLifeY);
 }
 
-void InGame::continueRun(bool three) {
+void InGame::continueRun(Continue how) {
+    const bool three = how == Continue::AnotherChance;
     auto& g = run_;
     if (three) g.anotherchance = 1;
     else g.lastchance = 1;
