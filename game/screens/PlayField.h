@@ -1,9 +1,10 @@
 #pragma once
 // What the other screens see of the play field. Queries read the run (the run itself stays in
-// the field: nobody outside play/ includes Run.h). The other screens say what moment it is (the
-// game pauses, play resumes, a panel comes, a card opens or closes, the level is left, Retry!,
-// the next level) and the field runs all of its own steps of that moment on the run, the HUD and
-// its objects, the caller's own steps handed in where they fall between them; what happens (a
+// the field: nobody outside play/ includes Run.h). The other screens say what moment it is (play
+// halts for a pause, a menu or a panel, play resumes, Play is tapped, a card opens or closes, the
+// level is left, Retry!, the next level, a continue) and the field runs all of its own steps of
+// that moment on the run, the HUD and its objects, the caller's own steps handed in where they
+// fall between them; what happens (a
 // level starting and won, a ball lost and back, the lives run out, a result star awarded, the
 // boosters' moments, play running, the level left) the field reports to the screens that listen
 // to it (PlayFieldEvents.h). Game hands the play field to the screens made after it (the
