@@ -241,7 +241,6 @@ void Game::addothers7() {
         screencurrency = std::make_unique<currencyscreens>(*screenInGame, *closeButton_, *savedgame,
                                                            [] { ingamemenuscreens::state.pauseallnum = 0; });
         addScreen(*this, screencurrency.get(), "currencyscreens");
-        screenInGame->attachStars(screencurrency->stars);
         if (ingamemenu) ingamemenu->attachStars(screencurrency->stars);
         screenclosebtn = closeButton_.get();
         addScreen(*this, screenclosebtn, "closebtn");

@@ -24,8 +24,6 @@ public:
     // Steps on the overlay's own pieces (a piece not built yet is left alone).
     // The tally's three numbers on the result panel.
     virtual void showTally(double level, double bonus, double total) = 0;
-    // The result panel's three numbers at 0.
-    virtual void resultScoresToZero() = 0;
     // The next-level button: shown and taking taps; hidden and off.
     virtual void showNextLevelButton() = 0;
     virtual void hideNextLevelButton() = 0;

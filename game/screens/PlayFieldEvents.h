@@ -20,9 +20,15 @@ public:
     virtual void playRuns(bool /*boostersInReach*/) {}
     // The level's last diamond block broke: the level (its index, 0-60) is won, the result comes.
     virtual void levelWon(int /*levelIndex*/) {}
+    // The won level's result has `stars` stars (0-3): star k (1 left, 2 middle, 3 right) grows
+    // in over the result panel 0.1 s after its award's time (0.5 k s from now).
+    virtual void resultStarsWon(int /*stars*/) {}
     // Star `star` (1 left, 2 middle, 3 right) of the won level's result is awarded, after its
     // sound: its burst is due over the result panel (whether the level keeps the star or not).
     virtual void resultStarAwarded(int /*star*/) {}
+    // The field is put back before the level is left: the result's scores at 0, its black stars
+    // away above the stage.
+    virtual void resultCleared() {}
     // "Retry!": the level is put back as at its start.
     virtual void levelRetried() {}
     // The level is being left: the HUD slides up out of sight after 1.2 s, the field clears.

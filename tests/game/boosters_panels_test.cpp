@@ -66,7 +66,14 @@ TEST_F(Panels, BackFromTheBoosterPanelShowsTheCloseButtonAndLocksByProgress) {
 
 TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
     auto& s = test::run();
+    struct Cleared final : PlayFieldListener {
+        int heard = 0;
+        void resultCleared() override { ++heard; }
+    } cleared;
+    field->listen(cleared);
     for (auto reset : {&InGame::animationout, &InGame::animationout01}) {
+        cleared.heard = 0;
+        overlayParts().totalscorenum->setText("1500");
         s.bcolour = s.colour = BallColour::Green;
         field->fireball();
         field->multiball();
@@ -89,9 +96,12 @@ TEST_F(Panels, AResetBeforeLeavingEndsTheBoostersAndLeavesTheBallBlue) {
         EXPECT_EQ(s.scorecount, 0);
         EXPECT_EQ(s.levelscorecount, 0);
         EXPECT_EQ(orv::test::hud().scorenumber->text(), "0");
+        EXPECT_EQ(cleared.heard, 1) << "the result cleared is reported";
+        EXPECT_EQ(overlayParts().totalscorenum->text(), "0") << "and the overlay put its numbers back";
         EXPECT_FALSE(pieces().bottomparticle->running());
         frames(16);
     }
+    field->stopListening(cleared);
 }
 
 TEST_F(Panels, TheCloseButtonAfterTheShopShowsTheBoosterCardAfterOneFrame) {

@@ -302,7 +302,6 @@ class HeldAwards : public Stars {
 protected:
     void SetUp() override {
         Stars::SetUp();
-        field->attachStars(stars);
         field->listen(bursts);
         auto& c = stars;
         for (auto* ps : {&c.leftstarexplosion, &c.middlestarexplosion, &c.rightstarexplosion}) {
@@ -382,9 +381,43 @@ TEST_F(HeldAwards, ANewRunOfTheSameLevelGetsNothing) {
     EXPECT_EQ(burstsShown(), 0);  // nor a star sound or burst over the new play
 }
 
-// Hears the awards the field reports.
+// The currency screens' big stars: those won grow in at their places over the panel, each just
+// after its award's time; a star not won stays hidden.
+TEST_F(HeldAwards, TheBigStarsWonGrowInAtTheirPlacesJustAfterTheirAwards) {
+    for (auto* big : {&stars.leftstar, &stars.middlestar, &stars.rightstar}) {
+        *big = std::make_unique<eng::Image>(nullptr);
+        (*big)->setVisible(false);
+        (*big)->setPosition(0, 0);
+    }
+    stars.growIn(2);
+    EXPECT_TRUE(stars.leftstar->visible());
+    EXPECT_TRUE(stars.middlestar->visible());
+    EXPECT_FALSE(stars.rightstar->visible());
+    frames(17);  // 0.57 s: the first award's time has not come
+    EXPECT_DOUBLE_EQ(stars.leftstar->x(), 0);
+    frames(20);  // 1.23 s: the first in place, the second on its way
+    const auto at = [](const eng::Image& star, const ResultStars::Place& p) {
+        EXPECT_NEAR(star.x(), p.x, 1e-9);
+        EXPECT_NEAR(star.y(), p.y, 1e-9);
+        EXPECT_NEAR(star.width(), p.w, 1e-9);
+        EXPECT_NEAR(star.height(), p.h, 1e-9);
+    };
+    at(*stars.leftstar, ResultStars::kPlaces[0]);
+    EXPECT_GT(stars.middlestar->x(), 0);
+    frames(15);  // 1.73 s
+    at(*stars.middlestar, ResultStars::kPlaces[1]);
+    EXPECT_DOUBLE_EQ(stars.rightstar->x(), 0);
+}
+
+// Hears the awards the field reports, and the stars won (with the awards heard by then).
 struct AwardsHeard final : PlayFieldListener {
     std::vector<int> stars;
+    int won = -1;
+    std::size_t awardsBeforeWon = 0;
+    void resultStarsWon(int n) override {
+        won = n;
+        awardsBeforeWon = stars.size();
+    }
     void resultStarAwarded(int star) override { stars.push_back(star); }
 };
 
@@ -407,6 +440,8 @@ TEST_P(AwardReports, EachStarIsReportedOnceInItsOrder) {
         field->resultLeft();
     }
     frames(90);
+    EXPECT_EQ(heard.won, 3);
+    EXPECT_EQ(heard.awardsBeforeWon, 0u) << "the stars won come with the result, before their awards";
     EXPECT_EQ(heard.stars, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(burstsShown(), 3);
     field->stopListening(heard);

@@ -452,6 +452,23 @@ void ResultStars::blackStarsAway() {
                      {.ease = kBack});
 }
 
+void ResultStars::growIn(int won) {
+    eng::Image* big[3] = {leftstar.get(), middlestar.get(), rightstar.get()};
+    for (int k = 1; k <= std::min(won, 3); ++k) {
+        auto* star = big[k - 1];
+        if (!star) continue;
+        const Place& p = kPlaces[k - 1];
+        star->setVisible(true);
+        eng::tweenTo(star, 0.5,
+                     {{eng::Prop::Alpha, 1},
+                      {eng::Prop::X, p.x},
+                      {eng::Prop::Y, p.y},
+                      {eng::Prop::Width, p.w},
+                      {eng::Prop::Height, p.h}},
+                     {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
+    }
+}
+
 void ResultStars::burst(int star) {
     struct Burst {
         eng::ParticleSystem* ps;

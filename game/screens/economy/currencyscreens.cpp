@@ -72,7 +72,11 @@ void currencyscreens::levelWon(int /*levelIndex*/) {
     }
 }
 
+void currencyscreens::resultStarsWon(int won) { stars.growIn(won); }
+
 void currencyscreens::resultStarAwarded(int star) { stars.burst(star); }
+
+void currencyscreens::resultCleared() { stars.blackStarsAway(); }
 
 void currencyscreens::registerMethods() {
     auto& r = router();

@@ -44,9 +44,15 @@ namespace orv {
 class SavedGame;
 
 // The result panel's stars: the black stars behind it (and behind the FAIL box), the three big
-// stars and their bursts. The currency screens make and own them; Game hands them to the play
-// field and the overlay.
+// stars and their bursts. The currency screens make and own them; Game hands them to the
+// overlay, and the play field reports when they come and go.
 struct ResultStars {
+    // Where the three big stars (and the field's score pops with them) stand over the panel.
+    struct Place {
+        double x, y, w, h;
+    };
+    static constexpr Place kPlaces[3] = {
+        {286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
     std::unique_ptr<eng::Image> blackstars, leftstar, middlestar, rightstar;
     std::unique_ptr<eng::ParticleSystem> leftstarexplosion, middlestarexplosion, rightstarexplosion;
     // The black stars go back above the stage (up: straight up, keeping their x).
@@ -55,6 +61,8 @@ struct ResultStars {
     // The burst of star `star` (1 left, 2 middle, 3 right) over the result panel: one frame's
     // emission at its place.
     void burst(int star);
+    // The first `won` big stars grow in over the panel, star k 0.5 k + 0.1 s from now.
+    void growIn(int won);
 };
 
 class currencyscreens : public eng::Sprite, public PlayFieldListener {
@@ -67,7 +75,9 @@ public:
     // A level won on the field: the result's black stars come in over the panel (0.5 s). A
     // star of the result awarded: its burst.
     void levelWon(int levelIndex) override;
+    void resultStarsWon(int stars) override;
     void resultStarAwarded(int star) override;
+    void resultCleared() override;
 
     struct Fields {
         double awardnum = 0;

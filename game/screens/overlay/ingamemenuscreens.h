@@ -65,6 +65,8 @@ public:
     void levelStarting(std::optional<Booster> chosen) override;
     void levelRetried() override;
     void levelLeaving() override;
+    // The field put back before leaving: the result's three numbers at 0.
+    void resultCleared() override { resultScoresToZero(); }
     struct Fields {
         // The booster count labels, created with the class (see ensureCountLabels), because the
         // save record sets their texts before the overlay is drawn: the level-start panel's
@@ -264,7 +266,7 @@ public:
     // full.
     void resultPanelIn(bool sharing);
     void showTally(double level, double bonus, double total) override;
-    void resultScoresToZero() override;
+    void resultScoresToZero();
     void showNextLevelButton() override;
     void hideNextLevelButton() override;
     void nextLevelButtonIn() override;

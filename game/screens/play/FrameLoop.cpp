@@ -200,7 +200,6 @@ void InGame::addtings() {
 void InGame::completeLevel() {
     auto& s = run_;
     auto& m = ingamemenuscreens::state;
-    auto& c = stars();
     Savegame& so = ingame::so();
     levelWon = true;
     const int levelIndex = static_cast<int>(s.Level);
@@ -251,29 +250,19 @@ void InGame::completeLevel() {
     const double barX = hud_.timebonustimer ? hud_.timebonustimer->x() : TimeBar::kStartX;
     wonStars = TimeBar::starsAt(barX);
     ingame::analyticsEvent("levelComplete", "StarsGained", std::to_string(wonStars));
-    struct StarPlace {
-        double x, y, w, h;
-    };
-    const StarPlace starPlace[3] = {
-        {286.3, 66.6, 100.9, 101.85}, {335.95, 34.05, 120, 119.25}, {404.35, 66.6, 100.9, 101.85}};
+    // each star's award after 0.5 s a star (the score pops move to the stars' places), and the
+    // big stars growing in just after theirs
     eng::TextField* pops[3] = {pieces_.greenx5.get(), pieces_.onegreenx5.get(), pieces_.twogreenx5.get()};
-    eng::Image* bigStars[3] = {c.leftstar.get(), c.middlestar.get(), c.rightstar.get()};
     awardsRun_ = 0;
     for (int k = 1; k <= wonStars; ++k) {
-        const auto& sp = starPlace[k - 1];
+        const auto& sp = ResultStars::kPlaces[k - 1];
         auto award = guarded(this, [k](InGame* self) { self->awardOnce(k); });
         if (pops[k - 1])
             eng::tweenTo(pops[k - 1], 0.01, {{Prop::X, sp.x}, {Prop::Y, sp.y}},
                          {.delay = 0.5 * k, .onComplete = award});
         else after(this, 0.01, award, 0.5 * k);
-        if (auto* big = bigStars[k - 1]) {
-            big->setVisible(true);
-            eng::tweenTo(
-                big, 0.5,
-                {{Prop::Alpha, 1}, {Prop::X, sp.x}, {Prop::Y, sp.y}, {Prop::Width, sp.w}, {Prop::Height, sp.h}},
-                {.delay = 0.5 * k + 0.1, .ease = eng::ease::elasticOut});
-        }
     }
+    report(&PlayFieldListener::resultStarsWon, wonStars);
     // star sums, with the stars this result stores (the awards store them only later: counted
     // at the next completion, a star gate or a world's all-stars came one win late)
     const int stored = levelNumber <= 60 ? static_cast<int>(so.levelstarsnum(levelNumber)) : 0;

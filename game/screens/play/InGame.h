@@ -213,9 +213,6 @@ public:
     explicit InGame(CloseButton& close);
     ~InGame() override;
     CloseButton& closeButton() { return close_; }
-    // The result panel's stars, handed over once the currency screens have made them.
-    void attachStars(ResultStars& stars) { stars_ = &stars; }
-    ResultStars& stars() { return stars_ ? *stars_ : noStars_; }
 
     Overlay* attachedOverlay() override { return overlay_; }
     void attachOverlay(Overlay& overlay) override {
@@ -460,8 +457,6 @@ public:
 
 private:
     CloseButton& close_;
-    ResultStars* stars_ = nullptr;
-    ResultStars noStars_;  // stands in, empty, until the stars are handed over
     Overlay* overlay_ = nullptr;
     std::vector<PlayFieldListener*> listeners_;
     template <class Event>

@@ -235,8 +235,7 @@ void resetForLeaving(InGame& g, const FieldObjects& pieces, const InGame::Hud& h
     s.totalscorenumcountinc = 0;
     s.scorecount = 0;
     if (hud.scorenumber) hud.scorenumber->setText("0");
-    g.onOverlay(&Overlay::resultScoresToZero);
-    g.stars().blackStarsAway();
+    g.report(&PlayFieldListener::resultCleared);
 }
 
 }  // namespace
