@@ -51,8 +51,8 @@ inline constexpr int kSkullBalls = 3;
 // A booster's 2 s ending: not in it, the blinking button, the clearing (Multi Ball's balls only).
 enum class BoosterEnd { None = 0, Blinking = 1, Clearing = 2 };
 
-// What the run keeps that is only values: copied, compared and put back whole (a fresh level
-// is a fresh RunValues). Flags are bool, codes enum classes, counts int.
+// What the run keeps that is only values, apart from the resources below: a new play field
+// starts from a fresh one. Flags are bool, codes enum classes, counts int.
 struct RunValues {
     // Level and block counters. The colour blocks are not counted until a level starts.
     LevelIndex Level;
