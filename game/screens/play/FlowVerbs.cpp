@@ -88,7 +88,8 @@ void InGame::leaveLevel(bool restart, const LeavingSteps& steps) {
 }
 
 void InGame::playTapped(PlayTap how, const std::function<void()>& first, const std::function<void()>& second) {
-    run_.gamerunningboost = 1;
+    // the in-play booster buttons come back with play (a lost ball took them)
+    run_.gamerunningboost = true;
     switch (how) {
         case PlayTap::Card:
             threeBalls();
