@@ -558,7 +558,7 @@ TEST_F(NextLevel, StartsTheNextLevelAndResetsTheLevelState) {
     EXPECT_FALSE(overlayParts().nextlevelBtn->touchable());
     EXPECT_FALSE(sent("bg2"));
     seconds(0.6);
-    EXPECT_EQ(g().totalscorenumcount, 0);  // resetscore after the button's slide
+    EXPECT_EQ(g().totalscorenumcount, 0);  // the scores back once the result has gone
     EXPECT_EQ(overlayParts().totalscorenum->text(), "0");
     EXPECT_NEAR(bar()->x(), TimeBar::kStartX, 1e-9);
 }

@@ -742,7 +742,8 @@ void ingamemenuscreens::resultPanelLeaves() {
     if (auto* nb = parts_.nextlevelBtn.get()) {
         eng::killTweensOf(nb);
         tw(nb, 0.5, {{Prop::Y, -203.55}, {Prop::Alpha, 0}, {Prop::Width, 80}, {Prop::Height, 80}},
-           {.ease = eng::ease::backInOut, .onComplete = safe(this, [](ingamemenuscreens* o) { o->resetscore(); })});
+           {.ease = eng::ease::backInOut,
+            .onComplete = safe(this, [](ingamemenuscreens* o) { o->resultScoresToZero(); })});
     }
     auto& cs = stars();
     // a star whose grow-in is still due (a tap before the result's end) would come back after its
@@ -788,11 +789,6 @@ void ingamemenuscreens::starvisibleoff() {
     auto& cs = stars();
     for (auto* s : {cs.leftstar.get(), cs.middlestar.get(), cs.rightstar.get()})
         if (s) s->setVisible(false);
-}
-
-void ingamemenuscreens::resetscore() {
-    for (auto* t : {parts_.levelscorenum.get(), parts_.bonusscorenum.get(), parts_.totalscorenum.get()})
-        if (t) t->setText("0");
 }
 
 void ingamemenuscreens::shareTapped() {

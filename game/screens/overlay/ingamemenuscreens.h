@@ -163,7 +163,6 @@ public:
     void activatelevel();
     void gamecomplete();
     void starvisibleoff();
-    void resetscore();
     void Rewardedone();
     void Rewardedthree();
 
