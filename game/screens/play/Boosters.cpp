@@ -138,13 +138,16 @@ void InGame::beginEnding(Booster b) {
 
 // A booster ends: it may be started again, the boosters' pending calls are dropped, its own end.
 void InGame::endBooster(Booster b) {
-    auto& s = run_;
-    const std::size_t i = boosterIndex(b);
-    s.boosterOn[i] = s.boosterMain[i] = false;
-    s.boosterEnd[i] = BoosterEnd::None;
+    boosterFlagsOff(b);
     giveButtonBack(*this, b);
     eng::killDelayedCallsOf(boosterCalls());
-    (this->*kBoosterRules[i].ends)();
+    (this->*kBoosterRules[boosterIndex(b)].ends)();
+}
+
+void InGame::boosterFlagsOff(Booster b) {
+    const std::size_t i = boosterIndex(b);
+    run_.boosterOn[i] = run_.boosterMain[i] = false;
+    run_.boosterEnd[i] = BoosterEnd::None;
 }
 
 void InGame::boostersCalledOff() {
@@ -253,10 +256,7 @@ void InGame::multiBallEnds() {
 }
 
 void InGame::completelyendmultiball() {
-    auto& s = run_;
-    const std::size_t i = boosterIndex(Booster::Multi);
-    s.boosterOn[i] = s.boosterMain[i] = false;
-    s.boosterEnd[i] = BoosterEnd::None;
+    boosterFlagsOff(Booster::Multi);
     eng::ParticleSystem* trails[4] = {pieces_.littleBluetrail.get(), pieces_.littleGreentrail.get(),
                                       pieces_.littleYellowtrail.get(), pieces_.littlePurpletrail.get()};
     for (auto* t : trails)

@@ -409,6 +409,8 @@ public:
     void startBooster(Booster b);
     void beginEnding(Booster b);
     void endBooster(Booster b);
+    // The booster's flags off: not started, not in its main period, in no ending.
+    void boosterFlagsOff(Booster b);
     void boostersCalledOff();
     // A booster with a look of its own (the Steel Ball's, the Fire Ball's) is on the ball.
     bool boosterLookOn() const;
